@@ -1,0 +1,110 @@
+#include "engine/platform/charset.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace engine::charset {
+
+namespace {
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, int> byPair;
+    std::vector<iconv_t> handles;  // index = handle; closed slots hold (iconv_t)-1
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
+
+void closeAllLocked(Cache& c) {
+    for (iconv_t& h : c.handles) {
+        if (h != kClosed) iconv_close(h);
+        h = kClosed;
+    }
+    c.handles.clear();
+    c.byPair.clear();
+}
+
+}  // namespace
+
+int openConverter(const char* from, const char* to) {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (from == nullptr && to == nullptr) {
+        closeAllLocked(c);
+        return -1;
+    }
+    if (from == nullptr || to == nullptr) return -1;
+    std::string key = std::string(from) + "_" + to;
+    auto it = c.byPair.find(key);
+    if (it != c.byPair.end()) return it->second;
+    iconv_t h = iconv_open(to, from);
+    if (h == kClosed) return -1;
+    int handle = static_cast<int>(c.handles.size());
+    c.handles.push_back(h);
+    c.byPair.emplace(std::move(key), handle);
+    return handle;
+}
+
+bool convert(int handle, std::string_view input, char* out, std::size_t outSize, std::size_t* written) {
+    if (written) *written = 0;
+    if (out == nullptr || outSize == 0) return false;
+    out[0] = '\0';
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (handle < 0 || static_cast<std::size_t>(handle) >= c.handles.size()) return false;
+    iconv_t h = c.handles[static_cast<std::size_t>(handle)];
+    if (h == kClosed) return false;
+    // Back to the initial shift state, so a failed conversion never leaks into the next.
+    iconv(h, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* dst = out;
+    std::size_t room = outSize - 1;  // keep one byte for the terminating zero
+    std::size_t outLeft = room;
+    bool ok = iconv(h, inLeft ? &in : nullptr, inLeft ? &inLeft : nullptr, &dst, &outLeft) !=
+              static_cast<std::size_t>(-1);
+    // Flush the shift state of stateful targets.
+    if (ok) ok = iconv(h, nullptr, nullptr, &dst, &outLeft) != static_cast<std::size_t>(-1);
+    if (!ok || inLeft != 0) {
+        out[0] = '\0';
+        return false;
+    }
+    std::size_t len = room - outLeft;
+    out[len] = '\0';
+    if (written) *written = len;
+    return true;
+}
+
+void closeAll() {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    closeAllLocked(c);
+}
+
+std::size_t openCount() {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    return c.byPair.size();
+}
+
+bool gb2312ToUtf8(std::string_view input, std::string* out) {
+    out->clear();
+    int h = openConverter("GB2312", "UTF-8");
+    if (h < 0) return false;
+    // A GB2312 character is at most 2 bytes and becomes at most 3 in UTF-8.
+    std::vector<char> buf(input.size() * 2 + 4);
+    std::size_t len = 0;
+    if (!convert(h, input, buf.data(), buf.size(), &len)) return false;
+    out->assign(buf.data(), len);
+    return true;
+}
+
+}  // namespace engine::charset

@@ -1,0 +1,136 @@
+#include "engine/platform/plist_dict.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <plist/plist.h>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/platform/files.h"
+
+namespace engine::plist {
+
+namespace {
+
+struct PlistFree {
+    void operator()(plist_t p) const { plist_free(p); }
+};
+using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+}  // namespace
+
+const char* dictStatusName(DictStatus status) {
+    switch (status) {
+        case DictStatus::Ok:
+            return "ok";
+        case DictStatus::Missing:
+            return "missing";
+        case DictStatus::Unreadable:
+            return "unreadable";
+        case DictStatus::NotDictionary:
+            return "not a dictionary";
+    }
+    return "?";
+}
+
+DictStatus parseDict(const char* data, std::size_t size, Dict* out) {
+    out->clear();
+    if (data == nullptr || size == 0 || size > std::numeric_limits<std::uint32_t>::max()) {
+        return DictStatus::NotDictionary;
+    }
+    plist_t raw = nullptr;
+    plist_from_memory(data, static_cast<std::uint32_t>(size), &raw);
+    PlistPtr root(raw);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return DictStatus::NotDictionary;
+    plist_dict_iter iter = nullptr;
+    plist_dict_new_iter(root.get(), &iter);
+    if (iter == nullptr) return DictStatus::Ok;
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(root.get(), iter, &key, &value);
+        if (key == nullptr) break;
+        if (value != nullptr && plist_get_node_type(value) == PLIST_STRING) {
+            char* text = nullptr;
+            plist_get_string_val(value, &text);
+            (*out)[key] = text ? text : "";
+            std::free(text);
+        } else {
+            logf(LogLevel::Warning, "plist: the entry '%s' is not a string; skipped", key);
+        }
+        std::free(key);
+    }
+    std::free(iter);
+    return DictStatus::Ok;
+}
+
+Dict readDict(const std::string& path, DictStatus* status) {
+    Dict dict;
+    std::vector<std::uint8_t> bytes;
+    files::ReadStatus read = files::readBytesAt(path, &bytes);
+    DictStatus result = DictStatus::Ok;
+    if (read == files::ReadStatus::Missing) {
+        result = DictStatus::Missing;
+    } else if (read == files::ReadStatus::Unreadable) {
+        result = DictStatus::Unreadable;
+        logf(LogLevel::Warning, "plist: '%s' cannot be read", path.c_str());
+    } else {
+        result = parseDict(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &dict);
+        if (result != DictStatus::Ok) {
+            logf(LogLevel::Warning, "plist: '%s' is damaged (not a property-list dictionary)", path.c_str());
+        }
+    }
+    if (status) *status = result;
+    return dict;
+}
+
+std::string toXml(const Dict& dict) {
+    PlistPtr root(plist_new_dict());
+    for (const auto& [key, value] : dict) {
+        plist_dict_set_item(root.get(), key.c_str(), plist_new_string(value.c_str()));
+    }
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    std::string text = xml ? std::string(xml, length) : std::string();
+    if (xml) plist_to_xml_free(xml);
+    return text;
+}
+
+files::SaveResult writeDict(const Dict& dict, const std::string& path) {
+    std::string xml = toXml(dict);
+    if (xml.empty()) {
+        logf(LogLevel::Error, "plist: cannot serialize the dictionary for '%s'", path.c_str());
+        return files::SaveResult{};
+    }
+    files::SaveOptions options;
+    options.isGood = [](const std::string& current) {
+        DictStatus s = DictStatus::Missing;
+        std::vector<std::uint8_t> bytes;
+        if (files::readBytesAt(current, &bytes) != files::ReadStatus::Ok) return false;
+        Dict scratch;
+        s = parseDict(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &scratch);
+        return s == DictStatus::Ok;
+    };
+    return files::saveFile(path, xml, options);
+}
+
+Dict readDictOrBackup(const std::string& path, DictStatus* status, bool* usedBackup) {
+    DictStatus main = DictStatus::Missing;
+    Dict dict = readDict(path, &main);
+    if (status) *status = main;
+    if (usedBackup) *usedBackup = false;
+    if (main == DictStatus::Ok || main == DictStatus::Missing) return dict;
+    DictStatus backup = DictStatus::Missing;
+    std::string backupPath = files::backupPathFor(path);
+    Dict fromBackup = readDict(backupPath, &backup);
+    if (backup != DictStatus::Ok) return dict;
+    logf(LogLevel::Warning, "plist: '%s' is %s; using its backup '%s'", path.c_str(), dictStatusName(main),
+         backupPath.c_str());
+    if (usedBackup) *usedBackup = true;
+    return fromBackup;
+}
+
+}  // namespace engine::plist

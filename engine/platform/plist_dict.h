@@ -1,0 +1,47 @@
+#pragma once
+
+// Property-list dictionaries of strings (the save files' outer form), read and
+// written through libplist. Files are written in the XML form through the
+// crash-safe save primitive; any form libplist reads (XML or binary) is accepted.
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "engine/platform/save_file.h"
+
+namespace engine::plist {
+
+using Dict = std::map<std::string, std::string>;
+
+enum class DictStatus {
+    Ok,
+    Missing,        // no such file
+    Unreadable,     // the file exists but cannot be read
+    NotDictionary,  // read, but not a property list whose top is a dictionary
+};
+const char* dictStatusName(DictStatus status);
+
+// Reads the dictionary at path. A missing, unreadable or damaged file gives an
+// empty map and says which it was; a damaged or unreadable one is logged with the
+// path. Entries whose value is not a string are skipped (and logged).
+Dict readDict(const std::string& path, DictStatus* status = nullptr);
+
+// Parses a property list held in memory (what readDict does after reading).
+// Returns Ok or NotDictionary.
+DictStatus parseDict(const char* data, std::size_t size, Dict* out);
+
+// The XML text of a dictionary.
+std::string toXml(const Dict& dict);
+
+// Writes the dictionary to path in the XML form through files::saveFile. The
+// current file is kept as "<path>.bak" only when it reads as a dictionary, so a
+// damaged file never replaces the last good backup.
+files::SaveResult writeDict(const Dict& dict, const std::string& path);
+
+// Reads path; when the file exists but is damaged (unreadable or not a
+// dictionary) and "<path>.bak" reads as one, gives the backup instead (logged).
+// status is the main file's; usedBackup says whether the result is the backup's.
+Dict readDictOrBackup(const std::string& path, DictStatus* status = nullptr, bool* usedBackup = nullptr);
+
+}  // namespace engine::plist

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/platform/json.h"
+#include "engine/platform/plist_dict.h"
+#include "temp_dir.h"
+
+namespace plist = engine::plist;
+using plist::DictStatus;
+
+namespace {
+
+class Plist : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
+    }
+    void TearDown() override { engine::setLogSink({}); }
+    // Runs a Python script with the test folder as its argument; its exit status.
+    int python(const std::string& script) {
+        std::string file = dir / "tool.py";
+        TempDir::write(file, script);
+        std::string cmd = "python3 '" + file + "' '" + dir.path() + "'";
+        return std::system(cmd.c_str());
+    }
+    bool mentioned(const std::string& text) const {
+        for (const auto& l : logs) {
+            if (l.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    TempDir dir;
+    std::vector<std::string> logs;
+};
+
+// The five sections of a player save, as compact JSON texts.
+plist::Dict playerSave() {
+    return {
+        {"player", "{\"coin\":120,\"guide\":1,\"last_energy_add_time\":1766738400.25,\"nickname\":\"\"}\n"},
+        {"role", "{\"hp_max\":0.0,\"id\":1.0}\n"},
+        {"ally", "null\n"},
+        {"role_list", "[{\"id\":1,\"isNewUnlock\":0,\"isUse\":1}]\n"},
+        {"code", "[\"GIFT<&>'\\\"2026\"]\n"},
+    };
+}
+
+}  // namespace
+
+TEST_F(Plist, DictionaryOfJsonTextsRoundTripsUnchanged) {
+    std::string path = dir / "data_player_0.dat";
+    plist::Dict saved = playerSave();
+    saved["utf8"] = "\xe4\xb8\xad\xe6\x96\x87 text\twith\ttabs\r\nand lines";
+    saved[""] = "an empty key";
+    saved["empty"] = "";
+    ASSERT_TRUE(plist::writeDict(saved, path));
+    DictStatus status = DictStatus::Missing;
+    EXPECT_EQ(plist::readDict(path, &status), saved);
+    EXPECT_EQ(status, DictStatus::Ok);
+
+    // Each value still parses as the JSON that was written.
+    Json::Value player;
+    ASSERT_TRUE(engine::json::parse(plist::readDict(path)["player"], &player));
+    EXPECT_EQ(engine::json::getInt(player, "coin"), 120);
+    EXPECT_DOUBLE_EQ(engine::json::getDouble(player, "last_energy_add_time"), 1766738400.25);
+
+    // An empty dictionary is a valid file too.
+    ASSERT_TRUE(plist::writeDict({}, path));
+    EXPECT_TRUE(plist::readDict(path, &status).empty());
+    EXPECT_EQ(status, DictStatus::Ok);
+}
+
+TEST_F(Plist, ReadsWhatPythonWritesAndPythonReadsWhatWeWrite) {
+    // Python writes a fixture in both of its forms; we read them.
+    ASSERT_EQ(python(R"(import plistlib, sys
+d = {"weapons": '[{"amm":45,"id":1}]\n', "pve": 'null\n', "text": "<&>\u4e2d"}
+with open(sys.argv[1] + "py.xml", "wb") as f: plistlib.dump(d, f, fmt=plistlib.FMT_XML)
+with open(sys.argv[1] + "py.bin", "wb") as f: plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
+)"),
+              0);
+    plist::Dict expected = {
+        {"weapons", "[{\"amm\":45,\"id\":1}]\n"}, {"pve", "null\n"}, {"text", "<&>\xe4\xb8\xad"}};
+    EXPECT_EQ(plist::readDict(dir / "py.xml"), expected);
+    EXPECT_EQ(plist::readDict(dir / "py.bin"), expected);
+
+    // We write; Python reads it back and checks every entry.
+    ASSERT_TRUE(plist::writeDict(playerSave(), dir / "ours.dat"));
+    EXPECT_EQ(python(R"(import plistlib, sys
+d = plistlib.load(open(sys.argv[1] + "ours.dat", "rb"))
+assert d["ally"] == "null\n", d
+assert d["code"] == '["GIFT<&>\'\\"2026"]\n', d
+assert d["role_list"] == '[{"id":1,"isNewUnlock":0,"isUse":1}]\n', d
+assert sorted(d) == ["ally", "code", "player", "role", "role_list"], d
+)"),
+              0);
+}
+
+TEST_F(Plist, TellsNoFileFromADamagedFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        DictStatus expected;
+    } cases[] = {
+        {"empty.dat", "", DictStatus::NotDictionary},
+        {"garbage.dat", "this is not a property list", DictStatus::NotDictionary},
+        {"truncated.dat", plist::toXml(playerSave()).substr(0, 200), DictStatus::NotDictionary},
+        {"array.dat",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>",
+         DictStatus::NotDictionary},
+        {"binary_cut.dat", std::string("bplist00\xd1\x01\x02", 11), DictStatus::NotDictionary},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir / c.name;
+        TempDir::write(path, c.bytes);
+        logs.clear();
+        DictStatus status = DictStatus::Ok;
+        EXPECT_TRUE(plist::readDict(path, &status).empty());
+        EXPECT_EQ(status, c.expected);
+        EXPECT_TRUE(mentioned(path));
+    }
+
+    logs.clear();
+    DictStatus status = DictStatus::Ok;
+    EXPECT_TRUE(plist::readDict(dir / "none.dat", &status).empty());
+    EXPECT_EQ(status, DictStatus::Missing);
+    EXPECT_TRUE(logs.empty());  // a first start is not worth a warning
+
+    EXPECT_TRUE(plist::readDict(dir.path(), &status).empty());
+    EXPECT_EQ(status, DictStatus::Unreadable);
+}
+
+TEST_F(Plist, NonStringEntriesAreSkipped) {
+    std::string path = dir / "mixed.dat";
+    TempDir::write(path,
+                   "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                   "<key>a</key><string>1</string><key>n</key><integer>7</integer>"
+                   "<key>d</key><dict/><key>b</key><string>2</string></dict></plist>");
+    DictStatus status = DictStatus::Missing;
+    EXPECT_EQ(plist::readDict(path, &status), (plist::Dict{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(status, DictStatus::Ok);
+    EXPECT_TRUE(mentioned("'n'"));
+}
+
+TEST_F(Plist, ADamagedSaveFallsBackToItsBackupAndKeepsIt) {
+    std::string path = dir / "data_pve_0.dat";
+    ASSERT_TRUE(plist::writeDict({{"pve", "{\"curLevel\":5}\n"}}, path));
+    ASSERT_TRUE(plist::writeDict({{"pve", "{\"curLevel\":6}\n"}}, path));
+    TempDir::write(path, "<?xml version=\"1.0\"?><plist><dict><key>pve</key><str");  // torn
+
+    DictStatus status = DictStatus::Ok;
+    bool usedBackup = false;
+    plist::Dict d = plist::readDictOrBackup(path, &status, &usedBackup);
+    EXPECT_EQ(status, DictStatus::NotDictionary);
+    EXPECT_TRUE(usedBackup);
+    EXPECT_EQ(d["pve"], "{\"curLevel\":5}\n");
+
+    // Saving over the damaged file keeps the good backup rather than the damage.
+    ASSERT_TRUE(plist::writeDict({{"pve", "{\"curLevel\":5}\n"}}, path));
+    EXPECT_EQ(plist::readDict(path + ".bak")["pve"], "{\"curLevel\":5}\n");
+
+    // A missing file is a first start, not a reason to bring a backup back.
+    std::filesystem::remove(path);
+    d = plist::readDictOrBackup(path, &status, &usedBackup);
+    EXPECT_EQ(status, DictStatus::Missing);
+    EXPECT_FALSE(usedBackup);
+    EXPECT_TRUE(d.empty());
+}
