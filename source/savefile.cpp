@@ -1,0 +1,168 @@
+#include "savefile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include <json/json.h>
+
+#include "engine/base/log.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
+#include "engine/platform/json.h"
+#include "engine/platform/save_file.h"
+
+namespace {
+
+struct WriteMemory {
+    std::map<std::string, std::string> lastBytes;  // path -> bytes of the last good write
+    int writes = 0;
+};
+
+WriteMemory& memory() {
+    static WriteMemory m;
+    return m;
+}
+
+// Reads path as a dictionary and checks the JSON sections. Returns true when clean; on
+// false, reason says why. missing is set when there is no file at all.
+bool readClean(const std::string& path, const std::vector<std::string>& jsonKeys, engine::plist::Dict& out,
+               bool& missing, std::string& reason) {
+    out.clear();
+    missing = false;
+    std::vector<std::uint8_t> bytes;
+    engine::files::ReadStatus read = engine::files::readBytesAt(path, &bytes);
+    if (read == engine::files::ReadStatus::Missing) {
+        missing = true;
+        reason = "missing";
+        return false;
+    }
+    if (read != engine::files::ReadStatus::Ok) {
+        reason = "cannot be read";
+        return false;
+    }
+    engine::plist::DictStatus status =
+        engine::plist::parseDict(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &out);
+    if (status != engine::plist::DictStatus::Ok) {
+        out.clear();
+        reason = "not a property-list dictionary";
+        return false;
+    }
+    for (const std::string& key : jsonKeys) {
+        auto it = out.find(key);
+        if (it == out.end() || it->second.empty()) continue;
+        Json::Value scratch;
+        if (!engine::json::parse(it->second, &scratch)) {
+            out.clear();
+            reason = "section \"" + key + "\" is not JSON";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Moves the damaged file out of the way so that no later save replaces it. Returns the
+// new name, or "" when it could not be moved.
+std::string keepAside(const std::string& path) {
+    std::string base = path + ".corrupt-" + std::to_string(engine::Clock::nowWhole());
+    std::string target = base;
+    for (int n = 1; engine::files::fileExists(target) && n < 1000; ++n)
+        target = base + "-" + std::to_string(n);
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        engine::logf(engine::LogLevel::Error, "save: cannot keep '%s' aside as '%s': %s", path.c_str(),
+                     target.c_str(), std::strerror(errno));
+        return std::string();
+    }
+    memory().lastBytes.erase(path);
+    return target;
+}
+
+}  // namespace
+
+const char* saveLoadResultName(SaveLoadResult result) {
+    switch (result) {
+        case SaveLoadResult::Missing:
+            return "missing";
+        case SaveLoadResult::Loaded:
+            return "loaded";
+        case SaveLoadResult::Damaged:
+            return "damaged";
+    }
+    return "?";
+}
+
+SaveLoadResult loadSaveFile(const std::string& path, const std::vector<std::string>& jsonKeys,
+                            engine::plist::Dict& out, SaveLoadInfo* info) {
+    SaveLoadInfo local;
+    SaveLoadInfo& result = info ? *info : local;
+    result = SaveLoadInfo{};
+
+    bool missing = false;
+    std::string reason;
+    if (readClean(path, jsonKeys, out, missing, reason)) return SaveLoadResult::Loaded;
+    if (missing) {
+        out.clear();
+        return SaveLoadResult::Missing;
+    }
+
+    result.reason = reason;
+    result.keptAs = keepAside(path);
+    const char* keptText = result.keptAs.empty() ? "left in place" : result.keptAs.c_str();
+
+    std::string backup = engine::files::backupPathFor(path);
+    bool backupMissing = false;
+    std::string backupReason;
+    if (readClean(backup, jsonKeys, out, backupMissing, backupReason)) {
+        result.fromBackup = true;
+        engine::logf(engine::LogLevel::Warning,
+                     "save: '%s' is damaged (%s); kept as '%s'; loaded its backup '%s'", path.c_str(),
+                     reason.c_str(), keptText, backup.c_str());
+        return SaveLoadResult::Loaded;
+    }
+    out.clear();
+    engine::logf(engine::LogLevel::Error,
+                 "save: '%s' is damaged (%s); kept as '%s'; its backup is %s; starting from the defaults",
+                 path.c_str(), reason.c_str(), keptText, backupMissing ? "missing" : backupReason.c_str());
+    return SaveLoadResult::Damaged;
+}
+
+SaveLoadResult loadSaveSection(const std::string& path, const char* key, std::string& text,
+                               SaveLoadInfo* info) {
+    engine::plist::Dict dict;
+    SaveLoadResult result = loadSaveFile(path, {key}, dict, info);
+    auto it = dict.find(key);
+    text = it == dict.end() ? std::string() : it->second;
+    return result;
+}
+
+bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict) {
+    WriteMemory& mem = memory();
+    std::string bytes = engine::plist::toXml(dict);
+    auto it = mem.lastBytes.find(path);
+    if (it != mem.lastBytes.end() && it->second == bytes && engine::files::fileExists(path)) return true;
+    engine::files::SaveResult saved = engine::plist::writeDict(dict, path);
+    if (!saved.ok) {
+        // The primitive has logged the failure; the old file and its backup are as they were.
+        mem.lastBytes.erase(path);
+        return false;
+    }
+    ++mem.writes;
+    mem.lastBytes[path] = std::move(bytes);
+    return true;
+}
+
+bool writeSaveSection(const std::string& path, const char* key, const std::string& text) {
+    engine::plist::Dict dict;
+    dict[key] = text;
+    return writeSaveFile(path, dict);
+}
+
+int saveFileWriteCount() {
+    return memory().writes;
+}
+
+void forgetSaveWrites() {
+    memory().lastBytes.clear();
+}

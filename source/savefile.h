@@ -1,0 +1,59 @@
+#pragma once
+
+// Loading and writing the progression save files (player, guns, tools, levels).
+//
+// Each file is a property-list dictionary whose values are compact JSON texts. Loading
+// tells three cases apart:
+// - Missing: there is no file; the manager sets its defaults and saves them.
+// - Loaded: the file reads as a dictionary and every listed section that is not empty
+//   parses as JSON. When the file itself is damaged but its ".bak" copy reads cleanly,
+//   the damaged file is kept aside as "<file>.corrupt-<time>" and the copy is loaded;
+//   the result is Loaded as well (info->fromBackup tells).
+// - Damaged: the file is damaged and no clean ".bak" copy exists. The file has been kept
+//   aside as "<file>.corrupt-<time>", so nothing is overwritten; the manager starts from
+//   its defaults.
+// Missing keys and empty values are not damage: the managers handle them as they always
+// have. Every damaged load writes one log line naming the file, the reason and the outcome.
+//
+// Writing goes through the engine's crash-safe save primitive (temporary file, fsync,
+// rename, ".bak" kept). A dictionary whose bytes equal the last successful write of the
+// same path is not written again.
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/plist_dict.h"
+
+enum class SaveLoadResult {
+    Missing,
+    Loaded,
+    Damaged,
+};
+const char* saveLoadResultName(SaveLoadResult result);
+
+struct SaveLoadInfo {
+    bool fromBackup = false;  // the dictionary came from "<file>.bak"
+    std::string keptAs;       // where the damaged file was moved; empty when nothing was moved
+    std::string reason;       // why the file counted as damaged; empty when it did not
+};
+
+// Reads the dictionary at path. jsonKeys are the sections whose text, when present and
+// not empty, must parse as JSON for the file to count as clean. On Missing and Damaged
+// out is empty.
+SaveLoadResult loadSaveFile(const std::string& path, const std::vector<std::string>& jsonKeys,
+                            engine::plist::Dict& out, SaveLoadInfo* info = nullptr);
+
+// A file with a single section: text receives the value under key ("" when the key is
+// missing, and on Missing and Damaged).
+SaveLoadResult loadSaveSection(const std::string& path, const char* key, std::string& text,
+                               SaveLoadInfo* info = nullptr);
+
+// Writes the dictionary to path through the save primitive. True when the file holds the
+// dictionary afterwards (written now, or unchanged since the last write).
+bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict);
+bool writeSaveSection(const std::string& path, const char* key, const std::string& text);
+
+// How many times writeSaveFile really wrote a file in this process (for tests).
+int saveFileWriteCount();
+// Forgets the remembered last writes, so the next save of every path writes (for tests).
+void forgetSaveWrites();

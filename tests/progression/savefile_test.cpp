@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
+#include "engine/platform/plist_dict.h"
+#include "engine/platform/save_file.h"
+#include "prog_temp_dir.h"
+#include "savefile.h"
+
+namespace {
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Clock::set(1766738400.0);
+        engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
+        forgetSaveWrites();
+        path = dir / "data_test_0.dat";
+    }
+    void TearDown() override {
+        engine::files::setSaveFaultHook({});
+        engine::setLogSink({});
+        engine::Clock::useSystem();
+    }
+    engine::plist::Dict good() const { return {{"a", "[1,2]\n"}, {"b", "{\"x\":1}\n"}}; }
+    int logsMentioning(const std::string& text) const {
+        int n = 0;
+        for (const auto& l : logs) n += l.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    ProgTempDir dir;
+    std::string path;
+    std::vector<std::string> logs;
+    const std::vector<std::string> keys = {"a", "b"};
+};
+
+TEST_F(SaveFileTest, MissingFileIsMissing) {
+    engine::plist::Dict out{{"stale", "x"}};
+    EXPECT_EQ(loadSaveFile(path, keys, out), SaveLoadResult::Missing);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(ProgTempDir::listStartingWith(dir.path(), "data_test_0.dat.corrupt").empty());
+}
+
+TEST_F(SaveFileTest, CleanFileLoadsWithMissingKeysAndEmptyTexts) {
+    ASSERT_TRUE(writeSaveFile(path, {{"a", ""}, {"other", "not json, not checked"}}));
+    engine::plist::Dict out;
+    SaveLoadInfo info;
+    EXPECT_EQ(loadSaveFile(path, keys, out, &info), SaveLoadResult::Loaded);
+    EXPECT_FALSE(info.fromBackup);
+    EXPECT_EQ(out.at("a"), "");
+    EXPECT_EQ(out.count("b"), 0u);
+    EXPECT_EQ(out.at("other"), "not json, not checked");
+}
+
+// Damage of every kind: the file is kept aside (never overwritten), the clean .bak is
+// loaded, and one log line tells what happened.
+struct Damage {
+    const char* name;
+    std::string bytes;
+};
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class SaveFileDamage : public SaveFileTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(SaveFileDamage, KeptAsideAndBackupLoaded) {
+    ASSERT_TRUE(writeSaveFile(path, good()));            // becomes the backup
+    ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}}));  // the current file
+    ASSERT_TRUE(ProgTempDir::exists(path + ".bak"));
+    ProgTempDir::write(path, GetParam().bytes);
+
+    engine::plist::Dict out;
+    SaveLoadInfo info;
+    logs.clear();
+    EXPECT_EQ(loadSaveFile(path, keys, out, &info), SaveLoadResult::Loaded);
+    EXPECT_TRUE(info.fromBackup);
+    EXPECT_EQ(out, good());
+    EXPECT_EQ(info.keptAs, path + ".corrupt-1766738400");
+    EXPECT_EQ(ProgTempDir::read(info.keptAs), GetParam().bytes);
+    EXPECT_FALSE(ProgTempDir::exists(path));
+    EXPECT_EQ(logsMentioning("damaged"), 1);
+}
+
+TEST_P(SaveFileDamage, NoCleanBackupGivesDamaged) {
+    ProgTempDir::write(path, GetParam().bytes);
+    ProgTempDir::write(path + ".bak", "garbage");
+    engine::plist::Dict out;
+    SaveLoadInfo info;
+    EXPECT_EQ(loadSaveFile(path, keys, out, &info), SaveLoadResult::Damaged);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
+    EXPECT_EQ(ProgTempDir::read(path + ".bak"), "garbage");
+    EXPECT_EQ(logsMentioning("starting from the defaults"), 1);
+
+    // A second damaged file in the same second does not replace the first one kept aside.
+    ProgTempDir::write(path, "second");
+    EXPECT_EQ(loadSaveFile(path, keys, out), SaveLoadResult::Damaged);
+    EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
+    EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400-1"), "second");
+}
+
+std::string truncatedPlist() {
+    std::string xml = engine::plist::toXml({{"a", "[1]\n"}});
+    return xml.substr(0, xml.size() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SaveFileDamage,
+    ::testing::Values(Damage{"truncated", truncatedPlist()}, Damage{"not_a_plist", "hello, world\n"},
+                      Damage{"empty", ""},
+                      Damage{"array_at_top",
+                             "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
+                      Damage{"section_not_json", engine::plist::toXml({{"a", "[1,"}, {"b", "{}\n"}})}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFileTest, UnchangedDictionaryIsNotRewritten) {
+    ASSERT_TRUE(writeSaveFile(path, good()));
+    int writes = saveFileWriteCount();
+    EXPECT_TRUE(writeSaveFile(path, good()));
+    EXPECT_EQ(saveFileWriteCount(), writes);
+    EXPECT_FALSE(ProgTempDir::exists(path + ".bak"));  // nothing was replaced
+
+    EXPECT_TRUE(writeSaveFile(path, {{"a", "[9]\n"}}));
+    EXPECT_EQ(saveFileWriteCount(), writes + 1);
+
+    // A file removed behind our back is written again.
+    std::filesystem::remove(path);
+    EXPECT_TRUE(writeSaveFile(path, {{"a", "[9]\n"}}));
+    EXPECT_TRUE(ProgTempDir::exists(path));
+}
+
+TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndIsRetried) {
+    ASSERT_TRUE(writeSaveFile(path, good()));
+    std::string before = ProgTempDir::read(path);
+    for (engine::files::SaveStep failing :
+         {engine::files::SaveStep::OpenTemp, engine::files::SaveStep::WriteTemp,
+          engine::files::SaveStep::Rename}) {
+        engine::files::setSaveFaultHook([failing](engine::files::SaveStep step, const std::string&) {
+            return step == failing ? engine::files::SaveFault::NoSpace : engine::files::SaveFault::None;
+        });
+        EXPECT_FALSE(writeSaveFile(path, {{"a", "[5]\n"}}));
+        EXPECT_EQ(ProgTempDir::read(path), before);
+    }
+    engine::files::setSaveFaultHook({});
+    EXPECT_TRUE(writeSaveFile(path, {{"a", "[5]\n"}}));
+    std::string text;
+    EXPECT_EQ(loadSaveSection(path, "a", text), SaveLoadResult::Loaded);
+    EXPECT_EQ(text, "[5]\n");
+}
+
+TEST_F(SaveFileTest, SectionHelpers) {
+    std::string text = "stale";
+    EXPECT_EQ(loadSaveSection(path, "pve", text), SaveLoadResult::Missing);
+    EXPECT_EQ(text, "");
+    ASSERT_TRUE(writeSaveSection(path, "pve", "{\"curLevel\":{\"level\":3}}\n"));
+    EXPECT_EQ(loadSaveSection(path, "pve", text), SaveLoadResult::Loaded);
+    EXPECT_EQ(text, "{\"curLevel\":{\"level\":3}}\n");
+    EXPECT_EQ(loadSaveSection(path, "other", text), SaveLoadResult::Loaded);
+    EXPECT_EQ(text, "");
+}
+
+}  // namespace
