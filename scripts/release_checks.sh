@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Checks that need the release build; $1 is its build directory.
+set -euo pipefail
+build="${1:?usage: release_checks.sh BUILD_DIR}"
+
+echo "-- headless smoke run: 600 frames"
+"$build/host/zavel" --headless --frames 600
+
+echo "-- an unknown flag exits 2"
+set +e
+"$build/host/zavel" --no-such-flag 2>/dev/null
+rc=$?
+set -e
+if [ "$rc" -ne 2 ]; then
+  echo "release check failed: unknown flag exited $rc, expected 2" >&2
+  exit 1
+fi
