@@ -1,0 +1,37 @@
+// Row lookups in a table (linear scans by design).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/tablefile.h"
+
+namespace {
+
+CTableFile& table500() {
+    static CTableFile* t = [] {
+        std::string text = "monsters\nid\tname\thp\tatk\tspeed\tdrop\tskill\tavatar\n";
+        for (int i = 1; i <= 500; ++i) {
+            std::string id = std::to_string(i);
+            text += id + "\tmonster" + id + "\t100|4_10;5_20\t12\t3.5\t1_2_3|4_5_6\t7\t" + id + "\n";
+        }
+        CTableFile* made = new CTableFile();
+        made->Open(text, true);
+        return made;
+    }();
+    return *t;
+}
+
+void BM_FindRecoderById(benchmark::State& state) {
+    CTableFile& t = table500();
+    int id = (int)state.range(0);
+    for (auto _ : state) benchmark::DoNotOptimize(t.FindRecoderById(id));
+}
+BENCHMARK(BM_FindRecoderById)->Arg(1)->Arg(250)->Arg(500)->Arg(501);
+
+void BM_CellByColumnName(benchmark::State& state) {
+    RecoderItem* row = table500().FindRecoderById(250);
+    for (auto _ : state) benchmark::DoNotOptimize((int)row->Get("avatar"));
+}
+BENCHMARK(BM_CellByColumnName);
+
+}  // namespace

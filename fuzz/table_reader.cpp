@@ -1,0 +1,39 @@
+// Feeds arbitrary texts to the table reader and walks what it kept.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/tablefile.h"
+#include "engine/base/log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = [] {
+        engine::setLogLevel(engine::LogLevel::Off);
+        return true;
+    }();
+    (void)quiet;
+    std::string text(reinterpret_cast<const char*>(data), size);
+    // A one-line source would be taken for a file name; the game always hands over
+    // file contents, so keep every input a text.
+    if (text.find('\n') == std::string::npos) text += '\n';
+    for (bool skipFirst : {true, false}) {
+        CTableFile table;
+        table.Open(text.c_str(), skipFirst, "fuzz");
+        RecoderItem* header = table.GetRecoder(0);
+        for (int i = 0; i < table.GetRecoderCount(); ++i) {
+            RecoderItem* row = table.GetRecoder(i);
+            for (int c = -1; c <= row->GetGirdCount(); ++c) {
+                GirdItem& cell = row->GetValue(c);
+                volatile int n = (int)cell;
+                volatile double d = (double)cell;
+                (void)n;
+                (void)d;
+                if (header != nullptr && c >= 0 && c < header->GetGirdCount())
+                    (void)row->Get((const char*)header->GetValue(c));
+            }
+        }
+        (void)table.FindRecoderById(1);
+        (void)table.FindRecoder("name", "");
+    }
+    return 0;
+}

@@ -1,0 +1,154 @@
+#include "core/commonconfig.h"
+
+#include <cstring>
+
+#include "core/basefunction.h"
+#include "engine/base/log.h"
+#include "engine/platform/charset.h"
+#include "engine/platform/files.h"
+
+// ---- CStrConv ----
+
+CStrConv::CStrConv(const char* text, CStrConvType type)
+    : sourceText(text != nullptr ? text : ""), convType(type) {
+    outputBuffer[0] = '\0';
+}
+
+const char* CStrConv::ToUtf8() {
+    if (ConvStr("GB2312", "UTF-8", sourceText.c_str(), outputBuffer, kRoom) == nullptr)
+        return sourceText.c_str();
+    return outputBuffer;
+}
+
+char* CStrConv::ConvStr(const char* from, const char* to, const char* text, char* buffer, int room) {
+    if (text == nullptr || buffer == nullptr || room < 1) return nullptr;
+    int handle = GetConvTable(from, to);
+    if (handle == -1) return nullptr;
+    // room bytes of text plus the terminating zero behind it.
+    if (!engine::charset::convert(handle, std::string_view(text, std::strlen(text)), buffer,
+                                  (size_t)room + 1))
+        return nullptr;
+    return buffer;
+}
+
+int CStrConv::GetConvTable(const char* from, const char* to) {
+    return engine::charset::openConverter(from, to);
+}
+
+bool CStrConv::IsUtf8(const char* text) {
+    if (text == nullptr) return true;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+        unsigned char c = *p;
+        int follow;
+        if ((c >> 7) == 0) {
+            follow = 0;
+        } else if ((c >> 5) == 6) {
+            follow = 1;
+        } else if ((c >> 4) == 14) {
+            follow = 2;
+        } else if ((c >> 3) == 30) {
+            follow = 3;
+        } else {
+            return false;
+        }
+        ++p;
+        for (int i = 0; i < follow; ++i, ++p) {
+            if (*p == 0 || (*p >> 6) != 2) return false;
+        }
+    }
+    return true;
+}
+
+// ---- CCommonConfig ----
+
+namespace {
+
+std::string toDisplay(std::string text, bool testUtf8) {
+    BaseFunction::StringReplace(text, "|", "\n");
+    if (testUtf8 && CStrConv::IsUtf8(text)) return text;
+    CStrConv conv(text, CStrConvGb2312ToUtf8);
+    return conv.ToUtf8();
+}
+
+}  // namespace
+
+bool CCommonConfig::LoadConfig() {
+    struct TableEntry {
+        const char* file;
+        CTableFile* table;
+    };
+    const TableEntry tables[] = {
+        {"resource.txt", &resourceTable},
+        {"msg.txt", &msgTable},
+        {"information.txt", &informationTable},
+        {"effect.txt", &effectTable},
+        {"avatar.txt", &avatarTable},
+        {"role.txt", &roleTable},
+        {"monster.txt", &monsterTable},
+        {"weapon.txt", &weaponTable},
+        {"bullet.txt", &bulletTable},
+        {"game.txt", &gameTable},
+        {"tool.txt", &toolTable},
+        {"buff.txt", &buffTable},
+        {"skill.txt", &skillTable},
+        {"sound.txt", &soundTable},
+        {"guide.txt", &guideTable},
+        {"perbattlebuff.txt", &perbattlebuffTable},
+        {"store.txt", &storeTable},
+        {"login_reward.txt", &loginRewardTable},
+        {"chat_role.txt", &chatRoleTable},
+        {"change.txt", &changeTable},
+        {"code_exchange.txt", &codeExchangeTable},
+        {"boss_reward.txt", &bossRewardTable},
+    };
+
+    reports.clear();
+    bool all = true;
+
+    auto readData = [](const std::string& name, bool* found) {
+        *found = !engine::files::fullPathFor(name).empty();
+        if (!*found) {
+            engine::logf(engine::LogLevel::Error, "data file %s is missing", name.c_str());
+            return std::string();
+        }
+        return engine::files::readText(name);
+    };
+
+    {
+        FileReport report;
+        report.name = "datas/gameconfig.ini";
+        std::string text = readData(report.name, &report.found);
+        report.complete = ini.Open(text, report.name.c_str()) && report.found;
+        all = all && report.complete;
+        reports.push_back(report);
+    }
+    for (const TableEntry& entry : tables) {
+        FileReport report;
+        report.name = std::string("datas/") + entry.file;
+        std::string text = readData(report.name, &report.found);
+        entry.table->Open(text, true, report.name.c_str());
+        report.complete = report.found && !entry.table->stoppedEarly() && entry.table->GetRecoderCount() > 0;
+        report.rows = entry.table->GetRecoderCount() > 0 ? entry.table->GetRecoderCount() - 1 : 0;
+        all = all && report.complete;
+        reports.push_back(report);
+    }
+    return all;
+}
+
+std::string CCommonConfig::getMsgString(const char* key) {
+    if (key == nullptr) return std::string();
+    RecoderItem* row = msgTable.FindRecoder("name", key);
+    if (row == nullptr) return std::string();
+    return toDisplay(row->Get("des").str(), true);
+}
+
+std::string CCommonConfig::getMsgString(int id) {
+    RecoderItem* row = msgTable.FindRecoderById(id);
+    if (row == nullptr) return std::string();
+    return toDisplay(row->Get("des").str(), false);
+}
+
+std::string CCommonConfig::getWrapString(const std::string& text) {
+    return toDisplay(text, true);
+}

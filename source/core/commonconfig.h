@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/inifile.h"
+#include "core/singleton.h"
+#include "core/tablefile.h"
+
+enum CStrConvType { CStrConvNone = 0, CStrConvGb2312ToUtf8 = 1 };
+
+// Converts a GB2312 text (a table cell) to UTF-8, and tests texts for UTF-8.
+class CStrConv {
+public:
+    static constexpr int kRoom = 4096;
+
+    CStrConv(const char* text, CStrConvType type = CStrConvGb2312ToUtf8);
+    CStrConv(const std::string& text, CStrConvType type = CStrConvGb2312ToUtf8)
+        : CStrConv(text.c_str(), type) {}
+
+    // The text in UTF-8, held by this object. When the conversion fails (bytes that
+    // are not GB2312, a result over 4096 bytes) the text comes back as it was.
+    const char* ToUtf8();
+
+    // buffer holding the converted text and its zero, or null on failure.
+    static char* ConvStr(const char* from, const char* to, const char* text, char* buffer, int room);
+    // The converter for the pair (cached for the run), or -1. Both names null
+    // closes every cached converter.
+    static int GetConvTable(const char* from, const char* to);
+    static bool IsUtf8(const char* text);
+    static bool IsUtf8(const std::string& text) { return IsUtf8(text.c_str()); }
+
+    CStrConvType type() const { return convType; }
+
+private:
+    std::string sourceText;
+    char outputBuffer[kRoom + 1];
+    CStrConvType convType;
+};
+
+// The game's data: "gameconfig.ini" and the 22 tables under "datas/", read once at
+// start, and the message texts.
+class CCommonConfig : public CSingleton<CCommonConfig> {
+public:
+    // How one file of the data set was read (for the data check and the log).
+    struct FileReport {
+        std::string name;  // e.g. "datas/monster.txt"
+        bool found = false;
+        bool complete = false;  // read to its end (a table's trailing empty line counts as its end)
+        int rows = 0;           // tables: data rows taken
+    };
+
+    // Reads the INI file and every table through the search paths. True when every
+    // file was found and read to its end.
+    bool LoadConfig();
+
+    // The message with that key ("name" column) or id, as UTF-8 with '|' turned
+    // into line breaks; "" when no row has it. By key a text that is UTF-8 already
+    // passes unchanged; by id the text is always converted from GB2312.
+    std::string getMsgString(const char* key);
+    std::string getMsgString(const std::string& key) { return getMsgString(key.c_str()); }
+    std::string getMsgString(int id);
+    // '|' turned into line breaks, converted from GB2312 unless already UTF-8.
+    std::string getWrapString(const std::string& text);
+
+    const std::vector<FileReport>& loadReports() const { return reports; }
+
+    CIniFile ini;
+    CTableFile resourceTable;
+    CTableFile effectTable;
+    CTableFile msgTable;
+    CTableFile informationTable;
+    CTableFile avatarTable;
+    CTableFile monsterTable;
+    CTableFile roleTable;
+    CTableFile weaponTable;
+    CTableFile gameTable;
+    CTableFile bulletTable;
+    CTableFile toolTable;
+    CTableFile buffTable;
+    CTableFile skillTable;
+    CTableFile soundTable;
+    CTableFile guideTable;
+    CTableFile perbattlebuffTable;
+    CTableFile storeTable;
+    CTableFile loginRewardTable;
+    CTableFile chatRoleTable;
+    CTableFile changeTable;
+    CTableFile codeExchangeTable;
+    CTableFile bossRewardTable;
+
+private:
+    std::vector<FileReport> reports;
+};

@@ -1,0 +1,115 @@
+#include "core/tablefile.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/basefunction.h"
+#include "core/sourcelines.h"
+#include "core/typeconv.h"
+#include "engine/base/log.h"
+
+GirdItem& GirdItem::NIL() {
+    static GirdItem* nil = new GirdItem();
+    return *nil;
+}
+
+GirdItem::operator int() const {
+    return std::atoi(text_.c_str());
+}
+GirdItem::operator float() const {
+    return (float)std::strtod(text_.c_str(), nullptr);
+}
+GirdItem::operator double() const {
+    return std::strtod(text_.c_str(), nullptr);
+}
+
+RecoderItem::RecoderItem(RecoderItem* header, std::vector<std::string> fields) : header_(header) {
+    cells_.reserve(fields.size());
+    for (std::string& f : fields) cells_.emplace_back(std::move(f));
+}
+
+GirdItem& RecoderItem::Get(const char* column) {
+    if (header_ == nullptr || column == nullptr) return GirdItem::NIL();
+    return GetValue(header_->String2Index(column));
+}
+
+GirdItem& RecoderItem::GetValue(int index) {
+    if (index < 0 || index >= (int)cells_.size()) return GirdItem::NIL();
+    return cells_[(size_t)index];
+}
+
+int RecoderItem::String2Index(const char* column) const {
+    if (column == nullptr) return -1;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        if (std::strcmp(cells_[i].c_str(), column) == 0) return (int)i;
+    }
+    return -1;
+}
+
+CTableFile::~CTableFile() {
+    for (RecoderItem* row : rows_) delete row;
+}
+
+bool CTableFile::Open(const char* source, bool skipFirst, const char* name) {
+    SourceLines src = SourceLines::Get(source);
+    const char* label = name != nullptr ? name : (src.fromFile ? source : "table text");
+    earlyStop_ = false;
+    for (size_t i = 0; i < src.lines.size(); ++i) {
+        if (i == 0 && skipFirst) continue;
+        if (!ParseRecoder(src.lines[i].text)) {
+            bool normalEnd = src.trailingEmpty && i + 1 == src.lines.size();
+            if (!normalEnd) {
+                earlyStop_ = true;
+                engine::logf(engine::LogLevel::Warning, "table %s: reading stopped at line %d: %s", label,
+                             src.lines[i].number, refusal_.c_str());
+            }
+            return false;
+        }
+    }
+    if (src.readError) {
+        earlyStop_ = true;
+        engine::logf(engine::LogLevel::Warning, "table %s: read error after line %d", label,
+                     src.lines.empty() ? 0 : src.lines.back().number);
+        return false;
+    }
+    return true;
+}
+
+bool CTableFile::ParseRecoder(const std::string& line) {
+    std::vector<std::string> fields;
+    BaseFunction::SplitString(line, "\t", fields);
+    if (rows_.empty()) {
+        rows_.push_back(new RecoderItem(nullptr, std::move(fields)));
+        return true;
+    }
+    RecoderItem* header = rows_.front();
+    if ((int)fields.size() != header->GetGirdCount()) {
+        if (line.empty()) {
+            refusal_ = "blank line";
+        } else {
+            refusal_ =
+                va_("%d fields where the header has %d", (int)fields.size(), header->GetGirdCount()).c_str();
+        }
+        return false;
+    }
+    if (std::atoi(fields[0].c_str()) < 1) return true;
+    rows_.push_back(new RecoderItem(header, std::move(fields)));
+    return true;
+}
+
+RecoderItem* CTableFile::GetRecoder(int index) const {
+    if (index < 0 || index >= (int)rows_.size()) return nullptr;
+    return rows_[(size_t)index];
+}
+
+RecoderItem* CTableFile::FindRecoder(const char* column, const char* value) const {
+    if (column == nullptr || value == nullptr) return nullptr;
+    for (RecoderItem* row : rows_) {
+        if (std::strcmp(row->Get(column).c_str(), value) == 0) return row;
+    }
+    return nullptr;
+}
+
+RecoderItem* CTableFile::FindRecoderById(int id) const {
+    return FindRecoder("id", CTypeConv(id).c_str());
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One table cell or INI value, kept as the text that stood in the line and
+// converted at every read: atoi for integers, strtod for reals.
+class GirdItem {
+public:
+    GirdItem() = default;
+    explicit GirdItem(std::string text) : text_(std::move(text)) {}
+
+    // The shared empty cell every missing lookup returns.
+    static GirdItem& NIL();
+
+    operator int() const;
+    operator float() const;
+    operator double() const;
+    operator char const*() const { return text_.c_str(); }
+    operator char*() { return text_.data(); }
+
+    int toInt() const { return (int)*this; }
+    float toFloat() const { return (float)*this; }
+    double toDouble() const { return (double)*this; }
+    const char* c_str() const { return text_.c_str(); }
+    const std::string& str() const { return text_; }
+    bool empty() const { return text_.empty(); }
+
+private:
+    std::string text_;
+};
+
+// One row: its cells in column order, linked to its table's header row (none for
+// the header row itself).
+class RecoderItem {
+public:
+    RecoderItem(RecoderItem* header, std::vector<std::string> fields);
+
+    // The cell of the first column with that name; GirdItem::NIL() for the header
+    // row, an unknown column or a short row.
+    GirdItem& Get(const char* column);
+    GirdItem& GetValue(const char* column) { return Get(column); }
+    GirdItem& GetValue(int index);
+    GirdItem& operator[](const char* column) { return Get(column); }
+    GirdItem& Get(const std::string& column) { return Get(column.c_str()); }
+    GirdItem& operator[](const std::string& column) { return Get(column.c_str()); }
+
+    // Asked of the header row: index of the first cell equal to the name, or -1.
+    int String2Index(const char* column) const;
+    int GetGirdCount() const { return (int)cells_.size(); }
+    RecoderItem* header() const { return header_; }
+
+private:
+    RecoderItem* header_;
+    std::vector<GirdItem> cells_;
+};
+
+// A tab-separated table. Row 0 is the header of column names; data rows are 1 to
+// GetRecoderCount() - 1. Lookups are linear scans.
+class CTableFile {
+public:
+    CTableFile() = default;
+    ~CTableFile();
+    CTableFile(const CTableFile&) = delete;
+    CTableFile& operator=(const CTableFile&) = delete;
+
+    // Reads the table from a file the source names, or else from the source text.
+    // skipFirst drops line 0 (every table file has a title line). False when the
+    // reading stopped early (a blank line, a line with another field count than
+    // the header); the rows read so far stay. name labels the log line of an early
+    // stop (the source itself when it is a file).
+    bool Open(const char* source, bool skipFirst, const char* name = nullptr);
+    bool Open(const std::string& source, bool skipFirst, const char* name = nullptr) {
+        return Open(source.c_str(), skipFirst, name);
+    }
+    // One line: false ends the reading.
+    bool ParseRecoder(const std::string& line);
+
+    int GetRecoderCount() const { return (int)rows_.size(); }
+    RecoderItem* GetRecoder(int index) const;
+    // First row (the header row included) whose cell in the column is exactly value.
+    RecoderItem* FindRecoder(const char* column, const char* value) const;
+    RecoderItem* FindRecoder(const std::string& column, const std::string& value) const {
+        return FindRecoder(column.c_str(), value.c_str());
+    }
+    RecoderItem* FindRecoderById(int id) const;
+    RecoderItem* FindRecoderById(const char* id) const { return FindRecoder("id", id); }
+    RecoderItem* FindRecoderById(const std::string& id) const { return FindRecoder("id", id.c_str()); }
+
+    // The last Open stopped before the end of its text for another reason than the
+    // empty piece behind the text's last line break (which ends every table).
+    bool stoppedEarly() const { return earlyStop_; }
+
+private:
+    std::vector<RecoderItem*> rows_;
+    // Why the last ParseRecoder refused its line, for the log.
+    std::string refusal_;
+    bool earlyStop_ = false;
+};

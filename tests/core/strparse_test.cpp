@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "core/commonconfig.h"
+#include "core/gamerandom.h"
+#include "core/strparse.h"
+
+namespace {
+
+// Scripts the game's random draws for one test.
+struct ScriptedDraws {
+    std::deque<int> draws;
+    int used = 0;
+    explicit ScriptedDraws(std::initializer_list<int> d) : draws(d) {
+        GameRandom::setSource([this] {
+            ++used;
+            if (draws.empty()) return 0;
+            int v = draws.front();
+            draws.pop_front();
+            return v;
+        });
+    }
+    ~ScriptedDraws() { GameRandom::setSource({}); }
+};
+
+}  // namespace
+
+TEST(CellFormats, IdNumAndCostNum) {
+    struct Case {
+        const char* text;
+        int a, b;
+    };
+    const Case cases[] = {{"", -1, 0},     {"5", -1, 0},  {"5_", 5, 0},
+                          {"5_3_9", 5, 3}, {"x_y", 0, 0}, {"-2_7", -2, 7}};
+    for (const Case& c : cases) {
+        IdNum idn;
+        CStrParse::readStringData(c.text, idn);
+        EXPECT_EQ(idn.id, c.a) << c.text;
+        EXPECT_EQ(idn.num, c.b) << c.text;
+        CostNum cost;
+        CStrParse::readStringData(c.text, cost);
+        EXPECT_EQ(cost.cost, c.a) << c.text;
+        EXPECT_EQ(cost.num, c.b) << c.text;
+    }
+    IdNum fresh;
+    EXPECT_EQ(fresh.id, 0);
+}
+
+TEST(CellFormats, Lists) {
+    std::vector<IdNum> ids{{9, 9}};
+    CStrParse::readStringData("1_2|3|4_5_6|", ids);
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[1].id, 4);
+    EXPECT_EQ(ids[1].num, 5);
+    CStrParse::readStringData("", ids);
+    EXPECT_TRUE(ids.empty());
+
+    std::vector<TypeIdNum> items;
+    CStrParse::readStringData("8_2|1_0_500|9", items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].type, 8);
+    EXPECT_EQ(items[0].id, 2);
+    EXPECT_EQ(items[0].num, 1);
+    EXPECT_EQ(items[1].type, 1);
+    EXPECT_EQ(items[1].id, 0);
+    EXPECT_EQ(items[1].num, 500);
+
+    std::vector<int> ints{7};
+    CStrParse::readStringData("1_2_", ints);
+    EXPECT_EQ(ints, (std::vector<int>{1, 2, 0}));
+    CStrParse::readStringData("", ints);
+    EXPECT_TRUE(ints.empty());
+    CStrParse::readStringData("_", ints);
+    EXPECT_EQ(ints, (std::vector<int>{0, 0}));
+}
+
+TEST(CellFormats, Waves) {
+    std::vector<GameMonsterData> waves;
+    std::vector<int> ids{42};
+    CStrParse::readStringData("1_2|2_3", waves, ids);
+    ASSERT_EQ(waves.size(), 2u);
+    EXPECT_EQ(waves[0].ids, (std::vector<int>{1, 2}));
+    EXPECT_EQ(waves[1].ids, (std::vector<int>{2, 3}));
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    CStrParse::readStringData("5||6", waves, ids);
+    ASSERT_EQ(waves.size(), 3u);
+    EXPECT_TRUE(waves[1].ids.empty());
+    EXPECT_EQ(ids, (std::vector<int>{5, 6}));
+}
+
+TEST(CellFormats, Rectangles) {
+    struct Case {
+        const char* text;
+        float scale;
+        RectData want;
+    };
+    const Case cases[] = {{"10_20", 2, {20, 40, 0, 0}}, {"10", 2, {0, 0, 0, 0}},
+                          {"1_2_3", 1, {1, 2, 3, 0}},   {"1_2_3_4", 0.5f, {0.5f, 1, 1.5f, 2}},
+                          {"", 1, {0, 0, 0, 0}},        {"1.5_2_3_4_5", 1, {1.5f, 2, 3, 4}}};
+    for (const Case& c : cases) {
+        RectData r{9, 9, 9, 9};
+        CStrParse::readStringData(c.text, r, c.scale);
+        EXPECT_FLOAT_EQ(r.x, c.want.x) << c.text;
+        EXPECT_FLOAT_EQ(r.y, c.want.y) << c.text;
+        EXPECT_FLOAT_EQ(r.w, c.want.w) << c.text;
+        EXPECT_FLOAT_EQ(r.h, c.want.h) << c.text;
+    }
+    std::vector<RectData> list;
+    CStrParse::readStringData("1_2_3_4|5_6_7_8", list, 2);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FLOAT_EQ(list[1].h, 16);
+}
+
+TEST(CellFormats, BuffValuesFramesAndRanges) {
+    BaseAddPercent b;
+    EXPECT_FALSE(b.isPercent);  // constructed: all zero and false
+    CStrParse::readStringData("5_1.5", b);
+    EXPECT_FLOAT_EQ(b.base, 5);
+    EXPECT_FLOAT_EQ(b.add, 1.5f);
+    EXPECT_TRUE(b.isPercent);
+    CStrParse::readStringData("5_1.5_0", b);
+    EXPECT_FALSE(b.isPercent);
+    CStrParse::readStringData("", b);
+    EXPECT_FLOAT_EQ(b.base, 0);
+    EXPECT_TRUE(b.isPercent);
+
+    PropValueAddData p;
+    CStrParse::readStringData("3", p);
+    EXPECT_EQ(p.type, 0);
+    EXPECT_FLOAT_EQ(p.base, 0);
+    EXPECT_TRUE(p.isPercent);
+    CStrParse::readStringData("3_10_2_0", p);
+    EXPECT_EQ(p.type, 3);
+    EXPECT_FLOAT_EQ(p.base, 10);
+    EXPECT_FLOAT_EQ(p.add, 2);
+    EXPECT_FALSE(p.isPercent);
+
+    FrameInfo f;
+    CStrParse::readStringData("1_24", f);
+    EXPECT_EQ(f.start, 1);
+    EXPECT_EQ(f.end, 24);
+    CStrParse::readStringData("7", f);
+    EXPECT_EQ(f.start, 0);
+    EXPECT_EQ(f.end, 0);
+    CStrParse::readStringData("2.7_1e2", f);
+    EXPECT_EQ(f.start, 2);
+    EXPECT_EQ(f.end, 100);
+    CStrParse::readStringData("1e300_-1e300", f);  // far out of range: clamped, no overflow
+    EXPECT_EQ(f.start, 2147483647);
+
+    TypeMinMax t;
+    CStrParse::readStringData("8_2", t);
+    EXPECT_EQ(t.type, 8);
+    EXPECT_EQ(t.min, 2);
+    EXPECT_EQ(t.max, 0);
+    std::vector<TypeMinMax> ts;
+    CStrParse::readStringData("1_2_3|4_5_6.9", ts);
+    ASSERT_EQ(ts.size(), 2u);
+    EXPECT_EQ(ts[1].max, 6);
+}
+
+TEST(CellFormats, DialogueLinesNeedAKnownSpeakerAndAppend) {
+    CCommonConfig* cfg = CCommonConfig::GetSingleton();
+    cfg->chatRoleTable.Open("speakers\nid\tname\n1\thero\n2\tboss\n", true);
+    std::vector<ChatInfo> lines;
+    CStrParse::readStringData("chat1_1_0|chat2_9_1|chat3_2_1|short_1", lines);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "chat1");
+    EXPECT_EQ(lines[0].speakerRow, cfg->chatRoleTable.FindRecoderById(1));
+    EXPECT_FALSE(lines[0].side);
+    EXPECT_TRUE(lines[1].side);
+    EXPECT_STREQ(lines[1].speakerRow->Get("name"), "boss");
+    CStrParse::readStringData("chat1_1_0|chat3_2_1", lines);
+    EXPECT_EQ(lines.size(), 4u);  // not cleared: read twice, doubled
+    CStrParse::readStringData("", lines);
+    EXPECT_EQ(lines.size(), 4u);
+}
+
+TEST(CellFormats, ListHelpers) {
+    std::vector<int> list{3, 4};
+    EXPECT_EQ(CStrParse::getIndexOfListByValue(list, 4), 1);
+    EXPECT_EQ(CStrParse::getIndexOfListByValue(list, 5), -1);
+    CStrParse::addValueToList(list, 3, false);
+    EXPECT_EQ(list.size(), 2u);
+    CStrParse::addValueToList(list, 3, true);
+    EXPECT_EQ(list.size(), 3u);
+    CStrParse::addListToList(list, {4, 5, 5}, false);
+    EXPECT_EQ(list, (std::vector<int>{3, 4, 3, 5}));
+}
+
+TEST(LevelFormulas, CalcLevelData) {
+    struct Case {
+        const char* text;
+        int level;
+        double want;
+    };
+    const Case cases[] = {
+        {"100|4_10;5_20", 1, 100},
+        {"100|4_10;5_20", 3, 120},
+        {"100|4_10;5_20", 5, 140},
+        {"100|4_10;5_20", 6, 160},
+        {"100|4_10;5_20", 10, 240},
+        {"100|4_10;5_20", 12, 280},
+        {"", 1, 0},
+        {"", 9, 0},
+        {"50", 1, 50},
+        {"50", 30, 50},
+        {"100|4_10", 7, 160},
+        {"100|0_99;2_5", 4, 115},
+        {"100|4_10", 0, 100},
+        {"100|4_10", -5, 100},
+        {"1.5|2_0.25", 3, 2.0},
+        {"10|3_1|ignored", 4, 13},
+        {"10|bad;2_1", 3, 12},
+        {"10|", 5, 10},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(CStrParse::calcLevelData(c.text, c.level), c.want) << c.text << " at " << c.level;
+    }
+    LevelData d;
+    CStrParse::readStringData("100|4_10;-1_5;0_99;5_20", d);
+    ASSERT_EQ(d.steps.size(), 2u);
+    EXPECT_EQ(d.steps[1].count, 5);
+    EXPECT_DOUBLE_EQ(d.steps[1].delta, 20);
+}
+
+TEST(RandomPicks, UniformPick) {
+    {
+        ScriptedDraws draws{};
+        EXPECT_EQ(CStrParse::getRandValueByList(""), 0);
+        EXPECT_EQ(CStrParse::getRandValueByList(std::vector<int>{}), 0);
+        EXPECT_EQ(draws.used, 0);
+    }
+    {
+        ScriptedDraws draws{5, 123456};
+        EXPECT_EQ(CStrParse::getRandValueByList("7"), 7);
+        EXPECT_EQ(CStrParse::getRandValueByList("7"), 7);
+    }
+    {
+        ScriptedDraws draws{0, 1, 2, 3, 2147483646};
+        std::vector<int> got;
+        for (int i = 0; i < 5; ++i) got.push_back(CStrParse::getRandValueByList("4_5_6"));
+        EXPECT_EQ(got, (std::vector<int>{4, 5, 6, 4, 4}));
+    }
+}
+
+TEST(RandomPicks, WeightedPick) {
+    {
+        ScriptedDraws draws{0, 9, 10, 39, 40};
+        std::vector<int> got;
+        for (int i = 0; i < 5; ++i) got.push_back(CStrParse::getRandIndexByList("10_0_30"));
+        EXPECT_EQ(got, (std::vector<int>{0, 0, 2, 2, 0}));  // 40 mod 40 is 0; index 1 never
+    }
+    {
+        ScriptedDraws draws{0, 1, 2, 3, 4};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(CStrParse::getRandIndexByList("0_5"), 1);
+    }
+    {
+        ScriptedDraws draws{7};
+        EXPECT_EQ(CStrParse::getRandIndexByList(""), 0);
+        EXPECT_EQ(CStrParse::getRandIndexByList("0_0"), 0);
+        EXPECT_EQ(CStrParse::getRandIndexByList("-5_0"), 0);  // negative weights count as none
+        EXPECT_EQ(draws.used, 0);                             // no draw without weight
+    }
+    {
+        ScriptedDraws draws{3};
+        EXPECT_EQ(CStrParse::getRandIndexByList("-5_2_2"), 2);  // a negative weight is never picked
+    }
+}
