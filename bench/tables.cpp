@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "core/commonconfig.h"
 #include "core/tablefile.h"
+#include "engine/platform/files.h"
 
 namespace {
 
@@ -33,5 +35,15 @@ void BM_CellByColumnName(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize((int)row->Get("avatar"));
 }
 BENCHMARK(BM_CellByColumnName);
+
+// The whole start-up read of the shipped data: the INI file and the 22 tables.
+void BM_LoadConfigShippedData(benchmark::State& state) {
+    engine::files::setSearchPaths({std::string(ZAVEL_SOURCE_DIR) + "/assert"});
+    for (auto _ : state) {
+        CCommonConfig config;
+        benchmark::DoNotOptimize(config.LoadConfig());
+    }
+}
+BENCHMARK(BM_LoadConfigShippedData)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,13 @@ struct Cache {
     std::mutex mutex;
     std::map<std::string, int> byPair;
     std::vector<iconv_t> handles;  // index = handle; closed slots hold (iconv_t)-1
+
+    // Converters still open at exit are closed with the cache (leak checks see them).
+    ~Cache() {
+        for (iconv_t h : handles) {
+            if (h != reinterpret_cast<iconv_t>(-1)) iconv_close(h);
+        }
+    }
 };
 
 Cache& cache() {

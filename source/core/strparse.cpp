@@ -21,12 +21,14 @@ double toReal(const std::string& s) {
     return std::strtod(s.c_str(), nullptr);
 }
 // strtod cut towards zero; out-of-range values are clamped instead of overflowing.
-int cutReal(const std::string& s) {
-    double v = toReal(s);
+int cutDouble(double v) {
     if (!(v == v)) return 0;
     if (v >= 2147483647.0) return 2147483647;
     if (v <= -2147483648.0) return (-2147483647 - 1);
     return (int)v;
+}
+int cutReal(const std::string& s) {
+    return cutDouble(toReal(s));
 }
 
 }  // namespace
@@ -102,6 +104,25 @@ void CStrParse::readStringData(std::string text, std::vector<ChatInfo>& out) {
         if (row == nullptr) continue;
         out.push_back(ChatInfo{toInt(f[2]) >= 1, row, f[0]});
     }
+}
+
+void CStrParse::readStringData(std::string text, engine::Vec2& out, float scale) {
+    out = engine::Vec2(0, 0);
+    if (text.empty()) return;
+    std::vector<std::string> f = split(text, "_");
+    if (f.size() >= 1) out.x = (float)toReal(f[0]) * scale;
+    if (f.size() >= 2) out.y = (float)toReal(f[1]) * scale;
+}
+
+engine::Vec2 CStrParse::getRandBirthPos(const std::string& text, float scale) {
+    RectData r;
+    readStringData(text, r, 1.0f);
+    engine::Vec2 p(r.x, r.y * scale);
+    int w = cutDouble(r.w);
+    int h = cutDouble(r.h);
+    if (w >= 1) p.x += (float)(GameRandom::next() % w) - r.w / 2;
+    if (h >= 1) p.y += (float)(GameRandom::next() % h) - r.h / 2;
+    return p;
 }
 
 void CStrParse::readStringData(std::string text, RectData& out, float scale) {

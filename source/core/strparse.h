@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/geometry.h"
+
 class RecoderItem;
 
 // Records read from the compact cell texts: entries separated by '|', fields by '_'.
@@ -90,6 +92,8 @@ public:
     static void readStringData(std::string text, std::vector<GameMonsterData>& waves, std::vector<int>& ids);
     // Dialogue lines, appended; speakers are looked up in the chat_role table.
     static void readStringData(std::string text, std::vector<ChatInfo>& out);
+    // A point x_y, both coordinates times scale.
+    static void readStringData(std::string text, engine::Vec2& out, float scale);
     static void readStringData(std::string text, RectData& out, float scale);
     static void readStringData(std::string text, std::vector<RectData>& out, float scale);
     static void readStringData(std::string text, BaseAddPercent& out);
@@ -108,6 +112,10 @@ public:
     static int getRandValueByList(const std::string& text);
     static int getRandIndexByList(const std::vector<int>& weights);
     static int getRandIndexByList(const std::string& text);
+
+    // A random spawn point in the area x_y_w_h: x spread over w around x, y over h
+    // around y; only the centre is scaled.
+    static engine::Vec2 getRandBirthPos(const std::string& text, float scale);
 
     static int getIndexOfListByValue(const std::vector<int>& list, int value);
     static void addValueToList(std::vector<int>& list, int value, bool allowDuplicate);

@@ -112,6 +112,34 @@ TEST(CellFormats, Rectangles) {
     EXPECT_FLOAT_EQ(list[1].h, 16);
 }
 
+TEST(CellFormats, PointsAndSpawnAreas) {
+    engine::Vec2 p(9, 9);
+    CStrParse::readStringData("3_4", p, 2);
+    EXPECT_FLOAT_EQ(p.x, 6);
+    EXPECT_FLOAT_EQ(p.y, 8);
+    CStrParse::readStringData("5", p, 1);
+    EXPECT_FLOAT_EQ(p.x, 5);
+    EXPECT_FLOAT_EQ(p.y, 0);
+    CStrParse::readStringData("", p, 1);
+    EXPECT_FLOAT_EQ(p.x, 0);
+
+    {
+        ScriptedDraws draws{0, 9};
+        engine::Vec2 a = CStrParse::getRandBirthPos("100_200_10_0", 1.5f);
+        EXPECT_FLOAT_EQ(a.x, 95);
+        EXPECT_FLOAT_EQ(a.y, 300);
+        engine::Vec2 b = CStrParse::getRandBirthPos("100_200_10_0", 1.5f);
+        EXPECT_FLOAT_EQ(b.x, 104);
+        EXPECT_EQ(draws.used, 2);  // no draw for a height below 1
+    }
+    {
+        ScriptedDraws draws{3, 7};
+        engine::Vec2 c = CStrParse::getRandBirthPos("0_10_5_8", 2);
+        EXPECT_FLOAT_EQ(c.x, 3 - 2.5f);
+        EXPECT_FLOAT_EQ(c.y, 20 + 7 - 4);  // the spread in y is not scaled
+    }
+}
+
 TEST(CellFormats, BuffValuesFramesAndRanges) {
     BaseAddPercent b;
     EXPECT_FALSE(b.isPercent);  // constructed: all zero and false
