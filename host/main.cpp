@@ -10,6 +10,7 @@
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
 #include "engine/scene/scene.h"
+#include "datacheck.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ void printUsage() {
         "  --help        show this help and exit\n"
         "  --version     show the version and exit\n"
         "  --headless    run without a window (time advances 1/60 s per frame)\n"
-        "  --frames N    stop after N frames\n");
+        "  --frames N    stop after N frames\n"
+        "  --check-data [--assets DIR] [--check-assets]\n"
+        "                check the game data under DIR/datas (default assert) and exit\n");
 }
 
 // Parses a positive frame count; false on anything else.
@@ -78,6 +81,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--check-data") == 0) return DataCheck::runFromArgs(argc, argv);
     Options opts;
     if (int rc = parseArgs(argc, argv, &opts)) return rc;
     if (opts.help) {

@@ -15,3 +15,6 @@ if [ "$rc" -ne 2 ]; then
   echo "release check failed: unknown flag exited $rc, expected 2" >&2
   exit 1
 fi
+
+echo "-- data check on the shipped data"
+"$build/host/zavel" --check-data --assets assert
