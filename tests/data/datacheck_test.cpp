@@ -1,0 +1,364 @@
+// The data check on the shipped data and on small broken copies of it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datacheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kShipped = std::string(ZAVEL_SOURCE_DIR) + "/assert";
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::string joinLines(const std::vector<std::string>& ls) {
+    std::string s;
+    for (const auto& l : ls) s += l + "\n";
+    return s;
+}
+
+// A copy of the shipped data folder in a fresh temporary directory, removed at the end.
+class DataCopy {
+public:
+    DataCopy() {
+        std::string tmpl = (fs::temp_directory_path() / "zavel-datacheck-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        root = mkdtemp(buf.data());
+        fs::copy(kShipped + "/datas", root / "datas", fs::copy_options::recursive);
+    }
+    ~DataCopy() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    fs::path file(const std::string& name) const { return root / "datas" / name; }
+
+    // Line number (1-based) of the first line of a data file that starts with prefix.
+    int lineOf(const std::string& name, const std::string& prefix) const {
+        auto ls = lines(readText(file(name)));
+        for (size_t i = 0; i < ls.size(); ++i)
+            if (ls[i].rfind(prefix, 0) == 0) return (int)i + 1;
+        return -1;
+    }
+
+    // Rewrites every line of a data file through f.
+    void editLines(const std::string& name, const std::function<void(std::vector<std::string>&)>& f) {
+        auto ls = lines(readText(file(name)));
+        f(ls);
+        writeText(file(name), joinLines(ls));
+    }
+
+    // Replaces one cell of the row whose id is id.
+    void setCell(const std::string& name, const std::string& id, const std::string& column,
+                 const std::string& v) {
+        editLines(name, [&](std::vector<std::string>& ls) {
+            auto header = split(ls.at(1));
+            size_t col = std::find(header.begin(), header.end(), column) - header.begin();
+            ASSERT_LT(col, header.size()) << column;
+            for (size_t i = 2; i < ls.size(); ++i) {
+                auto cells = split(ls[i]);
+                if (!cells.empty() && cells[0] == id) {
+                    cells.at(col) = v;
+                    std::string l;
+                    for (size_t c = 0; c < cells.size(); ++c) l += (c ? "\t" : "") + cells[c];
+                    ls[i] = l;
+                    return;
+                }
+            }
+            FAIL() << "no row " << id << " in " << name;
+        });
+    }
+
+    static std::vector<std::string> split(const std::string& line) {
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (size_t p; (p = line.find('\t', start)) != std::string::npos; start = p + 1)
+            out.push_back(line.substr(start, p - start));
+        out.push_back(line.substr(start));
+        return out;
+    }
+
+    DataCheckOptions options() const {
+        DataCheckOptions o;
+        o.assetsDir = root.string();
+        return o;
+    }
+
+    fs::path root;
+};
+
+std::string dump(const std::vector<DataProblem>& ps) {
+    std::string s;
+    for (const auto& p : ps) s += p.text() + "\n";
+    return s;
+}
+
+// True when some problem has this place and its text contains what.
+bool reported(const std::vector<DataProblem>& ps, const std::string& file, int line,
+              const std::string& column, const std::string& what) {
+    for (const auto& p : ps)
+        if (p.file == file && p.line == line && p.column == column && p.what.find(what) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(DataCheck, ShippedDataHasNoProblems) {
+    DataCheckOptions o;
+    o.assetsDir = kShipped;
+    auto problems = DataCheck::run(o);
+    EXPECT_TRUE(problems.empty()) << dump(problems);
+}
+
+TEST(DataCheck, ProblemTextNamesFileLineAndColumn) {
+    EXPECT_EQ((DataProblem{"game.txt", 4, "monsters", "no monster.txt row with id 9999"}.text()),
+              "datas/game.txt:4 monsters: no monster.txt row with id 9999");
+    EXPECT_EQ((DataProblem{"gameconfig.ini", 0, "", "missing file"}.text()),
+              "datas/gameconfig.ini:0 -: missing file");
+}
+
+// One broken copy per case: what is changed, and the problem expected at its place.
+struct BrokenCase {
+    const char* name;
+    std::function<void(DataCopy&)> breakIt;
+    // file, line (from the copy), column, part of the message
+    std::function<std::tuple<std::string, int, std::string, std::string>(const DataCopy&)> expect;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenData : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenData, IsReportedAtItsPlace) {
+    DataCopy copy;
+    GetParam().breakIt(copy);
+    auto [file, line, column, what] = GetParam().expect(copy);
+    auto problems = DataCheck::run(copy.options());
+    EXPECT_TRUE(reported(problems, file, line, column, what))
+        << "expected datas/" << file << ":" << line << " " << column << ": ..." << what << "...\ngot:\n"
+        << dump(problems);
+}
+
+using E = std::tuple<std::string, int, std::string, std::string>;
+
+const BrokenCase kCases[] = {
+    {"WaveNamesMissingMonster", [](DataCopy& c) { c.setCell("game.txt", "2", "monsters", "1001_9999|1001"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "2\t"), "monsters", "no monster.txt row with id 9999"};
+     }},
+    {"MissingKey",
+     [](DataCopy& c) {
+         c.editLines("gameconfig.ini", [](std::vector<std::string>& ls) {
+             std::erase_if(ls, [](const std::string& l) { return l.rfind("anger_max", 0) == 0; });
+         });
+     },
+     [](const DataCopy&) {
+         return E{"gameconfig.ini", 0, "anger_max", "missing key"};
+     }},
+    {"BadLevelFormula", [](DataCopy& c) { c.setCell("monster.txt", "1001", "hp", "60|x_15"); },
+     [](const DataCopy& c) {
+         return E{"monster.txt", c.lineOf("monster.txt", "1001\t"), "hp", "is not count_delta"};
+     }},
+    {"BadWholeNumber", [](DataCopy& c) { c.setCell("game.txt", "3", "coin", "1x0"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "3\t"), "coin", "expected a whole number"};
+     }},
+    {"BlankLineCutsTable",
+     [](DataCopy& c) {
+         c.editLines("skill.txt", [](std::vector<std::string>& ls) { ls.insert(ls.begin() + 4, ""); });
+     },
+     [](const DataCopy&) {
+         return E{"skill.txt", 5, "-", "blank line ends the table"};
+     }},
+    {"WrongCellCountCutsTable",
+     [](DataCopy& c) {
+         c.editLines("bullet.txt", [](std::vector<std::string>& ls) { ls.at(3) += "\textra"; });
+     },
+     [](const DataCopy&) {
+         return E{"bullet.txt", 4, "-", "the table ends here"};
+     }},
+    {"MissingColumn",
+     [](DataCopy& c) {
+         c.editLines("weapon.txt", [](std::vector<std::string>& ls) {
+             auto pos = ls.at(1).find("\tnolimit\t");
+             ls.at(1).replace(pos, 9, "\tunlimited\t");
+         });
+     },
+     [](const DataCopy&) {
+         return E{"weapon.txt", 2, "nolimit", "missing column"};
+     }},
+    {"DuplicateId",
+     [](DataCopy& c) {
+         c.editLines("buff.txt", [](std::vector<std::string>& ls) { ls.push_back(ls.at(2)); });
+     },
+     [](const DataCopy& c) {
+         return E{"buff.txt", (int)lines(readText(c.file("buff.txt"))).size(), "id", "duplicate id"};
+     }},
+    {"LoadingWaitZeroStalls",
+     [](DataCopy& c) {
+         c.editLines("gameconfig.ini", [](std::vector<std::string>& ls) {
+             for (auto& l : ls)
+                 if (l.rfind("loading_wait", 0) == 0) l = "loading_wait = 0";
+         });
+     },
+     [](const DataCopy& c) {
+         return E{"gameconfig.ini", c.lineOf("gameconfig.ini", "loading_wait"), "loading_wait", "at least 1"};
+     }},
+    {"BulletFrameMaxTooSmall",
+     [](DataCopy& c) {
+         c.editLines("gameconfig.ini", [](std::vector<std::string>& ls) {
+             for (auto& l : ls)
+                 if (l.rfind("bullet_frame_max", 0) == 0) l = "bullet_frame_max = 5";
+         });
+     },
+     [](const DataCopy& c) {
+         return E{"gameconfig.ini", c.lineOf("gameconfig.ini", "bullet_frame_max"), "bullet_frame_max",
+                  "at least 10"};
+     }},
+    {"DropTimeZero", [](DataCopy& c) { c.setCell("game.txt", "4", "drop_time", "0_30"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "4\t"), "drop_time", "above 0"};
+     }},
+    {"BossClassMonsterOnOrdinaryLevel",
+     [](DataCopy& c) { c.setCell("game.txt", "5", "monsters", "1001_1101"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "5\t"), "monsters", "boss levels only"};
+     }},
+    {"MissingMessageKey", [](DataCopy& c) { c.setCell("weapon.txt", "2", "des", "no_such_key"); },
+     [](const DataCopy& c) {
+         return E{"weapon.txt", c.lineOf("weapon.txt", "2\t"), "des", "no msg.txt row named 'no_such_key'"};
+     }},
+    {"RewardNamesMissingGun", [](DataCopy& c) { c.setCell("game.txt", "1", "reward", "1_0_100|9_77_1"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "1\t"), "reward", "no weapon.txt row with id 77"};
+     }},
+    {"SkillNamesMissingBullet", [](DataCopy& c) { c.setCell("skill.txt", "3", "bulletid", "99"); },
+     [](const DataCopy& c) {
+         return E{"skill.txt", c.lineOf("skill.txt", "3\t"), "bulletid", "no bullet.txt row with id 99"};
+     }},
+    {"BuffFlagLeftOut", [](DataCopy& c) { c.setCell("buff.txt", "15", "damage", "6_1"); },
+     [](const DataCopy& c) {
+         return E{"buff.txt", c.lineOf("buff.txt", "15\t"), "damage", "write the flag out"};
+     }},
+    {"DialogueKeyWithUnderscore", [](DataCopy& c) { c.setCell("game.txt", "1", "chat1", "chat_one_2_1"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "1\t"), "chat1", "key_speaker_side"};
+     }},
+    {"BossBoxGivesNothing", [](DataCopy& c) { c.setCell("boss_reward.txt", "2", "frist_click", "0_2"); },
+     [](const DataCopy& c) {
+         return E{"boss_reward.txt", c.lineOf("boss_reward.txt", "2\t"), "frist_click", "never ends"};
+     }},
+    {"MissingTable", [](DataCopy& c) { fs::remove(c.file("change.txt")); },
+     [](const DataCopy&) {
+         return E{"change.txt", 0, "-", "missing file"};
+     }},
+    {"SectionHeaderInSettings",
+     [](DataCopy& c) {
+         c.editLines("gameconfig.ini",
+                     [](std::vector<std::string>& ls) { ls.insert(ls.begin() + 3, "[battle]"); });
+     },
+     [](const DataCopy&) {
+         return E{"gameconfig.ini", 4, "-", "keep the file flat"};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenData, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(DataCheck, ReportEndsWithTheCountAndFailsOnProblems) {
+    DataCopy copy;
+    copy.setCell("game.txt", "2", "monsters", "1001_9999");
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&buf, &size);
+    int rc = DataCheck::report(copy.options(), out);
+    std::fclose(out);
+    std::string text(buf, size);
+    std::free(buf);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(text.find("datas/game.txt:4 monsters: no monster.txt row with id 9999\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n1 errors\n"), std::string::npos) << text;
+
+    DataCheckOptions shipped;
+    shipped.assetsDir = kShipped;
+    out = open_memstream(&buf, &size);
+    rc = DataCheck::report(shipped, out);
+    std::fclose(out);
+    text.assign(buf, size);
+    std::free(buf);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(text, "0 errors\n");
+}
+
+TEST(DataCheck, CommandLineRefusesUnknownOptions) {
+    char a0[] = "zavel", a1[] = "--check-data", a2[] = "--bogus";
+    char* argv[] = {a0, a1, a2};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DataCheck::runFromArgs(3, argv), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--bogus"), std::string::npos);
+}
+
+TEST(DataCheck, AssetsResolveToFilesOrTheManifest) {
+    DataCopy copy;
+    DataCheckOptions o = copy.options();
+    o.checkAssets = true;
+    int gun1 = copy.lineOf("weapon.txt", "1\t"), gun2 = copy.lineOf("weapon.txt", "2\t");
+    auto problems = DataCheck::run(o);
+    EXPECT_TRUE(reported(problems, "weapon.txt", gun1, "icon", "'icon/weapon/gun1.png'")) << dump(problems);
+    EXPECT_TRUE(reported(problems, "weapon.txt", gun2, "icon", "'icon/weapon/gun2.png'")) << dump(problems);
+
+    writeText(copy.root / "icon/weapon/gun1.png", "png");
+    writeText(copy.root / "art_manifest.json", R"({"icon/weapon/gun2.png": [64, 64]})");
+    problems = DataCheck::run(o);
+    EXPECT_FALSE(reported(problems, "weapon.txt", gun1, "icon", "gun1.png")) << dump(problems);
+    EXPECT_FALSE(reported(problems, "weapon.txt", gun2, "icon", "gun2.png")) << dump(problems);
+    // Without the switch no asset is looked at.
+    EXPECT_TRUE(DataCheck::run(copy.options()).empty());
+}
+
+TEST(DataCheck, AttackAnimationMustOutlastItsWait) {
+    DataCopy copy;
+    DataCheckOptions o = copy.options();
+    o.checkAssets = true;
+    int grunt = copy.lineOf("monster.txt", "1001\t");
+    // The grunt's attack wait is 0.3 s: 6 frames at 24 fps (0.25 s) are too short, 12 (0.5 s) are fine.
+    writeText(copy.root / "anim/grunt.json", R"({"fps": 24, "movements": [{"name": "atk", "frames": 6}]})");
+    EXPECT_TRUE(
+        reported(DataCheck::run(o), "monster.txt", grunt, "skill", "not longer than the attack wait"));
+    writeText(copy.root / "anim/grunt.json", R"({"fps": 24, "movements": [{"name": "atk", "frames": 12}]})");
+    auto problems = DataCheck::run(o);
+    EXPECT_FALSE(reported(problems, "monster.txt", grunt, "skill", "grunt")) << dump(problems);
+}
+
+}  // namespace
