@@ -1,0 +1,789 @@
+#include "playermgr.h"
+
+#include "core/strparse.h"
+#include "core/basefunction.h"
+#include "engine/base/log.h"
+#include "engine/platform/json.h"
+#include "progcommon.h"
+#include "savefile.h"
+#include "toolmgr.h"
+#include "weaponmgr.h"
+
+namespace {
+
+constexpr const char* kPlayerKey = "player";
+constexpr const char* kRoleKey = "role";
+constexpr const char* kAllyKey = "ally";
+constexpr const char* kRoleListKey = "role_list";
+constexpr const char* kCodeKey = "code";
+
+const std::vector<std::string>& sectionKeys() {
+    static const std::vector<std::string> keys = {kPlayerKey, kRoleKey, kAllyKey, kRoleListKey, kCodeKey};
+    return keys;
+}
+
+struct RageHooks {
+    std::function<bool()> isRoleAngry;
+    std::function<void(bool)> setRoleAngry;
+};
+
+RageHooks& rageHooks() {
+    static RageHooks hooks;
+    return hooks;
+}
+
+bool validProp(int type) {
+    return type >= 0 && type < CPlayerManager::kPropCount;
+}
+bool validRoleProp(int index) {
+    return index == 0 || index == 1;
+}
+
+using engine::json::element;
+using engine::json::getDouble;
+using engine::json::getInt;
+using engine::json::getString;
+using engine::json::size;
+
+}  // namespace
+
+CPlayerManager::CPlayerManager() = default;
+
+CPlayerManager::~CPlayerManager() {
+    Destory();
+}
+
+void CPlayerManager::setRageHooks(std::function<bool()> isRoleAngry, std::function<void(bool)> setRoleAngry) {
+    rageHooks().isRoleAngry = std::move(isRoleAngry);
+    rageHooks().setRoleAngry = std::move(setRoleAngry);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Profile and save file
+
+bool CPlayerManager::Init() {
+    setDefaultData();
+    return true;
+}
+
+std::string CPlayerManager::savePath(bool forReading) const {
+    return prog::savePath(playerId, 0, forReading);
+}
+
+void CPlayerManager::setDefaultData() {
+    playerId = 0;
+    std::string path = savePath(true);
+    engine::logf(engine::LogLevel::Info,
+                 "----CPlayerManager::setDefaultData--------------------path--------%s", path.c_str());
+
+    engine::plist::Dict dict;
+    if (loadSaveFile(path, sectionKeys(), dict) == SaveLoadResult::Loaded) {
+        auto text = [&dict](const char* key) {
+            auto it = dict.find(key);
+            return it == dict.end() ? std::string() : it->second;
+        };
+        std::string t = text(kPlayerKey);
+        if (!t.empty()) readPlayerSection(t);
+        t = text(kRoleKey);
+        if (!t.empty()) readRoleSection(t);
+        t = text(kAllyKey);
+        if (!t.empty()) readAllySection(t);
+        t = text(kRoleListKey);
+        if (!t.empty()) readRoleListSection(t);
+        t = text(kCodeKey);
+        if (!t.empty()) readCodeSection(t);
+        return;
+    }
+
+    // No file (or a damaged one with no usable backup, already kept aside): a new profile.
+    nickname.clear();
+    for (int32_t& p : props) p = 0;
+    roleProps[0] = roleProps[1] = 0.0f;
+    addRole(1, true, false);
+    roleProps[kRoleId] = 1.0f;
+    roleProps[kRoleHpMax] = 0.0f;
+    playerId = 0;
+    guide = prog::iniInt("guide_first_id");
+    guideNext = 0;
+    props[kLevel] = prog::iniInt("default_level");
+    props[kCoin] = prog::iniInt("default_coin");
+    props[kReborn] = prog::iniInt("default_reborn");
+    props[kGold] = prog::iniInt("default_gold");
+    props[kEnergy] = prog::iniInt("default_energy_max");
+    props[kEnergyMax] = prog::iniInt("default_energy_max");
+    prog::reportGainCoin(props[kCoin], 3);
+    prog::reportGainProp(4, 0, props[kReborn], 3);
+    prog::reportGainProp(3, 0, props[kEnergy], 3);
+
+    std::vector<IdNum> allies;
+    CStrParse::readStringData(prog::iniText("default_ally"), allies);
+    for (const IdNum& entry : allies) {
+        addAlly(entry.id, entry.num, false, false);
+        prog::reportGainProp(11, entry.id, 1, 3);
+    }
+
+    lastEnergyAddTime = prog::now();
+    lastGetRewardTime = 0;
+    totalDaysNum = 0;
+    totalDaysIndex = 0;
+    haveCodeExchange = 0;
+    saveData();
+}
+
+void CPlayerManager::readPlayerSection(const std::string& text) {
+    Json::Value v;
+    if (!prog::parseSection(text, v)) return;
+    nickname = getString(v, "nickname");
+    guide = getInt(v, "guide");
+    guideNext = getInt(v, "guide_next");
+    props[kCoin] = getInt(v, "coin");
+    props[kGold] = getInt(v, "gold");
+    props[kExp] = getInt(v, "exp");
+    props[kEnergy] = getInt(v, "energy");
+    props[kEnergyMax] = getInt(v, "energy_max");
+    props[kLevel] = getInt(v, "level");
+    props[kReborn] = getInt(v, "reborn");
+    props[kAnger] = getInt(v, "anger");
+    lastEnergyAddTime = getDouble(v, "last_energy_add_time");
+    lastGetRewardTime = getInt(v, "last_get_reward_time");
+    totalDaysNum = getInt(v, "total_days_num");
+    totalDaysIndex = getInt(v, "total_days_index");
+    haveCodeExchange = getInt(v, "have_code_exchange");
+}
+
+void CPlayerManager::readRoleSection(const std::string& text) {
+    roleProps[0] = roleProps[1] = 0.0f;
+    Json::Value v;
+    if (!prog::parseSection(text, v)) return;
+    roleProps[kRoleId] = (float)getInt(v, "id");
+    roleProps[kRoleHpMax] = (float)getInt(v, "hp_max");
+}
+
+void CPlayerManager::readAllySection(const std::string& text) {
+    clearAllyData();
+    Json::Value v;
+    if (!prog::parseSection(text, v)) return;
+    CCommonConfig* cfg = prog::config();
+    for (Json::ArrayIndex i = 0; i < size(v); ++i) {
+        const Json::Value& e = element(v, i);
+        int id = getInt(e, "id");
+        RecoderItem* monsterRow = cfg->monsterTable.FindRecoderById(id);
+        if (!monsterRow) continue;
+        int type = prog::cellInt(monsterRow, "isAlly");
+        RecoderItem* skillRow = nullptr;
+        if (type < 3) {
+            skillRow = cfg->skillTable.FindRecoderById(prog::cellInt(monsterRow, "skill"));
+            // An ally whose skill row is gone is skipped; the allies after it still load.
+            if (!skillRow) continue;
+        }
+        auto ally = std::make_unique<AllyData>();
+        ally->id = id;
+        ally->level = getInt(e, "level");
+        ally->type = type;
+        ally->isUse = getInt(e, "isUse") >= 1;
+        ally->flag = false;
+        ally->isNewUnlock = getInt(e, "isNewUnlock") >= 1;
+        ally->monsterRow = monsterRow;
+        ally->skillRow = skillRow;
+        allyList.push_back(std::move(ally));
+    }
+}
+
+void CPlayerManager::readRoleListSection(const std::string& text) {
+    clearRoleListData();
+    Json::Value v;
+    if (!prog::parseSection(text, v)) return;
+    CCommonConfig* cfg = prog::config();
+    int savedRoleId = (int)roleProps[kRoleId];
+    int lastRead = 0;
+    bool anyRead = false;
+    for (Json::ArrayIndex i = 0; i < size(v); ++i) {
+        const Json::Value& e = element(v, i);
+        int id = getInt(e, "id");
+        RecoderItem* row = cfg->roleTable.FindRecoderById(id);
+        if (!row) continue;
+        auto role = std::make_unique<RoleData>();
+        role->id = id;
+        role->isUse = getInt(e, "isUse") >= 1;
+        role->isNewUnlock = getInt(e, "isNewUnlock") >= 1;
+        role->roleRow = row;
+        roleList.push_back(std::move(role));
+        lastRead = id;
+        anyRead = true;
+    }
+    if (!anyRead) return;
+    // The current role is the one the shop shows as equipped; else the saved current role
+    // when it is owned; else the last one read.
+    int current = lastRead;
+    bool found = false;
+    for (const auto& role : roleList) {
+        if (role->isUse) {
+            current = role->id;
+            found = true;
+            break;
+        }
+    }
+    if (!found && getRoleData(savedRoleId)) current = savedRoleId;
+    roleProps[kRoleId] = (float)current;
+}
+
+void CPlayerManager::readCodeSection(const std::string& text) {
+    clearCodeData();
+    Json::Value v;
+    if (!prog::parseSection(text, v)) return;
+    for (Json::ArrayIndex i = 0; i < size(v); ++i) codeList.push_back(engine::json::toString(element(v, i)));
+}
+
+std::string CPlayerManager::writePlayerSection() const {
+    Json::Value v(Json::objectValue);
+    v["nickname"] = nickname;
+    v["guide"] = guide;
+    v["guide_next"] = guideNext;
+    v["coin"] = props[kCoin];
+    v["gold"] = props[kGold];
+    v["exp"] = props[kExp];
+    v["energy"] = props[kEnergy];
+    v["energy_max"] = props[kEnergyMax];
+    v["level"] = props[kLevel];
+    v["reborn"] = props[kReborn];
+    v["anger"] = props[kAnger];
+    v["is_gm"] = isGm ? 1 : 0;
+    v["last_energy_add_time"] = lastEnergyAddTime;
+    v["last_get_reward_time"] = lastGetRewardTime;
+    v["total_days_num"] = totalDaysNum;
+    v["total_days_index"] = totalDaysIndex;
+    v["have_code_exchange"] = haveCodeExchange;
+    return prog::writeSection(v);
+}
+
+std::string CPlayerManager::writeRoleSection() const {
+    Json::Value v(Json::objectValue);
+    v["id"] = (double)roleProps[kRoleId];
+    v["hp_max"] = (double)roleProps[kRoleHpMax];
+    return prog::writeSection(v);
+}
+
+std::string CPlayerManager::writeAllySection() const {
+    Json::Value v(Json::nullValue);
+    for (const auto& ally : allyList) {
+        Json::Value e(Json::objectValue);
+        e["id"] = ally->id;
+        e["level"] = ally->level;
+        e["type"] = ally->type;
+        e["isUse"] = ally->isUse ? 1 : 0;
+        e["isNewUnlock"] = ally->isNewUnlock ? 1 : 0;
+        v.append(e);
+    }
+    return prog::writeSection(v);
+}
+
+std::string CPlayerManager::writeRoleListSection() const {
+    Json::Value v(Json::nullValue);
+    for (const auto& role : roleList) {
+        Json::Value e(Json::objectValue);
+        e["id"] = role->id;
+        e["isUse"] = role->isUse ? 1 : 0;
+        e["isNewUnlock"] = role->isNewUnlock ? 1 : 0;
+        v.append(e);
+    }
+    return prog::writeSection(v);
+}
+
+std::string CPlayerManager::writeCodeSection() const {
+    Json::Value v(Json::nullValue);
+    for (const std::string& code : codeList) v.append(code);
+    return prog::writeSection(v);
+}
+
+void CPlayerManager::saveData() {
+    engine::plist::Dict dict;
+    dict[kPlayerKey] = writePlayerSection();
+    dict[kRoleKey] = writeRoleSection();
+    dict[kAllyKey] = writeAllySection();
+    dict[kRoleListKey] = writeRoleListSection();
+    dict[kCodeKey] = writeCodeSection();
+    writeSaveFile(savePath(false), dict);
+}
+
+void CPlayerManager::setGuide(int id, bool clearNext) {
+    guide = id;
+    if (clearNext) guideNext = 0;
+    saveData();
+}
+
+void CPlayerManager::setGuideNext(int next) {
+    guideNext = next;
+    saveData();
+}
+
+void CPlayerManager::clearPlayerData() {
+    playerId = 0;
+    nickname.clear();
+    guide = 0;
+    guideNext = 0;
+    for (int32_t& p : props) p = 0;
+}
+
+void CPlayerManager::clearRoleData() {
+    roleProps[0] = roleProps[1] = 0.0f;
+}
+
+void CPlayerManager::clearAllyData() {
+    allyList.clear();
+}
+
+void CPlayerManager::clearRoleListData() {
+    roleList.clear();
+}
+
+void CPlayerManager::clearCodeData() {
+    codeList.clear();
+}
+
+void CPlayerManager::clearData() {
+    clearPlayerData();
+    clearRoleData();
+    clearAllyData();
+}
+
+bool CPlayerManager::Destory() {
+    clearData();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Props and rewards
+
+int CPlayerManager::getProp(int type) const {
+    return validProp(type) ? props[type] : 0;
+}
+
+bool CPlayerManager::checkProp(int type, int amount) const {
+    return validProp(type) && props[type] >= amount;
+}
+
+void CPlayerManager::addProp(int type, int amount, int /*source*/) {
+    if (validProp(type)) props[type] = prog::addClamped(props[type], amount);
+    if (type == kAnger) {
+        int max = prog::iniInt("anger_max");
+        if (max >= 1 && props[kAnger] > max) props[kAnger] = max;
+    }
+    saveData();
+}
+
+void CPlayerManager::subProp(int type, int amount) {
+    // Energy spent from a full bar starts the regeneration clock afresh.
+    if (type == kEnergy && props[kEnergy] >= props[kEnergyMax]) lastEnergyAddTime = prog::now();
+    if (validProp(type)) props[type] = prog::addClamped(props[type], -(int64_t)amount);
+    saveData();
+    PROG_PUSH_EVENT(10, true);
+    PROG_PUSH_EVENT(12, type);
+}
+
+void CPlayerManager::setProp(int type, int value) {
+    if (validProp(type)) props[type] = value;
+    saveData();
+    PROG_PUSH_EVENT(10, true);
+}
+
+float CPlayerManager::getRoleProp(int index) const {
+    return validRoleProp(index) ? roleProps[index] : 0.0f;
+}
+
+bool CPlayerManager::checkRoleProp(int index, float value) const {
+    return validRoleProp(index) && value <= roleProps[index];
+}
+
+void CPlayerManager::addRoleProp(int index, float value) {
+    if (validRoleProp(index)) roleProps[index] += value;
+    PROG_PUSH_EVENT(13, index);
+    PROG_PUSH_EVENT(14, index);
+}
+
+void CPlayerManager::subRoleProp(int index, float value) {
+    if (validRoleProp(index)) roleProps[index] -= value;
+    PROG_PUSH_EVENT(13, index);
+    PROG_PUSH_EVENT(15, index);
+}
+
+void CPlayerManager::setRoleProp(int index, float value) {
+    if (validRoleProp(index)) roleProps[index] = value;
+    PROG_PUSH_EVENT(13, index);
+}
+
+void CPlayerManager::addItem(int type, int id, int num, bool notify, int source) {
+    switch (type) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+            props[type] = prog::addClamped(props[type], num);
+            break;
+        case 5: {
+            props[kAnger] = prog::addClamped(props[kAnger], num);
+            int max = prog::iniInt("anger_max");
+            if (max >= 1 && props[kAnger] > max) props[kAnger] = max;
+            break;
+        }
+        case 7:
+            addRoleProp(id, (float)num);
+            break;
+        case 8:
+            CSingleton<CToolManager>::GetSingleton()->addToolData(id, 1, num, true, true);
+            break;
+        case 9:
+            CSingleton<CWeaponManager>::GetSingleton()->addWeapon(id, 1, true, true);
+            break;
+        case 10:
+            CSingleton<CWeaponManager>::GetSingleton()->addWeaponBullet(id, num);
+            break;
+        case 11:
+            addAlly(id, 1, true, true);
+            break;
+        case 14:
+            if (RecoderItem* row = prog::config()->storeTable.FindRecoderById(id)) {
+                (void)row;  // handed to the level manager
+            }
+            break;
+        default:
+            break;  // 12, 13 and unknown codes grant nothing
+    }
+    if (type <= 6) PROG_PUSH_EVENT(10, notify);
+    if (type == 1) {
+        prog::reportGainCoin(num, source);
+    } else {
+        prog::reportGainProp(type, id, num, source);
+    }
+    saveData();
+}
+
+void CPlayerManager::addItemByList(const std::vector<TypeIdNum>& list, int source) {
+    for (const TypeIdNum& item : list) addItem(item.type, item.id, item.num, true, source);
+}
+
+void CPlayerManager::addItemByString(const std::string& text, int source) {
+    std::vector<TypeIdNum> list;
+    CStrParse::readStringData(text, list);
+    addItemByList(list, source);
+}
+
+void CPlayerManager::fillAnger() {
+    addProp(kAnger, prog::iniInt("anger_max"), 2);
+}
+
+int CPlayerManager::useAnger() {
+    RageHooks& hooks = rageHooks();
+    if (hooks.isRoleAngry && hooks.isRoleAngry()) return 1;
+    int price = prog::iniInt("anger_max");
+    if (!checkProp(kAnger, price)) return -1;
+    subProp(kAnger, price);
+    if (hooks.setRoleAngry) hooks.setRoleAngry(true);
+    return 0;
+}
+
+int CPlayerManager::reborn() {
+    int price = prog::iniInt("ui_reborn_breadnum");
+    if (price < 1) return 1;
+    if (props[kReborn] < price) return 2;
+    subProp(kReborn, price);
+    prog::reportUseProp(4, 0, 1, 1.0);
+    PROG_PUSH_EVENT(37);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Energy and daily sign-in
+
+void CPlayerManager::Tick(float /*dt*/) {
+    addPlayerEnergyByTime();
+}
+
+void CPlayerManager::addPlayerEnergyByTime() {
+    double now = prog::now();
+    if (props[kEnergy] >= props[kEnergyMax]) {
+        lastEnergyAddTime = now;
+        return;
+    }
+    int elapsed = BaseFunction::GetTimeDiff((int)(int64_t)lastEnergyAddTime, (int)(int64_t)now);
+    int interval = prog::iniInt("player_energy_interval");
+    if (interval < 1) return;
+    int n = elapsed / interval;
+    if (n < 1) return;
+    if ((int64_t)props[kEnergy] + n < props[kEnergyMax]) {
+        lastEnergyAddTime += (double)n * interval;
+    } else {
+        n = props[kEnergyMax] - props[kEnergy];
+        lastEnergyAddTime = now;
+    }
+    addProp(kEnergy, n, 2);
+}
+
+bool CPlayerManager::checkSignIn() const {
+    int d = BaseFunction::checkTimePassDay(lastGetRewardTime, (int)(int64_t)prog::now());
+    return d <= 0;
+}
+
+void CPlayerManager::updateLastSignTime() {
+    lastGetRewardTime = (int32_t)(int64_t)prog::now();
+    saveData();
+}
+
+void CPlayerManager::addTotalDaysNum() {
+    totalDaysNum = prog::addClamped(totalDaysNum, 1);
+    saveData();
+}
+
+void CPlayerManager::updateTotalDaysNum() {
+    totalDaysNum = 0;
+    saveData();
+}
+
+void CPlayerManager::addTotalDaysIndex() {
+    totalDaysIndex = prog::addClamped(totalDaysIndex, 1);
+    saveData();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Allies, boats and roles
+
+AllyData* CPlayerManager::getAllyData(int id) const {
+    for (const auto& ally : allyList) {
+        if (ally->id == id) return ally.get();
+    }
+    return nullptr;
+}
+
+AllyData* CPlayerManager::getAllyByType(int type) const {
+    for (const auto& ally : allyList) {
+        if (ally->type == type) return ally.get();
+    }
+    return nullptr;
+}
+
+bool CPlayerManager::canOwnAlly(RecoderItem* monsterRow, RecoderItem** skillRow) const {
+    *skillRow = nullptr;
+    if (!monsterRow) return false;
+    int type = prog::cellInt(monsterRow, "isAlly");
+    if (type < 1) return false;
+    if (type < 3) {
+        *skillRow = prog::config()->skillTable.FindRecoderById(prog::cellInt(monsterRow, "skill"));
+        if (!*skillRow) return false;
+    }
+    return true;
+}
+
+void CPlayerManager::addAlly(int id, int level, bool granted, bool isNew) {
+    if (getAllyData(id)) return;
+    RecoderItem* monsterRow = prog::config()->monsterTable.FindRecoderById(id);
+    RecoderItem* skillRow = nullptr;
+    if (!canOwnAlly(monsterRow, &skillRow)) return;
+    auto ally = std::make_unique<AllyData>();
+    ally->id = id;
+    ally->level = level < 1 ? 1 : level;
+    ally->type = prog::cellInt(monsterRow, "isAlly");
+    ally->isUse = prog::cellInt(monsterRow, "is_puton_self") >= 1;
+    ally->flag = granted;
+    ally->isNewUnlock = isNew;
+    ally->monsterRow = monsterRow;
+    ally->skillRow = skillRow;
+    allyList.push_back(std::move(ally));
+}
+
+bool CPlayerManager::useAlly(int id, bool on) {
+    AllyData* ally = getAllyData(id);
+    if (!ally) return false;
+    ally->isUse = on;
+    return on;
+}
+
+int CPlayerManager::upgradeAlly(int id) {
+    AllyData* ally = getAllyData(id);
+    if (!ally || !ally->monsterRow) return -1;
+    RecoderItem* row = ally->monsterRow;
+    int cost = prog::levelValue(row, "upgrade_cost", ally->level);
+    int costType = prog::cellInt(row, "costtype");
+    if (cost < 1) return -1;
+    if (!checkProp(costType, cost)) return -2;
+    int maxLevel = prog::cellInt(row, "max_level");
+    if (ally->level >= maxLevel) {
+        ally->level = maxLevel;
+        return 1;
+    }
+    subProp(costType, cost);
+    ally->level += 1;
+    updateRoleMaxHp();
+    saveData();
+    prog::reportBuy(11, 0, 1, cost);
+    return 0;
+}
+
+int CPlayerManager::unlockAlly(RecoderItem* row) {
+    if (!row) return -1;
+    int id = prog::cellInt(row, "id");
+    // Refused before anything is paid: an ally already owned, a row that cannot be owned
+    // (not an ally, or its skill row is missing), and the boat of type 101 without a boat of
+    // type 100.
+    RecoderItem* skillRow = nullptr;
+    if (getAllyData(id) || !canOwnAlly(row, &skillRow)) return -1;
+    if (prog::cellInt(row, "isAlly") == 101 && !getAllyByType(100)) return -1;
+    int cost = prog::cellInt(row, "unlock_cost");
+    int costType = prog::cellInt(row, "unlock_cost_type");
+    if (cost < 1) return -1;
+    if (!checkProp(costType, cost)) return -2;
+    subProp(costType, cost);
+    addAlly(id, 1, false, false);
+    updateRoleMaxHp();
+    saveData();
+    prog::reportBuy(11, id, 1, cost);
+    return 0;
+}
+
+int CPlayerManager::unlockMage(RecoderItem* row) {
+    if (!row) return -1;
+    int cost = prog::cellInt(row, "cost");
+    int costType = prog::cellInt(row, "pay_type");
+    if (cost < 1) return -1;
+    if (!checkProp(costType, cost)) return -2;
+    subProp(costType, cost);
+
+    CTableFile& monsters = prog::config()->monsterTable;
+    for (int i = 1; i < monsters.GetRecoderCount(); ++i) {
+        RecoderItem* monster = monsters.GetRecoder(i);
+        if (prog::cellInt(monster, "can_unlock") == 2) {
+            int mageId = prog::cellInt(monster, "id");
+            addAlly(mageId, 1, false, false);
+            prog::reportGainProp(11, mageId, 1, 0);
+            break;
+        }
+    }
+    std::vector<TypeIdNum> items;
+    CStrParse::readStringData(prog::cellText(row, "prop"), items);
+    addItemByList(items, 1);
+    PROG_PUSH_EVENT(20);
+    saveData();
+    return 0;
+}
+
+bool CPlayerManager::haveChangeSheep() const {
+    for (const auto& ally : allyList) {
+        if (prog::cellInt(ally->monsterRow, "can_unlock") == 2) return true;
+    }
+    return false;
+}
+
+bool CPlayerManager::haveAllyIsNew() const {
+    for (const auto& ally : allyList) {
+        if (ally->type >= 1 && ally->type <= 3 && ally->isNewUnlock) return true;
+    }
+    return false;
+}
+
+void CPlayerManager::haveShowAlly() {
+    for (const auto& ally : allyList) {
+        if (ally->type >= 1 && ally->type <= 3) ally->isNewUnlock = false;
+    }
+}
+
+bool CPlayerManager::haveBoatIsNew() const {
+    for (const auto& ally : allyList) {
+        if (ally->type >= 100 && ally->type <= 200 && ally->isNewUnlock) return true;
+    }
+    return false;
+}
+
+void CPlayerManager::haveShowBoat() {
+    for (const auto& ally : allyList) {
+        if (ally->type >= 100 && ally->type <= 200) ally->isNewUnlock = false;
+    }
+}
+
+void CPlayerManager::updateRoleMaxHp() {
+    int64_t sum = 0;
+    for (const auto& ally : allyList) {
+        if (ally->type >= 100 && ally->type <= 109)
+            sum += prog::levelValue(ally->monsterRow, "hp", ally->level);
+    }
+    roleProps[kRoleHpMax] = (float)sum;
+}
+
+RoleData* CPlayerManager::getRoleData(int id) const {
+    for (const auto& role : roleList) {
+        if (role->id == id) return role.get();
+    }
+    return nullptr;
+}
+
+void CPlayerManager::addRole(int id, bool isUse, bool isNew) {
+    if (getRoleData(id)) return;
+    RecoderItem* row = prog::config()->roleTable.FindRecoderById(id);
+    if (!row) return;
+    auto role = std::make_unique<RoleData>();
+    role->id = id;
+    role->isUse = isUse;
+    role->isNewUnlock = isNew;
+    role->roleRow = row;
+    roleList.push_back(std::move(role));
+}
+
+void CPlayerManager::useRole(int id, bool /*flag*/) {
+    for (const auto& role : roleList) {
+        if (role->id == id) {
+            role->isUse = true;
+            roleProps[kRoleId] = (float)id;
+        } else {
+            role->isUse = false;
+        }
+    }
+    saveData();
+}
+
+int CPlayerManager::unlockRole(RecoderItem* row) {
+    if (!row) return -1;
+    int id = prog::cellInt(row, "id");
+    // An owned role is refused before anything is paid; so is a row unknown to role.txt.
+    if (getRoleData(id) || !prog::config()->roleTable.FindRecoderById(id)) return -1;
+    int cost = prog::cellInt(row, "unlock_cost");
+    int costType = prog::cellInt(row, "unlock_cost_type");
+    if (cost < 1) return -1;
+    if (!checkProp(costType, cost)) return -2;
+    subProp(costType, cost);
+    addRole(id, false, true);
+    saveData();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gift codes. The typed text is only ever compared with the table's codes.
+
+bool CPlayerManager::getCodeReceive(const std::string& code) const {
+    for (const std::string& c : codeList) {
+        if (c == code) return true;
+    }
+    return false;
+}
+
+int CPlayerManager::getCodeResult(const std::string& code) const {
+    if (getCodeReceive(code)) return -1;
+    return getCodeConfig(code) ? 0 : -2;
+}
+
+RecoderItem* CPlayerManager::getCodeConfig(const std::string& code) const {
+    CTableFile& codes = prog::config()->codeExchangeTable;
+    for (int i = 1; i < codes.GetRecoderCount(); ++i) {
+        RecoderItem* row = codes.GetRecoder(i);
+        if (prog::cellText(row, "code") == code) return row;
+    }
+    return nullptr;
+}
+
+void CPlayerManager::addCode(const std::string& code) {
+    if (getCodeReceive(code)) return;
+    codeList.push_back(code);
+    saveData();
+}
+
+void CPlayerManager::setCodeExchange() {
+    haveCodeExchange = 1;
+    saveData();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// Small helpers shared by the player, gun and tool managers: configuration lookups,
+// cells of table rows, JSON of the save sections, the clock and event pushes.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <json/json.h>
+
+#include "core/commonconfig.h"
+#include "core/eventsdispatcher.h"
+#include "core/tablefile.h"
+#include "engine/platform/clock.h"
+
+namespace prog {
+
+inline CCommonConfig* config() {
+    return CSingleton<CCommonConfig>::GetSingleton();
+}
+
+inline int iniInt(const char* key) {
+    return (int)config()->ini[key];
+}
+inline std::string iniText(const char* key) {
+    const char* text = (const char*)config()->ini[key];
+    return text ? std::string(text) : std::string();
+}
+
+inline int cellInt(RecoderItem* row, const char* column) {
+    return row ? (int)(*row)[column] : 0;
+}
+inline double cellDouble(RecoderItem* row, const char* column) {
+    return row ? (double)(*row)[column] : 0.0;
+}
+inline std::string cellText(RecoderItem* row, const char* column) {
+    return row ? row->Get(column).str() : std::string();
+}
+
+// A level formula of the row's column at level, cut toward zero to an int (0 when the value
+// does not fit an int).
+int levelValue(RecoderItem* row, const char* column, int level);
+
+// The save file of a progression kind (0 player, 1 guns, 2 tools) for the player id.
+std::string savePath(int playerId, int kind, bool forReading);
+
+// Now, as the game's clock gives it (seconds since the epoch).
+inline double now() {
+    return engine::Clock::now();
+}
+
+// a + b without overflowing: the result is held at the int range.
+inline int32_t addClamped(int32_t a, int64_t b) {
+    int64_t sum = (int64_t)a + b;
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return (int32_t)sum;
+}
+
+// Pushes an event and tags it with where it came from.
+template <class... A>
+inline bool pushEvent(const char* file, int line, unsigned id, A... args) {
+    CEventsDispatcher* events = CSingleton<CEventsDispatcher>::GetSingleton();
+    if (!events->PushEvent(id, args...)) return false;
+    events->SetDebugInfo(file, line);
+    return true;
+}
+
+// The pick of drops and reward boxes among n candidates: Random(0, n), a draw of n counting
+// as n - 1, so the last candidate comes twice as often as each other one. -1 when n is 0.
+int pickCandidate(int n);
+// The index of a uniform draw over n records (the random source modulo n); -1 when n is 0.
+int pickIndex(int n);
+
+// JSON helpers for the save sections.
+bool parseSection(const std::string& text, Json::Value& out);
+std::string writeSection(const Json::Value& value);
+
+}  // namespace prog
+
+#define PROG_PUSH_EVENT(...) ::prog::pushEvent(__FILE__, __LINE__, __VA_ARGS__)
+
+namespace prog {
+
+// Analytics reports of gains, uses and purchases.
+void reportGainCoin(double coins, int source);
+void reportGainProp(int type, int id, int count, int source);
+void reportUseProp(int type, int id, int count, double price);
+void reportBuy(int type, int id, int count, double price);
+
+}  // namespace prog

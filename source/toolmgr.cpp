@@ -1,0 +1,276 @@
+#include "toolmgr.h"
+
+#include <json/json.h>
+
+#include "core/basefunction.h"
+#include "core/strparse.h"
+#include "engine/base/log.h"
+#include "engine/platform/json.h"
+#include "playermgr.h"
+#include "progcommon.h"
+#include "savefile.h"
+
+namespace {
+
+constexpr const char* kToolsKey = "tools";
+
+CPlayerManager* player() {
+    return CSingleton<CPlayerManager>::GetSingleton();
+}
+
+// A tool row that the game lists and adds: its "cost_type" is 1 or more.
+bool listable(RecoderItem* row) {
+    return row && prog::cellInt(row, "cost_type") >= 1;
+}
+
+}  // namespace
+
+CToolManager::CToolManager() = default;
+
+CToolManager::~CToolManager() {
+    clearData();
+}
+
+bool CToolManager::Init() {
+    setDefaultData();
+    return true;
+}
+
+std::string CToolManager::savePath(bool forReading) const {
+    int playerId = player()->getPlayerId();
+    return prog::savePath(playerId, 2, forReading);
+}
+
+void CToolManager::setDefaultData() {
+    std::string path = savePath(true);
+    engine::logf(engine::LogLevel::Info, "----CToolManager::setDefaultData--------------------path--------%s",
+                 path.c_str());
+    std::string text;
+    if (loadSaveSection(path, kToolsKey, text) == SaveLoadResult::Loaded && !text.empty()) {
+        readData(text);
+        return;
+    }
+    std::vector<IdNum> tools;
+    CStrParse::readStringData(prog::iniText("default_tool"), tools);
+    for (const IdNum& tool : tools) addToolData(tool.id, 1, tool.num, false, false);
+    saveData();
+}
+
+void CToolManager::readData(const std::string& text) {
+    clearData();
+    Json::Value v;
+    if (text.empty() || !prog::parseSection(text, v)) return;
+    CCommonConfig* cfg = prog::config();
+    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) {
+        const Json::Value& e = engine::json::element(v, i);
+        int id = engine::json::getInt(e, "id");
+        RecoderItem* row = cfg->toolTable.FindRecoderById(id);
+        if (!row) continue;
+        auto tool = std::make_unique<ToolData>();
+        tool->id = id;
+        tool->level = engine::json::getInt(e, "level");
+        tool->realNum = engine::json::getInt(e, "realNum");
+        tool->num = engine::json::getInt(e, "num");
+        if (tool->realNum > 0) {
+            // Written while the saucer held the goods: the stash is the count.
+            tool->num = tool->realNum;
+            tool->realNum = 0;
+        }
+        tool->isUse = engine::json::getInt(e, "isuse") >= 1;
+        tool->flag = false;
+        tool->isNewUnlock = engine::json::getInt(e, "isNewUnlock") >= 1;
+        tool->toolRow = row;
+        toolList.push_back(std::move(tool));
+    }
+}
+
+std::string CToolManager::writeData() const {
+    Json::Value v(Json::nullValue);
+    for (const auto& tool : toolList) {
+        Json::Value e(Json::objectValue);
+        e["id"] = tool->id;
+        e["level"] = tool->level;
+        e["realNum"] = tool->realNum;
+        e["isuse"] = tool->isUse ? 1 : 0;
+        e["num"] = tool->num;
+        e["isNewUnlock"] = tool->isNewUnlock ? 1 : 0;
+        v.append(e);
+    }
+    return prog::writeSection(v);
+}
+
+void CToolManager::saveData() {
+    writeSaveSection(savePath(false), kToolsKey, writeData());
+}
+
+void CToolManager::clearData() {
+    toolList.clear();
+}
+
+ToolData* CToolManager::getToolData(int id) const {
+    for (const auto& tool : toolList) {
+        if (tool->id == id) return tool.get();
+    }
+    return nullptr;
+}
+
+void CToolManager::addToolData(int id, int level, int count, bool flag, bool isNewUnlock) {
+    if (ToolData* owned = getToolData(id)) {
+        owned->num = prog::addClamped(owned->num, count);
+        saveData();
+        return;
+    }
+    RecoderItem* row = prog::config()->toolTable.FindRecoderById(id);
+    if (!listable(row)) return;
+    auto tool = std::make_unique<ToolData>();
+    tool->id = id;
+    tool->level = level;
+    tool->num = count;
+    tool->isUse = toolList.empty();
+    tool->flag = flag;
+    tool->isNewUnlock = isNewUnlock;
+    tool->toolRow = row;
+    toolList.push_back(std::move(tool));
+    saveData();
+}
+
+int CToolManager::buyToolNum(int id) {
+    ToolData* tool = getToolData(id);
+    if (!tool) return -1;
+    RecoderItem* row = prog::config()->toolTable.FindRecoderById(id);
+    if (!row) return -1;
+    int price = prog::cellInt(row, "price");
+    if (price < 1) return -1;
+    int costType = prog::cellInt(row, "cost_type");
+    if (!player()->checkProp(costType, price)) return -2;
+    player()->subProp(costType, price);
+    addToolData(id, 1, 1, false, false);
+    prog::reportBuy(8, prog::cellInt(row, "id"), 1, price);
+    return 0;
+}
+
+int CToolManager::upgradeTool(int id) {
+    ToolData* tool = getToolData(id);
+    if (!tool) return -1;
+    RecoderItem* row = prog::config()->toolTable.FindRecoderById(id);
+    if (!row) return -1;
+    int cost = prog::levelValue(row, "upgrade_cost", tool->level);
+    if (cost < 1) return -1;
+    int costType = prog::cellInt(row, "cost_type");
+    if (!player()->checkProp(costType, cost)) return -2;
+    int maxLevel = prog::cellInt(row, "max_level");
+    if (tool->level >= maxLevel) {
+        tool->level = maxLevel;
+        return 1;
+    }
+    player()->subProp(costType, cost);
+    tool->level += 1;
+    saveData();
+    prog::reportBuy(8, 0, 1, cost);
+    return 0;
+}
+
+int CToolManager::unlockTool(RecoderItem* row) {
+    if (!row) return -1;
+    int id = prog::cellInt(row, "id");
+    // A tool that is not owned and could not be added (its row is not listed, "cost_type"
+    // below 1) is refused before anything is paid. An owned tool gets 3 more pieces.
+    if (!getToolData(id) && !listable(prog::config()->toolTable.FindRecoderById(id))) return -1;
+    int cost = prog::cellInt(row, "unlock_cost");
+    if (cost < 1) return -1;
+    int costType = prog::cellInt(row, "unlock_cost_type");
+    if (!player()->checkProp(costType, cost)) return -2;
+    player()->subProp(costType, cost);
+    addToolData(id, 1, 3, false, false);
+    prog::reportBuy(8, id, 1, cost);
+    return 0;
+}
+
+void CToolManager::expendTool(int id) {
+    ToolData* tool = getToolData(id);
+    if (!tool) return;
+    tool->num -= 1;
+    if (tool->num <= 0) tool->num = 0;
+    prog::reportUseProp(8, id, 1, prog::cellDouble(tool->toolRow, "price"));
+    saveData();
+}
+
+void CToolManager::addToolByOther(ToolData* tool) {
+    if (!tool) return;
+    RecoderItem* row = prog::config()->toolTable.FindRecoderById(tool->id);
+    tool->num = prog::cellInt(row, "store_count");
+    saveData();
+}
+
+void CToolManager::useTool(int id, bool on) {
+    ToolData* tool = getToolData(id);
+    if (!tool) return;
+    tool->isUse = on;
+    saveData();
+}
+
+void CToolManager::getUseToolList(std::vector<ToolData*>& list) const {
+    for (const auto& tool : toolList) {
+        if (tool->isUse) list.push_back(tool.get());
+    }
+}
+
+bool CToolManager::haveToolIsNew() const {
+    for (const auto& tool : toolList) {
+        if (tool->isNewUnlock) return true;
+    }
+    return false;
+}
+
+void CToolManager::haveShowTool() {
+    for (const auto& tool : toolList) tool->isNewUnlock = false;
+}
+
+void CToolManager::removeAllTools() {
+    for (const auto& tool : toolList) {
+        if (!tool->isUse) continue;
+        tool->realNum = tool->num;
+        tool->num = 0;
+    }
+    saveData();
+}
+
+void CToolManager::addAllTools() {
+    for (const auto& tool : toolList) {
+        if (!tool->isUse) continue;
+        tool->num = tool->realNum;
+        tool->realNum = 0;
+    }
+    saveData();
+}
+
+ToolData* CToolManager::lotteryOneTool(int& id, int& count) {
+    int index = prog::pickIndex((int)toolList.size());
+    if (index < 0) {
+        id = -1;
+        count = 0;
+        return nullptr;
+    }
+    ToolData* tool = toolList[(size_t)index].get();
+    id = tool->id;
+    IdNum range;
+    CStrParse::readStringData(prog::iniText("pve_lottery_tool_num"), range);
+    count = BaseFunction::Random(range.id, range.num);
+    return tool;
+}
+
+int CToolManager::getDropToolRandomId() const {
+    std::vector<int> candidates;
+    for (const auto& tool : toolList) {
+        if (tool->isUse) candidates.push_back(tool->id);
+    }
+    int pick = prog::pickCandidate((int)candidates.size());
+    return pick < 0 ? -1 : candidates[(size_t)pick];
+}
+
+int CToolManager::getBoxToolRandomId() const {
+    std::vector<int> candidates;
+    for (const auto& tool : toolList) candidates.push_back(tool->id);
+    int pick = prog::pickCandidate((int)candidates.size());
+    return pick < 0 ? -1 : candidates[(size_t)pick];
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/singleton.h"
+
+class RecoderItem;
+
+// One owned tool: a tool.txt row. `realNum` holds the count while the flying saucer has
+// the goods.
+struct ToolData {
+    int32_t id = 0;
+    int32_t level = 1;
+    int32_t num = 0;
+    int32_t realNum = 0;
+    bool isUse = false;
+    bool flag = false;  // granted by a reward during this run; cleared by the battle-over banner
+    bool isNewUnlock = false;
+    RecoderItem* toolRow = nullptr;  // not owned
+};
+
+// The tools the player owns, kept in the tool file ("data/data_tool_0.dat").
+// Result codes: 0 done, -1 invalid, -2 not enough currency, 1 already at the highest level.
+class CToolManager : public CSingleton<CToolManager> {
+public:
+    using ToolList = std::vector<std::unique_ptr<ToolData>>;
+
+    CToolManager();
+    virtual ~CToolManager();
+
+    bool Init();
+    void setDefaultData();
+    void readData(const std::string& text);
+    std::string writeData() const;
+    void saveData();
+    void clearData();
+    std::string savePath(bool forReading) const;
+
+    ToolData* getToolData(int id) const;
+    const ToolList& getToolList() const { return toolList; }
+    void addToolData(int id, int level, int count, bool flag, bool isNewUnlock);
+    int buyToolNum(int id);
+    int upgradeTool(int id);
+    int unlockTool(RecoderItem* row);
+    void expendTool(int id);
+    void addToolByOther(ToolData* tool);
+    void useTool(int id, bool on);
+    // Appends (without clearing) every equipped tool.
+    void getUseToolList(std::vector<ToolData*>& list) const;
+    bool haveToolIsNew() const;
+    void haveShowTool();
+
+    // The flying saucer's stash.
+    void removeAllTools();
+    void addAllTools();
+
+    // A random owned tool and a random count ("pve_lottery_tool_num"); null, with id -1 and
+    // count 0, when no tool is owned.
+    ToolData* lotteryOneTool(int& id, int& count);
+    // A random equipped (drops) or owned (boxes) tool; -1 when none.
+    int getDropToolRandomId() const;
+    int getBoxToolRandomId() const;
+
+private:
+    ToolList toolList;
+};

@@ -1,0 +1,302 @@
+#include "weaponmgr.h"
+
+#include <json/json.h>
+
+#include "core/basefunction.h"
+#include "core/strparse.h"
+#include "engine/base/log.h"
+#include "engine/platform/json.h"
+#include "playermgr.h"
+#include "progcommon.h"
+#include "savefile.h"
+
+namespace {
+
+constexpr const char* kWeaponsKey = "weapons";
+
+CPlayerManager* player() {
+    return CSingleton<CPlayerManager>::GetSingleton();
+}
+
+bool unlimited(const WeaponData& weapon) {
+    return prog::cellInt(weapon.weaponRow, "nolimit") >= 1;
+}
+
+}  // namespace
+
+CWeaponManager::CWeaponManager() = default;
+
+CWeaponManager::~CWeaponManager() {
+    clearData();
+}
+
+bool CWeaponManager::Init() {
+    setDefaultData();
+    return true;
+}
+
+std::string CWeaponManager::savePath(bool forReading) const {
+    int playerId = player()->getPlayerId();
+    return prog::savePath(playerId, 1, forReading);
+}
+
+void CWeaponManager::setDefaultData() {
+    std::string path = savePath(true);
+    engine::logf(engine::LogLevel::Info,
+                 "----CWeaponManager::setDefaultData--------------------path--------%s", path.c_str());
+    std::string text;
+    if (loadSaveSection(path, kWeaponsKey, text) == SaveLoadResult::Loaded && !text.empty()) {
+        readData(text);
+        return;
+    }
+    std::vector<IdNum> guns;
+    CStrParse::readStringData(prog::iniText("default_weapon"), guns);
+    for (const IdNum& gun : guns) addWeapon(gun.id, gun.num, false, false);
+    saveData();
+}
+
+void CWeaponManager::readData(const std::string& text) {
+    clearData();
+    Json::Value v;
+    if (text.empty() || !prog::parseSection(text, v)) return;
+    CCommonConfig* cfg = prog::config();
+    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) {
+        const Json::Value& e = engine::json::element(v, i);
+        int id = engine::json::getInt(e, "id");
+        RecoderItem* weaponRow = cfg->weaponTable.FindRecoderById(id);
+        if (!weaponRow) continue;
+        RecoderItem* bulletRow = cfg->bulletTable.FindRecoderById(prog::cellInt(weaponRow, "bulletid"));
+        if (!bulletRow) continue;
+        auto weapon = std::make_unique<WeaponData>();
+        weapon->id = id;
+        weapon->level = engine::json::getInt(e, "level");
+        weapon->realAmm = engine::json::getInt(e, "realAmm");
+        weapon->amm = engine::json::getInt(e, "amm");
+        if (weapon->realAmm > 0) {
+            // Written while the saucer held the goods: the stash is the stock.
+            weapon->amm = weapon->realAmm;
+            weapon->realAmm = 0;
+        }
+        weapon->clip = 0;
+        weapon->isUse = engine::json::getInt(e, "isuse") >= 1;
+        weapon->flag = false;
+        weapon->isNewUnlock = engine::json::getInt(e, "isNewUnlock") >= 1;
+        weapon->weaponRow = weaponRow;
+        weapon->bulletRow = bulletRow;
+        weaponList.push_back(std::move(weapon));
+    }
+}
+
+std::string CWeaponManager::writeData() const {
+    Json::Value v(Json::nullValue);
+    for (const auto& weapon : weaponList) {
+        Json::Value e(Json::objectValue);
+        e["id"] = weapon->id;
+        e["level"] = weapon->level;
+        e["realAmm"] = weapon->realAmm;
+        e["isuse"] = weapon->isUse ? 1 : 0;
+        e["isNewUnlock"] = weapon->isNewUnlock ? 1 : 0;
+        e["amm"] = prog::addClamped(weapon->amm, weapon->clip);
+        v.append(e);
+    }
+    return prog::writeSection(v);
+}
+
+void CWeaponManager::saveData() {
+    writeSaveSection(savePath(false), kWeaponsKey, writeData());
+}
+
+void CWeaponManager::clearData() {
+    weaponList.clear();
+}
+
+WeaponData* CWeaponManager::getWeaponData(int id) const {
+    for (const auto& weapon : weaponList) {
+        if (weapon->id == id) return weapon.get();
+    }
+    return nullptr;
+}
+
+int CWeaponManager::maxAmmunition(const WeaponData& weapon) {
+    return prog::levelValue(weapon.weaponRow, "amm_max", weapon.level);
+}
+
+void CWeaponManager::addWeapon(int id, int level, bool flag, bool isNewUnlock) {
+    if (getWeaponData(id)) return;
+    CCommonConfig* cfg = prog::config();
+    RecoderItem* weaponRow = cfg->weaponTable.FindRecoderById(id);
+    if (!weaponRow) return;
+    RecoderItem* bulletRow = cfg->bulletTable.FindRecoderById(prog::cellInt(weaponRow, "bulletid"));
+    if (!bulletRow) return;
+    auto weapon = std::make_unique<WeaponData>();
+    weapon->id = id;
+    weapon->level = level < 1 ? 1 : level;
+    weapon->amm = prog::cellInt(weaponRow, "first_amm");
+    weapon->clip = 0;
+    weapon->realAmm = 0;
+    weapon->isUse = prog::cellInt(weaponRow, "is_puton_self") >= 1;
+    weapon->flag = flag;
+    weapon->isNewUnlock = isNewUnlock;
+    weapon->weaponRow = weaponRow;
+    weapon->bulletRow = bulletRow;
+    weaponList.push_back(std::move(weapon));
+    saveData();
+}
+
+int CWeaponManager::upgradeGun(int id) {
+    WeaponData* weapon = getWeaponData(id);
+    if (!weapon || !weapon->weaponRow) return -1;
+    RecoderItem* row = weapon->weaponRow;
+    int cost = prog::levelValue(row, "upgrade_cost", weapon->level);
+    if (cost < 1) return -1;
+    int costType = prog::cellInt(row, "cost_type");
+    if (!player()->checkProp(costType, cost)) return -2;
+    int maxLevel = prog::cellInt(row, "max_level");
+    if (weapon->level >= maxLevel) {
+        weapon->level = maxLevel;
+        return 1;
+    }
+    player()->subProp(costType, cost);
+    weapon->level += 1;
+    saveData();
+    prog::reportBuy(9, 0, 1, cost);
+    return 0;
+}
+
+int CWeaponManager::unlockGun(RecoderItem* row) {
+    if (!row) return -1;
+    int id = prog::cellInt(row, "id");
+    // Refused before anything is paid: a gun already owned, or one that could not be added
+    // (no such row in weapon.txt, or its bullet row is missing).
+    CCommonConfig* cfg = prog::config();
+    RecoderItem* weaponRow = cfg->weaponTable.FindRecoderById(id);
+    if (getWeaponData(id) || !weaponRow ||
+        !cfg->bulletTable.FindRecoderById(prog::cellInt(weaponRow, "bulletid"))) {
+        return -1;
+    }
+    int cost = prog::cellInt(row, "unlock_cost");
+    if (cost < 1) return -1;
+    int costType = prog::cellInt(row, "unlock_cost_type");
+    if (!player()->checkProp(costType, cost)) return -2;
+    player()->subProp(costType, cost);
+    addWeapon(id, 1, false, false);
+    prog::reportBuy(9, id, 1, cost);
+    return 0;
+}
+
+int CWeaponManager::buyBullet(int id) {
+    WeaponData* weapon = getWeaponData(id);
+    if (!weapon || !weapon->weaponRow) return -1;
+    RecoderItem* row = weapon->weaponRow;
+    CostNum pack;
+    CStrParse::readStringData(prog::cellText(row, "buy_bullet"), pack);
+    if (pack.cost <= 0) return -1;
+    // A gun already holding its most ammunition would get nothing for the price.
+    if ((int64_t)weapon->amm + weapon->clip >= maxAmmunition(*weapon)) return -1;
+    int costType = prog::cellInt(row, "cost_type");
+    if (!player()->checkProp(costType, pack.cost)) return -2;
+    player()->subProp(costType, pack.cost);
+    addWeaponBullet(id, pack.num);
+    prog::reportBuy(10, id, pack.num, pack.num != 0 ? (double)pack.cost / pack.num : (double)pack.cost);
+    return 0;
+}
+
+void CWeaponManager::fillWeaponBullet(WeaponData* weapon) {
+    if (!weapon) return;
+    weapon->amm = maxAmmunition(*weapon);
+    saveData();
+}
+
+void CWeaponManager::addWeaponBullet(int id, int rounds) {
+    WeaponData* weapon = getWeaponData(id);
+    if (!weapon) return;
+    weapon->amm = prog::addClamped(weapon->amm, rounds);
+    int max = maxAmmunition(*weapon);
+    if ((int64_t)weapon->amm + weapon->clip > max)
+        weapon->amm = prog::addClamped(max, -(int64_t)weapon->clip);
+    PROG_PUSH_EVENT(28);
+    saveData();
+}
+
+void CWeaponManager::useGun(int id, bool on) {
+    WeaponData* weapon = getWeaponData(id);
+    if (!weapon) return;
+    weapon->isUse = on;
+    saveData();
+}
+
+bool CWeaponManager::checkWeapon() const {
+    for (const auto& weapon : weaponList) {
+        if (weapon->isUse) return true;
+    }
+    return false;
+}
+
+void CWeaponManager::getUseGunList(std::vector<WeaponData*>& list) const {
+    for (const auto& weapon : weaponList) {
+        if (weapon->isUse && !unlimited(*weapon)) list.push_back(weapon.get());
+    }
+}
+
+bool CWeaponManager::haveWeaponIsNew() const {
+    for (const auto& weapon : weaponList) {
+        if (weapon->isNewUnlock) return true;
+    }
+    return false;
+}
+
+void CWeaponManager::haveShowWeapons() {
+    for (const auto& weapon : weaponList) weapon->isNewUnlock = false;
+}
+
+void CWeaponManager::removeAllBullet() {
+    for (const auto& weapon : weaponList) {
+        if (!weapon->isUse || weapon->id == 1) continue;
+        weapon->realAmm = prog::addClamped(weapon->amm, weapon->clip);
+        weapon->amm = 0;
+        weapon->clip = 0;
+    }
+    saveData();
+}
+
+void CWeaponManager::addAllBullet() {
+    for (const auto& weapon : weaponList) {
+        if (!weapon->isUse || weapon->id == 1) continue;
+        weapon->amm = weapon->realAmm;
+        weapon->realAmm = 0;
+    }
+    saveData();
+}
+
+WeaponData* CWeaponManager::lotteryOneWeapon(int& id, int& rounds) {
+    int index = prog::pickIndex((int)weaponList.size());
+    if (index < 0) {
+        id = -1;
+        rounds = 0;
+        return nullptr;
+    }
+    WeaponData* weapon = weaponList[(size_t)index].get();
+    id = weapon->id;
+    IdNum range;
+    CStrParse::readStringData(prog::cellText(weapon->weaponRow, "lottery_bullet"), range);
+    rounds = BaseFunction::Random(range.id, range.num);
+    return weapon;
+}
+
+int CWeaponManager::getDropGunRandomId() const {
+    std::vector<int> candidates;
+    for (const auto& weapon : weaponList) {
+        if (weapon->isUse && !unlimited(*weapon)) candidates.push_back(weapon->id);
+    }
+    int pick = prog::pickCandidate((int)candidates.size());
+    return pick < 0 ? -1 : candidates[(size_t)pick];
+}
+
+int CWeaponManager::getBoxGunRandomId() const {
+    std::vector<int> candidates;
+    for (const auto& weapon : weaponList) {
+        if (!unlimited(*weapon)) candidates.push_back(weapon->id);
+    }
+    int pick = prog::pickCandidate((int)candidates.size());
+    return pick < 0 ? -1 : candidates[(size_t)pick];
+}
