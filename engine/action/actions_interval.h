@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <type_traits>
 
 #include "engine/action/action.h"
 #include "engine/base/color.h"
@@ -189,7 +190,8 @@ class Sequence : public ActionInterval {
 public:
     // Nulls are skipped, so a trailing nullptr is allowed.
     template <class... A>
-    static Sequence* create(A*... actions) {
+    requires(sizeof...(A) > 0 &&
+             (std::is_convertible_v<A, FiniteTimeAction*> && ...)) static Sequence* create(A... actions) {
         return create({static_cast<FiniteTimeAction*>(actions)...});
     }
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
@@ -210,7 +212,8 @@ private:
 class Spawn : public ActionInterval {
 public:
     template <class... A>
-    static Spawn* create(A*... actions) {
+    requires(sizeof...(A) > 0 &&
+             (std::is_convertible_v<A, FiniteTimeAction*> && ...)) static Spawn* create(A... actions) {
         return create({static_cast<FiniteTimeAction*>(actions)...});
     }
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);

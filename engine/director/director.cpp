@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/director/gl_view.h"
+#include "engine/platform/main_queue.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -134,6 +135,8 @@ void Director::runPosted() {
         }
         fn();
     }
+    // Work queued through postToNextFrame (the platform layer's queue) runs here too.
+    drainPosted();
 }
 
 void Director::drawScene(float dt) {

@@ -22,6 +22,7 @@ struct Fixture : ::testing::Test {
         Director::getInstance()->runWithScene(scene);
         runner.step();
     }
+    void TearDown() override { Director::getInstance()->reset(); }
 };
 
 class Doomed : public engine::Ref {
@@ -142,6 +143,7 @@ TEST(DirectorScenes, SceneEntersNextFrameAndReplaceCleansTheOld) {
     d->end();
     EXPECT_TRUE(d->hasEnded());
     EXPECT_EQ(d->getRunningScene(), nullptr);
+    d->reset();
 }
 
 TEST(DirectorScenes, EndFromInsideAFrameFinishesTheFrame) {
@@ -156,7 +158,7 @@ TEST(DirectorScenes, EndFromInsideAFrameFinishesTheFrame) {
     runner.step();
     EXPECT_TRUE(rendered);
     EXPECT_TRUE(d->hasEnded());
-    d->setRenderHook({});
+    d->reset();
 }
 
 }  // namespace
