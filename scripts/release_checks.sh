@@ -18,3 +18,6 @@ fi
 
 echo "-- data check on the shipped data"
 "$build/host/zavel" --check-data --assets assert
+
+echo "-- animation placeholders cover the avatar and effect tables"
+python3 "$(dirname "$0")/../tools/make_placeholders.py" --check

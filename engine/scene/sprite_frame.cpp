@@ -1,5 +1,6 @@
 #include "engine/scene/sprite_frame.h"
 
+#include "engine/anim/sprite_sheet_loader.h"
 #include "engine/scene/texture.h"
 
 namespace engine {
@@ -77,7 +78,9 @@ void SpriteFrameCache::removeSpriteFrames() {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
     if (isSpriteFramesWithFileLoaded(sheetFile)) return true;
-    if (!loader_ || !loader_(sheetFile, *this)) return false;
+    // Our own sheet format unless a test or backend installed another reader.
+    bool ok = loader_ ? loader_(sheetFile, *this) : anim::loadSheetFile(sheetFile, *this);
+    if (!ok) return false;
     loaded_.insert(sheetFile);
     return true;
 }

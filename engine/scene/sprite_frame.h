@@ -41,8 +41,8 @@ private:
     Size originalSize_;
 };
 
-// Sprite frames by name. Sheet loading is pluggable: setSheetLoader installs the
-// function that reads a sheet file and adds its frames.
+// Sprite frames by name. Sheets are read in our own format (engine/anim,
+// docs/animation-format.md) unless setSheetLoader installs another reader.
 class SpriteFrameCache {
 public:
     using SheetLoader = std::function<bool(const std::string& sheetFile, SpriteFrameCache& cache)>;
