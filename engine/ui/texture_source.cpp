@@ -1,0 +1,96 @@
+#include "engine/ui/texture_source.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/sprite_frame.h"
+#include "engine/scene/texture.h"
+#include "engine/ui/art_catalog.h"
+#include "engine/ui/asset_files.h"
+
+namespace engine::ui {
+
+TextureRef::TextureRef(const TextureRef& other)
+    : name(other.name), type(other.type), size(other.size), placeholder(other.placeholder) {
+    set(other.texture_, other.frame_);
+}
+
+TextureRef& TextureRef::operator=(const TextureRef& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    type = other.type;
+    size = other.size;
+    placeholder = other.placeholder;
+    set(other.texture_, other.frame_);
+    return *this;
+}
+
+TextureRef::~TextureRef() {
+    set(nullptr, nullptr);
+}
+
+void TextureRef::set(Texture2D* texture, SpriteFrame* frame) {
+    assignRetained(texture_, texture);
+    assignRetained(frame_, frame);
+}
+
+void installTextureStore() {
+    static bool manifestTried = false;
+    if (!manifestTried) {
+        manifestTried = true;
+        if (assetExists("art_manifest.json")) ArtCatalog::instance().loadManifest("art_manifest.json");
+    }
+    TextureCache* cache = TextureCache::getInstance();
+    cache->setSizeProvider([](const std::string& path, Size* size) {
+        ArtCatalog& art = ArtCatalog::instance();
+        if (!isSafeAssetName(path)) return false;
+        // A strict catalogue answers only for real files; the refusal follows.
+        ArtInfo info;
+        if (!art.describe(path, &info)) return false;
+        if (info.source == ArtInfo::Source::Default) return false;
+        *size = Size(info.width, info.height);
+        return true;
+    });
+    cache->setMissingArtHandler([](const std::string& path) {
+        return isSafeAssetName(path) && !ArtCatalog::instance().missingArtIsError();
+    });
+    cache->setDefaultSize(
+        Size(ArtCatalog::instance().defaultWidth(), ArtCatalog::instance().defaultHeight()));
+}
+
+bool resolveTexture(const std::string& name, TextureResType type, TextureRef* out) {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        installTextureStore();
+    }
+    ArtCatalog& art = ArtCatalog::instance();
+    TextureRef ref;
+    ref.name = name;
+    ref.type = type;
+    if (type == TextureResType::PLIST) {
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+            ref.set(frame->getTexture(), frame);
+            ref.size = frame->getOriginalSize();
+            if (ref.size.width <= 0 || ref.size.height <= 0) ref.size = frame->getRect().size;
+            ref.placeholder = frame->getTexture() && frame->getTexture()->isPlaceholder();
+        } else if (art.missingArtIsError()) {
+            logf(LogLevel::Error, "sprite frame %s: missing", name.c_str());
+            return false;
+        } else {
+            ref.size = Size(art.defaultWidth(), art.defaultHeight());
+            ref.placeholder = true;
+        }
+    } else {
+        TextureCache* cache = TextureCache::getInstance();
+        cache->setDefaultSize(Size(art.defaultWidth(), art.defaultHeight()));
+        Texture2D* texture = cache->addImage(name);
+        // The catalogue has logged why (a refused name, or missing art as an error).
+        if (!texture) return false;
+        ref.set(texture, nullptr);
+        ref.size = texture->getContentSize();
+        ref.placeholder = texture->isPlaceholder() || !assetExists(name);
+    }
+    if (out) *out = ref;
+    return true;
+}
+
+}  // namespace engine::ui
