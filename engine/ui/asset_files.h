@@ -1,8 +1,9 @@
 #pragma once
 
-// The one place where the UI layer reads asset files. Names are relative to
-// the search roots and never leave them: an absolute name, a name with a ".."
-// part or a backslash is refused.
+// The one place where the UI layer reads asset files, through the platform's
+// search roots (engine/platform/files.h). Names are relative to the roots and
+// never leave them: an absolute name, a name with a ".." part or a backslash is
+// refused with a log line.
 
 #include <string>
 #include <string_view>

@@ -24,7 +24,8 @@ bool ScrollView::init() {
     inner_ = Layout::create();
     if (!inner_) return false;
     inner_->retain();
-    Node::addChild(inner_, 0);
+    // Node's own add: this class's addChild forwards to the inner container.
+    Node::addChild(inner_, 0, std::string());
     setClippingEnabled(true);
     setTouchEnabled(true);
     return true;

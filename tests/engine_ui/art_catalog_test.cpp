@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/platform/files.h"
 #include "engine/ui/asset_files.h"
 
 using namespace engine::ui;
@@ -63,7 +64,7 @@ TEST(ArtCatalog, SizesComeFromTheFileThenTheManifestThenTheDefault) {
         std::fwrite(b.data(), 1, b.size(), f);
         std::fclose(f);
     }
-    setenv("ZAVEL_ASSET_ROOT", dir.c_str(), 1);
+    engine::files::setSearchPaths({dir});
 
     ArtCatalog& art = ArtCatalog::instance();
     art.clear();
@@ -88,16 +89,16 @@ TEST(ArtCatalog, SizesComeFromTheFileThenTheManifestThenTheDefault) {
     EXPECT_FALSE(art.describe("../gui/real.png", &info));
     EXPECT_EQ(log.lines.size(), 2u);
     art.setMissingArtIsError(false);
-    unsetenv("ZAVEL_ASSET_ROOT");
+    engine::files::resetForTests();
 }
 
 TEST(ArtCatalog, ShippedManifestLoadsAndBadOnesAreReported) {
-    setenv("ZAVEL_ASSET_ROOT", (std::string(ZAVEL_SOURCE_DIR) + "/assert").c_str(), 1);
+    engine::files::setSearchPaths({std::string(ZAVEL_SOURCE_DIR) + "/assert"});
     ArtCatalog& art = ArtCatalog::instance();
     art.clear();
     EXPECT_TRUE(art.loadManifest());
     EXPECT_TRUE(art.hasEntry("gui/bar/load_bar.png"));
-    unsetenv("ZAVEL_ASSET_ROOT");
+    engine::files::resetForTests();
 
     LogCapture log;
     EXPECT_FALSE(art.loadManifestText("{", "broken"));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/files.h"
 #include "engine/ui/art_catalog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
@@ -27,7 +28,7 @@ const std::string kFixtures = std::string(ZAVEL_SOURCE_DIR) + "/tests/fixtures/e
 class LayoutReaderTest : public ui_test::SceneTest {
 protected:
     void SetUp() override {
-        setenv("ZAVEL_ASSET_ROOT", kFixtures.c_str(), 1);
+        engine::files::setSearchPaths({kFixtures});
         ArtCatalog::instance().clear();
         ArtCatalog::instance().setEntry("gui/panel.png", 550, 400);
         ArtCatalog::instance().setEntry("gui/icon/iconbg_yellow.png", 150, 60);
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override {
         SceneTest::TearDown();
-        unsetenv("ZAVEL_ASSET_ROOT");
+        engine::files::resetForTests();
     }
 };
 
@@ -209,7 +210,7 @@ TEST_F(LayoutReaderTest, MissingArtFailsTheLoadOnlyWhenMissingArtIsAnError) {
 TEST(ShippedLayouts, AllLoadWithoutWarnings) {
     engine::headless::Runner runner;
     std::string assets = std::string(ZAVEL_SOURCE_DIR) + "/assert";
-    setenv("ZAVEL_ASSET_ROOT", assets.c_str(), 1);
+    engine::files::setSearchPaths({assets});
     std::error_code ec;
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(assets + "/gui", ec)) {
@@ -221,6 +222,6 @@ TEST(ShippedLayouts, AllLoadWithoutWarnings) {
         ++count;
     }
     RecordProperty("layouts", count);
-    unsetenv("ZAVEL_ASSET_ROOT");
+    engine::files::resetForTests();
     engine::Director::getInstance()->reset();
 }

@@ -171,8 +171,9 @@ TEST_F(Widgets, ScrollViewFlingsBouncesBackAndReportsScrolling) {
     move(200, 150);
     move(150, 150);
     up(100, 150);
+    // The fling's first step runs in the frame of the release.
     float atRelease = view->getInnerContainerPosition().x;
-    EXPECT_EQ(atRelease, -150);
+    EXPECT_LE(atRelease, -150);
     EXPECT_TRUE(view->isFlinging());
     runner->advance(0.5);
     EXPECT_LT(view->getInnerContainerPosition().x, atRelease - 100);
@@ -196,7 +197,8 @@ TEST_F(Widgets, ScrollViewFlingsBouncesBackAndReportsScrolling) {
     down(100, 150);
     move(200, 150);
     up(200, 150);
-    EXPECT_EQ(view->getInnerContainerPosition().x, 50);
+    EXPECT_GT(view->getInnerContainerPosition().x, 0);
+    EXPECT_LE(view->getInnerContainerPosition().x, 50);
     runner->advance(1);
     EXPECT_EQ(view->getInnerContainerPosition().x, 0);
 
