@@ -34,7 +34,6 @@ constexpr KindName kKindNames[] = {
 constexpr unsigned bit(WidgetKind k) {
     return 1u << static_cast<unsigned>(k);
 }
-constexpr unsigned kAll = 0xFFFFu;
 constexpr unsigned kContainers = bit(WidgetKind::Layout) | bit(WidgetKind::ScrollView);
 constexpr unsigned kPictures =
     bit(WidgetKind::ImageView) | bit(WidgetKind::Button) | bit(WidgetKind::LoadingBar);
