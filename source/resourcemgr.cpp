@@ -1,0 +1,88 @@
+#include "resourcemgr.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/commonconfig.h"
+#include "core/eventsdispatcher.h"
+#include "engine/base/log.h"
+#include "engine/platform/files.h"
+#include "engine/scene/sprite_frame.h"
+#include "soundmgr.h"
+
+bool CResourceManager::Init() {
+    engine::log("---CResourceManager::Init---");
+    const std::string& doc = getDocumentPath();
+    engine::files::setSearchPaths({doc, "assert"});
+    return true;
+}
+
+const std::string& CResourceManager::getDocumentPath() {
+    if (!documentPathMade) {
+        documentPath = engine::files::writableFolder();
+        documentPathMade = true;
+    }
+    engine::log("------getDocumentPath .. %s", documentPath.c_str());
+    return documentPath;
+}
+
+void CResourceManager::startLoading() {
+    CCommonConfig::GetSingleton()->LoadConfig();
+    CSoundManager* sound = CSoundManager::GetSingleton();
+    sound->preloadMusicById(1001);
+    for (int id = 1003; id <= 1017; ++id) sound->preloadEffectSoundById(id);
+    CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+    if (events->PushEvent(GameEvent::ConfigLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
+}
+
+bool CResourceManager::loadEffect() {
+    CTableFile& effects = CCommonConfig::GetSingleton()->effectTable;
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (int i = 1; i < effects.GetRecoderCount(); ++i) {
+        const std::string& path = effects.GetRecoder(i)->Get("path").str();
+        if (path.empty()) continue;
+        if (!cache->addSpriteFramesWithFile(path + ".plist"))
+            engine::logf(engine::LogLevel::Warning, "effect sheet %s.plist could not be loaded",
+                         path.c_str());
+    }
+    effectLoaded = true;
+    return true;
+}
+
+bool CResourceManager::createDir(const std::string& name) {
+    std::string path = getDocumentPath() + name;
+    if (engine::files::dirExists(path)) return true;
+    errno = 0;
+    // The writable folder itself may not exist yet on a fresh install.
+    if (engine::files::makeDirs(path)) return true;
+    int err = errno;
+    if (!dirFailureLogged) {
+        dirFailureLogged = true;
+        engine::logf(engine::LogLevel::Error, "cannot make the save folder %s: %s", path.c_str(),
+                     err != 0 ? std::strerror(err) : "unknown reason");
+    }
+    return false;
+}
+
+const std::string& CResourceManager::dataPath(std::string& slot) {
+    // Made on first use; tried again while the folder is missing.
+    if (slot.empty() || !engine::files::dirExists(slot)) {
+        createDir("data");
+        slot = getDocumentPath() + "data/";
+    }
+    return slot;
+}
+
+const std::string& CResourceManager::getDataWritePath() {
+    return dataPath(dataWritePath);
+}
+const std::string& CResourceManager::getDataReadPath() {
+    return dataPath(dataReadPath);
+}
+
+std::string CResourceManager::getLocalDataPath(long userId, int kind, bool forReading) {
+    static const char* const kPrefixes[] = {"data_player_", "data_weapon_", "data_tool_", "data_pve_"};
+    if (kind < 0 || kind > 3) return std::string();
+    const std::string& folder = forReading ? getDataReadPath() : getDataWritePath();
+    return folder + kPrefixes[kind] + std::to_string(userId) + ".dat";
+}
