@@ -740,12 +740,15 @@ private:
                 continue;
             }
             t->lines.push_back(lineNo);
+            for (unsigned char ch : lines[i])
+                if (ch >= 128) {
+                    add(t->file, lineNo, "-", "non-ASCII text: the screens read table texts as GB2312");
+                    break;
+                }
             if (!isInt(fields[0]) || str(toInt(fields[0])) != fields[0])
                 add(t->file, lineNo, "id", "id '" + fields[0] + "' is not written as a plain number");
             if (!ids.insert(fields[0]).second) add(t->file, lineNo, "id", "duplicate id " + fields[0]);
         }
-        if (!lines.empty() && !lines.back().empty())
-            add(t->file, (int)lines.size(), "-", "the last line has no line break");
         if ((int)t->lines.size() != t->reader.GetRecoderCount())
             add(t->file, 0, "-",
                 "the table reader took " + str(t->reader.GetRecoderCount() - 1) +
@@ -1292,6 +1295,14 @@ private:
     // ------------------------------------------------------------ guns and tools
     void checkWeapons() {
         Table* t = table("weapon");
+        if (t && t->present) {
+            RecoderItem* first = find("weapon", 1);
+            if (!first)
+                add(t->file, 0, "id", "no gun 1 (the gun the saucer never takes)");
+            else if (icell(*first, "nolimit") < 1)
+                add({t, indexOf(t, first), "nolimit"},
+                    "gun 1 keeps its rounds through a saucer theft: make it unlimited");
+        }
         int frameMax = hasKey("bullet_frame_max") ? iniInt("bullet_frame_max") : 10;
         rows("weapon", [&](int i, RecoderItem& r) {
             ref({t, i, "bulletid"}, "bullet", icell(r, "bulletid"), false);
@@ -1559,6 +1570,10 @@ private:
         At at{t, i, "monsters"};
         if (waves.empty() || waves[0].ids.empty()) add(at, "the first wave is empty");
         int bosses = 0;
+        // The figures loaded for this level: its wave monsters' and the saucer's.
+        std::set<int> loaded = {200};
+        for (int id : ids)
+            if (RecoderItem* m = find("monster", id)) loaded.insert(icell(*m, "avatar"));
         for (int id : ids) {
             RecoderItem* m = find("monster", id);
             if (!m) {
@@ -1567,9 +1582,16 @@ private:
             }
             if (icell(*m, "isAlly") != 0) add(at, "monster " + str(id) + " is not an enemy");
             if (bossClass(id) >= 1) ++bosses;
-            RecoderItem* sk = find("skill", icell(*m, "skill"));
-            if (sk && icell(*sk, "sptype") == 1 && bossClass(icell(*sk, "call_id")) >= 1)
-                add(at, "monster " + str(id) + " summons a boss-class monster");
+            for (const char* col : {"skill", "skill_s"}) {
+                RecoderItem* sk = find("skill", icell(*m, col));
+                if (!sk || icell(*sk, "sptype") != 1) continue;
+                int called = icell(*sk, "call_id");
+                if (bossClass(called) >= 1) add(at, "monster " + str(id) + " summons a boss-class monster");
+                RecoderItem* c = find("monster", called);
+                if (c && !loaded.count(icell(*c, "avatar")))
+                    add(at, "monster " + str(id) + " summons monster " + str(called) +
+                                ", whose figure this level does not load (put one in a wave)");
+            }
         }
         if (isboss >= 1 && bosses != 1)
             add(at, "a boss level needs exactly one boss-class monster (skill sptype 1 or more), it has " +
@@ -1616,6 +1638,19 @@ private:
                 add({t, i, "bindwin"}, "no window with id " + str(win));
             if ((type == 2 || type == 3 || type == 1) && cell(r, "txt").empty())
                 add({t, i, "txt"}, "the overlay shows this text");
+            // The shop registers these targets on the cards of fixed rows.
+            static const std::map<int, std::pair<const char*, int>> shopTargets = {
+                {10, {"weapon", 1}},     {11, {"weapon", 2}},     {12, {"weapon", 2}},
+                {13, {"weapon", 2}},     {14, {"tool", 1}},       {15, {"tool", 1}},
+                {16, {"tool", 1}},       {17, {"tool", 2}},       {18, {"tool", 2}},
+                {19, {"tool", 2}},       {20, {"monster", 2000}}, {21, {"monster", 2001}},
+                {22, {"monster", 2001}}, {23, {"monster", 3000}}, {24, {"monster", 3001}}};
+            auto target = shopTargets.find(icell(r, "bindbtn"));
+            if (win == 6 && (type == 1 || type == 3) && target != shopTargets.end() &&
+                !find(target->second.first, target->second.second))
+                add({t, i, "bindbtn"}, std::string("the shop shows this target on the card of ") +
+                                           target->second.first + " " + str(target->second.second) +
+                                           ", which has no row");
         });
     }
 

@@ -276,6 +276,15 @@ const BrokenCase kCases[] = {
      [](const DataCopy& c) {
          return E{"boss_reward.txt", c.lineOf("boss_reward.txt", "2\t"), "frist_click", "never ends"};
      }},
+    {"SummonedFigureNotLoaded", [](DataCopy& c) { c.setCell("skill.txt", "21", "call_id", "1004"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "10\t"), "monsters",
+                  "whose figure this level does not load"};
+     }},
+    {"NonAsciiName", [](DataCopy& c) { c.setCell("role.txt", "2", "name", "Bru\xc3\xb1o"); },
+     [](const DataCopy& c) {
+         return E{"role.txt", c.lineOf("role.txt", "2\t"), "-", "non-ASCII"};
+     }},
     {"MissingTable", [](DataCopy& c) { fs::remove(c.file("change.txt")); },
      [](const DataCopy&) {
          return E{"change.txt", 0, "-", "missing file"};
