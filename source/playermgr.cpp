@@ -78,20 +78,7 @@ void CPlayerManager::setDefaultData() {
 
     engine::plist::Dict dict;
     if (loadSaveFile(path, sectionKeys(), dict) == SaveLoadResult::Loaded) {
-        auto text = [&dict](const char* key) {
-            auto it = dict.find(key);
-            return it == dict.end() ? std::string() : it->second;
-        };
-        std::string t = text(kPlayerKey);
-        if (!t.empty()) readPlayerSection(t);
-        t = text(kRoleKey);
-        if (!t.empty()) readRoleSection(t);
-        t = text(kAllyKey);
-        if (!t.empty()) readAllySection(t);
-        t = text(kRoleListKey);
-        if (!t.empty()) readRoleListSection(t);
-        t = text(kCodeKey);
-        if (!t.empty()) readCodeSection(t);
+        readSaveSections(dict);
         return;
     }
 
@@ -128,6 +115,23 @@ void CPlayerManager::setDefaultData() {
     totalDaysIndex = 0;
     haveCodeExchange = 0;
     saveData();
+}
+
+void CPlayerManager::readSaveSections(const std::map<std::string, std::string>& sections) {
+    auto text = [&sections](const char* key) {
+        auto it = sections.find(key);
+        return it == sections.end() ? std::string() : it->second;
+    };
+    std::string t = text(kPlayerKey);
+    if (!t.empty()) readPlayerSection(t);
+    t = text(kRoleKey);
+    if (!t.empty()) readRoleSection(t);
+    t = text(kAllyKey);
+    if (!t.empty()) readAllySection(t);
+    t = text(kRoleListKey);
+    if (!t.empty()) readRoleListSection(t);
+    t = text(kCodeKey);
+    if (!t.empty()) readCodeSection(t);
 }
 
 void CPlayerManager::readPlayerSection(const std::string& text) {

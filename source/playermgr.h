@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ public:
     std::string writeAllySection() const;
     std::string writeRoleListSection() const;
     std::string writeCodeSection() const;
+    // Reads the sections of a loaded player file as Init does ("player", "role", "ally",
+    // "role_list", "code"; a missing or empty one is skipped).
+    void readSaveSections(const std::map<std::string, std::string>& sections);
     // The save file's path.
     std::string savePath(bool forReading) const;
 

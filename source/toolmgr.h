@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "engine/base/ref.h"
 
 class RecoderItem;
 
@@ -24,7 +25,7 @@ struct ToolData {
 
 // The tools the player owns, kept in the tool file ("data/data_tool_0.dat").
 // Result codes: 0 done, -1 invalid, -2 not enough currency, 1 already at the highest level.
-class CToolManager : public CSingleton<CToolManager> {
+class CToolManager : public CSingleton<CToolManager>, public engine::Ref {
 public:
     using ToolList = std::vector<std::unique_ptr<ToolData>>;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "engine/base/ref.h"
 
 class RecoderItem;
 
@@ -26,7 +27,7 @@ struct WeaponData {
 
 // The guns the player owns, kept in the gun file ("data/data_weapon_0.dat").
 // Result codes: 0 done, -1 invalid, -2 not enough currency, 1 already at the highest level.
-class CWeaponManager : public CSingleton<CWeaponManager> {
+class CWeaponManager : public CSingleton<CWeaponManager>, public engine::Ref {
 public:
     using WeaponList = std::vector<std::unique_ptr<WeaponData>>;
 
