@@ -112,17 +112,20 @@ void Armature::resume() {
 
 void Armature::applyPose(const MovementData& movement, double frame) {
     if (!data_) return;
+    // Most movements move no bone: once the bones rest, there is nothing to do.
+    if (movement.tracks.empty() && !posed_) return;
+    posed_ = !movement.tracks.empty();
     // Bones without a track in this movement rest; their display stays as it is,
     // so displays the game changed at run time survive a change of movement.
-    std::vector<const BoneTrack*> byBone(bones_.size(), nullptr);
+    byBone_.assign(bones_.size(), nullptr);
     for (const BoneTrack& t : movement.tracks) {
-        if (t.bone >= 0 && static_cast<size_t>(t.bone) < byBone.size())
-            byBone[static_cast<size_t>(t.bone)] = &t;
+        if (t.bone >= 0 && static_cast<size_t>(t.bone) < byBone_.size())
+            byBone_[static_cast<size_t>(t.bone)] = &t;
     }
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone* bone = bones_[i];
         const BoneData& rest = bone->getRestPose();
-        const BoneTrack* track = byBone[i];
+        const BoneTrack* track = byBone_[i];
         if (!track || track->keys.empty()) {
             bone->applyPose(rest.x, rest.y, rest.rotation, rest.scaleX, rest.scaleY);
             continue;

@@ -59,6 +59,8 @@ private:
     std::unique_ptr<ArmatureAnimation> animation_;
     std::vector<Bone*> bones_;  // owned through the node tree
     bool nodePaused_ = false;
+    bool posed_ = false;  // some bone may be off its rest pose
+    std::vector<const BoneTrack*> byBone_;
 };
 
 }  // namespace engine::anim
