@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "progcommon.h"
+#include "pvemgr.h"
 #include "savefile.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"
@@ -447,7 +448,7 @@ void CPlayerManager::addItem(int type, int id, int num, bool notify, int source)
             break;
         case 14:
             if (RecoderItem* row = prog::config()->storeTable.FindRecoderById(id)) {
-                (void)row;  // handed to the level manager
+                CSingleton<CPveManager>::GetSingleton()->addOtherData(row);
             }
             break;
         default:

@@ -80,6 +80,13 @@ public:
     void clearAllyData();
     void clearRoleListData();
     void clearCodeData();
+    // Description texts of allies and boats, and the buff parts of every description
+    // (itemdes.cpp).
+    std::string getAllyAtkDes(int id);
+    std::string getAllyUpgradeDes(int id);
+    void setBuffAtkDes(int buffId, int level, std::string& text, bool fillAttack);
+    void setBuffUpgradeDes(int buffId, int level, std::string& text);
+
     bool Destory();
     // The five section texts as they are written ("player", "role", "ally", "role_list", "code").
     std::string writePlayerSection() const;

@@ -60,6 +60,11 @@ public:
 
     // A random owned tool and a random count ("pve_lottery_tool_num"); null, with id -1 and
     // count 0, when no tool is owned.
+    // Description texts (itemdes.cpp): what the tool does at its level (also for a tool not
+    // owned, at level 1); what its latest level added ("" when not owned).
+    std::string getToolAtkDes(int id);
+    std::string getToolUpgradeDes(int id);
+
     ToolData* lotteryOneTool(int& id, int& count);
     // A random equipped (drops) or owned (boxes) tool; -1 when none.
     int getDropToolRandomId() const;

@@ -69,6 +69,11 @@ public:
     int getBoxGunRandomId() const;
 
     // The most ammunition (stock plus clip) the gun holds at its level.
+    // Description texts (itemdes.cpp): what the gun does at its level (also for a gun not
+    // owned, at level 1); what its latest level added ("" when not owned).
+    std::string getWeaponAtkDes(int id);
+    std::string getWeaponUpgradeDes(int id);
+
     static int maxAmmunition(const WeaponData& weapon);
 
 private:

@@ -1,0 +1,273 @@
+#include "itemdes.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/basefunction.h"
+#include "core/commonconfig.h"
+#include "core/strparse.h"
+#include "core/typeconv.h"
+#include "playermgr.h"
+#include "toolmgr.h"
+#include "weaponmgr.h"
+
+namespace {
+
+CCommonConfig* cfg() {
+    return CSingleton<CCommonConfig>::GetSingleton();
+}
+
+int cellInt(RecoderItem* row, const char* col) {
+    return row ? (int)(*row)[col] : 0;
+}
+
+std::string cellText(RecoderItem* row, const char* col) {
+    return row ? std::string((const char*)(*row)[col]) : std::string();
+}
+
+// A level formula of a cell at a level.
+double levelValue(RecoderItem* row, const char* col, int level) {
+    return CStrParse::calcLevelData(cellText(row, col), level);
+}
+
+int levelInt(RecoderItem* row, const char* col, int level) {
+    return (int)levelValue(row, col, level);
+}
+
+std::string msg(const char* key) {
+    return cfg()->getMsgString(key);
+}
+
+std::string decimal(int v) {
+    return CTypeConv(v).toString();
+}
+
+std::string oneDecimal(float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", (double)v);
+    return buf;
+}
+
+void fill(std::string& text, const char* placeholder, const std::string& number) {
+    BaseFunction::StringReplace(text, placeholder, number);
+}
+
+std::string line(const char* key, const std::string& number) {
+    std::string text = msg(key);
+    fill(text, "_", number);
+    return text;
+}
+
+}  // namespace
+
+int CItemDes::levelGain(const std::string& formula, int level) {
+    double at = CStrParse::calcLevelData(formula, level);
+    double before = CStrParse::calcLevelData(formula, level - 1);
+    return (int)((double)(int)at - before);
+}
+
+std::string CItemDes::weaponAtkDes(RecoderItem* weaponRow, RecoderItem* bulletRow, int level) {
+    if (!weaponRow) return std::string();
+    std::string text = msg(cellText(weaponRow, "atk_dec").c_str());
+    fill(text, "atk", decimal(levelInt(bulletRow, "attack", level)));
+    int buffId = cellInt(bulletRow, "buffid");
+    if (buffId >= 1) setBuffAtkDes(buffId, level, text, false);
+    return text;
+}
+
+std::string CItemDes::weaponUpgradeDes(RecoderItem* weaponRow, RecoderItem* bulletRow, int level) {
+    std::string text;
+    if (!weaponRow) return text;
+    int attack = levelGain(cellText(bulletRow, "attack"), level);
+    if (attack >= 1) text = line("atk_add_atk_weapon", decimal(attack));
+    int clip = levelGain(cellText(weaponRow, "clip"), level);
+    if (clip >= 1) text += " " + line("atk_add_clip", decimal(clip));
+    int buffId = cellInt(bulletRow, "buffid");
+    if (buffId >= 1) setBuffUpgradeDes(buffId, level, text);
+    return text;
+}
+
+std::string CItemDes::toolAtkDes(RecoderItem* toolRow, int level) {
+    if (!toolRow) return std::string();
+    std::string text = msg(cellText(toolRow, "atk_dec").c_str());
+    int attack = levelInt(toolRow, "atk", level);
+    if (attack >= 1)
+        fill(text, "atk", decimal(attack));
+    else
+        setBuffAtkDes(cellInt(toolRow, "buffid"), level, text, true);
+    int hp = levelInt(toolRow, "hp", level);
+    if (hp >= 3) fill(text, "hp", decimal(hp));
+    return text;
+}
+
+std::string CItemDes::toolUpgradeDes(RecoderItem* toolRow, int level) {
+    std::string text;
+    if (!toolRow) return text;
+    int attack = levelGain(cellText(toolRow, "atk"), level);
+    if (attack >= 1) text = line("atk_add_atk", decimal(attack));
+    int hp = levelGain(cellText(toolRow, "hp"), level);
+    if (hp >= 11) text += " " + line("atk_add_hp", decimal(hp));
+    int buffId = cellInt(toolRow, "buffid");
+    if (buffId >= 1) setBuffUpgradeDes(buffId, level, text);
+    return text;
+}
+
+std::string CItemDes::allyAtkDes(RecoderItem* monsterRow, RecoderItem* skillRow, int level) {
+    if (!monsterRow) return std::string();
+    std::string text = msg(cellText(monsterRow, "atk_dec").c_str());
+    int buffId = 0;
+    bool fillAttack = false;
+    int bulletId = 0;
+    int allyType = cellInt(monsterRow, "isAlly");
+    if (allyType == 3) {
+        bulletId = cellInt(monsterRow, "toolid");
+    } else if (skillRow) {
+        if (cellInt(skillRow, "sptype") != 4)
+            bulletId = cellInt(skillRow, "bulletid");
+        else
+            buffId = 14;
+    }
+    if (allyType == 200) {
+        buffId = cellInt(monsterRow, "hurt_change_percent");
+        fillAttack = true;
+    }
+    RecoderItem* bulletRow = cfg()->bulletTable.FindRecoderById(bulletId);
+    if (bulletRow) {
+        int attack = levelInt(bulletRow, "attack", level);
+        if (attack >= 1)
+            fill(text, "atk", decimal(attack));
+        else
+            fillAttack = true;
+        buffId = cellInt(bulletRow, "buffid");
+    } else if (skillRow) {
+        fill(text, "atk", decimal(levelInt(skillRow, "attack", level)));
+    } else {
+        int hp = levelInt(monsterRow, "hp", level);
+        if (hp >= 11) fill(text, "hp", decimal(hp));
+    }
+    if (buffId >= 1) setBuffAtkDes(buffId, level, text, fillAttack);
+    return text;
+}
+
+std::string CItemDes::allyUpgradeDes(RecoderItem* monsterRow, RecoderItem* skillRow, int level) {
+    std::string text;
+    if (!monsterRow) return text;
+    int allyType = cellInt(monsterRow, "isAlly");
+    int bulletId = allyType == 3 ? cellInt(monsterRow, "toolid") : cellInt(skillRow, "bulletid");
+    RecoderItem* bulletRow = cfg()->bulletTable.FindRecoderById(bulletId);
+    bool attackLine = false;
+    int attack = 0;
+    if (bulletRow) {
+        attack = levelGain(cellText(bulletRow, "attack"), level);
+        attackLine = true;
+    } else if (skillRow && cellInt(skillRow, "sptype") != 4) {
+        attack = levelGain(cellText(skillRow, "attack"), level);
+        attackLine = true;
+    }
+    if (attackLine && attack >= 1) text = line("atk_add_atk_weapon", decimal(attack));
+    int hp = levelGain(cellText(monsterRow, "hp"), level);
+    if (hp >= 11) text += " " + line("atk_add_hp", decimal(hp));
+
+    int buffId = 0;
+    if (bulletRow)
+        buffId = cellInt(bulletRow, "buffid");
+    else if (skillRow && cellInt(skillRow, "sptype") == 4)
+        buffId = 14;
+    if (allyType == 200) buffId = cellInt(monsterRow, "hurt_change_percent");
+    if (buffId >= 1) setBuffUpgradeDes(buffId, level, text);
+    return text;
+}
+
+void CItemDes::setBuffAtkDes(int buffId, int level, std::string& text, bool fillAttack) {
+    RecoderItem* row = cfg()->buffTable.FindRecoderById(buffId);
+    float duration = row ? (float)levelValue(row, "time", level) : 0.0f;
+    if (duration > 0.01f) fill(text, "time", oneDecimal(duration));
+
+    PropValueAddData prop;
+    if (row) CStrParse::readStringData(cellText(row, "property"), prop);
+    float propValue = row ? std::fabs(std::trunc(prop.base + prop.add * (float)(level - 1))) : 0.0f;
+    if (propValue > 0.01f) fill(text, "prop", decimal((int)propValue));
+
+    if (fillAttack) {
+        int damage = 0;
+        if (row) {
+            BaseAddPercent dmg;
+            CStrParse::readStringData(cellText(row, "damage"), dmg);
+            damage = (int)(dmg.base + dmg.add * (float)(level - 1));
+        }
+        fill(text, "atk", decimal(damage));
+    }
+}
+
+void CItemDes::setBuffUpgradeDes(int buffId, int level, std::string& text) {
+    RecoderItem* row = cfg()->buffTable.FindRecoderById(buffId);
+    if (!row) return;
+
+    BaseAddPercent damage;
+    CStrParse::readStringData(cellText(row, "damage"), damage);
+    int damageGain = (int)damage.add;
+    if (damageGain >= 1)
+        text += " " + line("atk_add_atk", decimal(damageGain)) + (damage.isPercent ? "%" : "");
+
+    PropValueAddData prop;
+    CStrParse::readStringData(cellText(row, "property"), prop);
+    int propGain = std::abs((int)prop.add);
+    if (propGain >= 1) text += " " + line("atk_add_prop", decimal(propGain)) + (prop.isPercent ? "%" : "");
+
+    float at = (float)levelValue(row, "time", level);
+    float gain = (float)((double)at - levelValue(row, "time", level - 1));
+    if (gain > 0.01f) text += " " + line("atk_add_time", oneDecimal(gain));
+}
+
+// ---- the managers' description operations ----
+
+std::string CWeaponManager::getWeaponAtkDes(int id) {
+    if (WeaponData* gun = getWeaponData(id))
+        return CItemDes::weaponAtkDes(gun->weaponRow, gun->bulletRow, gun->level);
+    CCommonConfig* config = cfg();
+    RecoderItem* row = config->weaponTable.FindRecoderById(id);
+    if (!row) return std::string();
+    RecoderItem* bullet = config->bulletTable.FindRecoderById(cellInt(row, "bulletid"));
+    return CItemDes::weaponAtkDes(row, bullet, 1);
+}
+
+std::string CWeaponManager::getWeaponUpgradeDes(int id) {
+    WeaponData* gun = getWeaponData(id);
+    if (!gun) return std::string();
+    return CItemDes::weaponUpgradeDes(gun->weaponRow, gun->bulletRow, gun->level);
+}
+
+std::string CToolManager::getToolAtkDes(int id) {
+    if (ToolData* tool = getToolData(id)) return CItemDes::toolAtkDes(tool->toolRow, tool->level);
+    return CItemDes::toolAtkDes(cfg()->toolTable.FindRecoderById(id), 1);
+}
+
+std::string CToolManager::getToolUpgradeDes(int id) {
+    ToolData* tool = getToolData(id);
+    if (!tool) return std::string();
+    return CItemDes::toolUpgradeDes(tool->toolRow, tool->level);
+}
+
+std::string CPlayerManager::getAllyAtkDes(int id) {
+    if (AllyData* ally = getAllyData(id))
+        return CItemDes::allyAtkDes(ally->monsterRow, ally->skillRow, ally->level);
+    CCommonConfig* config = cfg();
+    RecoderItem* row = config->monsterTable.FindRecoderById(id);
+    if (!row) return std::string();
+    RecoderItem* skill = config->skillTable.FindRecoderById(cellInt(row, "skill"));
+    return CItemDes::allyAtkDes(row, skill, 1);
+}
+
+std::string CPlayerManager::getAllyUpgradeDes(int id) {
+    AllyData* ally = getAllyData(id);
+    if (!ally) return std::string();
+    return CItemDes::allyUpgradeDes(ally->monsterRow, ally->skillRow, ally->level);
+}
+
+void CPlayerManager::setBuffAtkDes(int buffId, int level, std::string& text, bool fillAttack) {
+    CItemDes::setBuffAtkDes(buffId, level, text, fillAttack);
+}
+
+void CPlayerManager::setBuffUpgradeDes(int buffId, int level, std::string& text) {
+    CItemDes::setBuffUpgradeDes(buffId, level, text);
+}

@@ -1,0 +1,497 @@
+#include "pvemgr.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/basefunction.h"
+#include "core/commonconfig.h"
+#include "core/eventsdispatcher.h"
+#include "core/strparse.h"
+#include "core/typeconv.h"
+#include "engine/base/log.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/json.h"
+#include "playermgr.h"
+#include "progcommon.h"
+#include "savefile.h"
+#include "toolmgr.h"
+#include "uiport.h"
+#include "weaponmgr.h"
+
+namespace {
+
+// Analytics reports of the level results.
+void reportWinLevel(int level) {
+    (void)level;
+}
+void reportLoseLevel(int level) {
+    (void)level;
+}
+
+std::function<PveBattleStats()>& battleStatsSource() {
+    static std::function<PveBattleStats()> source;
+    return source;
+}
+
+CCommonConfig* cfg() {
+    return CSingleton<CCommonConfig>::GetSingleton();
+}
+
+int iniInt(const char* key) {
+    return (int)cfg()->ini[key];
+}
+float iniFloat(const char* key) {
+    return (float)cfg()->ini[key];
+}
+std::string iniText(const char* key) {
+    return (const char*)cfg()->ini[key];
+}
+
+int cellInt(RecoderItem* row, const char* col) {
+    return row ? (int)(*row)[col] : 0;
+}
+std::string cellText(RecoderItem* row, const char* col) {
+    return row ? std::string((const char*)(*row)[col]) : std::string();
+}
+
+double nowTime() {
+    return engine::Clock::now();
+}
+
+std::string decimal(int v) {
+    return CTypeConv(v).toString();
+}
+
+int jsonInt(const Json::Value& obj, const char* key) {
+    return engine::json::getInt(obj, key);
+}
+
+constexpr const char* kPveKey = "pve";
+
+}  // namespace
+
+void CPveManager::setBattleStatsSource(std::function<PveBattleStats()> source) {
+    battleStatsSource() = std::move(source);
+}
+
+CPveManager::CPveManager() {
+    loadFile(false);
+}
+
+CPveManager::~CPveManager() {
+    Destory();
+}
+
+bool CPveManager::Init() {
+    initialized = true;
+    setDefaultData();
+    return true;
+}
+
+std::string CPveManager::filePath(bool forReading) const {
+    int playerId = CSingleton<CPlayerManager>::GetSingleton()->getPlayerId();
+    return prog::savePath(playerId, 3, forReading);
+}
+
+void CPveManager::setDefaultData() {
+    loadFile(true);
+}
+
+void CPveManager::loadFile(bool allowDefaults) {
+    std::string path = filePath(true);
+    engine::logf(engine::LogLevel::Info, "----CPveManager::setDefaultData--------------------path--------%s",
+                 path.c_str());
+    std::string text;
+    SaveLoadResult res = loadSaveSection(path, kPveKey, text);
+    if (res == SaveLoadResult::Loaded && !text.empty()) {
+        readData(text);
+        return;
+    }
+    if (!allowDefaults) return;
+    curLevel = iniInt("default_curlevel");
+    randLeft = iniInt("rand_times");
+    randLeftAdd = iniInt("rand_add_times");
+    lastRandAddTime = (int)nowTime();
+    lastSheepChangeTime = 0;
+    saveData();
+}
+
+void CPveManager::readData(const std::string& text) {
+    clearData();
+    Json::Value root;
+    if (!engine::json::parse(text, &root) || !root.isObject()) return;
+
+    CCommonConfig* config = cfg();
+    const Json::Value& levels = engine::json::member(root, "levelList");
+    if (levels.isArray()) {
+        for (const Json::Value& item : levels) {
+            if (!item.isObject()) continue;
+            int id = jsonInt(item, "id");
+            RecoderItem* row = config->gameTable.FindRecoderById(id);
+            if (!row) continue;
+            auto data = std::make_unique<PveData>();
+            data->id = id;
+            data->chat1 = jsonInt(item, "chat1") >= 1;
+            data->chat2 = jsonInt(item, "chat2") >= 1;
+            data->checknew = jsonInt(item, "checknew") >= 1;
+            data->gameRow = row;
+            levelList.push_back(std::move(data));
+        }
+    }
+    const Json::Value& cur = engine::json::member(root, "curLevel");
+    curLevel = jsonInt(cur, "level");
+
+    const Json::Value& others = engine::json::member(root, "otherList");
+    if (others.isArray()) {
+        for (const Json::Value& item : others) {
+            if (!item.isObject()) continue;
+            auto data = std::make_unique<OtherToolData>();
+            data->othertype = jsonInt(item, "id");
+            data->num = jsonInt(item, "num");
+            data->storeRow = config->storeTable.FindRecoder("othertype", decimal(data->othertype).c_str());
+            otherList.push_back(std::move(data));
+        }
+    }
+    lastSheepChangeTime = jsonInt(root, "last_sheep_change_time");
+    randLeftAdd = jsonInt(root, "rand_left_add");
+    randLeft = jsonInt(root, "rand_left");
+    lastRandAddTime = jsonInt(root, "last_rand_add_time");
+}
+
+std::string CPveManager::writeData() const {
+    Json::Value root(Json::objectValue);
+    if (levelList.empty()) {
+        root["levelList"] = Json::Value(Json::nullValue);
+    } else {
+        Json::Value arr(Json::arrayValue);
+        for (const auto& d : levelList) {
+            Json::Value o(Json::objectValue);
+            o["id"] = d->id;
+            o["chat1"] = d->chat1 ? 1 : 0;
+            o["chat2"] = d->chat2 ? 1 : 0;
+            o["checknew"] = d->checknew ? 1 : 0;
+            arr.append(o);
+        }
+        root["levelList"] = arr;
+    }
+    Json::Value cur(Json::objectValue);
+    cur["level"] = curLevel;
+    root["curLevel"] = cur;
+    if (otherList.empty()) {
+        root["otherList"] = Json::Value(Json::nullValue);
+    } else {
+        Json::Value arr(Json::arrayValue);
+        for (const auto& d : otherList) {
+            Json::Value o(Json::objectValue);
+            o["id"] = d->othertype;
+            o["num"] = d->num;
+            arr.append(o);
+        }
+        root["otherList"] = arr;
+    }
+    root["last_sheep_change_time"] = lastSheepChangeTime;
+    root["rand_left_add"] = randLeftAdd;
+    root["rand_left"] = randLeft;
+    root["last_rand_add_time"] = lastRandAddTime;
+    return engine::json::writeCompact(root);
+}
+
+void CPveManager::saveData() {
+    if (!initialized) {
+        // Before Init the configuration may not be loaded yet: what is in memory could lack
+        // records whose table rows were missing, so it never replaces the file.
+        engine::log("CPveManager::saveData: not initialised yet, level file left as it is");
+        return;
+    }
+    writeSaveSection(filePath(false), kPveKey, writeData());
+}
+
+void CPveManager::clearData() {
+    levelList.clear();
+    otherList.clear();
+}
+
+void CPveManager::releaseLent() {
+    lotteryWeapons.clear();
+    lotteryTools.clear();
+}
+
+bool CPveManager::Destory() {
+    releaseLent();
+    return true;
+}
+
+void CPveManager::Tick(float) {
+    checkSheepDays();
+
+    // Play regeneration.
+    int maxTimes = iniInt("rand_times");
+    int now = (int)nowTime();
+    if (randLeft >= maxTimes || randLeftAdd < 1) {
+        lastRandAddTime = now;
+        return;
+    }
+    int elapsed = (int)(nowTime() - lastRandAddTime);
+    if (elapsed < iniInt("rand_tick_time")) return;
+    randLeft += 1;
+    randLeftAdd -= 1;
+    lastRandAddTime = now;
+    saveData();
+}
+
+void CPveManager::setCurLevelData(int level, bool win) {
+    PveBattleStats stats;
+    if (battleStatsSource()) stats = battleStatsSource()();
+    setCurLevelData(level, win, stats);
+}
+
+void CPveManager::setCurLevelData(int level, bool win, const PveBattleStats& stats) {
+    CSingleton<CWeaponManager>::GetSingleton()->saveData();
+
+    sheepDays = 0;
+    int percent = 0;
+    OtherToolData* bonusItem = getOtherDataByType(1);
+    if (bonusItem && bonusItem->storeRow) {
+        sheepDays = bonusItem->num;
+        percent = cellInt(bonusItem->storeRow, "prop");
+    }
+    isFirstWin = false;
+
+    if (!win) {
+        reportLoseLevel(level);
+        return;
+    }
+    reportWinLevel(level);
+    RecoderItem* row = cfg()->gameTable.FindRecoderById(level);
+    if (!row) return;
+
+    int coins = cellInt(row, "coin");
+    float healthBonus = (float)coins * iniFloat("hp_reward_mod") * stats.hpPercent;
+    coins += (int)healthBonus;
+
+    int pickups = stats.rewardNum;
+    prog::reportGainCoin(pickups, 5);
+    coins += pickups;
+
+    int bonus = 0;
+    if (sheepDays >= 1) {
+        float scaled = (float)coins * (float)percent;
+        bonus = (int)((double)scaled / 100.0);
+    }
+
+    if (cellInt(row, "isboss") >= 0 && level + 1 > curLevel) {
+        curLevel = level + 1;
+        isFirstWin = true;
+        CSingleton<CPlayerManager>::GetSingleton()->addItemByString(cellText(row, "reward"), 2);
+        CEventsDispatcher* events = CSingleton<CEventsDispatcher>::GetSingleton();
+        if (events->PushEvent(16)) events->SetDebugInfo(__FILE__, __LINE__);
+    }
+
+    CSingleton<CPlayerManager>::GetSingleton()->addProp(1, coins + bonus, 2);
+    prog::reportGainCoin(coins + bonus - pickups, 1);
+    saveData();
+}
+
+PveData* CPveManager::getPveDataById(int id) {
+    for (auto& d : levelList) {
+        if (d->id == id) return d.get();
+    }
+    return addPveData(id);
+}
+
+PveData* CPveManager::addPveData(int id) {
+    RecoderItem* row = cfg()->gameTable.FindRecoderById(id);
+    if (!row) return nullptr;
+    auto data = std::make_unique<PveData>();
+    data->id = cellInt(row, "id");
+    data->gameRow = row;
+    PveData* raw = data.get();
+    levelList.push_back(std::move(data));
+    saveData();
+    return raw;
+}
+
+bool CPveManager::needShowChat(int id, int which) {
+    PveData* d = getPveDataById(id);
+    if (!d) return false;
+    if (which == 1) return !d->chat1;
+    if (which == 2) return !d->chat2;
+    return false;
+}
+
+void CPveManager::setChatShowed(int id, int which) {
+    PveData* d = getPveDataById(id);
+    if (!d) return;
+    if (which == 1)
+        d->chat1 = true;
+    else
+        d->chat2 = true;
+    saveData();
+}
+
+int CPveManager::needShowNewMonster(int id) {
+    PveData* d = getPveDataById(id);
+    if (!d || d->checknew) return 0;
+    std::vector<TypeIdNum> list;
+    CStrParse::readStringData(cellText(d->gameRow, "reward"), list);
+    for (const TypeIdNum& e : list) {
+        if (e.type == 13) return e.id;
+    }
+    return 0;
+}
+
+void CPveManager::setNewMonsterShowed(int id) {
+    PveData* d = getPveDataById(id);
+    if (!d) return;
+    d->checknew = true;
+    saveData();
+}
+
+void CPveManager::takeAllThings() {
+    // A second take while the stash is full would overwrite the stash with the emptied
+    // counts and lose the player's ammunition and tools.
+    if (goodsTaken) return;
+    goodsTaken = true;
+    CSingleton<CWeaponManager>::GetSingleton()->removeAllBullet();
+    CSingleton<CToolManager>::GetSingleton()->removeAllTools();
+}
+
+void CPveManager::returnAllThings() {
+    if (!goodsTaken) return;
+    goodsTaken = false;
+    CSingleton<CWeaponManager>::GetSingleton()->addAllBullet();
+    CSingleton<CToolManager>::GetSingleton()->addAllTools();
+}
+
+// ---- counted store items ----
+
+OtherToolData* CPveManager::getOtherDataByType(int othertype) {
+    for (auto& d : otherList) {
+        if (d->othertype == othertype) return d.get();
+    }
+    return nullptr;
+}
+
+bool CPveManager::useOtherItem(int othertype, int n) {
+    OtherToolData* d = getOtherDataByType(othertype);
+    if (!d || !d->storeRow) return false;
+    if (othertype == 1) {
+        if (n > d->num) n = d->num;
+    } else if (d->num < n) {
+        return false;
+    }
+    d->num -= n;
+    saveData();
+    return true;
+}
+
+void CPveManager::addOtherData(RecoderItem* row) {
+    if (!row) return;
+    if (cellInt(row, "type") != 5) return;
+    int othertype = cellInt(row, "othertype");
+    if (othertype < 1) return;
+    int amount = cellInt(row, "goods") + cellInt(row, "expend");
+    if (OtherToolData* d = getOtherDataByType(othertype)) {
+        d->num += amount;
+    } else {
+        auto data = std::make_unique<OtherToolData>();
+        data->othertype = othertype;
+        data->num = amount;
+        data->storeRow = row;
+        otherList.push_back(std::move(data));
+    }
+    saveData();
+}
+
+// ---- day change and slot machine ----
+
+void CPveManager::checkSheepDays() {
+    int now = (int)nowTime();
+    int days = std::abs(BaseFunction::checkTimePassDay(lastSheepChangeTime, now));
+    if (days == 0) return;
+    lastSheepChangeTime = now;
+    useOtherItem(1, days);
+    randLeft = iniInt("rand_times");
+    randLeftAdd = iniInt("rand_add_times");
+    lastRandAddTime = now;
+}
+
+int CPveManager::getRandTickTime() const {
+    if (randLeft >= iniInt("rand_times") || randLeftAdd < 1) return 0;
+    return iniInt("rand_tick_time") - (int)(nowTime() - lastRandAddTime);
+}
+
+bool CPveManager::checkUnlock(int kind, bool show) {
+    int need = 1;
+    if (kind == 0) need = iniInt("unlock_slot");
+    if (curLevel >= need) return true;
+    if (show) {
+        std::string text = cfg()->getMsgString("ui_slot_error");
+        BaseFunction::StringReplace(text, "_", decimal(need));
+        CUiPort::alert(2, text);
+    }
+    return false;
+}
+
+int CPveManager::getRandomGameId() {
+    if (randLeft < 1) {
+        CUiPort::alert(1, cfg()->getMsgString("ui_slot_no_times"));
+        return 0;
+    }
+    if (!checkUnlock(0, true)) return 0;
+
+    // The candidates: the player's guns (one is lent) and the levels of the slot range that
+    // exist. Without either the battle could not start, so nothing is spent.
+    CWeaponManager* weapons = CSingleton<CWeaponManager>::GetSingleton();
+    if (weapons->getWeaponList().empty()) {
+        engine::log("CPveManager::getRandomGameId: no gun to lend, slot machine refused");
+        return 0;
+    }
+    IdNum range;
+    CStrParse::readStringData(iniText("pve_lottery_id"), range);
+    int lo = std::min(range.id, range.num);
+    int hi = std::max(range.id, range.num);
+    std::vector<int> levels;
+    CTableFile& games = cfg()->gameTable;
+    for (int i = 1; i < games.GetRecoderCount(); ++i) {
+        int id = cellInt(games.GetRecoder(i), "id");
+        if (id >= lo && id <= hi) levels.push_back(id);
+    }
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    if (levels.empty()) {
+        engine::log("CPveManager::getRandomGameId: no level in the slot range, slot machine refused");
+        return 0;
+    }
+
+    releaseLent();
+    randLeft -= 1;
+
+    int gunId = 0;
+    int rounds = 0;
+    WeaponData* pick = weapons->lotteryOneWeapon(gunId, rounds);
+    if (pick) {
+        auto lent = std::make_unique<WeaponData>(*pick);
+        lent->amm = rounds;
+        lent->clip = 0;
+        lent->isUse = true;
+        lotteryWeapons.push_back(std::move(lent));
+    }
+    saveData();
+    // Every level of the range exists in the shipped data, so this is Random(a, b).
+    return levels[BaseFunction::Random(0, (int)levels.size() - 1)];
+}
+
+bool CPveManager::isHaveThisWeapon(int id) const {
+    for (const auto& w : lotteryWeapons) {
+        if (w->id == id) return true;
+    }
+    return false;
+}
+
+bool CPveManager::isHaveThisTool(int id) const {
+    for (const auto& t : lotteryTools) {
+        if (t->id == id) return true;
+    }
+    return false;
+}

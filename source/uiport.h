@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+// What the progression managers need of the window manager and the common UI helpers.
+// The window framework installs an implementation that forwards to _ui::WindowManager and
+// CommonFunc; until one is installed every question answers "no" and nothing opens, which is
+// also what headless tests that do not care about windows get. Tests install a recording
+// port to observe the calls.
+class CUiPort {
+public:
+    virtual ~CUiPort() = default;
+
+    // _ui::WindowManager::getWindow(id) != nullptr
+    virtual bool hasWindow(int id) { return (void)id, false; }
+    // _ui::WindowManager::isOpen(id)
+    virtual bool isOpen(int id) { return (void)id, false; }
+    // _ui::WindowManager::isTopWin(id)
+    virtual bool isTopWin(int id) { return (void)id, false; }
+    // getWindow(id)->isWaitLoading(); false when there is no such window
+    virtual bool isWaitLoading(int id) { return (void)id, false; }
+    // _ui::WindowManager::open(id)
+    virtual bool open(int id) { return (void)id, false; }
+    // _ui::WindowManager::open(11, stepId): the tutorial overlay for a step
+    virtual bool openGuide(int stepId) { return (void)stepId, false; }
+    // _ui::window::Guide::updateGuide() on the open overlay
+    virtual void updateGuide() {}
+    // CommonFunc::showAlertResult(kind, text): the toast (window 4)
+    virtual void showAlertResult(int kind, const std::string& text) { (void)kind, (void)text; }
+
+    // The installed port (never null). The caller keeps ownership; pass nullptr to go back to
+    // the inert default.
+    static CUiPort& get();
+    static void install(CUiPort* port);
+
+    // Shorthand for get().showAlertResult.
+    static void alert(int kind, const std::string& text) { get().showAlertResult(kind, text); }
+};

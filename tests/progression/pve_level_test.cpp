@@ -1,0 +1,315 @@
+// Level progress: the level file, battle results and the saucer stash.
+
+#include <gtest/gtest.h>
+
+#include "core/callbackitem.h"
+#include "core/eventsdispatcher.h"
+#include "engine/platform/json.h"
+#include "playermgr.h"
+#include "progression/prog3_env.h"
+#include "pvemgr.h"
+#include "savefile.h"
+#include "toolmgr.h"
+#include "weaponmgr.h"
+
+using prog3test::Env;
+
+namespace {
+
+struct EventCounter {
+    int count = 0;
+    void on() { ++count; }
+};
+
+CPveManager* pve() {
+    return CSingleton<CPveManager>::GetSingleton();
+}
+CPlayerManager* player() {
+    return CSingleton<CPlayerManager>::GetSingleton();
+}
+CWeaponManager* weapons() {
+    return CSingleton<CWeaponManager>::GetSingleton();
+}
+CToolManager* tools() {
+    return CSingleton<CToolManager>::GetSingleton();
+}
+
+class PveTest : public Env {
+protected:
+    void SetUp() override {
+        Env::SetUp();
+        writeStandardData();
+    }
+
+    // The start-up order of the game: configuration, then the managers.
+    void startGame() {
+        loadConfig();
+        CSingleton<CEventsDispatcher>::GetSingleton()->Init();
+        player()->Init();
+        weapons()->Init();
+        tools()->Init();
+        pve()->Init();
+    }
+
+    Json::Value pveJson() {
+        Json::Value v;
+        engine::json::parse(pveText(), &v);
+        return v;
+    }
+
+    EventCounter* listen(unsigned id) {
+        auto* counter = new EventCounter();  // lives to the end of the test process
+        CCallBackItem* item = CallBackItemMaker(counter, &EventCounter::on);
+        CSingleton<CEventsDispatcher>::GetSingleton()->RegistEventProc(id, item);
+        return counter;
+    }
+
+    void deliver() { CSingleton<CEventsDispatcher>::GetSingleton()->ProcessAllEvents(16); }
+};
+
+TEST_F(PveTest, NewPlayerGetsDefaultsSavedAtOnce) {
+    startGame();
+    EXPECT_EQ(pve()->getCurLevel(), 1);
+    EXPECT_EQ(pve()->getRandLeftTimes(), 3);
+    EXPECT_EQ(pve()->getRandLeftAdd(), 2);
+    EXPECT_EQ(pve()->getLastSheepChangeTime(), 0);
+    EXPECT_EQ(pve()->getLastRandAddTime(), (int)engine::Clock::now());
+
+    Json::Value v = pveJson();
+    EXPECT_TRUE(v["levelList"].isNull());
+    EXPECT_TRUE(v["otherList"].isNull());
+    EXPECT_EQ(v["curLevel"]["level"].asInt(), 1);
+    EXPECT_EQ(v["rand_left"].asInt(), 3);
+    EXPECT_EQ(v["rand_left_add"].asInt(), 2);
+    EXPECT_EQ(v["last_sheep_change_time"].asInt(), 0);
+    std::string text = pveText();
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find(' '), std::string::npos);
+}
+
+// The manager may be created before the configuration is read (its constructor loads the
+// file): that load must not write defaults made from an empty configuration.
+TEST_F(PveTest, EarlyLoadNeverWritesOverThePlayersFile) {
+    writePve("{\"curLevel\":{\"level\":5},\"levelList\":[{\"id\":2,\"chat1\":1}],\"rand_left\":1}\n");
+    std::string before = readFile(pvePath());
+    pve();  // constructed with no configuration loaded
+    EXPECT_EQ(readFile(pvePath()), before);
+    pve()->saveData();  // not initialised yet: leaves the file alone
+    EXPECT_EQ(readFile(pvePath()), before);
+
+    startGame();
+    EXPECT_EQ(pve()->getCurLevel(), 5);
+    EXPECT_EQ(pve()->getRandLeftTimes(), 1);
+    ASSERT_EQ(pve()->getLevelList().size(), 1u);
+    EXPECT_FALSE(pve()->needShowChat(2, 1));
+}
+
+TEST_F(PveTest, EarlyLoadWithoutFileCreatesNothing) {
+    pve();
+    EXPECT_FALSE(std::filesystem::exists(pvePath()));
+    startGame();
+    EXPECT_TRUE(std::filesystem::exists(pvePath()));
+    EXPECT_EQ(pve()->getCurLevel(), 1);
+}
+
+TEST_F(PveTest, FileRoundTripsAndDropsLevelsWithoutRows) {
+    writePve(
+        "{\"curLevel\":{\"level\":3},\"last_rand_add_time\":77,\"last_sheep_change_time\":66,"
+        "\"levelList\":[{\"checknew\":1,\"chat1\":0,\"chat2\":2,\"id\":1},{\"id\":55,\"chat1\":1},"
+        "{\"id\":2,\"chat1\":1}],"
+        "\"otherList\":[{\"id\":2,\"num\":4},{\"id\":9,\"num\":7}],\"rand_left\":2,\"rand_left_add\":1}\n");
+    startGame();
+    EXPECT_EQ(pve()->getCurLevel(), 3);
+    ASSERT_EQ(pve()->getLevelList().size(), 2u);  // level 55 has no row
+    const PveData& first = *pve()->getLevelList()[0];
+    EXPECT_EQ(first.id, 1);
+    EXPECT_FALSE(first.chat1);
+    EXPECT_TRUE(first.chat2);
+    EXPECT_TRUE(first.checknew);
+    ASSERT_EQ(pve()->getOtherList().size(), 2u);
+    EXPECT_NE(pve()->getOtherDataByType(2)->storeRow, nullptr);
+    OtherToolData* unknown = pve()->getOtherDataByType(9);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->storeRow, nullptr);
+    EXPECT_FALSE(pve()->useOtherItem(9, 1));  // an item without a store row is refused
+
+    pve()->saveData();
+    Json::Value v = pveJson();
+    ASSERT_EQ(v["levelList"].size(), 2u);
+    EXPECT_EQ(v["levelList"][0]["chat2"].asInt(), 1);  // flags are written as 0 or 1
+    EXPECT_EQ(v["levelList"][1]["id"].asInt(), 2);
+    EXPECT_EQ(v["otherList"][1]["id"].asInt(), 9);  // saved again unchanged
+    EXPECT_EQ(v["otherList"][1]["num"].asInt(), 7);
+    EXPECT_EQ(v["last_rand_add_time"].asInt(), 77);
+    EXPECT_EQ(v["last_sheep_change_time"].asInt(), 66);
+    EXPECT_EQ(v["rand_left"].asInt(), 2);
+    EXPECT_EQ(v["rand_left_add"].asInt(), 1);
+}
+
+TEST_F(PveTest, UnchangedFileIsNotRewritten) {
+    startGame();
+    ASSERT_NE(pve()->getPveDataById(1), nullptr);  // creates and saves level 1's record
+    recordWrites();
+    pve()->saveData();
+    pve()->saveData();
+    EXPECT_EQ(writes.count("data_pve_0.dat"), 0u);
+    pve()->setChatShowed(1, 1);
+    EXPECT_EQ(writes["data_pve_0.dat"], 1);
+}
+
+TEST_F(PveTest, DamagedFileIsKeptAsideAndTheBackupLoaded) {
+    startGame();
+    pve()->setChatShowed(1, 1);
+    pve()->setChatShowed(2, 2);
+    { std::ofstream(pvePath(), std::ios::binary | std::ios::trunc) << "<plist><dict><key>pve"; }
+    forgetSaveWrites();
+    pve()->setDefaultData();
+    // The backup was written before the last change: level 1's dialogue flag is in it.
+    EXPECT_FALSE(pve()->needShowChat(1, 1));
+    bool keptAside = false;
+    for (const auto& e : std::filesystem::directory_iterator(root + "/data"))
+        keptAside |= e.path().filename().string().find("data_pve_0.dat.corrupt-") == 0;
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(PveTest, FirstClearUnlocksGrantsRewardAndPushesEvent16) {
+    startGame();
+    EventCounter* cleared = listen(16);
+    int coins = player()->getProp(1);
+    pve()->setCurLevelData(1, true, {0.75f, 30});
+    // 100 coins, +37 for health (37.5 cut), +30 picked up, +50 from the first-clear reward.
+    EXPECT_EQ(player()->getProp(1), coins + 167 + 50);
+    EXPECT_EQ(pve()->getCurLevel(), 2);
+    EXPECT_TRUE(pve()->getIsFirstWin());
+    EXPECT_EQ(pve()->getSheepDays(), 0);
+    deliver();
+    EXPECT_EQ(cleared->count, 1);
+    EXPECT_EQ(pveJson()["curLevel"]["level"].asInt(), 2);
+
+    // A replay pays coins only.
+    coins = player()->getProp(1);
+    pve()->setCurLevelData(1, true, {0.75f, 30});
+    EXPECT_EQ(player()->getProp(1), coins + 167);
+    EXPECT_EQ(pve()->getCurLevel(), 2);
+    EXPECT_FALSE(pve()->getIsFirstWin());
+    deliver();
+    EXPECT_EQ(cleared->count, 1);
+}
+
+TEST_F(PveTest, DayBonusAddsItsPercentWhileDaysAreLeft) {
+    startGame();
+    pve()->addOtherData(CSingleton<CCommonConfig>::GetSingleton()->storeTable.FindRecoderById(1));
+    pve()->useOtherItem(1, 2);                     // 3 days left, "prop" 20
+    pve()->setCurLevelData(1, true, {0.75f, 30});  // unlocks level 2
+    int coins = player()->getProp(1);
+    pve()->setCurLevelData(1, true, {0.75f, 30});
+    EXPECT_EQ(player()->getProp(1), coins + 167 + 33);  // 33.4 cut
+    EXPECT_EQ(pve()->getSheepDays(), 3);
+
+    pve()->useOtherItem(1, 3);  // 0 days left: no bonus
+    coins = player()->getProp(1);
+    pve()->setCurLevelData(1, true, {0.75f, 30});
+    EXPECT_EQ(player()->getProp(1), coins + 167);
+    EXPECT_EQ(pve()->getSheepDays(), 0);
+}
+
+TEST_F(PveTest, LossSavesTheGunFileAndNothingElse) {
+    startGame();
+    WeaponData* gun = weapons()->getWeaponData(2);
+    ASSERT_NE(gun, nullptr);
+    gun->amm -= 5;  // rounds spent in the battle
+    int coins = player()->getProp(1);
+    recordWrites();
+    pve()->setCurLevelData(1, false, {1.0f, 40});
+    EXPECT_EQ(writes["data_weapon_0.dat"], 1);
+    EXPECT_EQ(writes.count("data_pve_0.dat"), 0u);
+    EXPECT_EQ(writes.count("data_player_0.dat"), 0u);
+    EXPECT_EQ(player()->getProp(1), coins);
+    EXPECT_EQ(pve()->getCurLevel(), 1);
+    EXPECT_FALSE(pve()->getIsFirstWin());
+}
+
+TEST_F(PveTest, SlotLevelsPayButNeverUnlock) {
+    startGame();
+    int coins = player()->getProp(1);
+    pve()->setCurLevelData(90, true, {1.0f, 0});
+    EXPECT_EQ(player()->getProp(1), coins + 80 + 40);
+    EXPECT_EQ(pve()->getCurLevel(), 1);
+    EXPECT_FALSE(pve()->getIsFirstWin());
+}
+
+TEST_F(PveTest, WinBelowCurrentLevelChangesNoProgressAndUnknownLevelPaysNothing) {
+    writePve("{\"curLevel\":{\"level\":3}}\n");
+    startGame();
+    pve()->setCurLevelData(1, true, {1.0f, 0});
+    EXPECT_EQ(pve()->getCurLevel(), 3);
+    EXPECT_FALSE(pve()->getIsFirstWin());
+
+    int coins = player()->getProp(1);
+    recordWrites();
+    pve()->setCurLevelData(42, true, {1.0f, 10});
+    EXPECT_EQ(player()->getProp(1), coins);
+    EXPECT_EQ(writes.count("data_pve_0.dat"), 0u);
+}
+
+TEST_F(PveTest, BattleStatsComeFromTheInstalledSource) {
+    startGame();
+    CPveManager::setBattleStatsSource([] { return PveBattleStats{0.75f, 30}; });
+    int coins = player()->getProp(1);
+    pve()->setCurLevelData(3, true);  // level 3: 50 coins, +18 (18.75 cut), +30
+    EXPECT_EQ(player()->getProp(1), coins + 98);
+    CPveManager::setBattleStatsSource({});
+}
+
+TEST_F(PveTest, DialogueAndNewMonsterFlags) {
+    startGame();
+    recordWrites();
+    EXPECT_TRUE(pve()->needShowChat(1, 1));  // the first question creates and saves the record
+    EXPECT_EQ(writes["data_pve_0.dat"], 1);
+    EXPECT_TRUE(pve()->needShowChat(1, 2));
+    EXPECT_FALSE(pve()->needShowChat(1, 3));
+    pve()->setChatShowed(1, 1);
+    EXPECT_FALSE(pve()->needShowChat(1, 1));
+    EXPECT_TRUE(pve()->needShowChat(1, 2));
+    pve()->setChatShowed(1, 7);  // any other phase is the closing dialogue
+    EXPECT_FALSE(pve()->needShowChat(1, 2));
+
+    EXPECT_EQ(pve()->needShowNewMonster(1), 7);
+    pve()->setNewMonsterShowed(1);
+    EXPECT_EQ(pve()->needShowNewMonster(1), 0);
+    EXPECT_EQ(pve()->needShowNewMonster(3), 0);  // no type-13 entry
+
+    // A level without a row gets no record.
+    EXPECT_FALSE(pve()->needShowChat(42, 1));
+    EXPECT_EQ(pve()->needShowNewMonster(42), 0);
+    pve()->setChatShowed(42, 1);
+    EXPECT_EQ(pve()->getPveDataById(42), nullptr);
+    EXPECT_EQ(pve()->getLevelList().size(), 2u);
+}
+
+TEST_F(PveTest, SaucerStashIsTakenAndGivenBackOnce) {
+    startGame();
+    WeaponData* gun = weapons()->getWeaponData(2);
+    ToolData* tool = tools()->getToolData(1);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_NE(tool, nullptr);
+    int amm = gun->amm;
+    int num = tool->num;
+    ASSERT_GT(amm, 0);
+    ASSERT_GT(num, 0);
+
+    pve()->takeAllThings();
+    EXPECT_TRUE(pve()->isGoodsTaken());
+    EXPECT_EQ(gun->amm, 0);
+    EXPECT_EQ(tool->num, 0);
+    pve()->takeAllThings();  // a second take must not empty the stash
+    pve()->returnAllThings();
+    EXPECT_EQ(gun->amm, amm);
+    EXPECT_EQ(tool->num, num);
+    tool->num = 1;
+    pve()->returnAllThings();  // nothing taken: nothing given back
+    EXPECT_EQ(tool->num, 1);
+    EXPECT_FALSE(pve()->isGoodsTaken());
+}
+
+}  // namespace
