@@ -12,8 +12,9 @@ namespace engine::anim {
 
 namespace {
 std::vector<Armature*>& registry() {
-    static std::vector<Armature*> r;
-    return r;
+    // Never destroyed: armatures still held by the director at exit unregister into it.
+    static auto* r = new std::vector<Armature*>();
+    return *r;
 }
 
 void lerpKey(const BoneKey& a, const BoneKey& b, double frame, BoneKey* out) {

@@ -1,5 +1,7 @@
 #include "engine/anim/bone.h"
 
+#include "engine/anim/anim_platform.h"
+
 namespace engine::anim {
 
 Bone* Bone::create(const std::string& boneName) {
@@ -20,6 +22,10 @@ bool Bone::init(const std::string& boneName) {
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
     return true;
+}
+
+Node* Bone::createSkin(const std::string& name) {
+    return makeDisplayNode(name);
 }
 
 Node* Bone::getDisplay(int index) const {

@@ -19,6 +19,11 @@ public:
     using Node::init;
     bool init(const std::string& boneName);
 
+    // A picture to add as a display: the sprite frame of that name when one is
+    // loaded, else a sprite of the image file of that name (which stands in for
+    // missing art). Null only for an empty name.
+    static Node* createSkin(const std::string& name);
+
     const std::string& getBoneName() const { return boneName_; }
     Armature* getArmature() const { return armature_; }
 

@@ -51,8 +51,9 @@ TEST_F(Bones, ChangingDisplaysTheWayTheGameSwapsSkins) {
     EXPECT_EQ(hat->getDisplayRenderNode(), nullptr);
 
     // The unit's changeBone: add a skin at index 0, take the colour, show it.
-    engine::Sprite* skin = engine::Sprite::create("monster/hat_grunt.png");
+    auto* skin = dynamic_cast<engine::Sprite*>(anim::Bone::createSkin("monster/hat_grunt.png"));
     ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(anim::Bone::createSkin(""), nullptr);
     hat->addDisplay(skin, 0);
     hat->setColor(engine::Color3B(255, 0, 0));
     EXPECT_TRUE(hat->changeDisplayWithIndex(0, true));
