@@ -332,7 +332,7 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
           {"unlock_num", K::Int},
           {"ui_des", K::Text, OPT},
           {"can_unlock", K::Int}}},
-        {"bullet", {{"id", K::Int},         {"effect", K::Int},        {"pic", K::Path, OPT},
+        {"bullet", {{"id", K::Int},         {"effect", K::Text},       {"pic", K::Path, OPT},
                     {"maxframe", K::Int},   {"effpath", K::Path, OPT}, {"explode_sound", K::IntList},
                     {"attack", K::Formula}, {"type", K::Int},          {"off_set_min", K::Point},
                     {"offset", K::Point},   {"offset_ratio", K::Num},  {"dis_max", K::Num},
@@ -1232,15 +1232,28 @@ private:
     void checkBullets() {
         Table* t = table("bullet");
         rows("bullet", [&](int i, RecoderItem& r) {
+            // "effect" is an effect id (a body that plays an effect), or, for a frame bullet
+            // ("maxframe" 1 or more), the prefix of its frame names.
             int effect = icell(r, "effect");
+            bool frames = icell(r, "maxframe") >= 1;
             if (effect >= 1) {
                 ref({t, i, "effect"}, "effect", effect);
-            } else if (icell(r, "maxframe") < 1) {
-                if (cell(r, "pic").empty()) add({t, i, "pic"}, "a plain bullet needs a picture");
+            } else {
+                if (!frames && !isInt(cell(r, "effect")))
+                    add({t, i, "effect"},
+                        "a frame-name prefix only serves a frame bullet (maxframe 1 or more)");
+                if (frames && (cell(r, "effect").empty() || isInt(cell(r, "effect"))))
+                    add({t, i, "effect"}, "a frame bullet needs the prefix of its frame names");
+                if (cell(r, "pic").empty())
+                    add({t, i, "pic"}, "the bullet needs its picture (its batch texture)");
                 asset({t, i, "pic"}, cell(r, "pic"));
             }
-            if (icell(r, "maxframe") >= 1 && cell(r, "effpath").empty())
-                add({t, i, "effpath"}, "a frame bullet needs its sprite sheet");
+            if (frames) {
+                if (cell(r, "effpath").empty())
+                    add({t, i, "effpath"}, "a frame bullet needs its sprite sheet");
+                else
+                    frameSheets.push_back({t->file, t->line(i), "effpath", cell(r, "effpath") + ".plist"});
+            }
             ref({t, i, "explode"}, "effect", icell(r, "explode"));
             ref({t, i, "buffid"}, "buff", icell(r, "buffid"));
             soundList({t, i, "explode_sound"}, cell(r, "explode_sound"));
@@ -1800,6 +1813,8 @@ private:
             if (!checkFormat(Kind::Path, a.path).empty() || !resolves(a.path))
                 add(a.file, a.line, a.column,
                     "asset '" + a.path + "' is neither a file nor in the art manifest");
+        for (const auto& a : frameSheets)
+            if (!resolves(a.path)) add(a.file, a.line, a.column, "sprite sheet '" + a.path + "' is missing");
         for (const auto& a : effectSheets)
             for (const char* ext : {".plist", ".png"})
                 if (!resolves(a.path + ext))
@@ -1901,6 +1916,7 @@ private:
     std::set<std::string> msgKeys;
     std::vector<Asset> assets;
     std::vector<Asset> effectSheets;
+    std::vector<Asset> frameSheets;
     std::set<std::string> manifest;
 };
 
