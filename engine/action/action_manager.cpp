@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/action/action.h"
+#include "engine/base/log.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -25,7 +26,10 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    if (action->managed_) return;  // already running somewhere
+    if (action->managed_) {
+        logf(LogLevel::Error, "runAction: the action is already running; run a clone() instead");
+        return;
+    }
     Entry* e = find(target);
     if (!e) {
         e = new Entry();

@@ -9,6 +9,7 @@
 #include "engine/action/action_manager.h"
 #include "engine/base/geometry.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/scene/texture.h"
 #include "engine/scheduler/scheduler.h"
 
 namespace engine {
@@ -89,6 +90,7 @@ public:
     void setArmatureStep(std::function<void(float dt)> step) { armatureStep_ = std::move(step); }
     void setRenderHook(std::function<void(Scene*)> hook) { renderHook_ = std::move(hook); }
 
+    TextureCache* getTextureCache() const { return TextureCache::getInstance(); }
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actionManager_; }
     EventDispatcher* getEventDispatcher() { return &dispatcher_; }

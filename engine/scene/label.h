@@ -48,6 +48,25 @@ public:
     const Size& getDimensions() const { return dimensions_; }
     void setTextColor(const Color4B& c) { textColor_ = c; }
     const Color4B& getTextColor() const { return textColor_; }
+    // Recorded for the render backend.
+    void enableOutline(const Color4B& color, int size) {
+        outlineColor_ = color;
+        outlineSize_ = size;
+    }
+    void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2, -2)) {
+        shadowColor_ = color;
+        shadowOffset_ = offset;
+        shadow_ = true;
+    }
+    void disableEffects() {
+        outlineSize_ = 0;
+        shadow_ = false;
+    }
+    int getOutlineSize() const { return outlineSize_; }
+    const Color4B& getOutlineColor() const { return outlineColor_; }
+    bool isShadowEnabled() const { return shadow_; }
+    const Color4B& getShadowColor() const { return shadowColor_; }
+    const Size& getShadowOffset() const { return shadowOffset_; }
     // Number of characters (UTF-8 code points).
     std::size_t getStringLength() const;
 
@@ -64,6 +83,11 @@ private:
     float maxLineWidth_ = 0;
     Size dimensions_;
     Color4B textColor_ = Color4B::WHITE;
+    Color4B outlineColor_ = Color4B::BLACK;
+    int outlineSize_ = 0;
+    Color4B shadowColor_ = Color4B::BLACK;
+    Size shadowOffset_;
+    bool shadow_ = false;
 };
 
 // Text drawn from a character map picture: each character is a cell of

@@ -7,6 +7,7 @@
 #include "engine/action/action_manager.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "engine/input/event.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/scene.h"
 
@@ -249,6 +250,14 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2::ZERO;
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2::ZERO;
+}
+
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
@@ -307,10 +316,12 @@ void Node::onEnter() {
     Vector<Node*> kids(children_);
     for (Node* c : kids)
         if (c->parent_ == this && !c->running_) c->onEnter();
+    if (onEnterCallback_) onEnterCallback_();
 }
 
 void Node::onExit() {
     if (!running_) return;
+    if (onExitCallback_) onExitCallback_();
     pause();
     running_ = false;
     Vector<Node*> kids(children_);

@@ -16,6 +16,7 @@ class Action;
 class ActionManager;
 class EventDispatcher;
 class Scene;
+class Touch;
 
 // The scene-graph node: a transform, children ordered by z-order, and the actions,
 // timers and input listeners that belong to it.
@@ -131,6 +132,10 @@ public:
     // The same, relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // A touch's location in this node's space (relative to the bottom-left corner,
+    // or to the anchor point for the AR form).
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
 
@@ -162,6 +167,10 @@ public:
     // Drops the actions and timers of this node and its children.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    // Called at the end of onEnter and at the start of onExit (for wrappers that
+    // must hear about entering and leaving without subclassing).
+    void setOnEnterCallback(std::function<void()> fn) { onEnterCallback_ = std::move(fn); }
+    void setOnExitCallback(std::function<void()> fn) { onExitCallback_ = std::move(fn); }
     // Freezes this node's actions, timers and touch listeners (not its children's).
     virtual void pause();
     virtual void resume();
@@ -260,6 +269,8 @@ private:
 
     bool running_ = false;
     bool paused_ = false;
+    std::function<void()> onEnterCallback_;
+    std::function<void()> onExitCallback_;
 
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;

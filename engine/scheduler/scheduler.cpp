@@ -108,6 +108,7 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
+    if (!targets_.count(target)) return;  // nothing scheduled: the common case for a dying node
     std::vector<Timer*> mine;
     for (Timer* t : timers_)
         if (t->target == target && !t->removed) mine.push_back(t);

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/director/director.h"
+#include "engine/action/actions_instant.h"
+#include "engine/action/actions_interval.h"
 #include "engine/headless/runner.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/scene/label.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"
@@ -231,6 +234,68 @@ TEST(Label, KeepsTextAndSizesAtlasCells) {
     EXPECT_EQ(l->getContentSize().width, 0);
     engine::LabelAtlas* a = engine::LabelAtlas::create("123", "gui/num.png", 20, 30, '0');
     EXPECT_EQ(a->getContentSize(), engine::Size(60, 30));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Node, TouchConversionAndEnterExitCallbacks) {
+    engine::headless::Runner runner;
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    runner.step();
+    Node* n = Node::create();
+    n->setContentSize({100, 100});
+    n->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    n->setPosition(200, 200);
+    std::vector<std::string> log;
+    n->setOnEnterCallback([&] { log.push_back(n->isRunning() ? "entered running" : "entered"); });
+    n->setOnExitCallback([&] { log.push_back(n->isRunning() ? "leaving running" : "leaving"); });
+    scene->addChild(n);
+    engine::Touch t;
+    t.setTouchInfo(0, Vec2(210, 180), true);
+    EXPECT_EQ(n->convertTouchToNodeSpace(&t), Vec2(60, 30));
+    EXPECT_EQ(n->convertTouchToNodeSpaceAR(&t), Vec2(10, -20));
+    n->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"entered running", "leaving running"}));
+    engine::Director::getInstance()->reset();
+}
+
+// Ownership under the sanitizer: nodes, listeners, actions and timers that go
+// away in every order leave nothing behind and touch nothing freed.
+TEST(Node, TeardownInAnyOrderIsClean) {
+    engine::headless::Runner runner;
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    runner.step();
+    auto* d = engine::Director::getInstance()->getEventDispatcher();
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            Node* n = Node::create();
+            scene->addChild(n, i % 3);
+            auto* l = engine::EventListenerTouchOneByOne::create();
+            l->onTouchBegan = [n, i](engine::Touch*, engine::Event*) {
+                if (i % 2) n->removeFromParent();
+                return true;
+            };
+            d->addEventListenerWithSceneGraphPriority(l, n);
+            n->schedule(
+                [n, i](float) {
+                    if (i % 5 == 0) n->removeFromParent();
+                },
+                "t");
+            n->runAction(engine::Sequence::create(engine::DelayTime::create(0.02f * i),
+                                                  engine::RemoveSelf::create(), nullptr));
+        }
+        runner.touchDown(Vec2(1, 1));
+        runner.steps(30);
+        runner.touchUp(Vec2(1, 1));
+        EXPECT_EQ(scene->getChildrenCount(), 0u);
+    }
+    EXPECT_EQ(d->listenerCount(), 0u);
+    EXPECT_EQ(engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
+    engine::Director::getInstance()->reset();
 }
 
 }  // namespace
