@@ -4,7 +4,9 @@
 
 namespace engine::ui {
 
-bool isSafeAssetName(std::string_view name) { return files::isSafeName(name); }
+bool isSafeAssetName(std::string_view name) {
+    return files::isSafeName(name);
+}
 
 bool readAsset(std::string_view name, std::string* out, std::string* resolved) {
     if (out) out->clear();

@@ -198,6 +198,8 @@ private:
         }
         if (s.rotation) w->setRotation(*s.rotation);
         if (s.visible) w->setVisible(*s.visible);
+        if (s.cascadeOpacity) w->setCascadeOpacityEnabled(*s.cascadeOpacity);
+        if (s.cascadeColor) w->setCascadeColorEnabled(*s.cascadeColor);
         if (s.opacity) w->setOpacity(static_cast<uint8_t>(*s.opacity));
         if (s.color) w->setColor(color(*s.color));
         if (s.swallow) w->setSwallowTouches(*s.swallow);

@@ -232,6 +232,10 @@ private:
                     out->flipY = boolean(f, at);
             } else if (key == "adaptToContent") {
                 out->adaptToContent = boolean(f, at);
+            } else if (key == "cascadeOpacity") {
+                out->cascadeOpacity = boolean(f, at);
+            } else if (key == "cascadeColor") {
+                out->cascadeColor = boolean(f, at);
             } else if (key == "clip") {
                 if (allowed(kContainers)) out->clip = boolean(f, at);
             } else if (key == "backgroundColor") {

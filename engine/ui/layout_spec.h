@@ -71,6 +71,8 @@ struct NodeSpec {
     std::optional<bool> flipX;
     std::optional<bool> flipY;
     std::optional<bool> adaptToContent;
+    std::optional<bool> cascadeOpacity;
+    std::optional<bool> cascadeColor;
 
     // Layout and ScrollView.
     std::optional<bool> clip;

@@ -13,6 +13,11 @@ TextField*& attached() {
     return field;
 }
 
+TextField::InputMethodHook& imeHook() {
+    static TextField::InputMethodHook hook;
+    return hook;
+}
+
 // Byte length of the first `chars` UTF-8 characters (counted as utf8Length does).
 size_t prefixBytes(const std::string& s, size_t chars) {
     size_t i = 0, n = 0;
@@ -55,7 +60,10 @@ bool TextField::init() {
 }
 
 TextField::~TextField() {
-    if (attached() == this) attached() = nullptr;
+    if (attached() == this) {
+        attached() = nullptr;
+        if (InputMethodHook hook = imeHook()) hook(this, false);
+    }
 }
 
 std::size_t TextField::getStringLength() const {
@@ -90,16 +98,22 @@ TextField* TextField::attachedField() {
     return attached();
 }
 
+void TextField::setInputMethodHook(InputMethodHook hook) {
+    imeHook() = std::move(hook);
+}
+
 void TextField::attachWithIME() {
     if (attached() == this) return;
     if (TextField* other = attached()) other->detachWithIME();
     attached() = this;
+    if (InputMethodHook hook = imeHook()) hook(this, true);
     fire(EventType::ATTACH_WITH_IME);
 }
 
 void TextField::detachWithIME() {
     if (attached() != this) return;
     attached() = nullptr;
+    if (InputMethodHook hook = imeHook()) hook(this, false);
     fire(EventType::DETACH_WITH_IME);
 }
 

@@ -52,6 +52,10 @@ public:
     bool isAttachedWithIME() const { return attachedField() == this; }
     // The field typed text goes to, or null.
     static TextField* attachedField();
+    // The window backend's keyboard: called with the field and true when a field
+    // attaches, false when it detaches. Empty clears it.
+    using InputMethodHook = std::function<void(TextField* field, bool attached)>;
+    static void setInputMethodHook(InputMethodHook hook);
 
     // Typed input (the keyboard or a test); nothing unless attached. insertText
     // keeps what fits under the maximum length; "\n" detaches.

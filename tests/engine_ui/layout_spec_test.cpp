@@ -24,7 +24,7 @@ TEST(LayoutSpec, ParsesEveryCommonKeyAndNestedChildren) {
         "children": [
           {"type": "ImageView", "name": "bg", "image": "gui/bg.png", "position": [640, 360],
            "anchor": [0, 1], "scale": 0.5, "rotation": 90, "z": 3, "tag": 7, "visible": false,
-           "opacity": 100, "color": [10, 20, 30], "flipX": true,
+           "opacity": 100, "color": [10, 20, 30], "flipX": true, "cascadeOpacity": true,
            "children": [{"type": "TextAtlas", "name": "num", "text": "123",
                          "atlas": {"image": "gui/num.png", "itemWidth": 20, "itemHeight": 28}}]},
           {"type": "ScrollView", "name": "scroll", "direction": "horizontal", "innerSize": [3000, 400],
@@ -59,6 +59,7 @@ TEST(LayoutSpec, ParsesEveryCommonKeyAndNestedChildren) {
     EXPECT_FALSE(*bg.visible);
     EXPECT_EQ(bg.color->g, 20);
     EXPECT_TRUE(*bg.flipX);
+    EXPECT_TRUE(*bg.cascadeOpacity);
     ASSERT_EQ(bg.children.size(), 1u);
     EXPECT_EQ(bg.children[0].atlas->itemHeight, 28);
     EXPECT_EQ(bg.children[0].atlas->startChar, "0");

@@ -106,6 +106,11 @@ TEST_F(Widgets, TextFieldAttachesTypesWithinItsMaxLengthAndDetaches) {
     scene->addChild(field);
     std::vector<TextField::EventType> events;
     field->addEventListener([&](Ref*, TextField::EventType e) { events.push_back(e); });
+    std::vector<bool> keyboard;  // what the window backend hears
+    TextField::setInputMethodHook([&](TextField* f, bool on) {
+        EXPECT_EQ(f, field);
+        keyboard.push_back(on);
+    });
     field->setMaxLength(5);
 
     field->insertText("ignored");  // not attached yet
@@ -139,6 +144,8 @@ TEST_F(Widgets, TextFieldAttachesTypesWithinItsMaxLengthAndDetaches) {
     field->attachWithIME();
     field->removeFromParent();
     EXPECT_EQ(TextField::attachedField(), nullptr);
+    EXPECT_EQ(keyboard, (std::vector<bool>{true, false, true, false}));
+    TextField::setInputMethodHook(nullptr);
 }
 
 TEST_F(Widgets, ScrollViewInnerSizeAndPercentJumps) {
