@@ -99,6 +99,14 @@ public:
     std::size_t getChildrenCount() const;
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
+    template <class T>
+    T getChildByTag(int tag) const {
+        return static_cast<T>(getChildByTag(tag));
+    }
+    template <class T>
+    T getChildByName(const std::string& name) const {
+        return static_cast<T>(getChildByName(name));
+    }
 
     // -- touches ------------------------------------------------------------------------
     bool onTouchBegan(Touch* touch, Event* event) override;

@@ -33,10 +33,11 @@ void TextureRef::set(Texture2D* texture, SpriteFrame* frame) {
 }
 
 void installTextureStore() {
-    static bool manifestTried = false;
-    if (!manifestTried) {
-        manifestTried = true;
-        if (assetExists("art_manifest.json")) ArtCatalog::instance().loadManifest("art_manifest.json");
+    // The manifest is read once the search paths hold it.
+    static bool manifestLoaded = false;
+    if (!manifestLoaded && assetExists("art_manifest.json")) {
+        manifestLoaded = true;
+        ArtCatalog::instance().loadManifest("art_manifest.json");
     }
     TextureCache* cache = TextureCache::getInstance();
     cache->setSizeProvider([](const std::string& path, Size* size) {

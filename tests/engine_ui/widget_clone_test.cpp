@@ -177,6 +177,6 @@ TEST_F(WidgetClone, ScrollViewClonesItsItemsIntoTheCopysInnerContainer) {
     EXPECT_TRUE(copy->isBounceEnabled());
     EXPECT_EQ(copy->getInnerContainerSize(), Size(1200, 200));
     EXPECT_EQ(copy->getChildrenCount(), 3u);
-    EXPECT_NE(copy->getChildByName("item2"), nullptr);
+    EXPECT_NE(copy->getChildByName<ImageView*>("item2"), nullptr);
     EXPECT_EQ(copy->getChildByName("item2")->getParent(), copy->getInnerContainer());
 }
