@@ -21,6 +21,9 @@ const std::string& CResourceManager::getDocumentPath() {
     if (!documentPathMade) {
         documentPath = engine::files::writableFolder();
         documentPathMade = true;
+        if (documentPath.empty())
+            engine::logf(engine::LogLevel::Error,
+                         "no writable folder (set XDG_DATA_HOME or HOME, or pass --data-dir)");
     }
     engine::log("------getDocumentPath .. %s", documentPath.c_str());
     return documentPath;
