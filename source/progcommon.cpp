@@ -6,7 +6,8 @@
 #include "core/gamerandom.h"
 #include "core/strparse.h"
 #include "engine/platform/json.h"
-#include "engine/platform/files.h"
+#include "resourcemgr.h"
+#include "sdkanalyze.h"
 
 namespace prog {
 
@@ -35,28 +36,24 @@ std::string writeSection(const Json::Value& value) {
     return engine::json::writeCompact(value);
 }
 
-std::string savePath(int playerId, int kind, bool /*forReading*/) {
-    static const char* const prefixes[] = {"data_player_", "data_weapon_", "data_tool_", "data_pve_"};
-    if (kind < 0 || kind > 3) return std::string();
-    std::string folder = engine::files::writableFolder() + "data/";
-    engine::files::makeDirs(folder);
-    return folder + prefixes[kind] + std::to_string(playerId) + ".dat";
+std::string savePath(int playerId, int kind, bool forReading) {
+    return CSingleton<CResourceManager>::GetSingleton()->getLocalDataPath(playerId, kind, forReading);
 }
 
 void reportGainCoin(double coins, int source) {
-    (void)coins, (void)source;
+    CSingleton<CSdkAnalyze>::GetSingleton()->gainCoin(coins, source);
 }
 
 void reportGainProp(int type, int id, int count, int source) {
-    (void)type, (void)id, (void)count, (void)source;
+    CSingleton<CSdkAnalyze>::GetSingleton()->gainProp(type, id, count, source);
 }
 
 void reportUseProp(int type, int id, int count, double price) {
-    (void)type, (void)id, (void)count, (void)price;
+    CSingleton<CSdkAnalyze>::GetSingleton()->useProp(type, id, count, price);
 }
 
 void reportBuy(int type, int id, int count, double price) {
-    (void)type, (void)id, (void)count, (void)price;
+    CSingleton<CSdkAnalyze>::GetSingleton()->buyPropByCoin(type, id, count, price);
 }
 
 }  // namespace prog
