@@ -28,6 +28,7 @@ import sys
 from xml.sax.saxutils import escape
 
 FPS = 24
+MANIFEST = "art_manifest.json"  # picture sizes for art that is absent (engine/ui)
 EFFECT_FRAME = 96  # placeholder cell of an effect frame, in pixels
 BULLET_FRAME = 32
 COLUMNS = 8
@@ -288,10 +289,12 @@ def dump_descriptor(d):
 def make_sheet(sheet):
     frames = []
     y = 0
+    used_w = 0
     seq_xml = []
     for (prefix, digits), (lo, hi, cell) in sorted(sheet["sequences"].items()):
         count = hi - lo + 1
         rows = math.ceil(count / COLUMNS)
+        used_w = max(used_w, min(count, COLUMNS) * cell)
         seq_xml.append(
             "    <dict>\n"
             f"      <key>prefix</key><string>{escape(prefix)}</string>\n"
@@ -314,8 +317,13 @@ def make_sheet(sheet):
         frames.append(f"    <key>{escape(name)}</key><dict><key>rect</key><array><integer>{x}</integer>"
                       f"<integer>{y}</integer><integer>{w}</integer><integer>{h}</integer></array></dict>\n")
         x += w
+        used_w = max(used_w, x)
         row_h = max(row_h, h)
     height = y + row_h
+    if used_w == 0 or height == 0:
+        width, height = 64, 64  # a sheet without frames: the picture's size matters to nobody
+    else:
+        width = used_w
     out = ['<?xml version="1.0" encoding="UTF-8"?>\n',
            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n',
            '<plist version="1.0">\n<dict>\n',
@@ -323,14 +331,14 @@ def make_sheet(sheet):
            "  <key>version</key><integer>1</integer>\n"]
     if sheet["texture"]:
         out.append(f"  <key>texture</key><string>{escape(sheet['texture'])}</string>\n")
-    out.append(f"  <key>textureSize</key><array><integer>{width}</integer><integer>{max(1, height)}</integer>"
+    out.append(f"  <key>textureSize</key><array><integer>{width}</integer><integer>{height}</integer>"
                "</array>\n")
     if frames:
         out += ["  <key>frames</key>\n  <dict>\n"] + frames + ["  </dict>\n"]
     if seq_xml:
         out += ["  <key>sequences</key>\n  <array>\n"] + seq_xml + ["  </array>\n"]
     out.append("</dict>\n</plist>\n")
-    return "".join(out)
+    return "".join(out), width, height
 
 
 def sheet_frame_names(sheet):
@@ -382,11 +390,39 @@ def check(plan, assets):
         for (prefix, digits), (lo, hi, _c) in sorted(sheet["sequences"].items()):
             if f"<string>{escape(prefix)}</string>" not in text:
                 problems.append(f"{path}: no frames \"{prefix}\" {lo}..{hi}")
+    art = (read_manifest(assets / MANIFEST) or {}).get("art", {})
+    for path, sheet in sorted(plan.sheets.items()):
+        tex = sheet["texture"]
+        if tex and tex not in art and not (assets / tex).is_file():
+            problems.append(f"{path}: its picture \"{tex}\" is neither a file nor in {MANIFEST}")
     return problems
+
+
+def read_manifest(path):
+    try:
+        data = json.loads(path.read_text())
+    except (OSError, ValueError):
+        return None
+    return data if isinstance(data, dict) else None
+
+
+def update_manifest(path, textures):
+    """Lists the sheets' pictures with the sizes the sheets declare, so a missing
+    picture stands in at the right size. Other entries stay as they are."""
+    data = read_manifest(path)
+    if data is None:
+        data = {"comment": "Sizes of the game's pictures, so hit boxes and layouts are right when a picture "
+                           "file is absent. A real PNG file gives its own size.", "default": [64, 64], "art": {}}
+    art = data.setdefault("art", {})
+    art.update(textures)
+    head = [f"  {json.dumps(k)}: {json.dumps(v)}" for k, v in data.items() if k != "art"]
+    body = [f"    {json.dumps(k)}: {json.dumps(art[k])}" for k in sorted(art)]
+    path.write_text("{\n" + ",\n".join(head + ['  "art": {\n' + ",\n".join(body) + "\n  }"]) + "\n}\n")
 
 
 def write(plan, assets):
     written = 0
+    textures = {}
     for aid, a in sorted(plan.avatars.items()):
         path = descriptor_path(a["row"])
         if not path:
@@ -399,8 +435,12 @@ def write(plan, assets):
     for path, sheet in sorted(plan.sheets.items()):
         out = assets / safe_name(path, "sheet")
         out.parent.mkdir(parents=True, exist_ok=True)
-        out.write_text(make_sheet(sheet))
+        text, width, height = make_sheet(sheet)
+        out.write_text(text)
         written += 1
+        if sheet["texture"]:
+            textures[sheet["texture"]] = [width, height]
+    update_manifest(assets / MANIFEST, textures)
     return written
 
 
