@@ -40,8 +40,11 @@ DictStatus parseDict(const char* data, std::size_t size, Dict* out) {
     if (data == nullptr || size == 0 || size > std::numeric_limits<std::uint32_t>::max()) {
         return DictStatus::NotDictionary;
     }
+    // Only the XML form: it is what we write, and the binary reader of the libplist
+    // we build against aborts on some damaged files instead of failing.
+    if (plist_is_binary(data, static_cast<std::uint32_t>(size))) return DictStatus::NotDictionary;
     plist_t raw = nullptr;
-    plist_from_memory(data, static_cast<std::uint32_t>(size), &raw);
+    plist_from_xml(data, static_cast<std::uint32_t>(size), &raw);
     PlistPtr root(raw);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return DictStatus::NotDictionary;
     plist_dict_iter iter = nullptr;
@@ -53,10 +56,9 @@ DictStatus parseDict(const char* data, std::size_t size, Dict* out) {
         plist_dict_next_item(root.get(), iter, &key, &value);
         if (key == nullptr) break;
         if (value != nullptr && plist_get_node_type(value) == PLIST_STRING) {
-            char* text = nullptr;
-            plist_get_string_val(value, &text);
-            (*out)[key] = text ? text : "";
-            std::free(text);
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(value, &length);
+            (*out)[key] = text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
         } else {
             logf(LogLevel::Warning, "plist: the entry '%s' is not a string; skipped", key);
         }

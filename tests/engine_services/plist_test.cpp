@@ -85,7 +85,10 @@ with open(sys.argv[1] + "py.bin", "wb") as f: plistlib.dump(d, f, fmt=plistlib.F
     plist::Dict expected = {
         {"weapons", "[{\"amm\":45,\"id\":1}]\n"}, {"pve", "null\n"}, {"text", "<&>\xe4\xb8\xad"}};
     EXPECT_EQ(plist::readDict(dir / "py.xml"), expected);
-    EXPECT_EQ(plist::readDict(dir / "py.bin"), expected);
+    // The binary form is not ours: it reads as a damaged file, never as a crash.
+    DictStatus status = DictStatus::Ok;
+    EXPECT_TRUE(plist::readDict(dir / "py.bin", &status).empty());
+    EXPECT_EQ(status, DictStatus::NotDictionary);
 
     // We write; Python reads it back and checks every entry.
     ASSERT_TRUE(plist::writeDict(playerSave(), dir / "ours.dat"));
@@ -112,6 +115,15 @@ TEST_F(Plist, TellsNoFileFromADamagedFile) {
          "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>",
          DictStatus::NotDictionary},
         {"binary_cut.dat", std::string("bplist00\xd1\x01\x02", 11), DictStatus::NotDictionary},
+        {"binary_nul_key.dat",
+         std::string("bplist00\xd1\x01\x02Sa\0b\x51x\x08\x0b\x0f\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03"
+                     "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x11",
+                     50),
+         DictStatus::NotDictionary},
+        {"nul_ref.dat",
+         "<?xml version=\"1.0\"?><plist "
+         "version=\"1.0\"><dict><key>a&#0;b</key><string>x</string></dict></plist>",
+         DictStatus::NotDictionary},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
