@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
+#include "engine/analytics/stats_client.h"
 #include "engine/director/application.h"
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
+#include "engine/platform/files.h"
 #include "engine/scene/scene.h"
 #include "datacheck.h"
 
@@ -19,6 +22,8 @@ struct Options {
     bool version = false;
     bool headless = false;
     int frames = -1;  // -1: until the game ends
+    std::string dataDir;
+    std::string analyticsLog;
 };
 
 void printUsage() {
@@ -29,7 +34,10 @@ void printUsage() {
         "  --headless    run without a window (time advances 1/60 s per frame)\n"
         "  --frames N    stop after N frames\n"
         "  --check-data [--assets DIR] [--check-assets]\n"
-        "                check the game data under DIR/datas (default assert) and exit\n");
+        "                check the game data under DIR/datas (default assert) and exit\n"
+        "  --data-dir DIR        the writable folder for saves (default $XDG_DATA_HOME/zavel,\n"
+        "                        else ~/.local/share/zavel)\n"
+        "  --analytics-log FILE  append every analytics report to FILE as a JSON line\n");
 }
 
 // Parses a positive frame count; false on anything else.
@@ -59,6 +67,12 @@ int parseArgs(int argc, char** argv, Options* o) {
                 return 2;
             }
             ++i;
+        } else if (std::strcmp(a, "--data-dir") == 0 || std::strcmp(a, "--analytics-log") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "zavel: %s needs a path (see --help)\n", a);
+                return 2;
+            }
+            (std::strcmp(a, "--data-dir") == 0 ? o->dataDir : o->analyticsLog) = argv[++i];
         } else {
             std::fprintf(stderr, "zavel: unknown option '%s' (see --help)\n", a);
             return 2;
@@ -78,6 +92,33 @@ public:
     void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
 };
 
+// The writable folder (made when missing) and the analytics log; false with the
+// message printed.
+bool setUpFiles(const Options& o) {
+    if (!o.dataDir.empty()) {
+        std::string dir = o.dataDir;
+        if (dir.front() != '/') {
+            char cwd[PATH_MAX];
+            if (!getcwd(cwd, sizeof cwd)) {
+                std::fprintf(stderr, "zavel: cannot resolve --data-dir '%s'\n", o.dataDir.c_str());
+                return false;
+            }
+            dir = std::string(cwd) + "/" + dir;
+        }
+        engine::files::setWritableFolder(dir);
+    }
+    std::string folder = engine::files::writableFolder();
+    if (folder.empty() || !engine::files::makeDirs(folder)) {
+        std::fprintf(stderr, "zavel: cannot use the data folder '%s' (set --data-dir)\n", folder.c_str());
+        return false;
+    }
+    if (!o.analyticsLog.empty() && !analytics::StatsClient::setLogFile(o.analyticsLog)) {
+        std::fprintf(stderr, "zavel: cannot open the analytics log '%s'\n", o.analyticsLog.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +134,7 @@ int main(int argc, char** argv) {
         std::printf("zavel %s\n", ZAVEL_VERSION);
         return 0;
     }
+    if (!setUpFiles(opts)) return 1;
     EmptyApp app;
     if (opts.headless) {
         // Without --frames a headless run would never end: default to one minute of frames.

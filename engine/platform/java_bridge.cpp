@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "engine/base/log.h"
-#include "engine/platform/main_queue.h"
+#include "engine/director/director.h"
 
 namespace engine::jni {
 
@@ -88,7 +88,7 @@ bool hasStaticMethod(const std::string& className, const std::string& methodName
 }
 
 Handler answerOnNextFrame(std::function<void()> answer) {
-    return [answer = std::move(answer)]() { postToNextFrame(answer); };
+    return [answer = std::move(answer)]() { runOnNextFrame(answer); };
 }
 
 std::vector<std::string> callLog() {

@@ -36,7 +36,7 @@ void clearStaticMethods();
 bool hasStaticMethod(const std::string& className, const std::string& methodName,
                      const std::string& signature);
 
-// A handler that posts answer to the next frame (engine::postToNextFrame), the
+// A handler that posts answer to the next frame (engine::runOnNextFrame), the
 // way the app answers asynchronously.
 Handler answerOnNextFrame(std::function<void()> answer);
 

@@ -6,7 +6,7 @@
 #include "engine/platform/audio.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/java_bridge.h"
-#include "engine/platform/main_queue.h"
+#include "engine/director/director.h"
 
 namespace audio = engine::audio;
 namespace jni = engine::jni;
@@ -92,34 +92,20 @@ TEST(Audio, BackendCanBeSwapped) {
     EXPECT_EQ(audio::backend().playEffect("sounds/shot.mp3", false, 1, 0, 1), 1u);
 }
 
-TEST(MainQueue, PostedWorkRunsOnTheNextDrainInOrder) {
-    engine::clearPosted();
-    std::vector<int> ran;
-    engine::postToNextFrame([&] { ran.push_back(1); });
-    engine::postToNextFrame([&] {
-        ran.push_back(2);
-        engine::postToNextFrame([&] { ran.push_back(3); });  // waits for the next frame
-    });
-    engine::postToNextFrame({});  // ignored
-    EXPECT_EQ(engine::postedCount(), 2u);
-    EXPECT_TRUE(ran.empty());
-    EXPECT_EQ(engine::drainPosted(), 2u);
-    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
-    EXPECT_EQ(engine::drainPosted(), 1u);
-    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(engine::drainPosted(), 0u);
-}
-
 TEST(JavaBridge, PresentAndMissingMethodsAndAnswersOnTheNextFrame) {
     jni::clearStaticMethods();
     jni::clearCallLog();
-    engine::clearPosted();
+    engine::Director::getInstance()->reset();
     const char* login = "com/tavuno/sdk/SdkLogin";
     const char* analyze = "com/tavuno/sdk/SdkAnalyze";
     int music = -1;
+    int answers = 0;
     std::string deviceId;
     // The desktop's answers: music later (next frame), the device id at once.
-    jni::defineStaticMethod(login, "isSdkMusic", "()V", jni::answerOnNextFrame([&] { music = 1; }));
+    jni::defineStaticMethod(login, "isSdkMusic", "()V", jni::answerOnNextFrame([&] {
+                                music = 1;
+                                ++answers;
+                            }));
     jni::defineStaticMethod(analyze, "getDeviceId", "()V", [&] { deviceId = "desk-01"; });
 
     jni::MethodInfo info;
@@ -127,7 +113,7 @@ TEST(JavaBridge, PresentAndMissingMethodsAndAnswersOnTheNextFrame) {
     EXPECT_EQ(info.className, login);
     EXPECT_TRUE(jni::callStaticVoidMethod(info));
     EXPECT_EQ(music, -1);  // not yet
-    engine::drainPosted();
+    engine::Director::getInstance()->drawScene(1.0f / 60);
     EXPECT_EQ(music, 1);
 
     ASSERT_TRUE(jni::getStaticMethodInfo(&info, analyze, "getDeviceId", "()V"));
@@ -144,7 +130,8 @@ TEST(JavaBridge, PresentAndMissingMethodsAndAnswersOnTheNextFrame) {
     ASSERT_TRUE(jni::getStaticMethodInfo(&info, login, "isSdkMusic", "()V"));
     jni::removeStaticMethod(login, "isSdkMusic", "()V");
     EXPECT_FALSE(jni::callStaticVoidMethod(info));
-    EXPECT_EQ(engine::postedCount(), 0u);
+    engine::Director::getInstance()->drawScene(1.0f / 60);
+    EXPECT_EQ(answers, 1);
 
     EXPECT_EQ(jni::callLog(), (std::vector<std::string>{
                                   "com/tavuno/sdk/SdkLogin.isSdkMusic ()V",
