@@ -12,7 +12,8 @@ javac="$jdk/bin/javac"; java="$jdk/bin/java"
 if [ ! -x "$javac" ]; then javac=$(command -v javac); java=$(command -v java); fi
 
 # Every native the Java side calls must be exported under its JNI name.
-if ! nm -D --defined-only "$lib" | grep -q ' T Java_com_tavuno_sdk_SdkLogin_onLoginResult$'; then
+exported=$(nm -D --defined-only "$lib")
+if ! grep -q ' T Java_com_tavuno_sdk_SdkLogin_onLoginResult$' <<<"$exported"; then
   echo "jvm check: Java_com_tavuno_sdk_SdkLogin_onLoginResult is not exported from $lib"; exit 1
 fi
 
