@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
@@ -40,10 +41,26 @@ DictStatus parseDict(const char* data, std::size_t size, Dict* out) {
     if (data == nullptr || size == 0 || size > std::numeric_limits<std::uint32_t>::max()) {
         return DictStatus::NotDictionary;
     }
-    // Only the XML form: it is what we write, and the binary reader of the libplist
-    // we build against aborts on some damaged files instead of failing.
-    if (plist_is_binary(data, static_cast<std::uint32_t>(size))) return DictStatus::NotDictionary;
     plist_t raw = nullptr;
+    if (plist_is_binary(data, static_cast<std::uint32_t>(size))) {
+        // The binary reader of the libplist we build against gives trees that its
+        // own getters abort on (texts with a NUL inside); taken through its XML
+        // writer and our XML path, such a file reads as damaged or with cut keys.
+        plist_from_bin(data, static_cast<std::uint32_t>(size), &raw);
+        PlistPtr bin(raw);
+        if (!bin || plist_get_node_type(bin.get()) != PLIST_DICT) return DictStatus::NotDictionary;
+        char* xml = nullptr;
+        std::uint32_t length = 0;
+        plist_to_xml(bin.get(), &xml, &length);
+        if (xml == nullptr) return DictStatus::NotDictionary;
+        const void* nul = std::memchr(xml, 0, length);
+        std::string text(xml, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - xml) : length);
+        plist_to_xml_free(xml);
+        if (text.empty() || plist_is_binary(text.data(), static_cast<std::uint32_t>(text.size()))) {
+            return DictStatus::NotDictionary;
+        }
+        return parseDict(text.data(), text.size(), out);
+    }
     plist_from_xml(data, static_cast<std::uint32_t>(size), &raw);
     PlistPtr root(raw);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return DictStatus::NotDictionary;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Property-list dictionaries of strings (the save files' outer form), read and
-// written through libplist in the XML form. Files are written through the
-// crash-safe save primitive. A binary property list reads as NotDictionary.
+// written through libplist. Files are written in the XML form through the
+// crash-safe save primitive; the binary form (other tools' files) is read too.
 
 #include <cstddef>
 #include <map>
@@ -18,7 +18,7 @@ enum class DictStatus {
     Ok,
     Missing,        // no such file
     Unreadable,     // the file exists but cannot be read
-    NotDictionary,  // read, but not an XML property list whose top is a dictionary
+    NotDictionary,  // read, but not a property list whose top is a dictionary
 };
 const char* dictStatusName(DictStatus status);
 

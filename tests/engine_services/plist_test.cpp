@@ -85,10 +85,7 @@ with open(sys.argv[1] + "py.bin", "wb") as f: plistlib.dump(d, f, fmt=plistlib.F
     plist::Dict expected = {
         {"weapons", "[{\"amm\":45,\"id\":1}]\n"}, {"pve", "null\n"}, {"text", "<&>\xe4\xb8\xad"}};
     EXPECT_EQ(plist::readDict(dir / "py.xml"), expected);
-    // The binary form is not ours: it reads as a damaged file, never as a crash.
-    DictStatus status = DictStatus::Ok;
-    EXPECT_TRUE(plist::readDict(dir / "py.bin", &status).empty());
-    EXPECT_EQ(status, DictStatus::NotDictionary);
+    EXPECT_EQ(plist::readDict(dir / "py.bin"), expected);
 
     // We write; Python reads it back and checks every entry.
     ASSERT_TRUE(plist::writeDict(playerSave(), dir / "ours.dat"));
