@@ -6,6 +6,7 @@
 #include "engine/platform/audio.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/java_bridge.h"
+#include "engine/platform/main_queue.h"
 #include "engine/director/director.h"
 
 namespace audio = engine::audio;
@@ -90,6 +91,24 @@ TEST(Audio, BackendCanBeSwapped) {
     EXPECT_EQ(audio::backend().playEffect("sounds/shot.mp3", false, 1, 0, 1), 0u);
     audio::setBackend(nullptr);
     EXPECT_EQ(audio::backend().playEffect("sounds/shot.mp3", false, 1, 0, 1), 1u);
+}
+
+TEST(MainQueue, PostedWorkRunsOnTheNextDrainInOrder) {
+    engine::clearPosted();
+    std::vector<int> ran;
+    engine::postToNextFrame([&] { ran.push_back(1); });
+    engine::postToNextFrame([&] {
+        ran.push_back(2);
+        engine::postToNextFrame([&] { ran.push_back(3); });  // waits for the next frame
+    });
+    engine::postToNextFrame({});  // ignored
+    EXPECT_EQ(engine::postedCount(), 2u);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(engine::drainPosted(), 2u);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(engine::drainPosted(), 1u);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(engine::drainPosted(), 0u);
 }
 
 TEST(JavaBridge, PresentAndMissingMethodsAndAnswersOnTheNextFrame) {
