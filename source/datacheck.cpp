@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -622,6 +623,8 @@ const char* const kCodeMessages[] = {"ui_notice",
 // Effects, sounds and buffs the code names by number.
 const int kCodeEffects[] = {10, 21, 27, 31, 32, 33, 34, 35, 36, 37, 38, 39};
 const int kCodeBuffs[] = {13, 14};
+// Level formulas are evaluated up to this level at most (a broken max_level cannot hang the check).
+constexpr int kMaxLevelsChecked = 1000;
 // Window ids a tutorial step may be bound to.
 const int kWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12,
                         13, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 26};
@@ -868,7 +871,7 @@ private:
     // A level formula that must be at least min at every level from 1 to maxLevel.
     void formulaAtLeast(const At& at, const std::string& text, double min, int maxLevel) {
         if (!checkFormula(text).empty()) return;
-        for (int l = 1; l <= std::max(1, maxLevel); ++l) {
+        for (int l = 1; l <= std::clamp(maxLevel, 1, kMaxLevelsChecked); ++l) {
             double v = CStrParse::calcLevelData(text, l);
             if (v < min) {
                 std::ostringstream s;
@@ -1069,9 +1072,10 @@ private:
         }
         if (hasKey("pve_start_help") && checkRange(iniText("pve_start_help")).empty()) {
             auto f = split(iniText("pve_start_help"), "_");
-            for (int n = toInt(f[0]); n <= toInt(f[1]); ++n)
-                if (!msgKeys.empty() && !msgKeys.count("ui_help" + str(n)))
-                    iniProblem("pve_start_help", "no msg.txt row named 'ui_help" + str(n) + "'");
+            long long lo = toInt(f[0]), hi = std::min<long long>(toInt(f[1]), lo + kMaxLevelsChecked);
+            for (long long n = lo; n <= hi; ++n)
+                if (!msgKeys.empty() && !msgKeys.count("ui_help" + std::to_string(n)))
+                    iniProblem("pve_start_help", "no msg.txt row named 'ui_help" + std::to_string(n) + "'");
         }
         if (hasKey("login_big_box")) {
             for (const auto& e : split(iniText("login_big_box"), "|")) {
@@ -1125,7 +1129,7 @@ private:
         rows("effect", [&](int i, RecoderItem& r) {
             int start = icell(r, "start"), end = icell(r, "end");
             if (start < 1 || end < 1) add({t, i, "start"}, "frame numbers start at 1");
-            int frames = std::abs(end - start) + 1;
+            int frames = (int)std::min<long long>(std::llabs((long long)end - start) + 1, INT32_MAX);
             for (const char* col : {"ani1", "ani2", "ani3"}) {
                 const std::string& v = cell(r, col);
                 if (v.empty() || !checkRange(v).empty()) continue;
