@@ -6,6 +6,7 @@
 #include "engine/platform/json.h"
 #include "progcommon.h"
 #include "pvemgr.h"
+#include "pvemgr.h"
 #include "savefile.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"

@@ -1,4 +1,5 @@
 #include "prog_fixture.h"
+#include "pvemgr.h"
 
 namespace {
 
@@ -91,8 +92,14 @@ TEST_F(PlayerItems, EnergyFromRewardsMayPassTheCap) {
 }
 
 TEST_F(PlayerItems, StoreItemsGoToTheLevelManager) {
-    player()->addItem(14, 1, 1, true, 4);
+    CSingleton<CPveManager>::GetSingleton()->Init();
+    player()->addItem(14, 2, 1, true, 4);  // an ammunition refill: "goods" 1 + "expend" 2
+    player()->addItem(14, 2, 1, true, 4);
     player()->addItem(14, 77, 1, true, 4);  // no such store row: nothing
+    OtherToolData* refill = CSingleton<CPveManager>::GetSingleton()->getOtherDataByType(2);
+    ASSERT_NE(refill, nullptr);
+    EXPECT_EQ(refill->num, 6);
+    EXPECT_EQ(CSingleton<CPveManager>::GetSingleton()->getOtherList().size(), 1u);
     EXPECT_TRUE(recorder.take().empty());
 }
 
