@@ -6,6 +6,8 @@
 #include "engine/action/actions_ease.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
+#include "engine/anim/armature.h"
+#include "engine/anim/armature_data_manager.h"
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
 #include "engine/base/log.h"
