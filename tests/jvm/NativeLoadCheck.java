@@ -11,10 +11,15 @@ public class NativeLoadCheck {
         System.load(args[0]);
         SdkLogin.onLoginResult(0, "desktop login \u4e2d");
         SdkLogin.onLoginResult(1, null);
+        SdkAnalyze.getDeviceID("jvm-device-\u4e2d");
         System.out.println("jvm check: natives of " + args[0] + " load and answer");
     }
 }
 
 class SdkLogin {
     static native void onLoginResult(int code, String text);
+}
+
+class SdkAnalyze {
+    static native void getDeviceID(String text);
 }

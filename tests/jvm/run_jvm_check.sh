@@ -13,9 +13,11 @@ if [ ! -x "$javac" ]; then javac=$(command -v javac); java=$(command -v java); f
 
 # Every native the Java side calls must be exported under its JNI name.
 exported=$(nm -D --defined-only "$lib")
-if ! grep -q ' T Java_com_tavuno_sdk_SdkLogin_onLoginResult$' <<<"$exported"; then
-  echo "jvm check: Java_com_tavuno_sdk_SdkLogin_onLoginResult is not exported from $lib"; exit 1
-fi
+for native in Java_com_tavuno_sdk_SdkLogin_onLoginResult Java_com_tavuno_sdk_SdkAnalyze_getDeviceID; do
+  if ! grep -q " T $native\$" <<<"$exported"; then
+    echo "jvm check: $native is not exported from $lib"; exit 1
+  fi
+done
 
 # A sanitized library needs the sanitizer runtimes loaded first, and the JVM's own
 # use of SIGSEGV (null checks, safepoints) must stay the JVM's.
