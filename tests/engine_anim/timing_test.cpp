@@ -298,3 +298,21 @@ TEST_F(Timing, AHandlerMayRemoveAndReleaseItsArmature) {
     runner->steps(2);  // the pool has freed them; nothing dangles
     EXPECT_EQ(anim::Armature::liveCount(), 0u);
 }
+
+TEST_F(Timing, TimersOfTheSameFrameSeeWhatTheArmatureStepDelivered) {
+    // The game's tick is a timer: it must see a completion in the frame it is delivered.
+    skeleton(24, {movement("atk", 6)});
+    anim::Armature* a = armature();
+    uint64_t seenByTimer = 0;
+    engine::Node* ticker = engine::Node::create();
+    scene->addChild(ticker);
+    ticker->schedule(
+        [&](float) {
+            if (seenByTimer == 0 && count(Type::COMPLETE) > 0) seenByTimer = runner->frames();
+        },
+        "tick");
+    runner->step();  // the timer starts counting
+    a->getAnimation()->play("atk", -1, 0);
+    ASSERT_TRUE(runner->runUntil([&] { return count(Type::COMPLETE) > 0; }, 100));
+    EXPECT_EQ(seenByTimer, events.back().frame);
+}
