@@ -41,6 +41,15 @@ void ScrollView::onEnter() {
     lastNotified_ = inner_->getPosition();
 }
 
+void ScrollView::onExit() {
+    autoScrolling_ = false;
+    flinging_ = false;
+    dragging_ = false;
+    pressed_ = false;
+    childTouch_ = false;
+    Layout::onExit();
+}
+
 // -- inner container -------------------------------------------------------------------
 
 void ScrollView::onSizeChanged() {

@@ -121,6 +121,8 @@ public:
     void update(float dt) override;
 
     void onEnter() override;
+    // A view that leaves the scene stops moving; it comes back at rest.
+    void onExit() override;
 
     // Public for createObject; use create().
     ScrollView() = default;
