@@ -14,6 +14,7 @@
 #include "playermgr.h"
 #include "progcommon.h"
 #include "savefile.h"
+#include "sdkanalyze.h"
 #include "toolmgr.h"
 #include "uiport.h"
 #include "weaponmgr.h"
@@ -22,10 +23,10 @@ namespace {
 
 // Analytics reports of the level results.
 void reportWinLevel(int level) {
-    (void)level;
+    CSingleton<CSdkAnalyze>::GetSingleton()->winLevel(level);
 }
 void reportLoseLevel(int level) {
-    (void)level;
+    CSingleton<CSdkAnalyze>::GetSingleton()->loseLevel(level);
 }
 
 std::function<PveBattleStats()>& battleStatsSource() {
@@ -270,7 +271,7 @@ void CPveManager::setCurLevelData(int level, bool win, const PveBattleStats& sta
     coins += (int)healthBonus;
 
     int pickups = stats.rewardNum;
-    prog::reportGainCoin(pickups, 5);
+    CSingleton<CSdkAnalyze>::GetSingleton()->gainCoin(pickups, 5);
     coins += pickups;
 
     int bonus = 0;
@@ -288,7 +289,7 @@ void CPveManager::setCurLevelData(int level, bool win, const PveBattleStats& sta
     }
 
     CSingleton<CPlayerManager>::GetSingleton()->addProp(1, coins + bonus, 2);
-    prog::reportGainCoin(coins + bonus - pickups, 1);
+    CSingleton<CSdkAnalyze>::GetSingleton()->gainCoin(coins + bonus - pickups, 1);
     saveData();
 }
 

@@ -9,6 +9,8 @@
 #include "progression/prog3_env.h"
 #include "pvemgr.h"
 #include "savefile.h"
+#include "sdkanalyze.h"
+#include "engine/analytics/stats_client.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"
 
@@ -175,8 +177,19 @@ TEST_F(PveTest, DamagedFileIsKeptAsideAndTheBackupLoaded) {
 TEST_F(PveTest, FirstClearUnlocksGrantsRewardAndPushesEvent16) {
     startGame();
     EventCounter* cleared = listen(16);
+    CSingleton<CSdkAnalyze>::GetSingleton()->tjStart(true);
+    analytics::StatsClient::clearCalls();
     int coins = player()->getProp(1);
     pve()->setCurLevelData(1, true, {0.75f, 30});
+    // Analytics: the finished level, the coins picked up (source 5), the level's coins (source 1).
+    std::vector<std::string> reports;
+    for (const analytics::Call& call : analytics::StatsClient::calls()) {
+        if (call.name == "finishLevel") reports.push_back(call.text());
+        if (call.name == "bonus" && call.args.size() == 2u)
+            reports.push_back(std::to_string((int)call.args[0].asDouble()) + "/" +
+                              std::to_string(call.args[1].asInt()));
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{"finishLevel(\"1\")", "30/5", "137/1"}));
     // 100 coins, +37 for health (37.5 cut), +30 picked up, +50 from the first-clear reward.
     EXPECT_EQ(player()->getProp(1), coins + 167 + 50);
     EXPECT_EQ(pve()->getCurLevel(), 2);
@@ -220,7 +233,10 @@ TEST_F(PveTest, LossSavesTheGunFileAndNothingElse) {
     gun->amm -= 5;  // rounds spent in the battle
     int coins = player()->getProp(1);
     recordWrites();
+    CSingleton<CSdkAnalyze>::GetSingleton()->tjStart(true);
+    analytics::StatsClient::clearCalls();
     pve()->setCurLevelData(1, false, {1.0f, 40});
+    EXPECT_EQ(analytics::StatsClient::callTexts(), std::vector<std::string>{"finishLevel(\"1\")"});
     EXPECT_EQ(writes["data_weapon_0.dat"], 1);
     EXPECT_EQ(writes.count("data_pve_0.dat"), 0u);
     EXPECT_EQ(writes.count("data_player_0.dat"), 0u);
