@@ -181,7 +181,8 @@ TEST_F(PveTest, FirstClearUnlocksGrantsRewardAndPushesEvent16) {
     analytics::StatsClient::clearCalls();
     int coins = player()->getProp(1);
     pve()->setCurLevelData(1, true, {0.75f, 30});
-    // Analytics: the finished level, the coins picked up (source 5), the level's coins (source 1).
+    // Analytics: the finished level, the coins picked up (source 5), the reward's coins
+    // (source 2), the level's coins (source 1).
     std::vector<std::string> reports;
     for (const analytics::Call& call : analytics::StatsClient::calls()) {
         if (call.name == "finishLevel") reports.push_back(call.text());
@@ -189,7 +190,7 @@ TEST_F(PveTest, FirstClearUnlocksGrantsRewardAndPushesEvent16) {
             reports.push_back(std::to_string((int)call.args[0].asDouble()) + "/" +
                               std::to_string(call.args[1].asInt()));
     }
-    EXPECT_EQ(reports, (std::vector<std::string>{"finishLevel(\"1\")", "30/5", "137/1"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"finishLevel(\"1\")", "30/5", "50/2", "137/1"}));
     // 100 coins, +37 for health (37.5 cut), +30 picked up, +50 from the first-clear reward.
     EXPECT_EQ(player()->getProp(1), coins + 167 + 50);
     EXPECT_EQ(pve()->getCurLevel(), 2);
