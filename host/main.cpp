@@ -112,6 +112,17 @@ bool setUpFiles(const Options& o) {
         std::fprintf(stderr, "zavel: cannot use the data folder '%s' (set --data-dir)\n", folder.c_str());
         return false;
     }
+    // Shipped data: "assert/" in the current folder, else the installed share/zavel/
+    // next to bin/zavel.
+    if (!engine::files::dirExists("assert")) {
+        char exe[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n > 0) {
+            std::string bin(exe, static_cast<std::size_t>(n));
+            std::string share = bin.substr(0, bin.rfind('/')) + "/../share/zavel/";
+            if (engine::files::dirExists(share + "assert")) engine::files::setResourceBase(share);
+        }
+    }
     if (!o.analyticsLog.empty() && !analytics::StatsClient::setLogFile(o.analyticsLog)) {
         std::fprintf(stderr, "zavel: cannot open the analytics log '%s'\n", o.analyticsLog.c_str());
         return false;
