@@ -217,10 +217,7 @@ std::vector<EventListener*> EventDispatcher::ordered(const std::string& id) {
     if (!graph.empty()) {
         // Paint order of the running scene: later means drawn on top.
         std::vector<Node*> paint;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) scene->collectPaintOrder(paint);
-        std::stable_sort(paint.begin(), paint.end(), [](const Node* a, const Node* b) {
-            return a->getGlobalZOrder() < b->getGlobalZOrder();
-        });
+        collectDrawOrder(Director::getInstance()->getRunningScene(), paint, false);
         std::map<const Node*, std::size_t> rank;
         for (std::size_t i = 0; i < paint.size(); ++i) rank[paint[i]] = i;
         std::vector<std::pair<std::size_t, EventListener*>> ranked;

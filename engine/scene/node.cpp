@@ -181,6 +181,18 @@ void Node::collectPaintOrder(std::vector<Node*>& out) {
     for (; i < kids.size(); ++i) kids[i]->collectPaintOrder(out);
 }
 
+void collectDrawOrder(Node* root, std::vector<Node*>& out, bool visibleOnly) {
+    out.clear();
+    if (!root) return;
+    root->collectPaintOrder(out);
+    if (visibleOnly)
+        out.erase(std::remove_if(out.begin(), out.end(), [](const Node* n) { return !n->isVisibleInTree(); }),
+                  out.end());
+    std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) {
+        return a->getGlobalZOrder() < b->getGlobalZOrder();
+    });
+}
+
 // -- transform --------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& p) {

@@ -277,4 +277,10 @@ private:
     EventDispatcher* eventDispatcher_ = nullptr;
 };
 
+// The nodes of a tree in the order they are drawn: paint order (collectPaintOrder),
+// then by global z-order, keeping that order among equals. With visibleOnly,
+// hidden nodes and everything below them are left out. Touch priority uses the
+// same order (reversed: drawn on top first), so drawing and input agree.
+void collectDrawOrder(Node* root, std::vector<Node*>& out, bool visibleOnly);
+
 }  // namespace engine

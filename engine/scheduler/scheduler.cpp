@@ -164,8 +164,8 @@ void Scheduler::update(float dt) {
         bool last = t->repeat != kRepeatForever && t->fired > t->repeat;
         Ref* keep = t->ref;
         if (keep) keep->retain();
-        SchedulerFunc cb = t->callback;  // the timer may go away inside
-        cb(handed);
+        // A timer removed inside its own callback is only marked; it is freed after the pass.
+        t->callback(handed);
         if (last) remove(t);
         if (keep) keep->release();
     }

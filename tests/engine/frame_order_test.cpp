@@ -7,6 +7,7 @@
 #include "engine/action/actions_interval.h"
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
+#include "engine/platform/main_queue.h"
 #include "engine/scene/scene.h"
 
 using engine::Director;
@@ -159,6 +160,22 @@ TEST(DirectorScenes, EndFromInsideAFrameFinishesTheFrame) {
     EXPECT_TRUE(rendered);
     EXPECT_TRUE(d->hasEnded());
     d->reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Work queued through the platform layer's next-frame queue runs in the posted
+// step too, after the director's own posts.
+TEST_F(Fixture, PlatformQueueRunsInThePostedStep) {
+    Director* d = Director::getInstance();
+    d->setInputHook([&] { log.push_back("input"); });
+    engine::postToNextFrame([&] { log.push_back("platform"); });
+    d->post([&] { log.push_back("posted"); });
+    scene->runAction(engine::CallFunc::create([&] { log.push_back("action"); }));
+    runner.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "posted", "platform", "action"}));
 }
 
 }  // namespace

@@ -299,3 +299,26 @@ TEST(Node, TeardownInAnyOrderIsClean) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Node, DrawOrderHonoursGlobalZAndVisibility) {
+    Node* root = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    Node* hiddenChild = Node::create();
+    root->addChild(a, 2);
+    root->addChild(b, 1);
+    root->addChild(c, 3);
+    c->addChild(hiddenChild);
+    b->setGlobalZOrder(10);
+    c->setVisible(false);
+    std::vector<Node*> all, shown;
+    engine::collectDrawOrder(root, all, false);
+    engine::collectDrawOrder(root, shown, true);
+    EXPECT_EQ(all, (std::vector<Node*>{root, a, c, hiddenChild, b}));
+    EXPECT_EQ(shown, (std::vector<Node*>{root, a, b}));
+}
+
+}  // namespace
