@@ -73,6 +73,7 @@ std::string CPlayerManager::savePath(bool forReading) const {
 }
 
 void CPlayerManager::setDefaultData() {
+    initialized = true;
     playerId = 0;
     std::string path = savePath(true);
     engine::logf(engine::LogLevel::Info,
@@ -302,6 +303,12 @@ std::string CPlayerManager::writeCodeSection() const {
 }
 
 void CPlayerManager::saveData() {
+    if (!initialized) {
+        // Before Init nothing has been read: writing now would put an empty profile over the
+        // player's file.
+        engine::log("CPlayerManager::saveData: not started yet, the player file is left as it is");
+        return;
+    }
     engine::plist::Dict dict;
     dict[kPlayerKey] = writePlayerSection();
     dict[kRoleKey] = writeRoleSection();
@@ -511,7 +518,7 @@ void CPlayerManager::addPlayerEnergyByTime() {
         lastEnergyAddTime = now;
         return;
     }
-    int elapsed = BaseFunction::GetTimeDiff((int)(int64_t)lastEnergyAddTime, (int)(int64_t)now);
+    int elapsed = BaseFunction::GetTimeDiff(prog::wholeSeconds(lastEnergyAddTime), prog::wholeSeconds(now));
     int interval = prog::iniInt("player_energy_interval");
     if (interval < 1) return;
     int n = elapsed / interval;
@@ -519,19 +526,19 @@ void CPlayerManager::addPlayerEnergyByTime() {
     if ((int64_t)props[kEnergy] + n < props[kEnergyMax]) {
         lastEnergyAddTime += (double)n * interval;
     } else {
-        n = props[kEnergyMax] - props[kEnergy];
+        n = prog::addClamped(props[kEnergyMax], -(int64_t)props[kEnergy]);
         lastEnergyAddTime = now;
     }
     addProp(kEnergy, n, 2);
 }
 
 bool CPlayerManager::checkSignIn() const {
-    int d = BaseFunction::checkTimePassDay(lastGetRewardTime, (int)(int64_t)prog::now());
+    int d = BaseFunction::checkTimePassDay(lastGetRewardTime, prog::wholeSeconds(prog::now()));
     return d <= 0;
 }
 
 void CPlayerManager::updateLastSignTime() {
-    lastGetRewardTime = (int32_t)(int64_t)prog::now();
+    lastGetRewardTime = prog::wholeSeconds(prog::now());
     saveData();
 }
 

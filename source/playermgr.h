@@ -189,4 +189,5 @@ private:
     RoleList roleList;
     std::vector<std::string> codeList;
     int32_t haveCodeExchange = 0;
+    bool initialized = false;  // Init has run: saves may write the file
 };

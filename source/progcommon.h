@@ -50,6 +50,15 @@ inline double now() {
     return engine::Clock::now();
 }
 
+// Seconds cut toward zero to an int; values outside the int range (a damaged file) are
+// held at its ends, and a value that is not a number reads as 0.
+inline int32_t wholeSeconds(double seconds) {
+    if (!(seconds == seconds)) return 0;
+    if (seconds >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (seconds <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return (int32_t)seconds;
+}
+
 // a + b without overflowing: the result is held at the int range.
 inline int32_t addClamped(int32_t a, int64_t b) {
     int64_t sum = (int64_t)a + b;

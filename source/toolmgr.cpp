@@ -42,6 +42,7 @@ std::string CToolManager::savePath(bool forReading) const {
 }
 
 void CToolManager::setDefaultData() {
+    initialized = true;
     std::string path = savePath(true);
     engine::logf(engine::LogLevel::Info, "----CToolManager::setDefaultData--------------------path--------%s",
                  path.c_str());
@@ -100,6 +101,11 @@ std::string CToolManager::writeData() const {
 }
 
 void CToolManager::saveData() {
+    if (!initialized) {
+        // Before Init nothing has been read: writing now would empty the player's file.
+        engine::log("CToolManager::saveData: not started yet, the tool file is left as it is");
+        return;
+    }
     writeSaveSection(savePath(false), kToolsKey, writeData());
 }
 
@@ -189,8 +195,7 @@ int CToolManager::unlockTool(RecoderItem* row) {
 void CToolManager::expendTool(int id) {
     ToolData* tool = getToolData(id);
     if (!tool) return;
-    tool->num -= 1;
-    if (tool->num <= 0) tool->num = 0;
+    tool->num = tool->num <= 1 ? 0 : tool->num - 1;
     prog::reportUseProp(8, id, 1, prog::cellDouble(tool->toolRow, "price"));
     saveData();
 }

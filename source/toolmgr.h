@@ -72,4 +72,5 @@ public:
 
 private:
     ToolList toolList;
+    bool initialized = false;  // Init has run: saves may write the file
 };

@@ -41,6 +41,7 @@ std::string CWeaponManager::savePath(bool forReading) const {
 }
 
 void CWeaponManager::setDefaultData() {
+    initialized = true;
     std::string path = savePath(true);
     engine::logf(engine::LogLevel::Info,
                  "----CWeaponManager::setDefaultData--------------------path--------%s", path.c_str());
@@ -103,6 +104,11 @@ std::string CWeaponManager::writeData() const {
 }
 
 void CWeaponManager::saveData() {
+    if (!initialized) {
+        // Before Init nothing has been read: writing now would empty the player's file.
+        engine::log("CWeaponManager::saveData: not started yet, the gun file is left as it is");
+        return;
+    }
     writeSaveSection(savePath(false), kWeaponsKey, writeData());
 }
 

@@ -78,4 +78,5 @@ public:
 
 private:
     WeaponList weaponList;
+    bool initialized = false;  // Init has run: saves may write the file
 };

@@ -329,3 +329,44 @@ assert json.loads(d["ally"])[0]["level"] == 2
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
+    startAll();
+    player()->setProp(1, 4444);
+    std::string playerBytes = ProgTempDir::read(playerFile());
+    std::string weaponBytes = ProgTempDir::read(weaponFile());
+    std::string toolBytes = ProgTempDir::read(toolFile());
+    forgetSaveWrites();
+
+    CPlayerManager p;
+    CWeaponManager w;
+    CToolManager t;
+    p.saveData();
+    p.addItem(1, 0, 5, true, 1);
+    w.saveData();
+    t.saveData();
+    EXPECT_EQ(ProgTempDir::read(playerFile()), playerBytes);
+    EXPECT_EQ(ProgTempDir::read(weaponFile()), weaponBytes);
+    EXPECT_EQ(ProgTempDir::read(toolFile()), toolBytes);
+}
+
+TEST_F(PlayerProfile, OutlandishNumbersInAFileDoNoHarm) {
+    writeFile(playerFile(), {{"player",
+                              "{\"energy\":-2147483648,\"energy_max\":2147483647,\"coin\":2147483647,"
+                              "\"last_energy_add_time\":1e300,\"last_get_reward_time\":-2147483648}\n"}});
+    writeFile(toolFile(), {{"tools", "[{\"id\":1,\"num\":-2147483648,\"level\":-5}]\n"}});
+    startAll();
+    player()->Tick(0.016f);
+    player()->addItem(1, 0, 10, true, 1);
+    EXPECT_EQ(player()->getProp(1), 2147483647);
+    EXPECT_FALSE(player()->checkSignIn());
+    engine::Clock::set(1e12);
+    player()->Tick(0.016f);
+    player()->updateLastSignTime();
+    tools()->expendTool(1);
+    EXPECT_EQ(tools()->getToolData(1)->num, 0);
+}
+
+}  // namespace
