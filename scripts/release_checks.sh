@@ -3,8 +3,14 @@
 set -euo pipefail
 build="${1:?usage: release_checks.sh BUILD_DIR}"
 
-echo "-- headless smoke run: 600 frames"
-"$build/host/zavel" --headless --frames 600
+echo "-- headless smoke run: 600 frames, saves in a fresh folder (never the player's own)"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+"$build/host/zavel" --headless --frames 600 --data-dir "$data/zavel" --analytics-log "$data/analytics.jsonl"
+if [ ! -d "$data/zavel" ]; then
+  echo "release check failed: --data-dir was not created" >&2
+  exit 1
+fi
 
 echo "-- an unknown flag exits 2"
 set +e
