@@ -53,23 +53,30 @@ void Node::addChild(Node* child, int z) {
 
 void Node::addChild(Node* child, int z, int tag) {
     if (!child) return;
-    if (child->parent_) {
-        logf(LogLevel::Error, "Node::addChild: child already has a parent");
-        return;
-    }
+    if (!canAdopt(child)) return;
     child->tag_ = tag;
     insertChild(child, z);
 }
 
 void Node::addChild(Node* child, int z, const std::string& name) {
     if (!child) return;
-    if (child->parent_) {
-        logf(LogLevel::Error, "Node::addChild: child already has a parent");
-        return;
-    }
-    if (child == this) return;
+    if (!canAdopt(child)) return;
     child->name_ = name;
     insertChild(child, z);
+}
+
+bool Node::canAdopt(Node* child) const {
+    if (child->parent_) {
+        logf(LogLevel::Error, "Node::addChild: child already has a parent");
+        return false;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            logf(LogLevel::Error, "Node::addChild: a node cannot be its own descendant");
+            return false;
+        }
+    }
+    return true;
 }
 
 void Node::insertChild(Node* child, int z) {

@@ -239,6 +239,7 @@ protected:
     void setParent(Node* parent) { parent_ = parent; }
 
 private:
+    bool canAdopt(Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, long index, bool cleanup);
 

@@ -74,6 +74,11 @@ TEST(Node, ChildrenByTagNameAndZOrderKeepArrivalOrder) {
     // Setting z again moves it behind the others of the same z.
     a->setLocalZOrder(5);
     EXPECT_EQ(names(root), (std::vector<std::string>{"d", "b", "c", "a"}));
+    // A node with a parent, or an ancestor, is refused.
+    root->addChild(a);
+    a->addChild(root);
+    EXPECT_EQ(root->getChildrenCount(), 4u);
+    EXPECT_EQ(root->getParent(), nullptr);
     // Lookups are for direct children only.
     Node* grandchild = Node::create();
     a->addChild(grandchild, 0, 99);
