@@ -173,7 +173,8 @@ bool dirExists(const std::string& path) {
 
 ReadStatus readBytesAt(const std::string& path, std::vector<std::uint8_t>* out) {
     out->clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO or device in place of a file must not hang the game.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int err = errno;
         if (err == ENOENT || err == ENOTDIR) return ReadStatus::Missing;

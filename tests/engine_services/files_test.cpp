@@ -152,6 +152,9 @@ TEST_F(Files, ReadsAtExactPathsAndMakesFolders) {
     // of a folder makes makeDir fail.
     EXPECT_EQ(files::readTextAt(dir / "data", &status), "");
     EXPECT_EQ(status, files::ReadStatus::Unreadable);
+    ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+    EXPECT_EQ(files::readTextAt(dir / "fifo.dat", &status), "");  // returns at once
+    EXPECT_EQ(status, files::ReadStatus::Unreadable);
     EXPECT_FALSE(files::makeDir(file));
     EXPECT_FALSE(files::makeDirs(file + "/sub"));
     EXPECT_TRUE(files::makeDirs(dir / "a/b/c/"));
