@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/json.h"
+#include "engine/platform/plist_dict.h"
 #include "playermgr.h"
 #include "progcommon.h"
 #include "savefile.h"
@@ -103,9 +104,22 @@ void CPveManager::loadFile(bool allowDefaults) {
     engine::logf(engine::LogLevel::Info, "----CPveManager::setDefaultData--------------------path--------%s",
                  path.c_str());
     std::string text;
-    SaveLoadResult res = loadSaveSection(path, kPveKey, text);
+    if (!allowDefaults) {
+        // The early load may run before the configuration is read: it only reads (the file,
+        // or its backup when the file is damaged) and leaves moving, defaults and writing
+        // to Init.
+        engine::plist::Dict dict = engine::plist::readDictOrBackup(path);
+        auto it = dict.find(kPveKey);
+        if (it != dict.end() && !it->second.empty()) readData(it->second);
+        return;
+    }
+    SaveLoadInfo info;
+    SaveLoadResult res = loadSaveSection(path, kPveKey, text, &info);
     if (res == SaveLoadResult::Loaded && !text.empty()) {
         readData(text);
+        // A damaged file was kept aside and its backup loaded: put the level file back in
+        // place at once, so a crash now cannot leave the player with no file but the backup.
+        if (info.fromBackup) saveData();
         return;
     }
     if (!allowDefaults) return;
@@ -393,7 +407,7 @@ void CPveManager::addOtherData(RecoderItem* row) {
     if (othertype < 1) return;
     int amount = cellInt(row, "goods") + cellInt(row, "expend");
     if (OtherToolData* d = getOtherDataByType(othertype)) {
-        d->num += amount;
+        d->num = prog::addClamped(d->num, amount);
     } else {
         auto data = std::make_unique<OtherToolData>();
         data->othertype = othertype;

@@ -174,6 +174,20 @@ TEST_F(PveTest, DamagedFileIsKeptAsideAndTheBackupLoaded) {
     EXPECT_TRUE(keptAside);
 }
 
+// A damaged file met by the early load is left for Init, which keeps it aside and loads
+// the backup: the player's progress never gives way to defaults.
+TEST_F(PveTest, EarlyLoadOfADamagedFileLeavesItToInit) {
+    writePve("{\"curLevel\":{\"level\":4}}\n");
+    writePve("{\"curLevel\":{\"level\":5}}\n");  // the first version is now the backup
+    { std::ofstream(pvePath(), std::ios::binary | std::ios::trunc) << "not a property list"; }
+    pve();
+    EXPECT_EQ(pve()->getCurLevel(), 4);  // read from the backup, nothing moved
+    EXPECT_TRUE(std::filesystem::exists(pvePath()));
+    startGame();
+    EXPECT_EQ(pve()->getCurLevel(), 4);
+    EXPECT_EQ(pveJson()["curLevel"]["level"].asInt(), 4);
+}
+
 TEST_F(PveTest, FirstClearUnlocksGrantsRewardAndPushesEvent16) {
     startGame();
     EventCounter* cleared = listen(16);
