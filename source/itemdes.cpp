@@ -81,7 +81,7 @@ std::string CItemDes::weaponUpgradeDes(RecoderItem* weaponRow, RecoderItem* bull
     int attack = levelGain(cellText(bulletRow, "attack"), level);
     if (attack >= 1) text = line("atk_add_atk_weapon", decimal(attack));
     int clip = levelGain(cellText(weaponRow, "clip"), level);
-    if (clip >= 1) text += " " + line("atk_add_clip", decimal(clip));
+    if (clip >= 1) text.append(" ").append(line("atk_add_clip", decimal(clip)));
     int buffId = cellInt(bulletRow, "buffid");
     if (buffId >= 1) setBuffUpgradeDes(buffId, level, text);
     return text;
@@ -106,7 +106,7 @@ std::string CItemDes::toolUpgradeDes(RecoderItem* toolRow, int level) {
     int attack = levelGain(cellText(toolRow, "atk"), level);
     if (attack >= 1) text = line("atk_add_atk", decimal(attack));
     int hp = levelGain(cellText(toolRow, "hp"), level);
-    if (hp >= 11) text += " " + line("atk_add_hp", decimal(hp));
+    if (hp >= 11) text.append(" ").append(line("atk_add_hp", decimal(hp)));
     int buffId = cellInt(toolRow, "buffid");
     if (buffId >= 1) setBuffUpgradeDes(buffId, level, text);
     return text;
@@ -166,7 +166,7 @@ std::string CItemDes::allyUpgradeDes(RecoderItem* monsterRow, RecoderItem* skill
     }
     if (attackLine && attack >= 1) text = line("atk_add_atk_weapon", decimal(attack));
     int hp = levelGain(cellText(monsterRow, "hp"), level);
-    if (hp >= 11) text += " " + line("atk_add_hp", decimal(hp));
+    if (hp >= 11) text.append(" ").append(line("atk_add_hp", decimal(hp)));
 
     int buffId = 0;
     if (bulletRow)
@@ -207,16 +207,17 @@ void CItemDes::setBuffUpgradeDes(int buffId, int level, std::string& text) {
     CStrParse::readStringData(cellText(row, "damage"), damage);
     int damageGain = (int)damage.add;
     if (damageGain >= 1)
-        text += " " + line("atk_add_atk", decimal(damageGain)) + (damage.isPercent ? "%" : "");
+        text.append(" ").append(line("atk_add_atk", decimal(damageGain))).append(damage.isPercent ? "%" : "");
 
     PropValueAddData prop;
     CStrParse::readStringData(cellText(row, "property"), prop);
     int propGain = std::abs((int)prop.add);
-    if (propGain >= 1) text += " " + line("atk_add_prop", decimal(propGain)) + (prop.isPercent ? "%" : "");
+    if (propGain >= 1)
+        text.append(" ").append(line("atk_add_prop", decimal(propGain))).append(prop.isPercent ? "%" : "");
 
     float at = (float)levelValue(row, "time", level);
     float gain = (float)((double)at - levelValue(row, "time", level - 1));
-    if (gain > 0.01f) text += " " + line("atk_add_time", oneDecimal(gain));
+    if (gain > 0.01f) text.append(" ").append(line("atk_add_time", oneDecimal(gain)));
 }
 
 // ---- the managers' description operations ----
