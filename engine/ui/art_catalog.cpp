@@ -120,7 +120,7 @@ bool ArtCatalog::describe(std::string_view path, ArtInfo* out) const {
         return false;
     }
     std::string bytes, resolved;
-    bool haveFile = readAsset(path, &bytes, &resolved);
+    bool haveFile = readAssetHead(path, 24, &bytes, &resolved);
     auto entry = entries_.find(path);
     int w = 0, h = 0;
     if (haveFile && readPngSize(bytes, &w, &h)) {

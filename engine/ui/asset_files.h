@@ -17,6 +17,11 @@ bool isSafeAssetName(std::string_view name);
 // root holds it. `resolved` gets the full path that was read, when given.
 bool readAsset(std::string_view name, std::string* out, std::string* resolved = nullptr);
 
+// The first `bytes` bytes of the asset (fewer for a shorter file); false as
+// for readAsset.
+bool readAssetHead(std::string_view name, std::size_t bytes, std::string* out,
+                   std::string* resolved = nullptr);
+
 // True when some search root holds the asset.
 bool assetExists(std::string_view name);
 
