@@ -19,9 +19,14 @@ constexpr const char* kAllyKey = "ally";
 constexpr const char* kRoleListKey = "role_list";
 constexpr const char* kCodeKey = "code";
 
-const std::vector<std::string>& sectionKeys() {
-    static const std::vector<std::string> keys = {kPlayerKey, kRoleKey, kAllyKey, kRoleListKey, kCodeKey};
-    return keys;
+// The sections of the player file and what each must hold.
+const std::vector<SaveSection>& sectionShapes() {
+    static const std::vector<SaveSection> sections = {
+        {kPlayerKey, SectionShape::Object},    {kRoleKey, SectionShape::Object},
+        {kAllyKey, SectionShape::ArrayOrNull}, {kRoleListKey, SectionShape::ArrayOrNull},
+        {kCodeKey, SectionShape::ArrayOrNull},
+    };
+    return sections;
 }
 
 struct RageHooks {
@@ -80,7 +85,7 @@ void CPlayerManager::setDefaultData() {
                  "----CPlayerManager::setDefaultData--------------------path--------%s", path.c_str());
 
     engine::plist::Dict dict;
-    if (loadSaveFile(path, sectionKeys(), dict) == SaveLoadResult::Loaded) {
+    if (loadSaveFile(path, sectionShapes(), dict) == SaveLoadResult::Loaded) {
         readSaveSections(dict);
         return;
     }

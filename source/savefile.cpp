@@ -28,7 +28,31 @@ WriteMemory& memory() {
 
 // Reads path as a dictionary and checks the JSON sections. Returns true when clean; on
 // false, reason says why. missing is set when there is no file at all.
-bool readClean(const std::string& path, const std::vector<std::string>& jsonKeys, engine::plist::Dict& out,
+bool shapeFits(const Json::Value& v, SectionShape shape) {
+    switch (shape) {
+        case SectionShape::Any:
+            return true;
+        case SectionShape::Object:
+            return v.isObject();
+        case SectionShape::ArrayOrNull:
+            return v.isArray() || v.isNull();
+    }
+    return false;
+}
+
+const char* shapeName(SectionShape shape) {
+    switch (shape) {
+        case SectionShape::Any:
+            return "JSON";
+        case SectionShape::Object:
+            return "a JSON object";
+        case SectionShape::ArrayOrNull:
+            return "a JSON list";
+    }
+    return "?";
+}
+
+bool readClean(const std::string& path, const std::vector<SaveSection>& sections, engine::plist::Dict& out,
                bool& missing, std::string& reason) {
     out.clear();
     missing = false;
@@ -50,13 +74,13 @@ bool readClean(const std::string& path, const std::vector<std::string>& jsonKeys
         reason = "not a property-list dictionary";
         return false;
     }
-    for (const std::string& key : jsonKeys) {
-        auto it = out.find(key);
+    for (const SaveSection& section : sections) {
+        auto it = out.find(section.key);
         if (it == out.end() || it->second.empty()) continue;
-        Json::Value scratch;
-        if (!engine::json::parse(it->second, &scratch)) {
+        Json::Value value;
+        if (!engine::json::parse(it->second, &value) || !shapeFits(value, section.shape)) {
             out.clear();
-            reason = "section \"" + key + "\" is not JSON";
+            reason = "section \"" + section.key + "\" is not " + shapeName(section.shape);
             return false;
         }
     }
@@ -95,13 +119,20 @@ const char* saveLoadResultName(SaveLoadResult result) {
 
 SaveLoadResult loadSaveFile(const std::string& path, const std::vector<std::string>& jsonKeys,
                             engine::plist::Dict& out, SaveLoadInfo* info) {
+    std::vector<SaveSection> sections;
+    for (const std::string& key : jsonKeys) sections.push_back({key, SectionShape::Any});
+    return loadSaveFile(path, sections, out, info);
+}
+
+SaveLoadResult loadSaveFile(const std::string& path, const std::vector<SaveSection>& sections,
+                            engine::plist::Dict& out, SaveLoadInfo* info) {
     SaveLoadInfo local;
     SaveLoadInfo& result = info ? *info : local;
     result = SaveLoadInfo{};
 
     bool missing = false;
     std::string reason;
-    if (readClean(path, jsonKeys, out, missing, reason)) return SaveLoadResult::Loaded;
+    if (readClean(path, sections, out, missing, reason)) return SaveLoadResult::Loaded;
     if (missing) {
         out.clear();
         return SaveLoadResult::Missing;
@@ -114,7 +145,7 @@ SaveLoadResult loadSaveFile(const std::string& path, const std::vector<std::stri
     std::string backup = engine::files::backupPathFor(path);
     bool backupMissing = false;
     std::string backupReason;
-    if (readClean(backup, jsonKeys, out, backupMissing, backupReason)) {
+    if (readClean(backup, sections, out, backupMissing, backupReason)) {
         result.fromBackup = true;
         engine::logf(engine::LogLevel::Warning,
                      "save: '%s' is damaged (%s); kept as '%s'; loaded its backup '%s'", path.c_str(),
@@ -129,9 +160,9 @@ SaveLoadResult loadSaveFile(const std::string& path, const std::vector<std::stri
 }
 
 SaveLoadResult loadSaveSection(const std::string& path, const char* key, std::string& text,
-                               SaveLoadInfo* info) {
+                               SaveLoadInfo* info, SectionShape shape) {
     engine::plist::Dict dict;
-    SaveLoadResult result = loadSaveFile(path, {key}, dict, info);
+    SaveLoadResult result = loadSaveFile(path, std::vector<SaveSection>{{key, shape}}, dict, info);
     auto it = dict.find(key);
     text = it == dict.end() ? std::string() : it->second;
     return result;

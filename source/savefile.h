@@ -37,16 +37,31 @@ struct SaveLoadInfo {
     std::string reason;       // why the file counted as damaged; empty when it did not
 };
 
-// Reads the dictionary at path. jsonKeys are the sections whose text, when present and
-// not empty, must parse as JSON for the file to count as clean. On Missing and Damaged
-// out is empty.
+// What a section's JSON text must hold for the file to count as clean.
+enum class SectionShape {
+    Any,          // any JSON value
+    Object,       // an object
+    ArrayOrNull,  // a list: an array, or null for an empty one
+};
+
+struct SaveSection {
+    std::string key;
+    SectionShape shape = SectionShape::Any;
+};
+
+// Reads the dictionary at path. The sections listed must, when present and not empty,
+// parse as JSON of their shape for the file to count as clean. On Missing and Damaged out
+// is empty.
+SaveLoadResult loadSaveFile(const std::string& path, const std::vector<SaveSection>& sections,
+                            engine::plist::Dict& out, SaveLoadInfo* info = nullptr);
+// The same with every listed section allowed any JSON value.
 SaveLoadResult loadSaveFile(const std::string& path, const std::vector<std::string>& jsonKeys,
                             engine::plist::Dict& out, SaveLoadInfo* info = nullptr);
 
 // A file with a single section: text receives the value under key ("" when the key is
 // missing, and on Missing and Damaged).
 SaveLoadResult loadSaveSection(const std::string& path, const char* key, std::string& text,
-                               SaveLoadInfo* info = nullptr);
+                               SaveLoadInfo* info = nullptr, SectionShape shape = SectionShape::Any);
 
 // Writes the dictionary to path through the save primitive. True when the file holds the
 // dictionary afterwards (written now, or unchanged since the last write).

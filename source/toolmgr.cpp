@@ -47,7 +47,9 @@ void CToolManager::setDefaultData() {
     engine::logf(engine::LogLevel::Info, "----CToolManager::setDefaultData--------------------path--------%s",
                  path.c_str());
     std::string text;
-    if (loadSaveSection(path, kToolsKey, text) == SaveLoadResult::Loaded && !text.empty()) {
+    if (loadSaveSection(path, kToolsKey, text, nullptr, SectionShape::ArrayOrNull) ==
+            SaveLoadResult::Loaded &&
+        !text.empty()) {
         readData(text);
         return;
     }

@@ -46,7 +46,9 @@ void CWeaponManager::setDefaultData() {
     engine::logf(engine::LogLevel::Info,
                  "----CWeaponManager::setDefaultData--------------------path--------%s", path.c_str());
     std::string text;
-    if (loadSaveSection(path, kWeaponsKey, text) == SaveLoadResult::Loaded && !text.empty()) {
+    if (loadSaveSection(path, kWeaponsKey, text, nullptr, SectionShape::ArrayOrNull) ==
+            SaveLoadResult::Loaded &&
+        !text.empty()) {
         readData(text);
         return;
     }

@@ -226,6 +226,8 @@ std::string damagedText(const std::string& kind) {
         return xml.substr(0, xml.size() - 40);
     }
     if (kind == "not_a_plist") return "{\"player\":\"{}\"}";
+    if (kind == "player_not_an_object") return engine::plist::toXml({{"player", "[1,2]\n"}});
+    if (kind == "ally_not_a_list") return engine::plist::toXml({{"ally", "{\"id\":2000}\n"}});
     return engine::plist::toXml({{"player", "{\"coin\":5"}, {"code", "null\n"}});  // section_not_json
 }
 
@@ -258,7 +260,8 @@ TEST_P(PlayerDamaged, WithoutABackupTheDefaultsStartAndTheFileIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayerDamaged,
-                         ::testing::Values("truncated", "not_a_plist", "section_not_json"));
+                         ::testing::Values("truncated", "not_a_plist", "section_not_json",
+                                           "player_not_an_object", "ally_not_a_list"));
 
 TEST_F(PlayerProfile, AFailedWriteLeavesTheOldProfile) {
     player()->Init();

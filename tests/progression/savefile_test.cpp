@@ -154,6 +154,29 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndIsRetried) {
     EXPECT_EQ(text, "[5]\n");
 }
 
+TEST_F(SaveFileTest, SectionsOfTheWrongShapeAreDamage) {
+    const struct {
+        const char* text;
+        SectionShape shape;
+        SaveLoadResult result;
+    } cases[] = {
+        {"[1]\n", SectionShape::ArrayOrNull, SaveLoadResult::Loaded},
+        {"null\n", SectionShape::ArrayOrNull, SaveLoadResult::Loaded},
+        {"{}\n", SectionShape::ArrayOrNull, SaveLoadResult::Damaged},
+        {"7\n", SectionShape::ArrayOrNull, SaveLoadResult::Damaged},
+        {"{}\n", SectionShape::Object, SaveLoadResult::Loaded},
+        {"null\n", SectionShape::Object, SaveLoadResult::Damaged},
+        {"\"x\"\n", SectionShape::Any, SaveLoadResult::Loaded},
+        {"", SectionShape::Object, SaveLoadResult::Loaded},  // an empty text is no damage
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ProgTempDir::write(path, engine::plist::toXml({{"s", c.text}}));
+        std::string text;
+        EXPECT_EQ(loadSaveSection(path, "s", text, nullptr, c.shape), c.result);
+    }
+}
+
 TEST_F(SaveFileTest, SectionHelpers) {
     std::string text = "stale";
     EXPECT_EQ(loadSaveSection(path, "pve", text), SaveLoadResult::Missing);

@@ -75,7 +75,7 @@ TEST_F(WeaponFile, ADamagedFileFallsBackToItsBackup) {
     startAll();
     weapons()->useGun(3, false);  // the backup holds the defaults, the file this change
     weapons()->useGun(1, false);
-    ProgTempDir::write(weaponFile(), engine::plist::toXml({{"weapons", "[{\"id\":2,"}}));
+    ProgTempDir::write(weaponFile(), engine::plist::toXml({{"weapons", "{\"id\":2}"}}));  // not a list
     CWeaponManager again;
     again.Init();
     ASSERT_EQ(again.getWeaponList().size(), 2u);
