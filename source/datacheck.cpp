@@ -1641,6 +1641,26 @@ private:
     // ------------------------------------------------------------ tutorial
     void checkGuide() {
         Table* t = table("guide");
+        // The chain from the first step must end (a step whose next has no row) without looping,
+        // and pass the step that the tutorial battle waits for.
+        if (t && t->present && hasKey("guide_first_id")) {
+            std::set<int> seen;
+            bool battleStep = !hasKey("guide_battle_id");
+            int id = iniInt("guide_first_id");
+            RecoderItem* from = nullptr;  // the step whose "next" led here
+            while (RecoderItem* r = find("guide", id)) {
+                if (!seen.insert(id).second) {
+                    add({t, indexOf(t, from), "next"}, "the tutorial chain loops back to step " + str(id));
+                    break;
+                }
+                battleStep = battleStep || id == iniInt("guide_battle_id");
+                from = r;
+                id = icell(*r, "next");
+            }
+            if (!battleStep)
+                iniProblem("guide_battle_id",
+                           "the tutorial chain from guide_first_id never reaches this step");
+        }
         rows("guide", [&](int i, RecoderItem& r) {
             int type = icell(r, "type");
             if (type < 1 || type > 5)

@@ -285,6 +285,10 @@ const BrokenCase kCases[] = {
      [](const DataCopy& c) {
          return E{"role.txt", c.lineOf("role.txt", "2\t"), "-", "non-ASCII"};
      }},
+    {"TutorialChainLoops", [](DataCopy& c) { c.setCell("guide.txt", "15", "next", "13"); },
+     [](const DataCopy& c) {
+         return E{"guide.txt", c.lineOf("guide.txt", "15\t"), "next", "loops back to step 13"};
+     }},
     {"MissingTable", [](DataCopy& c) { fs::remove(c.file("change.txt")); },
      [](const DataCopy&) {
          return E{"change.txt", 0, "-", "missing file"};
