@@ -714,7 +714,9 @@ private:
             return;
         }
         t->present = true;
-        bool complete = t->reader.Open(text, true, t->file.c_str());
+        // Open is false after every table that ends with a line break; stoppedEarly() tells a
+        // real stop, which the line scan below places.
+        t->reader.Open(text, true, t->file.c_str());
 
         // Where each row came from, read the same way as the table reader reads it.
         auto lines = textLines(text);
@@ -723,6 +725,7 @@ private:
             add(t->file, 1, "-", "no header line (line 1 is skipped, line 2 names the columns)");
         t->lines.push_back(2);
         std::set<std::string> ids;
+        bool stopReported = false;
         for (size_t i = 2; i < lines.size(); ++i) {
             int lineNo = (int)i + 1;
             bool last = i + 1 == lines.size();
@@ -736,6 +739,7 @@ private:
                 add(t->file, lineNo, "-",
                     str((int)fields.size()) + " cells where the header has " + str((int)headerCount) +
                         ": the table ends here and the rows below it are not read");
+                stopReported = true;
                 break;
             }
             if (std::atoi(fields[0].c_str()) < 1) {
@@ -756,8 +760,7 @@ private:
             add(t->file, 0, "-",
                 "the table reader took " + str(t->reader.GetRecoderCount() - 1) +
                     " rows where the file has " + str((int)t->lines.size() - 1));
-        if (!complete && t->reader.stoppedEarly() && t->lines.size() == (size_t)t->reader.GetRecoderCount() &&
-            out.empty())
+        if (t->reader.stoppedEarly() && !stopReported)
             add(t->file, 0, "-", "the table reader stopped before the end of the file");
 
         // Columns and cell formats.
