@@ -32,15 +32,28 @@ void TextureRef::set(Texture2D* texture, SpriteFrame* frame) {
     assignRetained(frame_, frame);
 }
 
+namespace {
+
+// The manifest is read the first time a picture is sized once the search paths hold it.
+void ensureManifest() {
+    static bool loaded = false;
+    if (loaded || !assetExists("art_manifest.json")) return;
+    loaded = true;
+    ArtCatalog::instance().loadManifest("art_manifest.json");
+    ArtCatalog& art = ArtCatalog::instance();
+    TextureCache::getInstance()->setDefaultSize(Size(art.defaultWidth(), art.defaultHeight()));
+}
+
+// Installed when the program starts, so every texture (sprites too) is sized
+// the same way from the first one on.
+const bool kInstalledAtStart = (installTextureStore(), true);
+
+}  // namespace
+
 void installTextureStore() {
-    // The manifest is read once the search paths hold it.
-    static bool manifestLoaded = false;
-    if (!manifestLoaded && assetExists("art_manifest.json")) {
-        manifestLoaded = true;
-        ArtCatalog::instance().loadManifest("art_manifest.json");
-    }
     TextureCache* cache = TextureCache::getInstance();
     cache->setSizeProvider([](const std::string& path, Size* size) {
+        ensureManifest();
         ArtCatalog& art = ArtCatalog::instance();
         // A refused name is logged here; a strict catalogue answers only for real
         // files. The missing-art handler then refuses both.
@@ -58,11 +71,7 @@ void installTextureStore() {
 }
 
 bool resolveTexture(const std::string& name, TextureResType type, TextureRef* out) {
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        installTextureStore();
-    }
+    (void)kInstalledAtStart;
     ArtCatalog& art = ArtCatalog::instance();
     TextureRef ref;
     ref.name = name;

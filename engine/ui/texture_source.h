@@ -46,10 +46,10 @@ bool resolveTexture(const std::string& name, TextureResType type, TextureRef* ou
 // Makes the engine's texture cache size art through the art catalogue: a PNG
 // file found through the search paths gives its own size, a missing one the
 // size the art manifest lists (or its default), and with missing art as an
-// error a missing file is refused. Reads "art_manifest.json" through the search
-// paths the first time it is there. Widgets install it on first use; the game's
-// launch calls it once the search paths are set, so sprites made before any
-// widget are sized the same way. Safe to call again.
+// error a missing file is refused. "art_manifest.json" is read through the
+// search paths the first time a picture is sized once they hold it. Installed
+// when the program starts (whenever the UI layer is linked in); call it again
+// after replacing the cache's hooks.
 void installTextureStore();
 
 }  // namespace engine::ui

@@ -1,6 +1,11 @@
 // The widget kinds' own behaviour: bars, fields, scroll views, pictures, texts.
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/action/actions_interval.h"
+#include "engine/platform/files.h"
+#include "engine/scene/sprite.h"
 #include "engine/scene/sprite_frame.h"
 #include "engine/scene/texture.h"
 #include "engine/ui/art_catalog.h"
@@ -244,4 +249,19 @@ TEST_F(Widgets, PercentPositionFollowsTheParentAndWorldPositionIsTheAnchor) {
     EXPECT_EQ(child->getPosition(), Vec2(400, 200));
     EXPECT_TRUE(parent->isLayoutContainer());
     EXPECT_FALSE(child->isLayoutContainer());
+}
+
+TEST_F(Widgets, SpritesMadeBeforeAnyWidgetAreSizedByTheManifest) {
+    std::string dir = std::string(ZAVEL_BINARY_DIR) + "/sprite_manifest_test";
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+    FILE* f = std::fopen((dir + "/art_manifest.json").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"default": [10, 12], "art": {"icon/other/xuehua.png": [30, 20]}})", f);
+    std::fclose(f);
+    engine::files::setSearchPaths({dir});
+    Sprite* snow = Sprite::create("icon/other/xuehua.png");
+    ASSERT_NE(snow, nullptr);
+    EXPECT_EQ(snow->getContentSize(), Size(30, 20));
+    EXPECT_EQ(Sprite::create("icon/other/unlisted.png")->getContentSize(), Size(10, 12));
+    engine::files::resetForTests();
 }
