@@ -1034,6 +1034,18 @@ private:
                 iniProblem("boat_hit_area", "the boat area must be wider than 50 and at least 2 high");
         }
 
+        // A slot-machine battle lends one gun and then two more guns or tools of the player's.
+        if (hasKey("default_weapon") && hasKey("default_tool") && allIdNums(iniText("default_weapon")) &&
+            allIdNums(iniText("default_tool"))) {
+            std::vector<IdNum> guns, tools;
+            CStrParse::readStringData(iniText("default_weapon"), guns);
+            CStrParse::readStringData(iniText("default_tool"), tools);
+            if ((int)guns.size() - 1 + (int)tools.size() < 2)
+                iniProblem("default_tool",
+                           "a new player needs at least two guns or tools besides the first gun, "
+                           "or the slot machine has nothing to lend");
+        }
+
         // Ids that name rows.
         auto idsOf = [&](const char* key, const char* target, const std::function<void(int, int)>& more) {
             if (!hasKey(key) || !allIdNums(iniText(key))) return;
@@ -1544,6 +1556,10 @@ private:
             }
             if (icell(r, "drop_box") >= 1) anyBox = true;
             if (icell(r, "energy") < 0) add({t, i, "energy"}, "must be 0 or more");
+            // Energy grows back only up to its cap, which is the new player's energy.
+            if (hasKey("default_energy_max") && icell(r, "energy") > iniInt("default_energy_max"))
+                add({t, i, "energy"}, "costs more than the energy cap (default_energy_max " +
+                                          iniText("default_energy_max") + "): the level can never start");
             if (icell(r, "hp") < 1) add({t, i, "hp"}, "the hero needs health");
             int barrel = icell(r, "barrel"), ratio = icell(r, "drop_ratio");
             if (barrel < 0 || barrel > 100) add({t, i, "barrel"}, "a percentage from 0 to 100");
@@ -1589,6 +1605,15 @@ private:
         CStrParse::readStringData(text, waves, ids);
         At at{t, i, "monsters"};
         if (waves.empty() || waves[0].ids.empty()) add(at, "the first wave is empty");
+        // The tutorial battle drops its tool, its rage and the drag hint at these kill counts.
+        if (toInt(cell(r, "id")) == 1) {
+            int total = 0;
+            for (const auto& w : waves) total += (int)w.ids.size();
+            for (const char* key : {"guide_first_drop", "guide_anger_drop", "guide_drop_group"})
+                if (hasKey(key) && (iniInt(key) < 1 || iniInt(key) > total))
+                    iniProblem(key, "the tutorial battle (level 1) has " + str(total) +
+                                        " monsters; this kill count never comes");
+        }
         int bosses = 0;
         // The figures loaded for this level: its wave monsters' and the saucer's.
         std::set<int> loaded = {200};

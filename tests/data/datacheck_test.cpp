@@ -289,6 +289,21 @@ const BrokenCase kCases[] = {
      [](const DataCopy& c) {
          return E{"guide.txt", c.lineOf("guide.txt", "15\t"), "next", "loops back to step 13"};
      }},
+    {"LevelCostsMoreThanTheEnergyCap", [](DataCopy& c) { c.setCell("game.txt", "7", "energy", "99"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "7\t"), "energy", "can never start"};
+     }},
+    {"TutorialDropNeverComes",
+     [](DataCopy& c) {
+         c.editLines("gameconfig.ini", [](std::vector<std::string>& ls) {
+             for (auto& l : ls)
+                 if (l.rfind("guide_drop_group", 0) == 0) l = "guide_drop_group = 40";
+         });
+     },
+     [](const DataCopy& c) {
+         return E{"gameconfig.ini", c.lineOf("gameconfig.ini", "guide_drop_group"), "guide_drop_group",
+                  "never comes"};
+     }},
     {"MissingTable", [](DataCopy& c) { fs::remove(c.file("change.txt")); },
      [](const DataCopy&) {
          return E{"change.txt", 0, "-", "missing file"};
