@@ -135,8 +135,6 @@ void Director::runPosted() {
         }
         fn();
     }
-    // Work queued through postToNextFrame (the platform layer's queue) runs here too.
-    drainPosted();
 }
 
 void Director::drawScene(float dt) {

@@ -166,16 +166,23 @@ TEST(DirectorScenes, EndFromInsideAFrameFinishesTheFrame) {
 
 namespace {
 
-// Work queued through the platform layer's next-frame queue runs in the posted
-// step too, after the director's own posts.
-TEST_F(Fixture, PlatformQueueRunsInThePostedStep) {
+// The platform layer's next-frame posts share the director's queue: they run in
+// the posted step in posting order, and one made during a frame (here from the
+// input step) waits for the next frame.
+TEST_F(Fixture, PlatformPostsShareThePostedStep) {
     Director* d = Director::getInstance();
-    d->setInputHook([&] { log.push_back("input"); });
+    d->setInputHook([&] {
+        log.push_back("input");
+        engine::postToNextFrame([&] { log.push_back("from input"); });
+    });
     engine::postToNextFrame([&] { log.push_back("platform"); });
     d->post([&] { log.push_back("posted"); });
     scene->runAction(engine::CallFunc::create([&] { log.push_back("action"); }));
     runner.step();
-    EXPECT_EQ(log, (std::vector<std::string>{"input", "posted", "platform", "action"}));
+    d->setInputHook({});
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "platform", "posted", "action"}));
+    runner.step();
+    EXPECT_EQ(log.back(), "from input");
 }
 
 }  // namespace

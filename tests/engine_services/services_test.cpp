@@ -8,6 +8,7 @@
 #include "engine/platform/java_bridge.h"
 #include "engine/platform/main_queue.h"
 #include "engine/director/director.h"
+#include "engine/headless/runner.h"
 
 namespace audio = engine::audio;
 namespace jni = engine::jni;
@@ -93,8 +94,8 @@ TEST(Audio, BackendCanBeSwapped) {
     EXPECT_EQ(audio::backend().playEffect("sounds/shot.mp3", false, 1, 0, 1), 1u);
 }
 
-TEST(MainQueue, PostedWorkRunsOnTheNextDrainInOrder) {
-    engine::clearPosted();
+TEST(MainQueue, PostedWorkRunsOnTheNextFrameInOrder) {
+    engine::headless::Runner runner;
     std::vector<int> ran;
     engine::postToNextFrame([&] { ran.push_back(1); });
     engine::postToNextFrame([&] {
@@ -102,13 +103,12 @@ TEST(MainQueue, PostedWorkRunsOnTheNextDrainInOrder) {
         engine::postToNextFrame([&] { ran.push_back(3); });  // waits for the next frame
     });
     engine::postToNextFrame({});  // ignored
-    EXPECT_EQ(engine::postedCount(), 2u);
     EXPECT_TRUE(ran.empty());
-    EXPECT_EQ(engine::drainPosted(), 2u);
+    runner.step();
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
-    EXPECT_EQ(engine::drainPosted(), 1u);
+    runner.step();
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(engine::drainPosted(), 0u);
+    engine::Director::getInstance()->reset();
 }
 
 TEST(JavaBridge, PresentAndMissingMethodsAndAnswersOnTheNextFrame) {
