@@ -48,6 +48,12 @@ const std::string& Button::getShownTextureFile() const {
     return getTextureFile();
 }
 
+const TextureRef& Button::shownTextureRef() const {
+    if (!isEnabled() && !disabled_.name.empty()) return disabled_;
+    if (isHighlighted() && !pressed_.name.empty()) return pressed_;
+    return textureRef();
+}
+
 Widget* Button::createCloneInstance() const {
     return Button::create();
 }

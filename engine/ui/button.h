@@ -38,6 +38,7 @@ public:
 
     // Which picture shows now: disabled, pressed (a touch is down on it) or normal.
     const std::string& getShownTextureFile() const;
+    const TextureRef& shownTextureRef() const;
 
     // Public for createObject; use create().
     Button() = default;

@@ -24,6 +24,7 @@ public:
     // The picture has no art behind it (it has its listed or default size).
     bool isPlaceholderTexture() const { return texture_.placeholder; }
     const Size& getTextureSize() const { return texture_.size; }
+    const TextureRef& textureRef() const { return texture_; }
 
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
     bool isFlippedX() const { return flippedX_; }

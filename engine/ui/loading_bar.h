@@ -20,6 +20,7 @@ public:
     bool loadTexture(const std::string& file, TextureResType type = TextureResType::LOCAL);
     const std::string& getTextureFile() const { return texture_.name; }
     bool isPlaceholderTexture() const { return texture_.placeholder; }
+    const TextureRef& textureRef() const { return texture_; }
 
     // Kept between 0 and 100 (a value that is not a number reads as 0); reads back as set.
     void setPercent(float percent);

@@ -234,8 +234,9 @@ bool TextAtlas::init() {
 void TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
                             int itemHeight, const std::string& startCharMap) {
     charMapFile_ = charMapFile;
-    // The picture is looked up so a missing one is reported (or is an error in tests).
-    if (!charMapFile.empty()) resolveTexture(charMapFile, TextureResType::LOCAL, nullptr);
+    // A missing picture is reported (or is an error in tests).
+    charMap_ = TextureRef();
+    if (!charMapFile.empty()) resolveTexture(charMapFile, TextureResType::LOCAL, &charMap_);
     itemWidth_ = std::max(0, itemWidth);
     itemHeight_ = std::max(0, itemHeight);
     startChar_ = startCharMap.empty() ? '0' : startCharMap[0];
@@ -263,6 +264,7 @@ void TextAtlas::copySpecialProperties(const Widget* model) {
     if (!m) return;
     text_ = m->text_;
     charMapFile_ = m->charMapFile_;
+    charMap_ = m->charMap_;
     itemWidth_ = m->itemWidth_;
     itemHeight_ = m->itemHeight_;
     startChar_ = m->startChar_;

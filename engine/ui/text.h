@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/color.h"
+#include "engine/ui/texture_source.h"
 #include "engine/ui/widget.h"
 
 namespace engine::ui {
@@ -104,6 +105,7 @@ public:
     int getItemWidth() const { return itemWidth_; }
     int getItemHeight() const { return itemHeight_; }
     char getStartChar() const { return startChar_; }
+    const TextureRef& textureRef() const { return charMap_; }
 
     Size getVirtualRendererSize() const override;
 
@@ -117,6 +119,7 @@ protected:
 private:
     std::string text_;
     std::string charMapFile_;
+    TextureRef charMap_;
     int itemWidth_ = 0;
     int itemHeight_ = 0;
     char startChar_ = '0';

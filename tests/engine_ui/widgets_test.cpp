@@ -15,6 +15,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/widget_look.h"
 #include "ui_test_support.h"
 
 using namespace engine;
@@ -264,4 +265,39 @@ TEST_F(Widgets, SpritesMadeBeforeAnyWidgetAreSizedByTheManifest) {
     EXPECT_EQ(snow->getContentSize(), Size(30, 20));
     EXPECT_EQ(Sprite::create("icon/other/unlisted.png")->getContentSize(), Size(10, 12));
     engine::files::resetForTests();
+}
+
+TEST_F(Widgets, LooksTellARendererWhatToDraw) {
+    ArtCatalog::instance().setEntry("gui/bar/look_bar.png", 200, 20);
+    LoadingBar* bar = LoadingBar::create("gui/bar/look_bar.png", 25);
+    bar->setDirection(LoadingBar::Direction::RIGHT);
+    WidgetLook look;
+    ASSERT_TRUE(describeWidget(bar, &look));
+    EXPECT_EQ(look.kind, WidgetLook::Kind::Bar);
+    EXPECT_NE(look.texture, nullptr);
+    EXPECT_TRUE(look.placeholder);
+    EXPECT_EQ(look.drawRect, Rect(150, 0, 50, 20));
+    EXPECT_EQ(look.textureRect, Rect(150, 0, 50, 20));
+
+    Layout* dim = Layout::create();
+    dim->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+    dim->setBackGroundColorOpacity(80);
+    ASSERT_TRUE(describeWidget(dim, &look));
+    EXPECT_EQ(look.kind, WidgetLook::Kind::Box);
+    EXPECT_TRUE(look.background);
+    EXPECT_EQ(look.backgroundOpacity, 80);
+
+    TextField* field = TextField::create("enter a code", "", 20);
+    ASSERT_TRUE(describeWidget(field, &look));
+    EXPECT_TRUE(look.showingPlaceholder);
+    EXPECT_EQ(look.text, "enter a code");
+
+    TextAtlas* digits = TextAtlas::create("42", "gui/font/n.png", 10, 14, "0");
+    ASSERT_TRUE(describeWidget(digits, &look));
+    EXPECT_EQ(look.kind, WidgetLook::Kind::AtlasText);
+    EXPECT_EQ(look.itemWidth, 10);
+    EXPECT_NE(look.texture, nullptr);
+
+    Node* plain = Node::create();
+    EXPECT_FALSE(describeWidget(plain, &look));
 }
