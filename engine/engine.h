@@ -28,3 +28,4 @@
 #include "engine/scene/sprite_frame.h"
 #include "engine/scene/texture.h"
 #include "engine/scheduler/scheduler.h"
+#include "engine/ui/ui.h"
