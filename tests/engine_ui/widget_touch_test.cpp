@@ -267,3 +267,37 @@ TEST_F(WidgetTouch, ScrolledChildIsHitWhereItIsShownAndClippedByTheView) {
     EXPECT_TRUE(tap(150, 50));
     EXPECT_EQ(log.phases, (std::vector<int>{0, 2}));
 }
+
+TEST_F(WidgetTouch, TakeOverReachesDeepDescendantsAndNeedsATouchableView) {
+    ScrollView* view = ScrollView::create();
+    view->setContentSize(Size(400, 400));
+    view->setDirection(ScrollView::Direction::HORIZONTAL);
+    view->setInnerContainerSize(Size(1200, 400));
+    view->setInertiaScrollEnabled(false);
+    scene->addChild(view);
+    Layout* card = Layout::create();  // a shop card holding its buttons
+    card->setContentSize(Size(300, 300));
+    card->setPosition(Vec2(50, 50));
+    view->addChild(card);
+    PhaseLog log;
+    box(card, 50, 50, 100, 100, &log);
+
+    down(150, 150);
+    move(170, 150);
+    up(170, 150);
+    EXPECT_EQ(log.phases, (std::vector<int>{0, 3}));
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 0));  // clamped at the left end
+    down(150, 150);
+    move(120, 150);
+    up(120, 150);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(-30, 0));
+
+    // A view that takes no touches leaves its children's touches alone.
+    log.phases.clear();
+    view->setTouchEnabled(false);
+    down(130, 150);
+    move(60, 150);
+    up(130, 150);
+    EXPECT_EQ(log.phases, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(-30, 0));
+}
