@@ -1,109 +1,195 @@
 // The desktop host: runs the game in a window, or headless for tests and CI.
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-#include "engine/analytics/stats_client.h"
-#include "engine/director/application.h"
-#include "engine/director/director.h"
-#include "engine/headless/runner.h"
-#include "engine/platform/files.h"
-#include "engine/scene/scene.h"
 #include "datacheck.h"
+#include "engine/analytics/stats_client.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/director/gl_view.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/files.h"
+#include "gameapp.h"
+#include "gamemgr.h"
+#include "host/backend.h"
+#include "host/desktop_java.h"
+#include "host/script.h"
+#include "resourcemgr.h"
+#include "sdkanalyze.h"
+#include "sdklogin.h"
+
+#ifndef ZAVEL_SOURCE_ASSETS
+#define ZAVEL_SOURCE_ASSETS ""
+#endif
 
 namespace {
+
+const auto processStart = std::chrono::steady_clock::now();
 
 struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    int frames = -1;  // -1: until the game ends
+    bool mute = false;
+    long frames = -1;  // -1: until the game ends
+    int windowWidth = 0, windowHeight = 0;
     std::string dataDir;
+    std::string assetsDir;
     std::string analyticsLog;
+    std::string scriptFile;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 
 void printUsage() {
     std::printf(
         "usage: zavel [options]\n"
-        "  --help        show this help and exit\n"
-        "  --version     show the version and exit\n"
-        "  --headless    run without a window (time advances 1/60 s per frame)\n"
-        "  --frames N    stop after N frames\n"
-        "  --check-data [--assets DIR] [--check-assets]\n"
-        "                check the game data under DIR/datas (default assert) and exit\n"
+        "  --help                show this help and exit\n"
+        "  --version             show the version and exit\n"
+        "  --headless            run without a window (time advances 1/60 s per frame)\n"
+        "  --frames N            run N frames, then quit as a confirmed quit does (save, end)\n"
         "  --data-dir DIR        the writable folder for saves (default $XDG_DATA_HOME/zavel,\n"
         "                        else ~/.local/share/zavel)\n"
-        "  --analytics-log FILE  append every analytics report to FILE as a JSON line\n");
+        "  --assets DIR          the shipped data folder (default ../share/zavel/assert next to\n"
+        "                        the program, else the source tree's assert/)\n"
+        "  --window WxH          the screen size the game adapts to (default 1280x720)\n"
+        "  --mute                music and sound off\n"
+        "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
+        "  --analytics-log FILE  append every analytics report to FILE as a JSON line\n"
+        "  --script FILE         replay touches and back-key presses from FILE (see README)\n"
+        "  --check-data [--assets DIR] [--check-assets]\n"
+        "                        check the game data under DIR/datas (default assert) and exit\n");
 }
 
-// Parses a positive frame count; false on anything else.
-bool parseCount(const char* text, int* out) {
+bool parseLongArg(const char* text, long min, long max, long* out) {
     if (!text || !*text) return false;
     errno = 0;
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < 1 || v > INT_MAX) return false;
-    *out = static_cast<int>(v);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    *out = v;
     return true;
 }
 
-// 0 on success, else the exit code, with the message already printed.
+// "WxH" with both sides 1 to 16384.
+bool parseWindow(const char* text, int* w, int* h) {
+    const char* x = std::strchr(text, 'x');
+    if (x == nullptr) return false;
+    std::string left(text, x), right(x + 1);
+    long lw = 0, lh = 0;
+    if (left.empty() || left[0] == '+' || left[0] == '-' || right.empty() || right[0] == '+' ||
+        right[0] == '-')
+        return false;
+    if (!parseLongArg(left.c_str(), 1, 16384, &lw) || !parseLongArg(right.c_str(), 1, 16384, &lh))
+        return false;
+    *w = static_cast<int>(lw);
+    *h = static_cast<int>(lh);
+    return true;
+}
+
+// One line on stderr, exit code 2.
+int usageError(const std::string& line) {
+    std::fprintf(stderr, "zavel: %s\n", line.c_str());
+    return 2;
+}
+
+// 0 on success, else the exit code, with the one-line message already printed.
 int parseArgs(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needs = [](const char* what) { return usageError(std::string(what) + " (see --help)"); };
         if (std::strcmp(a, "--help") == 0) {
             o->help = true;
         } else if (std::strcmp(a, "--version") == 0) {
             o->version = true;
         } else if (std::strcmp(a, "--headless") == 0) {
             o->headless = true;
+        } else if (std::strcmp(a, "--mute") == 0) {
+            o->mute = true;
         } else if (std::strcmp(a, "--frames") == 0) {
-            if (i + 1 >= argc || !parseCount(argv[i + 1], &o->frames)) {
-                std::fprintf(stderr, "zavel: --frames needs a whole number of frames above 0 (see --help)\n");
-                return 2;
-            }
+            if (!parseLongArg(value, 1, INT_MAX, &o->frames))
+                return needs("--frames needs a whole number of frames above 0");
             ++i;
-        } else if (std::strcmp(a, "--data-dir") == 0 || std::strcmp(a, "--analytics-log") == 0) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                std::fprintf(stderr, "zavel: %s needs a path (see --help)\n", a);
-                return 2;
-            }
-            (std::strcmp(a, "--data-dir") == 0 ? o->dataDir : o->analyticsLog) = argv[++i];
+        } else if (std::strcmp(a, "--window") == 0) {
+            if (!value || !parseWindow(value, &o->windowWidth, &o->windowHeight))
+                return needs("--window needs a size WxH, such as 1920x1080");
+            ++i;
+        } else if (std::strcmp(a, "--log-level") == 0) {
+            if (!value || !engine::parseLogLevel(value, &o->logLevel))
+                return needs("--log-level needs debug, info, warning, error or off");
+            ++i;
+        } else if (std::strcmp(a, "--data-dir") == 0 || std::strcmp(a, "--analytics-log") == 0 ||
+                   std::strcmp(a, "--assets") == 0 || std::strcmp(a, "--script") == 0) {
+            if (!value || value[0] == '\0') return usageError(std::string(a) + " needs a path (see --help)");
+            std::string* slot = std::strcmp(a, "--data-dir") == 0        ? &o->dataDir
+                                : std::strcmp(a, "--analytics-log") == 0 ? &o->analyticsLog
+                                : std::strcmp(a, "--assets") == 0        ? &o->assetsDir
+                                                                         : &o->scriptFile;
+            *slot = value;
+            ++i;
         } else {
-            std::fprintf(stderr, "zavel: unknown option '%s' (see --help)\n", a);
-            return 2;
+            return usageError("unknown option '" + std::string(a) + "' (see --help)");
         }
     }
     return 0;
 }
 
-// Until the game is wired in: an empty scene.
-class EmptyApp : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        return true;
+std::string absolute(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return "";
+    return std::string(cwd) + "/" + path;
+}
+
+std::string programFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    std::string path(buf, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The shipped folder: --assets, else the installed one next to the program, else
+// the source tree's. "" with the message printed when there is none.
+std::string findAssets(const Options& o) {
+    if (!o.assetsDir.empty()) {
+        std::string dir = absolute(o.assetsDir);
+        if (dir.empty() || !engine::files::dirExists(dir)) {
+            std::fprintf(stderr, "zavel: the assets folder '%s' does not exist\n", o.assetsDir.c_str());
+            return "";
+        }
+        return dir;
     }
-    void applicationDidEnterBackground() override { engine::Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
-};
+    std::string exe = programFolder();
+    if (!exe.empty()) {
+        std::string installed = exe + "/../share/zavel/assert";
+        if (engine::files::dirExists(installed)) return installed;
+    }
+    std::string source = ZAVEL_SOURCE_ASSETS;
+    if (!source.empty() && engine::files::dirExists(source)) return source;
+    std::fprintf(stderr, "zavel: no assets folder found (pass --assets DIR)\n");
+    return "";
+}
 
 // The writable folder (made when missing) and the analytics log; false with the
 // message printed.
 bool setUpFiles(const Options& o) {
     if (!o.dataDir.empty()) {
-        std::string dir = o.dataDir;
-        if (dir.front() != '/') {
-            char cwd[PATH_MAX];
-            if (!getcwd(cwd, sizeof cwd)) {
-                std::fprintf(stderr, "zavel: cannot resolve --data-dir '%s'\n", o.dataDir.c_str());
-                return false;
-            }
-            dir = std::string(cwd) + "/" + dir;
+        std::string dir = absolute(o.dataDir);
+        if (dir.empty()) {
+            std::fprintf(stderr, "zavel: cannot resolve --data-dir '%s'\n", o.dataDir.c_str());
+            return false;
         }
         engine::files::setWritableFolder(dir);
     }
@@ -130,6 +216,103 @@ bool setUpFiles(const Options& o) {
     return true;
 }
 
+// 0, or the exit code with the message printed.
+int loadScript(const Options& o, std::vector<host::ScriptCommand>* commands) {
+    if (o.scriptFile.empty()) return 0;
+    engine::files::ReadStatus status = engine::files::ReadStatus::Ok;
+    std::string text = engine::files::readTextAt(absolute(o.scriptFile), &status);
+    if (status != engine::files::ReadStatus::Ok) {
+        std::fprintf(stderr, "zavel: cannot read the script '%s'\n", o.scriptFile.c_str());
+        return 2;
+    }
+    std::string error;
+    if (!host::parseScript(text, commands, &error)) {
+        std::fprintf(stderr, "zavel: script '%s' %s\n", o.scriptFile.c_str(), error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+void onQuitSignal(int) {
+    quitSignal = 1;
+}
+
+void installSignals() {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Closes the windows, saves the four files, ends analytics and the director, as
+// the player's confirmed quit does.
+void confirmedQuit(const char* why) {
+    engine::logf(engine::LogLevel::Info, "quitting: %s", why);
+    CSdkLogin::GetSingleton()->logOutSureCallback(true);
+}
+
+int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::ScriptCommand> script) {
+    if (!backend.open()) return 1;
+    engine::Director* director = engine::Director::getInstance();
+    if (o.windowWidth > 0) {
+        engine::GLView* view = engine::GLView::createWithRect(
+            "Zavel",
+            engine::Rect(0, 0, static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)), 1.0f);
+        if (view == nullptr) {
+            std::fprintf(stderr, "zavel: cannot open a %dx%d view\n", o.windowWidth, o.windowHeight);
+            return 1;
+        }
+        director->setOpenGLView(view);
+    }
+    host::installDesktopJavaSide({
+        [mute = o.mute](int) { CSdkLogin::GetSingleton()->onMusciCallBack(mute ? 0 : 1); },
+        [](const std::string& id) { CSdkAnalyze::GetSingleton()->onDeviceId(id); },
+    });
+    if (o.mute) {
+        engine::audio::backend().setMusicVolume(0.0f);
+        engine::audio::backend().setEffectsVolume(0.0f);
+    }
+    installSignals();
+
+    GameApp app;
+    if (!app.launch()) {
+        std::fprintf(stderr, "zavel: the game did not start\n");
+        return 1;
+    }
+    host::ScriptPlayer player(std::move(script));
+    // Headless runs without --frames stop after one minute of game time.
+    long limit = o.frames > 0 ? o.frames : (o.headless ? 3600 : -1);
+    for (long frame = 1; !director->hasEnded(); ++frame) {
+        if (quitSignal) {
+            confirmedQuit("signal");
+            break;
+        }
+        if (limit > 0 && frame > limit) {
+            confirmedQuit("frame limit reached");
+            break;
+        }
+        player.beforeFrame(frame);
+        bool open = backend.frame();
+        if (frame == 1) {
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
+                    .count();
+            engine::logf(engine::LogLevel::Info, "start-up: %.1f ms to the first window", ms);
+        }
+        if (!open) {
+            confirmedQuit("window closed");
+            break;
+        }
+    }
+    if (!director->hasEnded()) director->end();
+    backend.close();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,13 +328,19 @@ int main(int argc, char** argv) {
         std::printf("zavel %s\n", ZAVEL_VERSION);
         return 0;
     }
+    engine::setLogLevel(opts.logLevel);
+    std::vector<host::ScriptCommand> script;
+    if (int rc = loadScript(opts, &script)) return rc;
+    std::string assets = findAssets(opts);
+    if (assets.empty()) return 1;
+    CResourceManager::setAssetsFolder(assets);
     if (!setUpFiles(opts)) return 1;
-    EmptyApp app;
-    if (opts.headless) {
-        // Without --frames a headless run would never end: default to one minute of frames.
-        int frames = opts.frames > 0 ? opts.frames : 3600;
-        return engine::headless::runApplication(app, frames);
+
+    std::unique_ptr<host::FrameBackend> backend =
+        opts.headless ? host::makeHeadlessBackend() : host::makeWindowBackend();
+    if (!backend) {
+        std::fprintf(stderr, "zavel: no window backend in this build; run with --headless\n");
+        return 1;
     }
-    std::fprintf(stderr, "zavel: no window backend in this build; run with --headless\n");
-    return 1;
+    return runGame(opts, *backend, std::move(script));
 }

@@ -10,10 +10,25 @@
 #include "engine/scene/sprite_frame.h"
 #include "soundmgr.h"
 
+namespace {
+std::string& assetsFolderSlot() {
+    static std::string folder = "assert";
+    return folder;
+}
+}  // namespace
+
+void CResourceManager::setAssetsFolder(const std::string& folder) {
+    assetsFolderSlot() = folder.empty() ? std::string("assert") : folder;
+}
+
+const std::string& CResourceManager::assetsFolder() {
+    return assetsFolderSlot();
+}
+
 bool CResourceManager::Init() {
     engine::log("---CResourceManager::Init---");
     const std::string& doc = getDocumentPath();
-    engine::files::setSearchPaths({doc, "assert"});
+    engine::files::setSearchPaths({doc, assetsFolder()});
     return true;
 }
 

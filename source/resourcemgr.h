@@ -15,6 +15,10 @@ public:
 
     // Sets the search paths; always true.
     bool Init();
+    // The shipped folder searched after the writable folder: "assert" (relative to
+    // the resource base) unless the host names another (--assets).
+    static void setAssetsFolder(const std::string& folder);
+    static const std::string& assetsFolder();
     // The writable folder, ending with '/'.
     const std::string& getDocumentPath();
     const std::string& getDocumentPathWrite() { return getDocumentPath(); }

@@ -1,0 +1,98 @@
+#include "mainscene.h"
+
+#include "core/eventcenter.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
+#include "gamemgr.h"
+#include "playermgr.h"
+#include "resourcemgr.h"
+#include "sdklogin.h"
+
+#if __has_include("ui/WindowManager.h")
+#include "ui/WindowManager.h"
+#define ZAVEL_HAVE_WINDOWS 1
+#endif
+
+MainScene* MainScene::instance = nullptr;
+
+namespace {
+
+void initializeWindows(MainScene* scene) {
+#ifdef ZAVEL_HAVE_WINDOWS
+    CSingleton<_ui::WindowManager>::GetSingleton()->initialize(scene);
+#else
+    (void)scene;
+#endif
+}
+
+bool openWindow(int id) {
+#ifdef ZAVEL_HAVE_WINDOWS
+    return CSingleton<_ui::WindowManager>::GetSingleton()->open(id);
+#else
+    (void)id;
+    return false;
+#endif
+}
+
+}  // namespace
+
+MainScene* MainScene::createScene() {
+    if (instance == nullptr) {
+        MainScene* scene = new MainScene();
+        if (scene->init()) {
+            scene->retain();  // kept for the whole run
+            scene->autorelease();
+            instance = scene;
+        } else {
+            delete scene;
+        }
+    }
+    return instance;
+}
+
+bool MainScene::init() {
+    if (!engine::Scene::init()) return false;
+    engine::log("---MainScene::init---");
+    engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
+        onKeyReleased(code, event);
+    };
+    engine::Director* director = engine::Director::getInstance();
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    director->setProjection(engine::Director::Projection::_2D);
+    CResourceManager::GetSingleton()->Init();
+    return true;
+}
+
+void MainScene::onEnter() {
+    engine::log("---MainScene::onEnter---");
+    engine::Scene::onEnter();
+    initializeWindows(this);
+    CGameManager* game = CGameManager::GetSingleton();
+    game->Init();
+    CEventCenter::GetSingleton()->init();
+    CResourceManager::GetSingleton()->startLoading();
+    game->gameStart();
+    schedule(&MainScene::gameLoop, CGameManager::kTickSeconds);
+    int first = firstWindowFor(CPlayerManager::GetSingleton()->getGuide());
+    if (!openWindow(first))
+        engine::logf(engine::LogLevel::Warning, "window %d is not available; the game goes on without it",
+                     first);
+}
+
+void MainScene::onExit() {
+    engine::Scene::onExit();
+    engine::log("---MainScene::onExit---");
+}
+
+void MainScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) {
+    (void)event;
+    if (code == engine::EventKeyboard::KeyCode::KEY_BACK) CSdkLogin::GetSingleton()->doSdkLogOut();
+}
+
+void MainScene::gameLoop(float dt) {
+    (void)dt;
+    CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds);
+}

@@ -1,0 +1,219 @@
+// The desktop host as the player and CI run it: flags, the headless run and its
+// saves, scripts and signals.
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/plist_dict.h"
+
+namespace {
+
+const std::string kHost = std::string(ZAVEL_BINARY_DIR) + "/host/zavel";
+
+struct HostRun {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+HostRun runHost(const std::vector<std::string>& args) {
+    std::string cmd = quote(kHost);
+    for (const std::string& a : args) cmd += " " + quote(a);
+    cmd += " 2>&1";
+    HostRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+int lineCount(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n' ? 1 : 0;
+    return n;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kHost)) GTEST_SKIP() << "the host is not built: " << kHost;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_host_XXXXXX").string();
+        char* made = ::mkdtemp(tmpl.data());
+        ASSERT_NE(made, nullptr);
+        dir = made;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string dir;
+};
+
+TEST_F(HostTest, HeadlessRunWritesTheFourSavesAndLogsTheBannersInOrder) {
+    std::string data = dir + "/fresh";  // does not exist yet
+    HostRun r = runHost({"--headless", "--frames", "700", "--data-dir", data});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* name : {"data_player_0.dat", "data_weapon_0.dat", "data_tool_0.dat", "data_pve_0.dat"}) {
+        std::string path = data + "/data/" + name;
+        engine::plist::DictStatus status;
+        engine::plist::Dict dict = engine::plist::readDict(path, &status);
+        ASSERT_EQ(status, engine::plist::DictStatus::Ok) << path;
+        ASSERT_FALSE(dict.empty()) << path;
+        for (const auto& [key, value] : dict) {
+            Json::Value parsed;
+            Json::CharReaderBuilder builder;
+            std::string errors;
+            std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+            EXPECT_TRUE(reader->parse(value.data(), value.data() + value.size(), &parsed, &errors))
+                << name << " " << key << ": " << errors;
+            // Compact: one line, no indentation.
+            std::string body = value;
+            if (!body.empty() && body.back() == '\n') body.pop_back();
+            EXPECT_EQ(body.find('\n'), std::string::npos) << name << " " << key;
+            EXPECT_EQ(body.find("  "), std::string::npos) << name << " " << key;
+        }
+    }
+    size_t at = 0;
+    for (const char* banner : {"---MainScene::init---", "---CResourceManager::Init---",
+                               "---MainScene::onEnter---", "-----CGameManager::onLoadingFinish-----",
+                               "start-up:", "quitting: frame limit", "---MainScene::onExit---"}) {
+        size_t found = r.output.find(banner, at);
+        ASSERT_NE(found, std::string::npos) << banner << "\n" << r.output;
+        at = found;
+    }
+}
+
+TEST_F(HostTest, BadFlagsPrintOneLineAndExit2) {
+    std::vector<std::vector<std::string>> cases = {
+        {"--no-such-flag"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "12x"},
+        {"--frames", "-3"},
+        {"--window", "1280"},
+        {"--window", "0x720"},
+        {"--window", "x"},
+        {"--window", "12x-4"},
+        {"--log-level", "loud"},
+        {"--data-dir"},
+        {"--data-dir", ""},
+        {"--assets"},
+        {"--script"},
+        {"--headless", "--bogus"},
+    };
+    for (const auto& args : cases) {
+        HostRun r = runHost(args);
+        std::string shown = args.front() + (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_EQ(r.status, 2) << shown << "\n" << r.output;
+        EXPECT_EQ(lineCount(r.output), 1) << shown << "\n" << r.output;
+    }
+}
+
+TEST_F(HostTest, HelpAndVersion) {
+    HostRun help = runHost({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--assets", "--window", "--mute",
+                             "--log-level", "--analytics-log", "--script", "--check-data"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+    HostRun version = runHost({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("zavel ", 0), 0u) << version.output;
+}
+
+TEST_F(HostTest, MalformedScriptIsRefusedWithItsLine) {
+    std::vector<std::string> bad = {"10 jump 1 2\n", "0 back\n",   "5 down 1\n",   "5 down a b\n",
+                                    "x back\n",      "5 back 3\n", "5 up 1 2 99\n"};
+    for (const std::string& text : bad) {
+        std::string script = write("bad.txt", "# fine\n\n" + text);
+        HostRun r = runHost({"--headless", "--frames", "5", "--data-dir", dir + "/d", "--script", script});
+        EXPECT_EQ(r.status, 2) << text << r.output;
+        EXPECT_EQ(lineCount(r.output), 1) << text << r.output;
+        EXPECT_NE(r.output.find("line 3"), std::string::npos) << text << r.output;
+    }
+    HostRun missing = runHost({"--headless", "--script", dir + "/none.txt"});
+    EXPECT_EQ(missing.status, 2);
+}
+
+TEST_F(HostTest, ScriptAndOptionsRunCleanly) {
+    std::string script = write("play.txt",
+                               "# touches and the back key\n"
+                               "3 down 640 360\n"
+                               "4 move 700 360\n"
+                               "5 up 700 360\n"
+                               "8 down 10 10 1\n"
+                               "8 up 10 10 1\n"
+                               "30 back\n");
+    std::string log = dir + "/analytics.log";
+    HostRun r = runHost({"--headless", "--frames", "60", "--data-dir", dir + "/d", "--script", script,
+                         "--window", "1024x768", "--mute", "--log-level", "warning", "--analytics-log", log});
+    EXPECT_EQ(r.status, 0) << r.output;
+    // Info banners are below the level asked for.
+    EXPECT_EQ(r.output.find("---MainScene::init---"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/d/data/data_pve_0.dat"));
+    std::ifstream in(log);
+    std::string reports((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(reports.empty());
+}
+
+TEST_F(HostTest, MissingAssetsFolderIsReported) {
+    HostRun r =
+        runHost({"--headless", "--frames", "2", "--data-dir", dir + "/d", "--assets", dir + "/nothing"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("assets folder"), std::string::npos) << r.output;
+}
+
+TEST_F(HostTest, SigtermTakesTheConfirmedQuitPath) {
+    std::string data = dir + "/d";
+    std::string out = dir + "/out.txt";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        FILE* f = std::freopen(out.c_str(), "w", stderr);
+        (void)f;
+        execl(kHost.c_str(), kHost.c_str(), "--headless", "--frames", "100000000", "--data-dir", data.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait for the game to have started (its files written), then ask it to stop.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(data + "/data/data_pve_0.dat") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(pid, SIGTERM);
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("quitting: signal"), std::string::npos) << text;
+    EXPECT_NE(text.find("---MainScene::onExit---"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#pragma once
+
+// The ground of the launch tests: a fresh writable folder, the shipped data, a frozen
+// clock, the recording audio backend, an empty Java side, the log and every save
+// file the game starts writing, in order.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/director/gl_view.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
+#include "engine/platform/java_bridge.h"
+#include "engine/platform/save_file.h"
+#include "gameapp.h"
+#include "gamemgr.h"
+#include "resourcemgr.h"
+#include "savefile.h"
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_launch_XXXXXX").string();
+        char* made = ::mkdtemp(tmpl.data());
+        ASSERT_NE(made, nullptr);
+        dir = std::string(made) + "/";
+        engine::files::setWritableFolder(dir);
+        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
+        engine::Clock::set(1800000000.0);
+        engine::audio::setBackend(nullptr);
+        engine::jni::clearStaticMethods();
+        engine::jni::clearCallLog();
+        engine::setLogSink([this](engine::LogLevel, std::string_view text) { logLines.emplace_back(text); });
+        engine::files::setSaveFaultHook([this](engine::files::SaveStep step, const std::string& path) {
+            if (step == engine::files::SaveStep::OpenTemp) saves.push_back(baseName(path));
+            return engine::files::SaveFault::None;
+        });
+    }
+
+    void TearDown() override {
+        engine::files::setSaveFaultHook({});
+        engine::setLogSink({});
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    static std::string baseName(const std::string& path) {
+        size_t slash = path.rfind('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+
+    // Launches the game (with a frame of that size when given) and runs the frame in
+    // which the main scene enters, with no time passing.
+    void launch(float frameWidth = 0, float frameHeight = 0) {
+        engine::Director* d = engine::Director::getInstance();
+        if (frameWidth > 0) {
+            d->setOpenGLView(
+                engine::GLView::createWithRect("test", engine::Rect(0, 0, frameWidth, frameHeight)));
+        }
+        ASSERT_TRUE(app.launch());
+        d->drawScene(0.0f);
+        ASSERT_TRUE(CGameManager::GetSingleton()->isStarted());
+    }
+
+    // Ticks of the game loop, as the scene's schedule calls them.
+    static void ticks(int n) {
+        for (int i = 0; i < n; ++i) CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds);
+    }
+
+    // Forgets what was saved so far, and makes every next save really write.
+    void clearSaves() {
+        saves.clear();
+        forgetSaveWrites();
+    }
+
+    static std::vector<std::string> theFourFiles() {
+        return {"data_player_0.dat", "data_weapon_0.dat", "data_tool_0.dat", "data_pve_0.dat"};
+    }
+
+    // Index of the first log line containing part, from `from` on; -1 when none.
+    int logIndex(const std::string& part, int from = 0) const {
+        for (size_t i = static_cast<size_t>(from); i < logLines.size(); ++i)
+            if (logLines[i].find(part) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    }
+    int logCount(const std::string& part) const {
+        int n = 0;
+        for (const std::string& l : logLines) n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    std::string dir;
+    GameApp app;
+    std::vector<std::string> logLines;
+    std::vector<std::string> saves;
+};

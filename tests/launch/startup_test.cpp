@@ -1,0 +1,180 @@
+// Launch, the start-up order, the game size and the game loop's autosave.
+#include <cmath>
+
+#include "core/eventids.h"
+#include "core/eventsdispatcher.h"
+#include "engine/scheduler/scheduler.h"
+#include "launch_fixture.h"
+#include "mainscene.h"
+#include "netmgr.h"
+#include "playermgr.h"
+#include "pvemgr.h"
+
+namespace {
+
+struct SizeCase {
+    float frameW, frameH;
+    float gameW, gameH, scale;
+};
+
+class GameSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(GameSizeTest, WidthStaysAndHeightFollowsTheScreen) {
+    const SizeCase& c = GetParam();
+    engine::Director::getInstance()->setOpenGLView(
+        engine::GLView::createWithRect("test", engine::Rect(0, 0, c.frameW, c.frameH)));
+    engine::Size design(1280, 720);
+    CGameManager* game = CGameManager::GetSingleton();
+    game->setGameSize(design);
+    EXPECT_FLOAT_EQ(design.width, c.gameW);
+    EXPECT_NEAR(design.height, c.gameH, 0.01);
+    EXPECT_NEAR(game->getGameHeightScale(), c.scale, 0.0001);
+    EXPECT_FLOAT_EQ(game->getGameSize().height, design.height);
+    EXPECT_FLOAT_EQ(game->getFrameSize().width, c.frameW);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameSizeTest,
+                         ::testing::Values(SizeCase{1920, 1080, 1280, 720, 1.0f},
+                                           SizeCase{1024, 768, 1280, 960, 1.3333f},
+                                           SizeCase{2340, 1080, 1280, 590.77f, 0.8205f},
+                                           SizeCase{1280, 720, 1280, 720, 1.0f}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                             return std::to_string(static_cast<int>(info.param.frameW)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.frameH));
+                         });
+
+TEST_F(LaunchTest, LaunchMakesTheViewAndSetsTheAdaptedDesignResolution) {
+    launch(1024, 768);
+    engine::Director* d = engine::Director::getInstance();
+    engine::GLView* view = d->getOpenGLView();
+    // The engine's own view is kept; only its design resolution is set, to the
+    // adapted size rather than to 720.
+    EXPECT_EQ(view->getViewName(), "test");
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().width, 1280);
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, 960);
+    EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::SHOW_ALL);
+    EXPECT_FLOAT_EQ(designResolutionSize().height, 960);
+    EXPECT_DOUBLE_EQ(d->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_FALSE(d->isDisplayStats());
+    EXPECT_EQ(d->getProjection(), engine::Director::Projection::_2D);
+    engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
+    EXPECT_EQ(attrs.depthBits, 24);
+    EXPECT_EQ(attrs.stencilBits, 8);
+    EXPECT_EQ(d->getRunningScene(), MainScene::getInstance());
+}
+
+TEST_F(LaunchTest, WithoutAViewTheGameMakesItsOwn) {
+    engine::Director* d = engine::Director::getInstance();
+    ASSERT_EQ(d->getOpenGLView(), nullptr);
+    launch();
+    ASSERT_NE(d->getOpenGLView(), nullptr);
+    EXPECT_EQ(d->getOpenGLView()->getViewName(), "Zavel");
+    EXPECT_FLOAT_EQ(d->getOpenGLView()->getFrameSize().width, 1280);
+    EXPECT_FLOAT_EQ(d->getOpenGLView()->getDesignResolutionSize().height, 720);
+    EXPECT_FLOAT_EQ(CGameManager::GetSingleton()->getGameHeightScale(), 1.0f);
+}
+
+TEST_F(LaunchTest, StartUpRunsInOrderAndWritesTheFourFiles) {
+    launch();
+    std::vector<std::string> order = {"CSdkAnalyze======================true", "---MainScene::init---",
+                                      "---CResourceManager::Init---", "---MainScene::onEnter---",
+                                      "-----CGameManager::onLoadingFinish-----"};
+    int at = 0;
+    for (const std::string& banner : order) {
+        int found = logIndex(banner, at);
+        EXPECT_GE(found, at) << banner;
+        at = found < 0 ? at : found;
+    }
+    // A fresh folder: each manager writes its defaults, in the start-up order.
+    std::vector<std::string> firstWrites;
+    for (const std::string& s : saves)
+        if (std::find(firstWrites.begin(), firstWrites.end(), s) == firstWrites.end())
+            firstWrites.push_back(s);
+    EXPECT_EQ(firstWrites, theFourFiles());
+    for (const std::string& f : theFourFiles())
+        EXPECT_TRUE(engine::files::fileExists(dir + "data/" + f)) << f;
+    // The game loop is scheduled on the scene.
+    EXPECT_TRUE(MainScene::getInstance()->isScheduled(&MainScene::gameLoop));
+}
+
+TEST_F(LaunchTest, TheFirstTickDeliversEvent19) {
+    launch();
+    CGameManager* game = CGameManager::GetSingleton();
+    EXPECT_FALSE(game->isConfigLoaded());
+    EXPECT_EQ(CEventsDispatcher::GetSingleton()->queuedCount(), 1);
+    ticks(1);
+    EXPECT_TRUE(game->isConfigLoaded());
+    // Event 18 is listened to but never pushed.
+    EXPECT_FALSE(game->isLoadingFinished());
+    EXPECT_TRUE(CEventsDispatcher::GetSingleton()->hasHandlers(GameEvent::LoadingFinished));
+}
+
+TEST_F(LaunchTest, TheSceneTicksTheGameAFixedStepWhateverTimePassed) {
+    launch();
+    // One long frame of 0.2 s still advances the game by whole 0.016 s steps only.
+    engine::Director::getInstance()->drawScene(0.2f);
+    double timer = CGameManager::GetSingleton()->getAutosaveTimer();
+    double steps = timer / 0.016;
+    EXPECT_GE(steps, 0.99);
+    EXPECT_NEAR(steps, std::round(steps), 1e-4);
+}
+
+TEST_F(LaunchTest, AutosaveWritesTheFourFilesInOrderOnThe625thTick) {
+    launch();
+    clearSaves();
+    ticks(624);
+    EXPECT_TRUE(saves.empty());
+    ticks(1);
+    EXPECT_EQ(saves, theFourFiles());
+    EXPECT_DOUBLE_EQ(CGameManager::GetSingleton()->getAutosaveTimer(), 0.0);
+    clearSaves();
+    ticks(624);
+    EXPECT_TRUE(saves.empty());
+    ticks(1);
+    EXPECT_EQ(saves, theFourFiles());
+}
+
+TEST_F(LaunchTest, NoTickWorkBeforeTheGameHasStarted) {
+    // The game manager alone, as before the scene has entered.
+    CGameManager* game = CGameManager::GetSingleton();
+    CEventsDispatcher::GetSingleton()->Init();
+    game->initEventListen();
+    ticks(2000);
+    EXPECT_TRUE(saves.empty());
+    EXPECT_DOUBLE_EQ(game->getAutosaveTimer(), 0.0);
+    // Nor does a quit write the managers' empty state over the saves.
+    game->saveAll();
+    EXPECT_TRUE(saves.empty());
+}
+
+TEST_F(LaunchTest, GameStartTwiceInitialisesOnce) {
+    launch();
+    // A second Init would find no files and write every manager's defaults again.
+    for (const std::string& f : theFourFiles()) std::filesystem::remove(dir + "data/" + f);
+    clearSaves();
+    CGameManager::GetSingleton()->gameStart();
+    EXPECT_TRUE(saves.empty());
+    EXPECT_EQ(logCount("-----CGameManager::onLoadingFinish-----"), 1);
+    for (const std::string& f : theFourFiles())
+        EXPECT_FALSE(engine::files::fileExists(dir + "data/" + f)) << f;
+}
+
+TEST_F(LaunchTest, FirstWindowIsTheIntroComicOnlyOnTutorialStep1) {
+    EXPECT_EQ(MainScene::firstWindowFor(1), 18);
+    EXPECT_EQ(MainScene::firstWindowFor(0), 12);
+    EXPECT_EQ(MainScene::firstWindowFor(2), 12);
+    EXPECT_EQ(MainScene::firstWindowFor(-1), 12);
+}
+
+TEST_F(LaunchTest, NetTimeIsWholeSeconds) {
+    engine::Clock::set(1800000123.75);
+    EXPECT_DOUBLE_EQ(CNetManager::GetSingleton()->getTime(), 1800000123.0);
+}
+
+TEST_F(LaunchTest, LeavingTheSceneIsLogged) {
+    launch();
+    engine::Director::getInstance()->end();
+    EXPECT_GE(logIndex("---MainScene::onExit---"), 0);
+}
+
+}  // namespace
