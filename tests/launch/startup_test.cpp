@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "core/eventids.h"
+#include "engine/analytics/stats_client.h"
+#include "sdkanalyze.h"
 #include "core/eventsdispatcher.h"
 #include "engine/scheduler/scheduler.h"
 #include "launch_fixture.h"
@@ -175,6 +177,40 @@ TEST_F(LaunchTest, LeavingTheSceneIsLogged) {
     launch();
     engine::Director::getInstance()->end();
     EXPECT_GE(logIndex("---MainScene::onExit---"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> statsNames() {
+    std::vector<std::string> names;
+    for (const analytics::Call& c : analytics::StatsClient::calls()) names.push_back(c.name);
+    return names;
+}
+
+TEST_F(LaunchTest, AnalyticsStartsWithItsChannelBeforeTheScene) {
+    launch();
+    std::vector<analytics::Call> calls = analytics::StatsClient::calls();
+    auto start =
+        std::find_if(calls.begin(), calls.end(), [](const analytics::Call& c) { return c.name == "start"; });
+    ASSERT_NE(start, calls.end());
+    EXPECT_NE(start->text().find("pemrik"), std::string::npos) << start->text();
+    // Reporting is up before the game's first banner.
+    EXPECT_LT(logIndex("CSdkAnalyze======================true"), logIndex("---MainScene::init---"));
+    EXPECT_TRUE(CSdkAnalyze::GetSingleton()->isReporting());
+}
+
+TEST_F(LaunchTest, BackgroundStopsTheFramesAndForegroundRestartsThem) {
+    launch();
+    engine::Director* d = engine::Director::getInstance();
+    analytics::StatsClient::clearCalls();
+    app.enterBackground();
+    EXPECT_FALSE(d->isAnimating());
+    app.enterForeground();
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_EQ(statsNames(),
+              (std::vector<std::string>{"applicationDidEnterBackground", "applicationWillEnterForeground"}));
 }
 
 }  // namespace
