@@ -20,8 +20,14 @@ public:
     virtual void close() {}
 };
 
+// What the window backend is asked for on the command line.
+struct WindowSettings {
+    int width = 0, height = 0;  // 0: the size the game asks for
+    bool mute = false;          // no audio device
+};
+
 std::unique_ptr<FrameBackend> makeHeadlessBackend();
 // The window backend, or null in a build without one.
-std::unique_ptr<FrameBackend> makeWindowBackend();
+std::unique_ptr<FrameBackend> makeWindowBackend(const WindowSettings& settings);
 
 }  // namespace host

@@ -1,12 +1,64 @@
 #include "host/backend.h"
 
+#if defined(ZAVEL_HAVE_SDL_BACKEND) && __has_include("engine/sdl/window.h")
+#include <cstdio>
+#include <string>
+
+#include "engine/sdl/window.h"
+
 namespace host {
 
-// The SDL window backend plugs in here once engine/sdl/ is built: open() installs
-// its view factory, frame() pumps its events and runs the director's real-time
-// frame (Director::mainLoop), returning false when the window is closed.
-std::unique_ptr<FrameBackend> makeWindowBackend() {
+namespace {
+
+// The SDL window: its own view factory, real-time frames paced to the frame
+// interval, Escape as the back key, the close button ends the run.
+class WindowBackend : public FrameBackend {
+public:
+    explicit WindowBackend(const WindowSettings& settings) : settings_(settings) {}
+    const char* name() const override { return "window"; }
+    bool open() override {
+        std::string why;
+        if (!engine::sdl::displayAvailable(&why)) {
+            std::fprintf(stderr, "zavel: no display to open a window on (%s); run with --headless\n",
+                         why.c_str());
+            return false;
+        }
+        engine::sdl::WindowOptions options;
+        options.width = settings_.width;
+        options.height = settings_.height;
+        options.mute = settings_.mute;
+        if (!window_.open(options)) {
+            std::fprintf(stderr, "zavel: the window did not open\n");
+            return false;
+        }
+        return true;
+    }
+    bool frame() override { return window_.frame(); }
+    void close() override { window_.close(); }
+
+private:
+    WindowSettings settings_;
+    engine::sdl::Window window_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameBackend> makeWindowBackend(const WindowSettings& settings) {
+    return std::make_unique<WindowBackend>(settings);
+}
+
+}  // namespace host
+
+#else
+
+namespace host {
+
+// A build without SDL2 has no window.
+std::unique_ptr<FrameBackend> makeWindowBackend(const WindowSettings& settings) {
+    (void)settings;
     return nullptr;
 }
 
 }  // namespace host
+
+#endif

@@ -337,7 +337,8 @@ int main(int argc, char** argv) {
     if (!setUpFiles(opts)) return 1;
 
     std::unique_ptr<host::FrameBackend> backend =
-        opts.headless ? host::makeHeadlessBackend() : host::makeWindowBackend();
+        opts.headless ? host::makeHeadlessBackend()
+                      : host::makeWindowBackend({opts.windowWidth, opts.windowHeight, opts.mute});
     if (!backend) {
         std::fprintf(stderr, "zavel: no window backend in this build; run with --headless\n");
         return 1;
