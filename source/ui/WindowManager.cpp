@@ -1,0 +1,169 @@
+#include "ui/WindowManager.h"
+
+#include "core/eventcenter.h"
+#include "engine/base/log.h"
+#include "engine/scene/layer.h"
+#include "engine/ui/layout.h"
+#include "ui/CommonFunc.h"
+#include "uiport.h"
+
+namespace _ui {
+
+namespace {
+
+// What the progression managers ask of the windows, answered by the window manager.
+class WindowPort : public CUiPort {
+public:
+    bool hasWindow(int id) override { return manager()->getWindow(id) != nullptr; }
+    bool isOpen(int id) override { return manager()->isOpen(id); }
+    bool isTopWin(int id) override { return manager()->isTopWin(id); }
+    bool isWaitLoading(int id) override {
+        WindowManager::BaseWindow* w = manager()->getWindow(id);
+        return w && w->isWaitLoading();
+    }
+    bool open(int id) override { return manager()->open(id); }
+    bool openGuide(int stepId) override { return manager()->open(11, stepId); }
+    // The tutorial overlay refreshes itself here once it exists.
+    void updateGuide() override {}
+    void showAlertResult(int kind, const std::string& text) override {
+        CommonFunc::showAlertResult(kind, text.c_str());
+    }
+
+private:
+    static WindowManager* manager() { return WindowManager::GetSingleton(); }
+};
+
+}  // namespace
+
+WindowManager::~WindowManager() {
+    cleanup();
+}
+
+bool WindowManager::initialize(engine::Node* node) {
+    root = node;
+    fillCreators();
+    if (!windowLayer) {
+        windowLayer = engine::Layer::create();
+        if (windowLayer && root) root->addChild(windowLayer, 2);
+    }
+    if (!mask && windowLayer) {
+        mask = engine::ui::Layout::create();
+        if (mask) {
+            mask->setTouchEnabled(false);
+            mask->setContentSize(engine::Size(1280, 720));
+            mask->setLocalZOrder(10000);
+            windowLayer->addChild(mask);
+        }
+    }
+    initBattleLayer();
+    static WindowPort port;
+    CUiPort::install(&port);
+    return true;
+}
+
+void WindowManager::initBattleLayer() {
+    // The battle layer singleton is made and initialised here, once the battle
+    // screens exist; until then there is nothing to set up.
+}
+
+void WindowManager::setCreator(int id, Creator creator) {
+    if (creator) {
+        creators[id] = std::move(creator);
+    } else {
+        creators.erase(id);
+    }
+}
+
+void WindowManager::addWindow(BaseWindow* w) {
+    if (w && !allWindows.contains(w)) allWindows.pushBack(w);
+}
+
+void WindowManager::removeWindow(BaseWindow* w) {
+    if (!w) return;
+    openStack.eraseObject(w);
+    allWindows.eraseObject(w);
+}
+
+WindowManager::BaseWindow* WindowManager::getWindow(int id) {
+    auto it = creators.find(id);
+    if (it == creators.end() || !it->second) return nullptr;
+    return it->second();
+}
+
+bool WindowManager::open(int id) {
+    close(id);
+    BaseWindow* w = getWindow(id);
+    if (!w) return false;
+    if (!w->post()) return false;
+    return openWindow(w);
+}
+
+bool WindowManager::openWindow(BaseWindow* w) {
+    if (!windowLayer || !w || !w->getLayout()) return false;
+    UILayoutEx* layout = w->getLayout();
+    if (layout->getParent() == windowLayer) return false;  // open already: close it first
+    // Keep the window alive through the event: a listener may close it again.
+    w->retain();
+    openStack.eraseObject(w);
+    windowLayer->addChild(layout);  // enters the scene: the window's onEnter runs here
+    layout->setLocalZOrder(static_cast<int>(windowLayer->getChildrenCount()) + 1);
+    openStack.pushBack(w);
+    CEventCenter::GetSingleton()->postWindowEvent(CEventCenter::kOpenWindow, w->getTag());
+    w->release();
+    return true;
+}
+
+void WindowManager::close(int id) {
+    BaseWindow* w = getWindow(id);
+    if (!w || !windowLayer) return;
+    UILayoutEx* layout = w->getLayout();
+    if (!layout || layout->getParent() != windowLayer) return;
+    w->retain();
+    openStack.eraseObject(w);
+    windowLayer->removeChild(layout, true);  // leaves the scene: the window's onExit runs here
+    CEventCenter::GetSingleton()->postWindowEvent(CEventCenter::kCloseWindow, w->getTag());
+    w->release();
+}
+
+void WindowManager::closeAll() {
+    openStack.clear();
+    if (windowLayer) windowLayer->removeAllChildrenWithCleanup(true);
+    // The mask went with the rest; a later addMask must not reach for it.
+    mask = nullptr;
+}
+
+bool WindowManager::isOpen(int id) {
+    BaseWindow* w = getWindow(id);
+    return w && w->getLayout() && windowLayer && w->getLayout()->getParent() == windowLayer;
+}
+
+bool WindowManager::isTopWin(int id) {
+    BaseWindow* w = getWindow(id);
+    return w && w->getLayout() && windowLayer && w->getLayout()->getParent() == windowLayer &&
+           openStack.back() == w;
+}
+
+WindowManager::BaseWindow* WindowManager::getTopWindow() const {
+    return openStack.back();
+}
+
+void WindowManager::addMask(bool on) {
+    if (mask) mask->setTouchEnabled(on);
+}
+
+void WindowManager::cleanup() {
+    if (windowLayer) {
+        if (mask) windowLayer->removeChild(mask, true);
+        windowLayer->removeFromParentAndCleanup(true);
+    }
+    mask = nullptr;
+    windowLayer = nullptr;
+    allWindows.clear();
+    openStack.clear();
+}
+
+void WindowManager::logWrongArguments(int id, int count) {
+    engine::logf(engine::LogLevel::Error, "window %d does not take these %d arguments", id, count);
+}
+
+}  // namespace _ui

@@ -1,0 +1,13 @@
+// The window-identifier table: one line per window class that exists.
+#include "ui/WindowManager.h"
+#include "ui/window/Alert.h"
+#include "ui/window/AlertResult.h"
+
+namespace _ui {
+
+void WindowManager::fillCreators() {
+    registerWindow<window::Alert>();
+    registerWindow<window::AlertResult>();
+}
+
+}  // namespace _ui

@@ -1,0 +1,132 @@
+#pragma once
+
+// A running main scene with the window manager on it, driven frame by frame by
+// the headless runner, plus small windows that record what happens to them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/eventcenter.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/headless/runner.h"
+#include "engine/platform/files.h"
+#include "engine/scene/scene.h"
+#include "ui/BaseWindow.h"
+#include "ui/WindowManager.h"
+
+namespace wintest {
+
+using engine::Vec2;
+
+// What the test windows and the event listener saw, in order.
+inline std::vector<std::string>& journal() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// A window of id ID over one int: post(0) refuses, any other value accepts.
+template <int ID>
+class TestWindow : public _ui::window::Private::BaseWindow_1<int> {
+public:
+    static constexpr int WINDOW_ID = ID;
+    static inline TestWindow* instance = nullptr;
+    static inline const char* layoutFile = "gui/TestWindow.json";
+
+    static TestWindow* create() { return _ui::window::Private::createWindow(instance, layoutFile); }
+
+    using BaseWindow::init;
+    using BaseWindow_1::post;
+    bool init(UILayoutEx* root) { return BaseWindow::init(root, true); }
+    bool post(int value) override {
+        posted = value;
+        journal().push_back("post " + std::to_string(ID) + " " + std::to_string(value));
+        return value != 0;
+    }
+    int getTag() const override { return ID; }
+    void onEnter() override {
+        BaseWindow::onEnter();
+        journal().push_back("enter " + std::to_string(ID));
+    }
+    void onExit() override {
+        journal().push_back("exit " + std::to_string(ID));
+        BaseWindow::onExit();
+    }
+    void onTouchRoot(engine::Ref*, TouchEventType type) override {
+        journal().push_back("root " + std::to_string(ID) + " " + std::to_string(static_cast<int>(type)));
+    }
+
+    int posted = -1;
+};
+
+using WinA = TestWindow<91>;
+using WinB = TestWindow<92>;
+using WinMissing = TestWindow<93>;  // its layout file does not exist
+using WinNoBg = TestWindow<94>;     // a layout without "bg"
+
+// Records the named window events.
+struct EventLog {
+    void listen() {
+        CEventCenter* center = CEventCenter::GetSingleton();
+        center->addEventListener(CEventCenter::kOpenWindow, this, CEventCenter::WindowCallback([](int id) {
+                                     journal().push_back("OPEN " + std::to_string(id));
+                                 }));
+        center->addEventListener(CEventCenter::kCloseWindow, this, CEventCenter::WindowCallback([](int id) {
+                                     journal().push_back("CLOSE " + std::to_string(id));
+                                 }));
+    }
+};
+
+// Only the lines that start with one of the prefixes.
+inline std::vector<std::string> only(const std::vector<std::string>& prefixes) {
+    std::vector<std::string> out;
+    for (const std::string& line : journal()) {
+        for (const std::string& p : prefixes) {
+            if (line.rfind(p, 0) == 0) {
+                out.push_back(line);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
+        engine::files::setSearchPaths({std::string(ZAVEL_SOURCE_DIR) + "/tests/windows/fixtures",
+                                       std::string(ZAVEL_SOURCE_DIR) + "/assert"});
+        runner = std::make_unique<engine::headless::Runner>();
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        runner->step();
+        CEventCenter::GetSingleton()->init();
+        manager = _ui::WindowManager::GetSingleton();
+        manager->initialize(scene);
+        WinMissing::layoutFile = "gui/NoSuchWindow.json";
+        WinNoBg::layoutFile = "gui/TestNoBg.json";
+        manager->registerWindow<WinA>();
+        manager->registerWindow<WinB>();
+        manager->registerWindow<WinMissing>();
+        manager->registerWindow<WinNoBg>();
+        events.listen();
+        journal().clear();
+    }
+    void TearDown() override { engine::setLogSink({}); }
+
+    bool tap(float x, float y) { return runner->tap(Vec2(x, y)); }
+    // Frames of 1/60 s until `seconds` have passed.
+    void advance(double seconds) { runner->advance(seconds); }
+
+    std::vector<std::string> logLines;
+    std::unique_ptr<engine::headless::Runner> runner;
+    engine::Scene* scene = nullptr;
+    _ui::WindowManager* manager = nullptr;
+    EventLog events;
+};
+
+}  // namespace wintest
