@@ -85,8 +85,12 @@ void CPlayerManager::setDefaultData() {
                  "----CPlayerManager::setDefaultData--------------------path--------%s", path.c_str());
 
     engine::plist::Dict dict;
-    if (loadSaveFile(path, sectionShapes(), dict) == SaveLoadResult::Loaded) {
+    SaveLoadInfo info;
+    if (loadSaveFile(path, sectionShapes(), dict, &info) == SaveLoadResult::Loaded) {
         readSaveSections(dict);
+        // The damaged file was kept aside and its backup read: put the profile back in place at
+        // once, so that a quit before the next save does not leave only the backup behind.
+        if (info.fromBackup) saveData();
         return;
     }
 

@@ -47,10 +47,12 @@ void CToolManager::setDefaultData() {
     engine::logf(engine::LogLevel::Info, "----CToolManager::setDefaultData--------------------path--------%s",
                  path.c_str());
     std::string text;
-    if (loadSaveSection(path, kToolsKey, text, nullptr, SectionShape::ArrayOrNull) ==
-            SaveLoadResult::Loaded &&
+    SaveLoadInfo info;
+    if (loadSaveSection(path, kToolsKey, text, &info, SectionShape::ArrayOrNull) == SaveLoadResult::Loaded &&
         !text.empty()) {
         readData(text);
+        // Read from the backup of a damaged file: put the file back in place at once.
+        if (info.fromBackup) saveData();
         return;
     }
     std::vector<IdNum> tools;

@@ -46,10 +46,13 @@ void CWeaponManager::setDefaultData() {
     engine::logf(engine::LogLevel::Info,
                  "----CWeaponManager::setDefaultData--------------------path--------%s", path.c_str());
     std::string text;
-    if (loadSaveSection(path, kWeaponsKey, text, nullptr, SectionShape::ArrayOrNull) ==
+    SaveLoadInfo info;
+    if (loadSaveSection(path, kWeaponsKey, text, &info, SectionShape::ArrayOrNull) ==
             SaveLoadResult::Loaded &&
         !text.empty()) {
         readData(text);
+        // Read from the backup of a damaged file: put the file back in place at once.
+        if (info.fromBackup) saveData();
         return;
     }
     std::vector<IdNum> guns;

@@ -243,6 +243,10 @@ TEST_P(PlayerDamaged, TheBackupProfileIsLoaded) {
     EXPECT_EQ(again.getProp(1), 4321);
     EXPECT_EQ(ProgTempDir::read(playerFile() + ".corrupt-1766738400"), damaged);
     EXPECT_TRUE(logged("loaded its backup"));
+    // The profile is put back in place at once: a restart with no save in between finds it.
+    CPlayerManager restarted;
+    restarted.Init();
+    EXPECT_EQ(restarted.getProp(1), 4321);
 
     again.saveData();  // the next save writes the profile read from the backup
     EXPECT_EQ(section(playerFile(), "player")["coin"].asInt(), 4321);

@@ -82,6 +82,11 @@ TEST_F(WeaponFile, ADamagedFileFallsBackToItsBackup) {
     EXPECT_TRUE(again.getWeaponData(1)->isUse);
     EXPECT_FALSE(again.getWeaponData(3)->isUse);
     EXPECT_EQ(ProgTempDir::listStartingWith(dir.path() + "data", "data_weapon_0.dat.corrupt-").size(), 1u);
+    // Put back in place at once: a restart with no save in between finds the same guns.
+    CWeaponManager restarted;
+    restarted.Init();
+    ASSERT_NE(restarted.getWeaponData(3), nullptr);
+    EXPECT_FALSE(restarted.getWeaponData(3)->isUse);
 }
 
 class Guns : public ProgressionTest {
