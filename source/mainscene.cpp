@@ -9,34 +9,9 @@
 #include "playermgr.h"
 #include "resourcemgr.h"
 #include "sdklogin.h"
-
-#if __has_include("ui/WindowManager.h")
 #include "ui/WindowManager.h"
-#define ZAVEL_HAVE_WINDOWS 1
-#endif
 
 MainScene* MainScene::instance = nullptr;
-
-namespace {
-
-void initializeWindows(MainScene* scene) {
-#ifdef ZAVEL_HAVE_WINDOWS
-    CSingleton<_ui::WindowManager>::GetSingleton()->initialize(scene);
-#else
-    (void)scene;
-#endif
-}
-
-bool openWindow(int id) {
-#ifdef ZAVEL_HAVE_WINDOWS
-    return CSingleton<_ui::WindowManager>::GetSingleton()->open(id);
-#else
-    (void)id;
-    return false;
-#endif
-}
-
-}  // namespace
 
 MainScene* MainScene::createScene() {
     if (instance == nullptr) {
@@ -69,7 +44,7 @@ bool MainScene::init() {
 void MainScene::onEnter() {
     engine::log("---MainScene::onEnter---");
     engine::Scene::onEnter();
-    initializeWindows(this);
+    CSingleton<_ui::WindowManager>::GetSingleton()->initialize(this);
     CGameManager* game = CGameManager::GetSingleton();
     game->Init();
     CEventCenter::GetSingleton()->init();
@@ -77,7 +52,7 @@ void MainScene::onEnter() {
     game->gameStart();
     schedule(&MainScene::gameLoop, CGameManager::kTickSeconds);
     int first = firstWindowFor(CPlayerManager::GetSingleton()->getGuide());
-    if (!openWindow(first))
+    if (!CSingleton<_ui::WindowManager>::GetSingleton()->open(first))
         engine::logf(engine::LogLevel::Warning, "window %d is not available; the game goes on without it",
                      first);
 }

@@ -8,11 +8,7 @@
 #include "engine/platform/java_bridge.h"
 #include "gamemgr.h"
 #include "sdkanalyze.h"
-
-#if __has_include("ui/WindowManager.h")
 #include "ui/WindowManager.h"
-#define ZAVEL_HAVE_WINDOWS 1
-#endif
 
 #ifdef ZAVEL_HAVE_JNI
 #include <jni.h>
@@ -27,22 +23,6 @@ bool callJava(const char* method) {
     engine::jni::MethodInfo info;
     if (!engine::jni::getStaticMethodInfo(&info, CSdkLogin::kJavaClass, method, "()V")) return false;
     return engine::jni::callStaticVoidMethod(info);
-}
-
-bool openQuitConfirm(const std::string& title, const std::string& question, CSdkLogin* self) {
-#ifdef ZAVEL_HAVE_WINDOWS
-    return CSingleton<_ui::WindowManager>::GetSingleton()->open(3, title.c_str(), question.c_str(), self,
-                                                                &CSdkLogin::logOutSureCallback);
-#else
-    (void)title, (void)question, (void)self;
-    return false;
-#endif
-}
-
-void closeAllWindows() {
-#ifdef ZAVEL_HAVE_WINDOWS
-    CSingleton<_ui::WindowManager>::GetSingleton()->closeAll();
-#endif
 }
 
 }  // namespace
@@ -88,7 +68,8 @@ void CSdkLogin::askPlayer() {
     CCommonConfig* config = CCommonConfig::GetSingleton();
     std::string title = config->getMsgString("ui_notice");
     std::string question = config->getMsgString("ui_quit_sure");
-    if (!openQuitConfirm(title, question, this)) {
+    if (!CSingleton<_ui::WindowManager>::GetSingleton()->open(3, title.c_str(), question.c_str(), this,
+                                                              &CSdkLogin::logOutSureCallback)) {
         // No box means no answer would ever come: drop the quit rather than leave
         // the back key dead and the battle paused.
         engine::logf(engine::LogLevel::Warning, "the quit confirm box could not be shown; quit dropped");
@@ -107,7 +88,7 @@ void CSdkLogin::logOutSureCallback(bool sure) {
         onLogOutCallBack(0);
         return;
     }
-    closeAllWindows();
+    CSingleton<_ui::WindowManager>::GetSingleton()->closeAll();
     CGameManager::GetSingleton()->saveAll();
     CSdkAnalyze::GetSingleton()->tjClose();
     engine::Director::getInstance()->end();

@@ -126,3 +126,26 @@ TEST_F(QuitTest, MoreGamesCallsJavaOnlyWhenItCan) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuitTest, WithoutTheConfirmBoxTheQuitIsDroppedNotLeftHanging) {
+    // Shipped data without the layouts: the confirm box cannot be built.
+    std::string assets = dir + "assets";
+    std::filesystem::create_directories(assets);
+    std::filesystem::create_directory_symlink(std::string(ZAVEL_SOURCE_DIR) + "/assert/datas",
+                                              assets + "/datas");
+    CResourceManager::setAssetsFolder(assets);
+    launch();
+    battle.started = true;
+    battle.install();
+    CSdkLogin* sdk = CSdkLogin::GetSingleton();
+    engine::headless::Runner runner;
+    runner.pressBack();
+    EXPECT_FALSE(sdk->isQuitPending());
+    EXPECT_EQ(battle.pauses, (std::vector<bool>{true, false}));
+    EXPECT_GE(logIndex("quit confirm box could not be shown"), 0);
+    EXPECT_FALSE(engine::Director::getInstance()->hasEnded());
+}
+
+}  // namespace
