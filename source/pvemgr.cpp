@@ -114,7 +114,8 @@ void CPveManager::loadFile(bool allowDefaults) {
         return;
     }
     SaveLoadInfo info;
-    SaveLoadResult res = loadSaveSection(path, kPveKey, text, &info);
+    // The section is one object; anything else is damage, as for text that is not JSON.
+    SaveLoadResult res = loadSaveSection(path, kPveKey, text, &info, SectionShape::Object);
     if (res == SaveLoadResult::Loaded && !text.empty()) {
         readData(text);
         // A damaged file was kept aside and its backup loaded: put the level file back in

@@ -188,6 +188,21 @@ TEST_F(PveTest, EarlyLoadOfADamagedFileLeavesItToInit) {
     EXPECT_EQ(pveJson()["curLevel"]["level"].asInt(), 4);
 }
 
+// A level section that is JSON but not an object (written by hand or by another program)
+// is damage too: the file is kept aside and the backup loaded, instead of loading as a
+// fresh start that the next save would write over the player's progress.
+TEST_F(PveTest, SectionOfTheWrongKindIsDamage) {
+    writePve("{\"curLevel\":{\"level\":4}}\n");
+    writePve("[4]\n");  // the object version is now the backup
+    startGame();
+    EXPECT_EQ(pve()->getCurLevel(), 4);
+    EXPECT_EQ(pveJson()["curLevel"]["level"].asInt(), 4);
+    bool keptAside = false;
+    for (const auto& e : std::filesystem::directory_iterator(root + "/data"))
+        keptAside |= e.path().filename().string().find("data_pve_0.dat.corrupt-") == 0;
+    EXPECT_TRUE(keptAside);
+}
+
 TEST_F(PveTest, FirstClearUnlocksGrantsRewardAndPushesEvent16) {
     startGame();
     EventCounter* cleared = listen(16);
