@@ -44,8 +44,14 @@ if [ "$rc" -ne 2 ]; then
   fail "unknown flag exited $rc, expected 2"
 fi
 
-echo "-- data check on the shipped data"
-"$zavel" --check-data --assets assert
+echo "-- data check on the shipped data, with every picture, sheet, figure and sound it names"
+"$zavel" --check-data --assets assert --check-assets
+
+echo "-- every sound of the sound table ships as a playable file"
+python3 "$(dirname "$0")/../tools/make_sounds.py" --check
+
+echo "-- every picture the tables and the code name has a file or a manifest size"
+python3 "$(dirname "$0")/../tools/make_art_manifest.py" --check
 
 echo "-- animation placeholders cover the avatar and effect tables"
 python3 "$(dirname "$0")/../tools/make_placeholders.py" --check
