@@ -8,17 +8,13 @@
 #include "engine/director/director.h"
 #include "engine/director/gl_view.h"
 #include "engine/platform/clock.h"
+#include "guidemgr.h"
 #include "playermgr.h"
 #include "pvemgr.h"
 #include "sdklogin.h"
 #include "soundmgr.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"
-
-#if __has_include("guidemgr.h")
-#include "guidemgr.h"
-#define ZAVEL_HAVE_GUIDE 1
-#endif
 
 namespace {
 
@@ -75,9 +71,7 @@ void CGameManager::gameStart() {
     CWeaponManager::GetSingleton()->Init();
     CToolManager::GetSingleton()->Init();
     CPveManager::GetSingleton()->Init();
-#ifdef ZAVEL_HAVE_GUIDE
     CGuideManager::GetSingleton()->Init();
-#endif
 }
 
 void CGameManager::Tick(float dt) {

@@ -95,6 +95,8 @@ TEST_F(LaunchTest, StartUpRunsInOrderAndWritesTheFourFiles) {
     EXPECT_EQ(firstWrites, theFourFiles());
     for (const std::string& f : theFourFiles())
         EXPECT_TRUE(engine::files::fileExists(dir + "data/" + f)) << f;
+    // The tutorial manager comes last and listens for window content (event 8).
+    EXPECT_TRUE(CEventsDispatcher::GetSingleton()->hasHandlers(GameEvent::WindowReady));
     // The game loop is scheduled on the scene.
     EXPECT_TRUE(MainScene::getInstance()->isScheduled(&MainScene::gameLoop));
 }
