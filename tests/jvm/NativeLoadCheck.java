@@ -11,6 +11,10 @@ public class NativeLoadCheck {
         System.load(args[0]);
         SdkLogin.onLoginResult(0, "desktop login \u4e2d");
         SdkLogin.onLoginResult(1, null);
+        SdkLogin.onMusciResult(0);
+        SdkLogin.onMusciResult(1);
+        // 0 cancels: nothing was pending, nothing quits.
+        SdkLogin.onQuitResult(0);
         SdkAnalyze.getDeviceID("jvm-device-\u4e2d");
         System.out.println("jvm check: natives of " + args[0] + " load and answer");
     }
@@ -18,6 +22,8 @@ public class NativeLoadCheck {
 
 class SdkLogin {
     static native void onLoginResult(int code, String text);
+    static native void onMusciResult(int value);
+    static native void onQuitResult(int answer);
 }
 
 class SdkAnalyze {

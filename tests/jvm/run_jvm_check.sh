@@ -13,7 +13,8 @@ if [ ! -x "$javac" ]; then javac=$(command -v javac); java=$(command -v java); f
 
 # Every native the Java side calls must be exported under its JNI name.
 exported=$(nm -D --defined-only "$lib")
-for native in Java_com_tavuno_sdk_SdkLogin_onLoginResult Java_com_tavuno_sdk_SdkAnalyze_getDeviceID; do
+for native in Java_com_tavuno_sdk_SdkLogin_onLoginResult Java_com_tavuno_sdk_SdkLogin_onMusciResult \
+              Java_com_tavuno_sdk_SdkLogin_onQuitResult Java_com_tavuno_sdk_SdkAnalyze_getDeviceID; do
   if ! grep -q " T $native\$" <<<"$exported"; then
     echo "jvm check: $native is not exported from $lib"; exit 1
   fi
