@@ -1,0 +1,506 @@
+#include "engine/sdl/window.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/base/log.h"
+#include "engine/director/application.h"
+#include "engine/director/director.h"
+#include "engine/director/gl_view.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/files.h"
+#include "engine/scene/scene.h"
+#include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/painter.h"
+#include "engine/ui/text_field.h"
+
+namespace engine::sdl {
+
+// A view whose frame is the window's drawable.
+class WindowView : public GLView {
+public:
+    explicit WindowView(Window* owner) : owner_(owner) {}
+    ~WindowView() override {
+        if (owner_) owner_->viewGone(this);
+    }
+    bool isHeadless() const override { return false; }
+    void detach() { owner_ = nullptr; }
+
+private:
+    Window* owner_;
+};
+
+bool parseScreenshotArg(const std::string& arg, std::string* file, long* frame) {
+    std::string f = arg;
+    long n = 0;
+    size_t at = arg.rfind('@');
+    if (at != std::string::npos) {
+        std::string num = arg.substr(at + 1);
+        if (num.empty() || num[0] < '0' || num[0] > '9') return false;
+        errno = 0;
+        char* end = nullptr;
+        long v = std::strtol(num.c_str(), &end, 10);
+        if (errno != 0 || *end != '\0' || v < 1 || v > INT_MAX) return false;
+        n = v;
+        f = arg.substr(0, at);
+    }
+    if (f.empty()) return false;
+    if (file) *file = f;
+    if (frame) *frame = n;
+    return true;
+}
+
+bool displayAvailable(std::string* why) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (why) *why = SDL_GetError();
+    return false;
+}
+
+namespace {
+double nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+EventKeyboard::KeyCode keyFor(SDL_Keycode k) {
+    using K = EventKeyboard::KeyCode;
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return K::KEY_BACK;
+        case SDLK_MENU:
+            return K::KEY_MENU;
+        case SDLK_SPACE:
+            return K::KEY_SPACE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return K::KEY_ENTER;
+        case SDLK_LEFT:
+            return K::KEY_LEFT_ARROW;
+        case SDLK_RIGHT:
+            return K::KEY_RIGHT_ARROW;
+        case SDLK_UP:
+            return K::KEY_UP_ARROW;
+        case SDLK_DOWN:
+            return K::KEY_DOWN_ARROW;
+        case SDLK_p:
+            return K::KEY_P;
+        case SDLK_F1:
+            return K::KEY_F1;
+        default:
+            return K::KEY_NONE;
+    }
+}
+}  // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    close();
+}
+
+bool Window::open(const WindowOptions& options) {
+    if (opened_) return true;
+    options_ = options;
+    std::string why;
+    if (!displayAvailable(&why)) {
+        logf(LogLevel::Error, "window: no display (%s)", why.c_str());
+        return false;
+    }
+    videoStarted_ = true;
+    if (!options.screenshot.empty() && !parseScreenshotArg(options.screenshot, &shotFile_, &shotFrame_)) {
+        logf(LogLevel::Error, "window: bad screenshot '%s' (FILE or FILE@FRAME)", options.screenshot.c_str());
+        shotFile_.clear();
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_StopTextInput();
+    openMixerAudio(options.mute);
+
+    GLView::setFactory([this](const std::string& name, const Rect& rect, float) -> GLView* {
+        WindowView* v = createView(name, rect);
+        if (v) v->autorelease();
+        return v;
+    });
+    Director* d = Director::getInstance();
+    d->setInputHook([this] { pumpEvents(); });
+    d->setRenderHook([this](Scene* s) { draw(s); });
+    ui::TextField::setInputMethodHook([](ui::TextField*, bool attached) {
+        if (attached)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    });
+    opened_ = true;
+    nextFrameAt_ = 0;
+    return true;
+}
+
+WindowView* Window::createView(const std::string& name, const Rect& rect) {
+    int w = options_.width > 0 ? options_.width : static_cast<int>(rect.size.width);
+    int h = options_.height > 0 ? options_.height : static_cast<int>(rect.size.height);
+    if (w <= 0 || h <= 0) w = 1280, h = 720;
+    const std::string title = name.empty() ? std::string("Zavel") : name;
+    if (!window_) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            logf(LogLevel::Error, "window: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
+            return nullptr;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            logf(LogLevel::Error, "window: no renderer (%s)", SDL_GetError());
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return nullptr;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0)
+            logf(LogLevel::Info, "window: %dx%d, renderer %s", w, h, info.name);
+        painter_ = std::make_unique<Painter>(renderer_);
+    } else {
+        SDL_SetWindowTitle(window_, title.c_str());
+        if (!isFullscreen()) SDL_SetWindowSize(window_, w, h);
+    }
+    if (view_) view_->detach();
+    view_ = new WindowView(this);
+    view_->setViewName(title);
+    updateFrameSize();
+    return view_;
+}
+
+void Window::viewGone(WindowView* view) {
+    if (view_ == view) view_ = nullptr;
+}
+
+void Window::updateFrameSize() {
+    if (!renderer_ || !view_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) view_->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+bool Window::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::toggleFullscreen() {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateFrameSize();
+}
+
+Vec2 Window::windowToDesign(int x, int y) const {
+    if (!view_ || !window_) return Vec2(static_cast<float>(x), static_cast<float>(y));
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Size& frame = view_->getFrameSize();
+    float sx = ww > 0 ? frame.width / static_cast<float>(ww) : 1;
+    float sy = wh > 0 ? frame.height / static_cast<float>(wh) : 1;
+    return view_->convertWindowToDesign(
+        Vec2((static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy));
+}
+
+void Window::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+void Window::handle(const SDL_Event& e) {
+    EventDispatcher* disp = Director::getInstance()->getEventDispatcher();
+    switch (e.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    closeRequested_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateFrameSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (touchDown_) {
+                        touchDown_ = false;
+                        disp->touchCancelled(0, windowToDesign(0, 0));
+                    }
+                    if (onFocus_)
+                        onFocus_(false);
+                    else
+                        defaultFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (onFocus_)
+                        onFocus_(true);
+                    else
+                        defaultFocus(true);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !touchDown_) {
+                Vec2 p = windowToDesign(e.button.x, e.button.y);
+                Size design = Director::getInstance()->getWinSize();
+                // A finger cannot touch the borders around the game.
+                if (p.x < 0 || p.y < 0 || p.x > design.width || p.y > design.height) break;
+                touchDown_ = true;
+                disp->touchBegan(0, p);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (touchDown_ && (e.motion.state & SDL_BUTTON_LMASK))
+                disp->touchMoved(0, windowToDesign(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && touchDown_) {
+                touchDown_ = false;
+                disp->touchEnded(0, windowToDesign(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (ui::TextField* f = ui::TextField::attachedField()) f->insertText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            SDL_Keycode k = e.key.keysym.sym;
+            if (down && e.key.repeat == 0 && k == SDLK_F11) {
+                toggleFullscreen();
+                break;
+            }
+            if (down && e.key.repeat == 0 && k == SDLK_F12) {
+                f12Screenshot();
+                break;
+            }
+            if (ui::TextField* f = ui::TextField::attachedField()) {
+                if (k == SDLK_BACKSPACE) {
+                    if (down) f->deleteBackward();
+                    break;
+                }
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+                    if (down) f->insertText("\n");
+                    break;
+                }
+            }
+            if (e.key.repeat != 0) break;
+            EventKeyboard::KeyCode code = keyFor(k);
+            if (code != EventKeyboard::KeyCode::KEY_NONE) disp->keyEvent(code, down);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Window::defaultFocus(bool focused) {
+    audio::AudioBackend& a = audio::backend();
+    if (!focused) {
+        if (a.isMusicPlaying()) {
+            a.pauseMusic();
+            musicPausedByFocus_ = true;
+        }
+    } else if (musicPausedByFocus_) {
+        musicPausedByFocus_ = false;
+        a.resumeMusic();
+    }
+}
+
+void Window::draw(Scene* scene) {
+    if (!renderer_ || !view_) return;
+    Director* d = Director::getInstance();
+    last_ = render::buildDrawList(scene, d->getWinSize());
+    paintLast();
+    ++frames_;
+    if (!shotFile_.empty() && !shotDone_ && shotFrame_ > 0 && frames_ == shotFrame_) {
+        shotDone_ = true;
+        if (readPixels(shotFile_))
+            logf(LogLevel::Info, "screenshot: %s (frame %ld)", shotFile_.c_str(), frames_);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::paintLast() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    const Rect& vr = view_->getViewportRect();
+    const Size& frame = view_->getFrameSize();
+    SDL_Rect viewport{static_cast<int>(std::lround(vr.origin.x)),
+                      static_cast<int>(std::lround(frame.height - (vr.origin.y + vr.size.height))),
+                      static_cast<int>(std::lround(vr.size.width)),
+                      static_cast<int>(std::lround(vr.size.height))};
+    painter_->paint(last_, viewport, view_->getScaleX());
+}
+
+bool Window::readPixels(const std::string& path) {
+    if (!renderer_) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    if (!ok) logf(LogLevel::Warning, "screenshot: cannot read the window (%s)", SDL_GetError());
+    if (ok) ok = savePng(s, path);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Window::saveScreenshot(const std::string& path) {
+    if (!renderer_ || !view_) return false;
+    paintLast();
+    return readPixels(path);
+}
+
+void Window::f12Screenshot() {
+    std::string folder = files::writableFolder();
+    if (folder.empty()) {
+        log("screenshot: no writable folder");
+        return;
+    }
+    folder += "screenshots/";
+    if (!files::makeDirs(folder)) {
+        logf(LogLevel::Warning, "screenshot: cannot make %s", folder.c_str());
+        return;
+    }
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string path = folder + "zavel-" + stamp + "-" + std::to_string(++f12Count_) + ".png";
+    if (saveScreenshot(path)) logf(LogLevel::Info, "screenshot: %s", path.c_str());
+}
+
+bool Window::frame() {
+    if (!opened_) return false;
+    Director* d = Director::getInstance();
+    if (closeRequested_) return false;
+    if (!d->mainLoop()) pumpEvents();  // a stopped director still hears the window
+    if (closeRequested_) {
+        if (onClose_) onClose_();
+        return false;
+    }
+    if (options_.pace) {
+        double interval = d->getAnimationInterval();
+        double now = nowSeconds();
+        if (nextFrameAt_ <= 0 || now > nextFrameAt_ + interval) nextFrameAt_ = now;
+        nextFrameAt_ += interval;
+        double wait = nextFrameAt_ - nowSeconds();
+        if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    return true;
+}
+
+void Window::close() {
+    if (!opened_) return;
+    if (!shotFile_.empty() && !shotDone_ && frames_ > 0) {
+        shotDone_ = true;
+        if (shotFrame_ > frames_)
+            logf(LogLevel::Warning,
+                 "screenshot: the run ended at frame %ld, before frame %ld; writing the last", frames_,
+                 shotFrame_);
+        if (saveScreenshot(shotFile_)) logf(LogLevel::Info, "screenshot: %s (last frame)", shotFile_.c_str());
+    }
+    Director* d = Director::getInstance();
+    d->setInputHook({});
+    d->setRenderHook({});
+    GLView::setFactory({});
+    ui::TextField::setInputMethodHook({});
+    if (view_) {
+        view_->detach();
+        view_ = nullptr;
+    }
+    painter_.reset();
+    closeMixerAudio();
+    FontBook::instance().closeAll();
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+    opened_ = false;
+}
+
+int runWindowed(Application& app, const WindowOptions& options, long frames) {
+    std::string why;
+    if (!displayAvailable(&why)) {
+        std::fprintf(stderr, "zavel: no display to open a window on (%s); run with --headless\n",
+                     why.c_str());
+        return 2;
+    }
+    Window window;
+    if (!window.open(options)) return 2;
+    if (!app.launch()) {
+        window.close();
+        return 1;
+    }
+    Director* d = Director::getInstance();
+    for (long i = 0; (frames <= 0 || i < frames) && !d->hasEnded(); ++i)
+        if (!window.frame()) break;
+    if (!d->hasEnded()) d->end();
+    window.close();
+    return 0;
+}
+
+// ---- headless screenshots -----------------------------------------------------------
+
+HeadlessScreenshot::HeadlessScreenshot(const std::string& spec) {
+    ok_ = parseScreenshotArg(spec, &file_, &frame_);
+    if (!ok_) return;
+    Director::getInstance()->setRenderHook([this](Scene* s) {
+        ++frames_;
+        if (written_ || failed_) return;
+        last_ = render::buildDrawList(s, Director::getInstance()->getWinSize());
+        if (frame_ > 0 && frames_ == frame_) write();
+    });
+}
+
+HeadlessScreenshot::~HeadlessScreenshot() {
+    if (ok_) Director::getInstance()->setRenderHook({});
+}
+
+bool HeadlessScreenshot::write() {
+    bool ok = renderToPng(last_, file_);
+    if (ok) {
+        written_ = true;
+        logf(LogLevel::Info, "screenshot: %s (frame %ld)", file_.c_str(), frames_);
+    } else {
+        failed_ = true;
+    }
+    return ok;
+}
+
+bool HeadlessScreenshot::finish() {
+    if (!ok_ || written_) return written_;
+    if (failed_) return false;
+    if (frames_ == 0) {
+        log("screenshot: no frame was drawn");
+        return false;
+    }
+    if (frame_ > frames_)
+        logf(LogLevel::Warning, "screenshot: the run ended at frame %ld, before frame %ld; writing the last",
+             frames_, frame_);
+    return write();
+}
+
+}  // namespace engine::sdl
