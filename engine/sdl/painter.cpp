@@ -154,7 +154,11 @@ void Painter::texture(const Quad& q, SDL_Texture* tex, const SDL_FRect& uv, bool
         SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                      static_cast<int>(std::lround(uv.w * tw)), static_cast<int>(std::lround(uv.h * th))};
         int flip = (mx ? SDL_FLIP_HORIZONTAL : 0) | (my ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer_, tex, &src, &q.rect, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // The software renderer's mirrored copy is much slower: only mirror when asked.
+        if (flip == 0)
+            SDL_RenderCopyF(renderer_, tex, &src, &q.rect);
+        else
+            SDL_RenderCopyExF(renderer_, tex, &src, &q.rect, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     float u0 = uv.x, u1 = uv.x + uv.w, v0 = uv.y, v1 = uv.y + uv.h;  // v0: top of the picture

@@ -1,0 +1,193 @@
+// The off-screen painter: placeholders, clipping, order, texts and real
+// pictures, and headless screenshots of a running scene.
+
+#include "engine/sdl/painter.h"
+
+#include <SDL_ttf.h>
+
+#include "engine/headless/runner.h"
+#include "engine/platform/files.h"
+#include "engine/scene/sprite.h"
+#include "engine/sdl/window.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "sdl_test_support.h"
+
+using namespace engine;
+using namespace sdl_test;
+using render::DrawItem;
+using render::DrawKind;
+
+namespace {
+
+DrawItem box(float x, float y, float w, float h, const Color4B& c) {
+    DrawItem d;
+    d.kind = DrawKind::Box;
+    d.local = Rect(0, 0, w, h);
+    d.toDesign.tx = x;
+    d.toDesign.ty = y;
+    d.color = c;
+    return d;
+}
+
+render::DrawList list(std::vector<DrawItem> items, float w = 100, float h = 100) {
+    render::DrawList l;
+    l.designSize = Size(w, h);
+    l.items = std::move(items);
+    return l;
+}
+
+TEST(Painter, DesignSpaceIsYUpAndLaterItemsCoverEarlierOnes) {
+    Picture p(
+        sdl::renderToSurface(list({box(0, 0, 50, 50, Color4B::RED), box(25, 25, 50, 50, Color4B::BLUE)})));
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.w(), 100);
+    EXPECT_EQ(p.at(10, 90), 0xff0000ff);  // bottom-left: red
+    EXPECT_EQ(p.at(40, 60), 0x0000ffff);  // the overlap: blue on top
+    EXPECT_EQ(p.at(90, 10), 0x000000ff);  // top-right: background
+}
+
+TEST(Painter, ClipsAndOpacityAndRotation) {
+    DrawItem clipped = box(0, 0, 100, 100, Color4B::GREEN);
+    clipped.clipped = true;
+    clipped.clip = Rect(0, 0, 30, 30);
+    DrawItem faint = box(60, 60, 40, 40, Color4B(255, 255, 255, 128));
+    DrawItem turned = box(0, 0, 20, 20, Color4B::YELLOW);
+    // 45 degrees about its own centre, placed at (50, 50) of the picture... but
+    // mirrored tests are enough: a rotated quad still covers its centre.
+    float c = 0.70710678f;
+    turned.local = Rect(-10, -10, 20, 20);
+    turned.toDesign = AffineTransform{c, -c, c, c, 50, 20};
+    Picture p(sdl::renderToSurface(list({clipped, faint, turned})));
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.at(10, 90), 0x00ff00ff);  // inside the clip
+    EXPECT_EQ(p.at(50, 50), 0x000000ff);  // outside it
+    uint32_t grey = p.at(80, 20);
+    EXPECT_NEAR(static_cast<int>(grey >> 24), 128, 2);
+    EXPECT_EQ(p.at(50, 80), 0xffff00ff);          // the rotated quad's centre
+    EXPECT_EQ(p.at(50 + 11, 80), 0xffff00ff);     // a diamond reaches 14 pixels out
+    EXPECT_EQ(p.at(50 + 9, 80 - 9), 0x000000ff);  // but not into its box's corner
+}
+
+TEST(Painter, MissingArtIsABoxColouredFromItsPathWithItsName) {
+    DrawItem img = box(10, 10, 80, 40, Color4B::WHITE);
+    img.kind = DrawKind::Image;
+    img.art = "gui/nowhere/missing.png";
+    img.label = "btn_start";
+    Picture p(sdl::renderToSurface(list({img})));
+    ASSERT_TRUE(p.ok());
+    Color4B expect = render::placeholderColor(img.art);
+    uint32_t edge = p.at(14, 85);  // inside the box, away from the label
+    EXPECT_NEAR(static_cast<int>(edge >> 24), expect.r * 200 / 255, 3);
+    EXPECT_NEAR(static_cast<int>((edge >> 16) & 255), expect.g * 200 / 255, 3);
+    EXPECT_EQ(p.at(5, 5), 0x000000ff);
+    if (sdl::FontBook::instance().available()) {
+        // The label puts other colours in the middle of the box.
+        bool ink = false;
+        for (int x = 20; x < 80; ++x) ink |= p.at(x, 70) != edge;
+        EXPECT_TRUE(ink);
+    }
+}
+
+TEST(Painter, TextsAreDrawnWithTheTrueTypeFont) {
+    if (!sdl::FontBook::instance().available()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    EXPECT_NE(sdl::FontBook::instance().path().find("DejaVuSans"), std::string::npos);
+    DrawItem t = box(0, 0, 200, 50, Color4B::WHITE);
+    t.kind = DrawKind::Text;
+    t.text = "Zavel";
+    t.fontSize = 30;
+    t.hAlign = render::Align::Center;
+    t.vAlign = render::Align::Center;
+    Picture p(sdl::renderToSurface(list({t}, 200, 50)));
+    ASSERT_TRUE(p.ok());
+    int lit = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x) lit += (p.at(x, y) >> 24) > 128;
+    EXPECT_GT(lit, 100);
+    // Centred: nothing at the far left or right.
+    for (int y = 0; y < 50; ++y) {
+        EXPECT_EQ(p.at(2, y), 0x000000ffu);
+        EXPECT_EQ(p.at(197, y), 0x000000ffu);
+    }
+}
+
+TEST(Painter, RealPicturesAreDrawnFromTheSearchRoots) {
+    std::string dir = tempPath("art");
+    ASSERT_TRUE(files::makeDirs(dir + "/gui"));
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, 0, 200, 0, 255));
+    SDL_Rect right{2, 0, 2, 2};
+    SDL_FillRect(src, &right, SDL_MapRGBA(src->format, 200, 0, 0, 255));
+    ASSERT_TRUE(sdl::savePng(src, dir + "/gui/pic.png"));
+    SDL_FreeSurface(src);
+    files::setSearchPaths({dir});
+
+    DrawItem img = box(0, 0, 40, 20, Color4B::WHITE);
+    img.kind = DrawKind::Image;
+    img.art = "gui/pic.png";
+    DrawItem flipped = img;
+    flipped.toDesign.ty = 50;
+    flipped.flipX = true;
+    DrawItem half = img;  // the right half only (a sprite-sheet rectangle)
+    half.toDesign.ty = 25;
+    half.source = Rect(2, 0, 2, 2);
+    Picture p(sdl::renderToSurface(list({img, flipped, half})));
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.at(5, 95), 0x00c800ffu);
+    EXPECT_EQ(p.at(35, 95), 0xc80000ffu);
+    EXPECT_EQ(p.at(5, 45), 0xc80000ffu);  // mirrored
+    EXPECT_EQ(p.at(5, 70), 0xc80000ffu);  // only the red half, stretched
+    files::resetForTests();
+    std::remove((dir + "/gui/pic.png").c_str());
+}
+
+TEST(HeadlessScreenshotTest, WritesTheFrameAtTheDesignSize) {
+    std::string shot = tempPath("headless.png");
+    const char* keep = std::getenv("ZAVEL_KEEP_SHOTS");
+    if (keep && *keep) shot = std::string(keep) + "/headless.png";
+    {
+        sdl::HeadlessScreenshot camera(shot + "@3");
+        ASSERT_TRUE(camera.ok());
+        headless::Runner runner;
+        TestApp app;
+        ASSERT_TRUE(app.launch());
+        runner.step();
+        Scene* scene = Director::getInstance()->getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        ui::Layout* panel = ui::Layout::create();
+        panel->setContentSize(Size(300, 200));
+        panel->setPosition(Vec2(700, 300));
+        panel->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+        panel->setBackGroundColor(Color3B(200, 180, 40));
+        panel->setClippingEnabled(true);
+        scene->addChild(panel);
+        ui::Text* title = ui::Text::create("Sure to quit?", "", 32);
+        title->setPosition(Vec2(150, 180));
+        title->setTextColor(Color4B(20, 20, 20, 255));
+        panel->addChild(title);
+        runner.steps(4);
+        EXPECT_TRUE(camera.written());
+        EXPECT_TRUE(camera.finish());
+    }
+    Picture p(shot);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.w(), 1280);
+    EXPECT_EQ(p.h(), 720);
+    EXPECT_FALSE(p.allOneColour());
+    EXPECT_EQ(p.at(750, 720 - 310), 0xc8b428ffu);  // the panel
+    EXPECT_EQ(p.at(1100, 100), 0x1e3c5affu);       // the backdrop
+    if (!keep) std::remove(shot.c_str());
+    Director::getInstance()->reset();
+}
+
+TEST(HeadlessScreenshotTest, ABadSpecOrNoFrameWritesNothing) {
+    EXPECT_FALSE(sdl::HeadlessScreenshot("x.png@0").ok());
+    std::string shot = tempPath("never.png");
+    sdl::HeadlessScreenshot camera(shot);
+    LogCapture logs;
+    EXPECT_FALSE(camera.finish());
+    EXPECT_EQ(logs.count("no frame was drawn"), 1);
+    EXPECT_FALSE(Picture(shot).ok());
+}
+
+}  // namespace
