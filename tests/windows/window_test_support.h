@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/commonconfig.h"
 #include "core/eventcenter.h"
+#include "engine/platform/audio.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
@@ -100,6 +102,13 @@ protected:
         engine::setLogSink([this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
         engine::files::setSearchPaths({std::string(ZAVEL_SOURCE_DIR) + "/tests/windows/fixtures",
                                        std::string(ZAVEL_SOURCE_DIR) + "/assert"});
+        // The click sound, so button feedback can be heard on the recording backend.
+        CCommonConfig::GetSingleton()->soundTable.Open(
+            "sounds\n"
+            "id\tpath\tmax\ttime\n"
+            "1003\tsounds/click.wav\t0\t0\n",
+            true);
+        engine::audio::setBackend(nullptr);
         runner = std::make_unique<engine::headless::Runner>();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
@@ -119,6 +128,13 @@ protected:
     void TearDown() override { engine::setLogSink({}); }
 
     bool tap(float x, float y) { return runner->tap(Vec2(x, y)); }
+    bool tap(const Vec2& p) { return runner->tap(p); }
+    // Effects played so far on the recording backend.
+    static int clicks() {
+        int n = 0;
+        for (const auto& call : engine::audio::recorder()->calls()) n += call.op == "playEffect";
+        return n;
+    }
     // Frames of 1/60 s until `seconds` have passed.
     void advance(double seconds) { runner->advance(seconds); }
 
