@@ -3,32 +3,12 @@
 #include "core/eventcenter.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
-#include "engine/director/director.h"
 #include "engine/ui/scroll_view.h"
+#include "gamemgr.h"
 #include "guidemgr.h"
 #include "ui/WindowManager.h"
 
-#if __has_include("gamemgr.h")
-#include "gamemgr.h"
-#define ZAVEL_WINDOWS_HAVE_GAME_MANAGER 1
-#endif
-
 namespace _ui::window::Private {
-
-namespace {
-
-// Every window root gets the game size: 1280 wide, the height adapted to the screen.
-engine::Size gameSize() {
-#ifdef ZAVEL_WINDOWS_HAVE_GAME_MANAGER
-    return CGameManager::GetSingleton()->getGameSize();
-#else
-    engine::Size size = engine::Director::getInstance()->getWinSize();
-    if (size.width <= 0 || size.height <= 0) size = engine::Size(1280, 720);
-    return size;
-#endif
-}
-
-}  // namespace
 
 // ---- Listener -------------------------------------------------------------------------
 
@@ -71,7 +51,8 @@ bool BaseWindow::init(UILayoutEx* root, bool touch) {
     listener = Listener::create(getTag());
     if (listener) listener->retain();
     layout = root;
-    layout->setContentSize(gameSize());
+    // 1280 wide, the height adapted to the screen.
+    layout->setContentSize(CGameManager::GetSingleton()->getGameSize());
     layout->retain();
     layout->setTag(getTag());
     layout->setEventListener(listener);

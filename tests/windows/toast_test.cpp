@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "ui/CommonFunc.h"
 #include "ui/window/AlertResult.h"
+#include "uiport.h"
 #include "window_test_support.h"
 
 using namespace wintest;
@@ -106,4 +107,12 @@ TEST_F(ToastTest, TouchesPassThroughToTheWindowBelow) {
     EXPECT_TRUE(tap(onPlate));
     EXPECT_EQ(journal(), (std::vector<std::string>{"root 91 0", "root 91 2"}));
     EXPECT_TRUE(manager->isTopWin(4));
+}
+
+TEST_F(ToastTest, TheProgressionPortShowsTheToast) {
+    CUiPort::alert(2, "ui_energy_notenough");
+    EXPECT_TRUE(manager->isOpen(4));
+    EXPECT_TRUE(CUiPort::get().hasWindow(3));
+    EXPECT_FALSE(CUiPort::get().hasWindow(12));  // not built yet: not in the table
+    EXPECT_TRUE(CUiPort::get().isTopWin(4));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/layer.h"
 #include "engine/ui/layout.h"
+#include "gamemgr.h"
 #include "window_test_support.h"
 
 using namespace wintest;
@@ -40,6 +41,21 @@ TEST_F(WindowManagerTest, ReopeningPutsTheWindowOnTopWithFreshEvents) {
     long b = children.getIndex(manager->getWindow(92)->getLayout());
     EXPECT_GT(a, b);
     EXPECT_EQ(children.back(), manager->getMask());  // the mask stays above every window
+}
+
+TEST_F(WindowManagerTest, RootsGetTheGameSizeAndTheWindowTag) {
+    _ui::WindowManager::BaseWindow* a = manager->getWindow(91);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getLayout()->getContentSize(), CGameManager::GetSingleton()->getGameSize());
+    EXPECT_EQ(a->getLayout()->getTag(), 91);
+    EXPECT_EQ(manager->getWindowLayer()->getParent(), scene);
+    EXPECT_EQ(manager->getWindowLayer()->getLocalZOrder(), 2);
+    EXPECT_EQ(manager->getMask()->getLocalZOrder(), 10000);
+    EXPECT_FALSE(manager->getMask()->isTouchEnabled());
+    // The shipped windows are in the table; windows still to be built are not.
+    EXPECT_TRUE(manager->hasCreator(3));
+    EXPECT_TRUE(manager->hasCreator(4));
+    EXPECT_FALSE(manager->hasCreator(0));
 }
 
 TEST_F(WindowManagerTest, EnterRunsBeforeOpenAndExitBeforeClose) {
