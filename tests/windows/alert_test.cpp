@@ -83,6 +83,15 @@ TEST_F(AlertTest, ShowsItsTextsInBlackAndClicksOnPress) {
     EXPECT_EQ(clicks(), 1);
 }
 
+TEST_F(AlertTest, ATapOnThePanelOutsideTheButtonsAnswersNothing) {
+    ASSERT_TRUE(openBox());
+    popIn();
+    EXPECT_TRUE(tap(at("txt_1")));
+    advance(0.5);
+    EXPECT_TRUE(opener.answers.empty());
+    EXPECT_TRUE(manager->isOpen(3));
+}
+
 TEST_F(AlertTest, OkThenCancelDuringTheShrinkAnswersOnceWithFalse) {
     ASSERT_TRUE(openBox());
     popIn();
