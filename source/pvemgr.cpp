@@ -426,10 +426,11 @@ void CPveManager::checkSheepDays() {
     int days = std::abs(BaseFunction::checkTimePassDay(lastSheepChangeTime, now));
     if (days == 0) return;
     lastSheepChangeTime = now;
-    useOtherItem(1, days);
     randLeft = iniInt("rand_times");
     randLeftAdd = iniInt("rand_add_times");
     lastRandAddTime = now;
+    // Spending the bonus days writes the file: last, so that write holds the whole day change.
+    useOtherItem(1, days);
 }
 
 int CPveManager::getRandTickTime() const {

@@ -4,6 +4,7 @@
 
 #include "core/commonconfig.h"
 #include "core/eventsdispatcher.h"
+#include "engine/platform/json.h"
 #include "playermgr.h"
 #include "progression/prog3_env.h"
 #include "pvemgr.h"
@@ -99,6 +100,29 @@ TEST_F(StoreTest, DayChangeSpendsCalendarDays) {
     pve()->Tick(0.016f);
     ASSERT_NE(pve()->getOtherDataByType(1), nullptr);  // stays in the list at 0
     EXPECT_EQ(pve()->getOtherDataByType(1)->num, 0);
+}
+
+// With the coin bonus, spending its days is what writes the level file at a day change:
+// that write must already hold the day's refilled plays, or an app killed before the next
+// autosave comes back on the new day with yesterday's empty slot machine.
+TEST_F(StoreTest, DayChangeWriteCarriesTheRefilledPlays) {
+    writePve("{\"curLevel\":{\"level\":3}}\n");
+    startGame();
+    at(utc(2026, 3, 10, 12));
+    pve()->Tick(0.016f);
+    pve()->addOtherData(storeRow(1));  // 5 days of coin bonus
+    for (int i = 0; i < 3; ++i) ASSERT_NE(pve()->getRandomGameId(), 0);
+    ASSERT_EQ(pve()->getRandLeftTimes(), 0);
+
+    at(utc(2026, 3, 11, 9));
+    pve()->Tick(0.016f);  // a new day: one day of the bonus spent, the plays refilled
+    Json::Value v;
+    ASSERT_TRUE(engine::json::parse(pveText(), &v));
+    EXPECT_EQ(v["otherList"][0]["num"].asInt(), 4);
+    EXPECT_EQ(v["last_sheep_change_time"].asInt(), (int)utc(2026, 3, 11, 9));
+    EXPECT_EQ(v["rand_left"].asInt(), 3);
+    EXPECT_EQ(v["rand_left_add"].asInt(), 2);
+    EXPECT_EQ(v["last_rand_add_time"].asInt(), (int)utc(2026, 3, 11, 9));
 }
 
 TEST_F(StoreTest, PlaysComeBackUpToTheDaysLimit) {
