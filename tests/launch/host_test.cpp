@@ -217,3 +217,21 @@ TEST_F(HostTest, SigtermTakesTheConfirmedQuitPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostTest, WindowedRunOnDummyDriversSavesAndQuits) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    HostRun r = runHost({"--frames", "20", "--data-dir", dir + "/w", "--window", "1024x768", "--mute"});
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    if (r.output.find("no window backend in this build") != std::string::npos) GTEST_SKIP() << "built without SDL";
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("quitting: frame limit reached"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("---MainScene::onExit---"), std::string::npos) << r.output;
+    for (const char* name : {"data_player_0.dat", "data_weapon_0.dat", "data_tool_0.dat", "data_pve_0.dat"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/w/data/" + name)) << name;
+}
+
+}  // namespace
