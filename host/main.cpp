@@ -334,6 +334,7 @@ int main(int argc, char** argv) {
     std::string assets = findAssets(opts);
     if (assets.empty()) return 1;
     CResourceManager::setAssetsFolder(assets);
+    engine::logf(engine::LogLevel::Debug, "assets: %s", assets.c_str());
     if (!setUpFiles(opts)) return 1;
 
     std::unique_ptr<host::FrameBackend> backend =
