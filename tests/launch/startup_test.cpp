@@ -106,8 +106,10 @@ TEST_F(LaunchTest, TheFirstTickDeliversEvent19) {
     CGameManager* game = CGameManager::GetSingleton();
     EXPECT_FALSE(game->isConfigLoaded());
     EXPECT_EQ(CEventsDispatcher::GetSingleton()->queuedCount(), 1);
-    ticks(1);
+    // The next frame's game-loop tick delivers it.
+    engine::Director::getInstance()->drawScene(1.0f / 60.0f);
     EXPECT_TRUE(game->isConfigLoaded());
+    EXPECT_EQ(CEventsDispatcher::GetSingleton()->queuedCount(), 0);
     // Event 18 is listened to but never pushed.
     EXPECT_FALSE(game->isLoadingFinished());
     EXPECT_TRUE(CEventsDispatcher::GetSingleton()->hasHandlers(GameEvent::LoadingFinished));
