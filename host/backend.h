@@ -4,6 +4,7 @@
 // or in a window. The game is the same either way.
 
 #include <memory>
+#include <string>
 
 namespace host {
 
@@ -18,15 +19,27 @@ public:
     virtual bool frame() = 0;
     // After the last frame.
     virtual void close() {}
+    // A scripted touch (kind 0 down, 1 move, 2 up) at a game point. The window
+    // backend turns it into a mouse event at the window point that shows it, so it
+    // travels the player's path (letterbox included); false: deliver it directly.
+    virtual bool injectTouch(int kind, float x, float y) {
+        (void)kind, (void)x, (void)y;
+        return false;
+    }
+    // The exit code when open() failed: 2 when there is no display to open a window on.
+    virtual int openFailureCode() const { return 1; }
 };
 
 // What the window backend is asked for on the command line.
 struct WindowSettings {
     int width = 0, height = 0;  // 0: the size the game asks for
     bool mute = false;          // no audio device
+    bool fullscreen = false;
+    std::string screenshot;  // "FILE[@FRAME]", empty for none
 };
 
-std::unique_ptr<FrameBackend> makeHeadlessBackend();
+// screenshot: "FILE[@FRAME]" rendered off-screen (needs the SDL build), empty for none.
+std::unique_ptr<FrameBackend> makeHeadlessBackend(const std::string& screenshot = "");
 // The window backend, or null in a build without one.
 std::unique_ptr<FrameBackend> makeWindowBackend(const WindowSettings& settings);
 

@@ -1,5 +1,14 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "engine/director/director.h"
 #include "host/backend.h"
+
+#if defined(ZAVEL_HAVE_SDL_BACKEND) && __has_include("engine/sdl/window.h")
+#include "engine/sdl/window.h"
+#define ZAVEL_HEADLESS_SCREENSHOTS 1
+#endif
 
 namespace host {
 
@@ -7,19 +16,42 @@ namespace {
 
 class HeadlessBackend : public FrameBackend {
 public:
+    explicit HeadlessBackend(std::string screenshot) : screenshot_(std::move(screenshot)) {}
     const char* name() const override { return "headless"; }
-    bool open() override { return true; }
+    bool open() override {
+        if (screenshot_.empty()) return true;
+#ifdef ZAVEL_HEADLESS_SCREENSHOTS
+        // Renders the same draw list as the window, into an off-screen surface.
+        camera_ = std::make_unique<engine::sdl::HeadlessScreenshot>(screenshot_);
+        return camera_->ok();
+#else
+        std::fprintf(stderr, "zavel: --screenshot needs a build with SDL2\n");
+        return false;
+#endif
+    }
     bool frame() override {
         engine::Director* d = engine::Director::getInstance();
         d->drawScene(static_cast<float>(d->getAnimationInterval()));
         return true;
     }
+    void close() override {
+#ifdef ZAVEL_HEADLESS_SCREENSHOTS
+        if (camera_) camera_->finish();
+        camera_.reset();
+#endif
+    }
+
+private:
+    std::string screenshot_;
+#ifdef ZAVEL_HEADLESS_SCREENSHOTS
+    std::unique_ptr<engine::sdl::HeadlessScreenshot> camera_;
+#endif
 };
 
 }  // namespace
 
-std::unique_ptr<FrameBackend> makeHeadlessBackend() {
-    return std::make_unique<HeadlessBackend>();
+std::unique_ptr<FrameBackend> makeHeadlessBackend(const std::string& screenshot) {
+    return std::make_unique<HeadlessBackend>(screenshot);
 }
 
 }  // namespace host

@@ -21,12 +21,15 @@ public:
         if (!engine::sdl::displayAvailable(&why)) {
             std::fprintf(stderr, "zavel: no display to open a window on (%s); run with --headless\n",
                          why.c_str());
+            noDisplay_ = true;
             return false;
         }
         engine::sdl::WindowOptions options;
         options.width = settings_.width;
         options.height = settings_.height;
         options.mute = settings_.mute;
+        options.fullscreen = settings_.fullscreen;
+        options.screenshot = settings_.screenshot;
         if (!window_.open(options)) {
             std::fprintf(stderr, "zavel: the window did not open\n");
             return false;
@@ -35,9 +38,16 @@ public:
     }
     bool frame() override { return window_.frame(); }
     void close() override { window_.close(); }
+    bool injectTouch(int kind, float x, float y) override {
+        using Phase = engine::sdl::Window::MousePhase;
+        Phase phase = kind == 0 ? Phase::Down : kind == 1 ? Phase::Move : Phase::Up;
+        return window_.pushMouse(phase, engine::Vec2(x, y));
+    }
+    int openFailureCode() const override { return noDisplay_ ? 2 : 1; }
 
 private:
     WindowSettings settings_;
+    bool noDisplay_ = false;
     engine::sdl::Window window_;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/director/gl_view.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/files.h"
+#include "engine/render/draw_list.h"
 #include "gameapp.h"
 #include "gamemgr.h"
 #include "host/backend.h"
@@ -41,12 +42,14 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool mute = false;
+    bool fullscreen = false;
     long frames = -1;  // -1: until the game ends
     int windowWidth = 0, windowHeight = 0;
     std::string dataDir;
     std::string assetsDir;
     std::string analyticsLog;
     std::string scriptFile;
+    std::string screenshot;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 
@@ -63,6 +66,10 @@ void printUsage() {
         "                        the program, else the source tree's assert/)\n"
         "  --window WxH          the screen size the game adapts to (default 1280x720)\n"
         "  --mute                music and sound off\n"
+        "  --fullscreen          start the window fullscreen (F11 toggles it)\n"
+        "  --screenshot FILE[@FRAME]\n"
+        "                        write a PNG of frame FRAME (default: the last frame), in the\n"
+        "                        window or headless\n"
         "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
         "  --analytics-log FILE  append every analytics report to FILE as a JSON line\n"
         "  --script FILE         replay touches and back-key presses from FILE (see README)\n"
@@ -116,6 +123,13 @@ int parseArgs(int argc, char** argv, Options* o) {
             o->headless = true;
         } else if (std::strcmp(a, "--mute") == 0) {
             o->mute = true;
+        } else if (std::strcmp(a, "--fullscreen") == 0) {
+            o->fullscreen = true;
+        } else if (std::strcmp(a, "--screenshot") == 0) {
+            if (!value || !engine::render::parseScreenshotSpec(value, nullptr, nullptr))
+                return needs("--screenshot needs FILE or FILE@FRAME with FRAME above 0");
+            o->screenshot = value;
+            ++i;
         } else if (std::strcmp(a, "--frames") == 0) {
             if (!parseLongArg(value, 1, INT_MAX, &o->frames))
                 return needs("--frames needs a whole number of frames above 0");
@@ -256,7 +270,7 @@ void confirmedQuit(const char* why) {
 }
 
 int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::ScriptCommand> script) {
-    if (!backend.open()) return 1;
+    if (!backend.open()) return backend.openFailureCode();
     engine::Director* director = engine::Director::getInstance();
     if (o.windowWidth > 0) {
         engine::GLView* view = engine::GLView::createWithRect(
@@ -284,6 +298,12 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
         return 1;
     }
     host::ScriptPlayer player(std::move(script));
+    player.setTouchSink([&backend](const host::ScriptCommand& c) {
+        int kind = c.kind == host::ScriptCommand::Kind::Down   ? 0
+                   : c.kind == host::ScriptCommand::Kind::Move ? 1
+                                                               : 2;
+        return backend.injectTouch(kind, c.x, c.y);
+    });
     // Headless runs without --frames stop after one minute of game time.
     long limit = o.frames > 0 ? o.frames : (o.headless ? 3600 : -1);
     for (long frame = 1; !director->hasEnded(); ++frame) {
@@ -338,8 +358,9 @@ int main(int argc, char** argv) {
     if (!setUpFiles(opts)) return 1;
 
     std::unique_ptr<host::FrameBackend> backend =
-        opts.headless ? host::makeHeadlessBackend()
-                      : host::makeWindowBackend({opts.windowWidth, opts.windowHeight, opts.mute});
+        opts.headless ? host::makeHeadlessBackend(opts.screenshot)
+                      : host::makeWindowBackend({opts.windowWidth, opts.windowHeight, opts.mute,
+                                                 opts.fullscreen, opts.screenshot});
     if (!backend) {
         std::fprintf(stderr, "zavel: no window backend in this build; run with --headless\n");
         return 1;

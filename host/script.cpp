@@ -88,6 +88,7 @@ void ScriptPlayer::beforeFrame(long frame) {
     engine::Director* director = engine::Director::getInstance();
     while (next_ < commands_.size() && commands_[next_].frame <= frame) {
         ScriptCommand c = commands_[next_++];
+        if (sink_ && c.kind != ScriptCommand::Kind::Back && c.touchId == 0 && sink_(c)) continue;
         director->postInput([c] {
             engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
             engine::Vec2 p(c.x, c.y);

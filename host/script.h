@@ -12,6 +12,7 @@
 // coordinates (origin bottom-left, 1280 wide). Commands of one frame are delivered
 // in file order in that frame's input step.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>* commands, 
 class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<ScriptCommand> commands);
+    // Touch 0's commands go here first (the window's mouse); it returns false to
+    // have them delivered directly.
+    void setTouchSink(std::function<bool(const ScriptCommand&)> sink) { sink_ = std::move(sink); }
     // Hands the commands of this frame to the director's input queue.
     void beforeFrame(long frame);
     bool done() const { return next_ >= commands_.size(); }
@@ -41,6 +45,7 @@ public:
 private:
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
+    std::function<bool(const ScriptCommand&)> sink_;
 };
 
 }  // namespace host

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/anim/armature.h"
 #include "engine/anim/bone.h"
@@ -316,6 +319,26 @@ DrawList buildDrawList(Node* root, const Size& designSize) {
 DrawList buildRunningSceneList() {
     Director* d = Director::getInstance();
     return buildDrawList(d->getRunningScene(), d->getWinSize());
+}
+
+bool parseScreenshotSpec(const std::string& spec, std::string* file, long* frame) {
+    std::string f = spec;
+    long n = 0;
+    size_t at = spec.rfind('@');
+    if (at != std::string::npos) {
+        std::string num = spec.substr(at + 1);
+        if (num.empty() || num[0] < '0' || num[0] > '9') return false;
+        errno = 0;
+        char* end = nullptr;
+        long v = std::strtol(num.c_str(), &end, 10);
+        if (errno != 0 || *end != '\0' || v < 1 || v > INT_MAX) return false;
+        n = v;
+        f = spec.substr(0, at);
+    }
+    if (f.empty()) return false;
+    if (file) *file = f;
+    if (frame) *frame = n;
+    return true;
 }
 
 Color4B placeholderColor(const std::string& art) {

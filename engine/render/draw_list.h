@@ -84,6 +84,11 @@ DrawList buildRunningSceneList();
 // Coordinates are the quad's bottom-left corner and size in design space.
 std::string dumpDrawList(const DrawList& list);
 
+// Parses a screenshot request "FILE[@FRAME]": the PNG to write and the frame
+// after which to write it (0: the last frame). False for an empty file name or a
+// frame that is not a whole number above 0.
+bool parseScreenshotSpec(const std::string& spec, std::string* file, long* frame);
+
 // A stable, clearly visible colour for a placeholder of that art name.
 Color4B placeholderColor(const std::string& art);
 

@@ -284,13 +284,21 @@ void Painter::drawPlaceholder(const DrawItem& d, const std::string& label, const
     outline(q, Color4B(static_cast<uint8_t>(fillC.r / 2), static_cast<uint8_t>(fillC.g / 2),
                        static_cast<uint8_t>(fillC.b / 2), d.color.a));
     float boxH = d.local.size.height;
-    float size = std::min(16.0f, boxH * (second.empty() ? 0.6f : 0.4f));
-    if (size * scale_ < 6) return;
     Color4B ink = inkOn(fillC, d.color.a);
     if (second.empty()) {
-        drawText(d, label, size, Align::Center, Align::Center, ink);
+        // The name sits small in the top-left corner, so titles and texts drawn on
+        // the box stay readable.
+        float size = std::min(12.0f, boxH * 0.45f);
+        if (size * scale_ < 6) return;
+        DrawItem corner = d;
+        float pad = std::min(3.0f, d.local.size.width * 0.05f);
+        corner.local = Rect(d.local.origin.x + pad, d.local.origin.y, std::max(0.0f, d.local.size.width - 2 * pad),
+                            d.local.size.height - pad);
+        drawText(corner, label, size, Align::Start, Align::End, ink);
         return;
     }
+    float size = std::min(16.0f, boxH * 0.4f);
+    if (size * scale_ < 6) return;
     DrawItem top = d;
     top.local = Rect(d.local.origin.x, d.local.getMidY(), d.local.size.width, d.local.size.height / 2);
     drawText(top, label, size, Align::Center, Align::Start, ink);

@@ -39,26 +39,6 @@ private:
     Window* owner_;
 };
 
-bool parseScreenshotArg(const std::string& arg, std::string* file, long* frame) {
-    std::string f = arg;
-    long n = 0;
-    size_t at = arg.rfind('@');
-    if (at != std::string::npos) {
-        std::string num = arg.substr(at + 1);
-        if (num.empty() || num[0] < '0' || num[0] > '9') return false;
-        errno = 0;
-        char* end = nullptr;
-        long v = std::strtol(num.c_str(), &end, 10);
-        if (errno != 0 || *end != '\0' || v < 1 || v > INT_MAX) return false;
-        n = v;
-        f = arg.substr(0, at);
-    }
-    if (f.empty()) return false;
-    if (file) *file = f;
-    if (frame) *frame = n;
-    return true;
-}
-
 bool displayAvailable(std::string* why) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
@@ -152,7 +132,12 @@ WindowView* Window::createView(const std::string& name, const Rect& rect) {
     const std::string title = name.empty() ? std::string("Zavel") : name;
     if (!window_) {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Fullscreen with a size given: the game adapts to that size and the screen
+        // shows it letterboxed, from the first frame on. Without one it adapts to the screen.
+        if (options_.fullscreen && options_.width > 0)
+            fullscreenAtFirstFrame_ = true;
+        else if (options_.fullscreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ =
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
@@ -213,6 +198,40 @@ Vec2 Window::windowToDesign(int x, int y) const {
     float sy = wh > 0 ? frame.height / static_cast<float>(wh) : 1;
     return view_->convertWindowToDesign(
         Vec2((static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy));
+}
+
+Vec2 Window::designToWindow(const Vec2& designPoint) const {
+    if (!view_ || !window_) return designPoint;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Size& frame = view_->getFrameSize();
+    Vec2 px = view_->convertDesignToWindow(designPoint);
+    float sx = frame.width > 0 ? static_cast<float>(ww) / frame.width : 1;
+    float sy = frame.height > 0 ? static_cast<float>(wh) / frame.height : 1;
+    return Vec2(px.x * sx, px.y * sy);
+}
+
+bool Window::pushMouse(MousePhase phase, const Vec2& designPoint) {
+    if (!window_) return false;
+    Vec2 w = designToWindow(designPoint);
+    SDL_Event e{};
+    int x = static_cast<int>(std::floor(w.x)), y = static_cast<int>(std::floor(w.y));
+    if (phase == MousePhase::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = phase == MousePhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == MousePhase::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return SDL_PushEvent(&e) == 1;
 }
 
 void Window::pumpEvents() {
@@ -338,6 +357,9 @@ void Window::draw(Scene* scene) {
 }
 
 void Window::paintLast() {
+    // The whole drawable, even when the renderer has not heard of a resize yet
+    // (no size event comes without a window manager).
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
@@ -393,6 +415,10 @@ bool Window::frame() {
     if (!opened_) return false;
     Director* d = Director::getInstance();
     if (closeRequested_) return false;
+    if (fullscreenAtFirstFrame_) {
+        fullscreenAtFirstFrame_ = false;
+        if (!isFullscreen()) toggleFullscreen();
+    }
     if (!d->mainLoop()) pumpEvents();  // a stopped director still hears the window
     if (closeRequested_) {
         if (onClose_) onClose_();

@@ -38,6 +38,8 @@ struct WindowOptions {
     // The window's size in screen points; 0 takes the size the game asks for
     // (its view rectangle: the design size).
     int width = 0, height = 0;
+    // Fullscreen on the desktop's resolution. With a size above, the game adapts
+    // to that size and is shown letterboxed; without one it adapts to the screen.
     bool fullscreen = false;
     // No audio device is opened; the game runs silent (one log line).
     bool mute = false;
@@ -50,7 +52,9 @@ struct WindowOptions {
 // Parses "FILE[@FRAME]": the PNG to write and the frame after which to write it
 // (0: the last frame). False for an empty file name or a frame that is not a
 // whole number above 0.
-bool parseScreenshotArg(const std::string& arg, std::string* file, long* frame);
+inline bool parseScreenshotArg(const std::string& arg, std::string* file, long* frame) {
+    return render::parseScreenshotSpec(arg, file, frame);
+}
 
 // Whether a window can open here (SDL's video starts). *why gets the reason
 // when not. Leaves SDL's video running when it can.
@@ -93,8 +97,15 @@ public:
     const render::DrawList& lastDrawList() const { return last_; }
     bool isFullscreen() const;
     void toggleFullscreen();
-    // Window points to design coordinates (through the letterbox and high-DPI scale).
+    // Window points to design coordinates (through the letterbox and high-DPI scale), and back.
     Vec2 windowToDesign(int x, int y) const;
+    Vec2 designToWindow(const Vec2& designPoint) const;
+    // Queues a left-button mouse event at the window point that shows the design
+    // point, as a player's click there would be: it goes through the same mapping
+    // in the next frame's input step (scripted play in the window). False when
+    // there is no window.
+    enum class MousePhase { Down, Move, Up };
+    bool pushMouse(MousePhase phase, const Vec2& designPoint);
     // The frame size in pixels (the drawable, which is larger than the window on high-DPI screens).
     void updateFrameSize();
 
@@ -122,6 +133,7 @@ private:
     long frames_ = 0;
     bool touchDown_ = false;
     bool musicPausedByFocus_ = false;
+    bool fullscreenAtFirstFrame_ = false;
     std::string shotFile_;
     long shotFrame_ = 0;
     bool shotDone_ = false;
