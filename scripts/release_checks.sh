@@ -55,3 +55,47 @@ python3 "$(dirname "$0")/../tools/make_art_manifest.py" --check
 
 echo "-- animation placeholders cover the avatar and effect tables"
 python3 "$(dirname "$0")/../tools/make_placeholders.py" --check
+
+tools="$(dirname "$0")/../tools"
+if "$zavel" --help | grep -q -- '--screenshot'; then
+  echo "-- the window on SDL's dummy drivers: 120 frames, exit 0"
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --frames 120 --data-dir "$tmp/w" 2>"$tmp/wlog" ||
+    fail "the 120-frame window run exited $?"
+  grep -q 'window: 1280x720' "$tmp/wlog" || fail "the window run opened no 1280x720 window"
+
+  echo "-- a headless screenshot of the first window (the quit box the back key opens)"
+  printf '5 back\n' >"$tmp/back.txt"
+  "$zavel" --headless --frames 60 --data-dir "$tmp/h" --script "$tmp/back.txt" --screenshot "$tmp/h.png" \
+    2>/dev/null || fail "the headless screenshot run exited $?"
+  python3 "$tools/png_check.py" expect "$tmp/h.png" 1280 720 || fail "the headless screenshot"
+
+  echo "-- no display and no --headless: exit 2 with a message naming --headless"
+  set +e
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$zavel" --frames 5 --data-dir "$tmp/n" 2>"$tmp/nlog"
+  rc=$?
+  set -e
+  [ "$rc" -eq 2 ] || fail "without a display the game exited $rc, expected 2"
+  grep -q -- '--headless' "$tmp/nlog" || fail "the no-display message does not name --headless"
+
+  if command -v xvfb-run >/dev/null; then
+    echo "-- under Xvfb: a real click on the quit box's cancel button through the letterbox closes it"
+    # The game adapts to 1280x720; the window is then made square, so the game shows
+    # in a band 562 pixels high. The cancel button (game point 510, 252) is then at
+    # window point 398, 584.
+    cat >"$tmp/x.sh" <<XEOF
+set -e
+"$zavel" --window 1280x720 --frames 240 --mute --data-dir "\$1.d" --script "$tmp/back.txt" --screenshot "\$1" \
+  >"\$1.log" 2>&1 &
+pid=\$!
+python3 "$tools/x11_drive.py" resize Zavel 1000 1000
+sleep 1.5
+if [ "\$2" = click ]; then python3 "$tools/x11_drive.py" click Zavel 398 584; fi
+wait \$pid
+XEOF
+    xvfb-run -a -s "-screen 0 1280x1024x24" sh "$tmp/x.sh" "$tmp/before.png" none || fail "the Xvfb run exited $?"
+    xvfb-run -a -s "-screen 0 1280x1024x24" sh "$tmp/x.sh" "$tmp/after.png" click || fail "the Xvfb run exited $?"
+    python3 "$tools/png_check.py" expect "$tmp/before.png" 1000 1000 || fail "the window screenshot"
+    python3 "$tools/png_check.py" differ "$tmp/before.png" "$tmp/after.png" >/dev/null ||
+      fail "the click on the cancel button did not change the screen"
+  fi
+fi

@@ -292,8 +292,8 @@ void Painter::drawPlaceholder(const DrawItem& d, const std::string& label, const
         if (size * scale_ < 6) return;
         DrawItem corner = d;
         float pad = std::min(3.0f, d.local.size.width * 0.05f);
-        corner.local = Rect(d.local.origin.x + pad, d.local.origin.y, std::max(0.0f, d.local.size.width - 2 * pad),
-                            d.local.size.height - pad);
+        corner.local = Rect(d.local.origin.x + pad, d.local.origin.y,
+                            std::max(0.0f, d.local.size.width - 2 * pad), d.local.size.height - pad);
         drawText(corner, label, size, Align::Start, Align::End, ink);
         return;
     }
