@@ -82,10 +82,13 @@ TEST(Painter, MissingArtIsABoxColouredFromItsPathWithItsName) {
     EXPECT_NEAR(static_cast<int>((edge >> 16) & 255), expect.g * 200 / 255, 3);
     EXPECT_EQ(p.at(5, 5), 0x000000ff);
     if (sdl::FontBook::instance().available()) {
-        // The label puts other colours in the middle of the box.
-        bool ink = false;
-        for (int x = 20; x < 80; ++x) ink |= p.at(x, 70) != edge;
+        // The name sits in the top-left corner, leaving the middle for titles.
+        bool ink = false, middle = false;
+        for (int y = 51; y < 64; ++y)
+            for (int x = 11; x < 60; ++x) ink |= p.at(x, y) != edge;
+        for (int x = 20; x < 80; ++x) middle |= p.at(x, 75) != edge;
         EXPECT_TRUE(ink);
+        EXPECT_FALSE(middle);
     }
 }
 
