@@ -1540,6 +1540,8 @@ private:
             iniProblem("unlock_slot", "the slot machine would open after the last map level");
         std::set<int> bossKinds;
         bool anyBox = false;
+        // Monsters the player has been shown (the description before a battle), in map order.
+        std::set<int> introduced;
         rows("game", [&](int i, RecoderItem& r) {
             int id = toInt(cell(r, "id"));
             if (id != i)
@@ -1586,6 +1588,7 @@ private:
             if (lottery && !cell(r, "reward").empty())
                 add({t, i, "reward"}, "a slot-machine level never gives first-clear rewards");
             checkWaves(t, i, r, isboss);
+            if (!lottery) checkIntroduced(t, i, r, introduced);
             for (const char* col : {"chat1", "chat2"}) checkChat({t, i, col}, cell(r, col));
         });
         Table* br = table("boss_reward");
@@ -1595,6 +1598,47 @@ private:
         if (anyBox && br && !br->reader.FindRecoder("index", "0"))
             add(t->file, 0, "drop_box",
                 "no boss_reward.txt row with index 0 for the boxes of ordinary levels");
+    }
+
+    // Before a battle the player is shown the monster of the level's first reward entry of item type 13
+    // (once per level); that note is the only place a monster's description appears. So every enemy of a
+    // map level's waves, and the saucer on a saucer level, is introduced on that level or an earlier one.
+    void checkIntroduced(const Table* t, int i, RecoderItem& r, std::set<int>& introduced) {
+        const std::string& reward = cell(r, "reward");
+        if (checkFormat(Kind::Items, reward).empty()) {
+            std::vector<TypeIdNum> items;
+            CStrParse::readStringData(reward, items);
+            bool first = true;
+            for (const auto& it : items) {
+                if (it.type != 13) continue;
+                if (!first) {
+                    add({t, i, "reward"},
+                        "only the first item of type 13 is introduced before the battle; monster " +
+                            str(it.id) + " gets a map icon but never its description");
+                    continue;
+                }
+                first = false;
+                RecoderItem* m = find("monster", it.id);
+                if (m && icell(*m, "isAlly") != 0)
+                    add({t, i, "reward"},
+                        "item type 13 introduces an enemy; monster " + str(it.id) + " is not one");
+                introduced.insert(it.id);
+            }
+        }
+        std::vector<int> seen;
+        if (checkFormat(Kind::Waves, cell(r, "monsters")).empty()) {
+            std::vector<GameMonsterData> waves;
+            CStrParse::readStringData(cell(r, "monsters"), waves, seen);
+        }
+        if (icell(r, "isUFO") >= 1) seen.push_back(4000);
+        for (int id : seen) {
+            RecoderItem* m = find("monster", id);
+            if (!m || icell(*m, "isAlly") != 0 || introduced.count(id)) continue;
+            add({t, i, id == 4000 ? "isUFO" : "monsters"},
+                "monster " + str(id) + " appears before any level introduces it (a reward entry 13_" +
+                    str(id) + "_1 on its first level)");
+            introduced.insert(id);  // reported once
+        }
     }
 
     void checkWaves(const Table* t, int i, RecoderItem& r, int isboss) {

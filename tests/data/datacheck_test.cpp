@@ -304,6 +304,25 @@ const BrokenCase kCases[] = {
          return E{"gameconfig.ini", c.lineOf("gameconfig.ini", "guide_drop_group"), "guide_drop_group",
                   "never comes"};
      }},
+    {"MonsterNeverIntroduced", [](DataCopy& c) { c.setCell("game.txt", "3", "reward", "1_0_140"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "3\t"), "monsters",
+                  "monster 1002 appears before any level introduces it"};
+     }},
+    {"SaucerNeverIntroduced", [](DataCopy& c) { c.setCell("game.txt", "6", "reward", "1_0_200"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "6\t"), "isUFO", "monster 4000 appears before"};
+     }},
+    {"SecondNewMonsterIsNeverDescribed",
+     [](DataCopy& c) { c.setCell("game.txt", "7", "reward", "1_0_220|13_1004_1|13_1005_1"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "7\t"), "reward", "monster 1005 gets a map icon"};
+     }},
+    {"AllyIntroducedAsNewMonster",
+     [](DataCopy& c) { c.setCell("game.txt", "2", "reward", "1_0_120|13_2001_1|8_3_3"); },
+     [](const DataCopy& c) {
+         return E{"game.txt", c.lineOf("game.txt", "2\t"), "reward", "monster 2001 is not one"};
+     }},
     {"MissingTable", [](DataCopy& c) { fs::remove(c.file("change.txt")); },
      [](const DataCopy&) {
          return E{"change.txt", 0, "-", "missing file"};
