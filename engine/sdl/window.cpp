@@ -264,6 +264,21 @@ void Window::handle(const SDL_Event& e) {
                     else
                         defaultFocus(false);
                     break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    // A minimised window is the app in the background: the frame
+                    // animation stops (and restarts with dt reset when it comes back).
+                    if (!minimized_) {
+                        minimized_ = true;
+                        if (Application* app = Application::getInstance()) app->enterBackground();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (minimized_) {
+                        minimized_ = false;
+                        if (Application* app = Application::getInstance()) app->enterForeground();
+                    }
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (onFocus_)
                         onFocus_(true);

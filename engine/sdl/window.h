@@ -13,6 +13,9 @@
 //   ...confirmed quit...
 //   window.close();                 // writes the last-frame screenshot
 //
+// Minimising the window sends the application to the background (its handler
+// stops the frame animation) and restoring it brings it back.
+//
 // Keys: Escape (and the Android back key) is the back key; F11 toggles
 // fullscreen; F12 writes a screenshot into the writable folder's "screenshots/".
 
@@ -134,6 +137,7 @@ private:
     bool touchDown_ = false;
     bool musicPausedByFocus_ = false;
     bool fullscreenAtFirstFrame_ = false;
+    bool minimized_ = false;
     std::string shotFile_;
     long shotFrame_ = 0;
     bool shotDone_ = false;

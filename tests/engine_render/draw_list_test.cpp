@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/armature.h"
+#include "engine/anim/armature_data_manager.h"
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
+#include "engine/platform/files.h"
 #include "engine/scene/label.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
@@ -178,6 +181,26 @@ TEST_F(DrawListTest, PlaceholderColoursAreStableAndDifferByPath) {
     EXPECT_EQ(render::placeholderColor("gui/a.png"), render::placeholderColor("gui/a.png"));
     EXPECT_NE(render::placeholderColor("gui/a.png"), render::placeholderColor("gui/b.png"));
     EXPECT_EQ(render::placeholderColor("x").a, 255);
+}
+
+TEST_F(DrawListTest, ArmaturesAreTheirBoxLabelledWithMovementAndFrame) {
+    files::setSearchPaths({std::string(ZAVEL_SOURCE_DIR) + "/assert"});
+    ASSERT_TRUE(anim::ArmatureDataManager::getInstance()->addArmatureFileInfo("anim/hero1.json"));
+    anim::Armature* hero = anim::Armature::create("hero1");
+    ASSERT_NE(hero, nullptr);
+    hero->setPosition(300, 100);
+    scene->addChild(hero);
+    hero->getAnimation()->play("atk");
+    runner->steps(6);  // 0.1 s at 24 frames a second: frame 2
+    render::DrawList list = render::buildDrawList(scene, Size(1280, 720));
+    ASSERT_EQ(list.items.size(), 1u);  // the bones have no art: the box stands for them
+    const DrawItem& d = list.items[0];
+    EXPECT_EQ(d.kind, DrawKind::Armature);
+    EXPECT_EQ(d.label, "hero1");
+    EXPECT_EQ(d.text, "atk " + std::to_string(hero->getAnimation()->getCurrentFrameIndex()));
+    EXPECT_GT(hero->getAnimation()->getCurrentFrameIndex(), 0);
+    EXPECT_EQ(box(d), Rect(240, 100, 120, 170));
+    files::resetForTests();
 }
 
 TEST_F(DrawListTest, NoSceneGivesAnEmptyList) {

@@ -213,6 +213,26 @@ TEST_F(WindowTest, WithoutAFrameNumberTheScreenshotIsTheLastFrame) {
     std::remove(shot.c_str());
 }
 
+TEST_F(WindowTest, MinimisingSendsTheAppToTheBackgroundAndRestoringBringsItBack) {
+    start(1280, 720);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window.sdlWindow());
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(e);
+    ASSERT_TRUE(window.frame());
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    long drawn = window.framesDrawn();
+    ASSERT_TRUE(window.frame());  // events are still heard, no frame is drawn
+    EXPECT_EQ(window.framesDrawn(), drawn);
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    push(e);
+    ASSERT_TRUE(window.frame());
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+    ASSERT_TRUE(window.frame());
+    EXPECT_GT(window.framesDrawn(), drawn);
+}
+
 TEST_F(WindowTest, F11TogglesFullscreen) {
     start(1280, 720);
     EXPECT_FALSE(window.isFullscreen());
