@@ -1988,9 +1988,27 @@ private:
             if (icell(r, "toolid") >= 1 || toInt(cell(r, "id")) == 4000) return;
             RecoderItem* sk = find("skill", icell(r, "skill"));
             if (!sk) return;
-            std::vector<std::string> names = {icell(*sk, "sptype") == 2 ? "atk1" : "atk"};
-            if (icell(r, "hurt_change_percent") > 0 && icell(*sk, "sptype") != 2) names.push_back("atk_s");
-            attackLength(m, i, "skill", icell(r, "avatar"), names, ncell(*sk, "atk_wait"));
+            int avatar = icell(r, "avatar");
+            // A multi-shot attack plays "atk" + the number of shots (never with "_s") and fires them
+            // "continue_cd" seconds apart after the wait, so the animation outlasts the whole volley.
+            auto check = [&](const char* col, RecoderItem& skill, const char* plain) {
+                double wait = ncell(skill, "atk_wait");
+                if (icell(skill, "sptype") != 2) {
+                    attackLength(m, i, col, avatar, {plain}, wait);
+                    return;
+                }
+                int shots = 0;
+                for (const auto& w : split(cell(skill, "call_pos"), "_")) shots += w.empty() ? 0 : 1;
+                double gap = ncell(skill, "continue_cd");
+                for (int k = 1; k <= std::clamp(shots, 1, 9); ++k)
+                    attackLength(m, i, col, avatar, {"atk" + str(k)}, wait + (k - 1) * gap);
+            };
+            check("skill", *sk, "atk");
+            // An enraged monster switches to its "skill_s" skill (when it has one) and plays "atk_s".
+            if (icell(r, "hurt_change_percent") > 0) {
+                RecoderItem* rage = find("skill", icell(r, "skill_s"));
+                check(rage ? "skill_s" : "skill", rage ? *rage : *sk, "atk_s");
+            }
         });
         Table* w = table("weapon");
         rows("weapon", [&](int i, RecoderItem& gunRow) {

@@ -408,4 +408,31 @@ TEST(DataCheck, AttackAnimationMustOutlastItsWait) {
     EXPECT_FALSE(reported(problems, "monster.txt", grunt, "skill", "grunt")) << dump(problems);
 }
 
+TEST(DataCheck, VolleyAndRageAttacksOutlastTheirWaits) {
+    DataCopy copy;
+    DataCheckOptions o = copy.options();
+    o.checkAssets = true;
+    // The crab fires one to three shots 0.35 s apart after a 0.3 s wait: atk3 must outlast 1.0 s.
+    int crab = copy.lineOf("monster.txt", "1102\t");
+    writeText(copy.root / "anim/crab.json",
+              R"({"fps": 24, "movements": [{"name": "atk1", "frames": 12}, {"name": "atk2", "frames": 18},)"
+              R"( {"name": "atk3", "frames": 20}]})");
+    auto problems = DataCheck::run(o);
+    EXPECT_TRUE(reported(problems, "monster.txt", crab, "skill", "movement 'atk3' of 'crab' lasts 0.8"))
+        << dump(problems);
+    EXPECT_FALSE(reported(problems, "monster.txt", crab, "skill", "'atk2'")) << dump(problems);
+    EXPECT_FALSE(reported(problems, "monster.txt", crab, "skill", "'atk1'")) << dump(problems);
+
+    // The enraged overlord attacks with its second skill (a 0.3 s wait) and plays "atk_s".
+    writeText(
+        copy.root / "anim/overlord.json",
+        R"({"fps": 24, "movements": [{"name": "atk", "frames": 14}, {"name": "atk_s", "frames": 14}]})");
+    copy.setCell("skill.txt", "24", "atk_wait", "2");
+    int overlord = copy.lineOf("monster.txt", "1103\t");
+    problems = DataCheck::run(o);
+    EXPECT_TRUE(reported(problems, "monster.txt", overlord, "skill_s", "movement 'atk_s' of 'overlord'"))
+        << dump(problems);
+    EXPECT_FALSE(reported(problems, "monster.txt", overlord, "skill", "overlord")) << dump(problems);
+}
+
 }  // namespace
