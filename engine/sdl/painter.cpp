@@ -75,6 +75,8 @@ void FontBook::closeAll() {
 
 namespace {
 constexpr std::size_t kMaxTexts = 512;
+constexpr std::size_t kMaxBoxes = 256;
+constexpr int kMaxBoxPixels = 512 * 512;
 
 SDL_Color sdlColor(const Color4B& c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
@@ -101,6 +103,10 @@ void Painter::clearCaches() {
         if (t.tex) SDL_DestroyTexture(t.tex);
     texts_.clear();
     textAge_.clear();
+    for (auto& [k, b] : boxes_)
+        if (b.tex) SDL_DestroyTexture(b.tex);
+    boxes_.clear();
+    boxAge_.clear();
 }
 
 Painter::Quad Painter::toOutput(const DrawItem& d, const Rect& local) const {
@@ -274,37 +280,105 @@ void Painter::drawText(const DrawItem& d, const std::string& text, float fontSiz
     texture(q, tex, SDL_FRect{0, 0, 1, 1}, false, false, color);
 }
 
+namespace {
+// Blits white text, tinted, onto the surface inside the box (x0..x1, y0 from the top).
+void blitText(SDL_Surface* dst, const std::string& text, int px, const SDL_Color& ink, int x0, int x1, int y,
+              bool centre) {
+    if (text.empty() || px < 5) return;
+    TTF_Font* font = FontBook::instance().font(px);
+    if (!font) return;
+    SDL_Surface* t = TTF_RenderUTF8_Blended(font, text.c_str(), ink);
+    if (!t) return;
+    SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
+    int x = centre ? (x0 + x1 - t->w) / 2 : x0;
+    SDL_Rect where{std::max(x, x0), y, t->w, t->h};
+    SDL_Rect clip{x0, 0, std::max(0, x1 - x0), dst->h};
+    SDL_SetClipRect(dst, &clip);
+    SDL_BlitSurface(t, nullptr, dst, &where);
+    SDL_SetClipRect(dst, nullptr);
+    SDL_FreeSurface(t);
+}
+}  // namespace
+
+SDL_Texture* Painter::placeholderTexture(const std::string& key, const Color4B& base,
+                                         const std::string& label, const std::string& second, int w, int h) {
+    std::string k = std::to_string(w) + "x" + std::to_string(h) + ":" + key + "\n" + label + "\n" + second;
+    auto it = boxes_.find(k);
+    if (it != boxes_.end()) {
+        boxAge_.splice(boxAge_.begin(), boxAge_, it->second.age);
+        return it->second.tex;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* tex = nullptr;
+    if (s) {
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, base.r, base.g, base.b, 255));
+        Uint32 edge = SDL_MapRGBA(s->format, static_cast<Uint8>(base.r / 2), static_cast<Uint8>(base.g / 2),
+                                  static_cast<Uint8>(base.b / 2), 255);
+        SDL_Rect sides[4] = {{0, 0, w, 1}, {0, h - 1, w, 1}, {0, 0, 1, h}, {w - 1, 0, 1, h}};
+        for (const SDL_Rect& r : sides) SDL_FillRect(s, &r, edge);
+        Color4B ink = inkOn(base, 255);
+        SDL_Color c{ink.r, ink.g, ink.b, 255};
+        if (second.empty()) {
+            // The name sits small in the top-left corner, so titles and texts drawn on
+            // the box stay readable.
+            int px = static_cast<int>(std::lround(std::min(12.0f * placeholderScale_, h * 0.45f)));
+            int pad = std::min(3, w / 20);
+            blitText(s, label, px, c, pad + 1, w - pad - 1, pad, false);
+        } else {
+            int px = static_cast<int>(std::lround(std::min(16.0f * placeholderScale_, h * 0.4f)));
+            blitText(s, label, px, c, 1, w - 1, h / 2 - px * 6 / 5, true);
+            blitText(s, second, px, c, 1, w - 1, h / 2, true);
+        }
+        tex = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    }
+    if (boxes_.size() >= kMaxBoxes) {
+        auto old = boxes_.find(boxAge_.back());
+        if (old != boxes_.end()) {
+            if (old->second.tex) SDL_DestroyTexture(old->second.tex);
+            boxes_.erase(old);
+        }
+        boxAge_.pop_back();
+    }
+    boxAge_.push_front(k);
+    boxes_.emplace(k, Text{tex, w, h, boxAge_.begin()});
+    return tex;
+}
+
 void Painter::drawPlaceholder(const DrawItem& d, const std::string& label, const std::string& second) {
+    if (d.color.a == 0) return;
     Color4B base = render::placeholderColor(d.art.empty() ? label : d.art);
-    Color4B fillC(
-        static_cast<uint8_t>(base.r * d.color.r / 255), static_cast<uint8_t>(base.g * d.color.g / 255),
-        static_cast<uint8_t>(base.b * d.color.b / 255), static_cast<uint8_t>(d.color.a * 200 / 255));
     Quad q = toOutput(d, d.local);
+    const AffineTransform& t = d.toDesign;
+    float sx = scale_ * std::sqrt(t.a * t.a + t.b * t.b), sy = scale_ * std::sqrt(t.c * t.c + t.d * t.d);
+    int w = static_cast<int>(std::lround(d.local.size.width * sx));
+    int h = static_cast<int>(std::lround(d.local.size.height * sy));
+    if (w <= 0 || h <= 0) return;
+    placeholderScale_ = std::min(sx, sy);
+    // A cached picture of the box with its name: one copy per box instead of a
+    // fill, an outline and a text (far quicker on the software renderer).
+    SDL_Texture* tex =
+        w * h <= kMaxBoxPixels ? placeholderTexture(d.art, base, label, second, w, h) : nullptr;
+    if (tex) {
+        SDL_SetTextureBlendMode(tex,
+                                d.color.a == 255 && q.axisAligned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        texture(q, tex, SDL_FRect{0, 0, 1, 1}, false, false, d.color);
+        return;
+    }
+    // Huge boxes: drawn directly.
+    Color4B fillC(static_cast<uint8_t>(base.r * d.color.r / 255),
+                  static_cast<uint8_t>(base.g * d.color.g / 255),
+                  static_cast<uint8_t>(base.b * d.color.b / 255), d.color.a);
     fill(q, fillC);
     outline(q, Color4B(static_cast<uint8_t>(fillC.r / 2), static_cast<uint8_t>(fillC.g / 2),
                        static_cast<uint8_t>(fillC.b / 2), d.color.a));
-    float boxH = d.local.size.height;
     Color4B ink = inkOn(fillC, d.color.a);
-    if (second.empty()) {
-        // The name sits small in the top-left corner, so titles and texts drawn on
-        // the box stay readable.
-        float size = std::min(12.0f, boxH * 0.45f);
-        if (size * scale_ < 6) return;
-        DrawItem corner = d;
-        float pad = std::min(3.0f, d.local.size.width * 0.05f);
-        corner.local = Rect(d.local.origin.x + pad, d.local.origin.y,
-                            std::max(0.0f, d.local.size.width - 2 * pad), d.local.size.height - pad);
-        drawText(corner, label, size, Align::Start, Align::End, ink);
-        return;
-    }
-    float size = std::min(16.0f, boxH * 0.4f);
-    if (size * scale_ < 6) return;
-    DrawItem top = d;
-    top.local = Rect(d.local.origin.x, d.local.getMidY(), d.local.size.width, d.local.size.height / 2);
-    drawText(top, label, size, Align::Center, Align::Start, ink);
-    DrawItem bottom = d;
-    bottom.local = Rect(d.local.origin.x, d.local.origin.y, d.local.size.width, d.local.size.height / 2);
-    drawText(bottom, second, size, Align::Center, Align::End, ink);
+    float size = std::min(second.empty() ? 12.0f : 16.0f, d.local.size.height * 0.4f);
+    DrawItem corner = d;
+    corner.local = Rect(d.local.origin.x + 3, d.local.origin.y, std::max(0.0f, d.local.size.width - 6),
+                        d.local.size.height - 3);
+    drawText(corner, second.empty() ? label : label + " " + second, size, Align::Start, Align::End, ink);
 }
 
 void Painter::drawImage(const DrawItem& d) {

@@ -52,7 +52,7 @@ public:
 
     // Drops cached pictures and texts (the renderer is going away, or art changed).
     void clearCaches();
-    std::size_t cachedTextures() const { return images_.size() + texts_.size(); }
+    std::size_t cachedTextures() const { return images_.size() + texts_.size() + boxes_.size(); }
 
 private:
     struct Quad {
@@ -72,6 +72,8 @@ private:
     void setClip(const render::DrawItem& d);
     SDL_Texture* image(const std::string& art, int* w, int* h);
     SDL_Texture* textTexture(const std::string& text, int pixelSize, int wrap, int* w, int* h);
+    SDL_Texture* placeholderTexture(const std::string& key, const Color4B& base, const std::string& label,
+                                    const std::string& second, int w, int h);
 
     SDL_Renderer* renderer_;
     SDL_Rect viewport_{};
@@ -89,7 +91,10 @@ private:
         std::list<std::string>::iterator age;
     };
     std::unordered_map<std::string, Text> texts_;
-    std::list<std::string> textAge_;  // most recent first
+    std::list<std::string> textAge_;               // most recent first
+    std::unordered_map<std::string, Text> boxes_;  // placeholder pictures
+    std::list<std::string> boxAge_;
+    float placeholderScale_ = 1;
 };
 
 // Renders the list into a new surface of the design size times `scale`

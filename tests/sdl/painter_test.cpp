@@ -78,8 +78,8 @@ TEST(Painter, MissingArtIsABoxColouredFromItsPathWithItsName) {
     ASSERT_TRUE(p.ok());
     Color4B expect = render::placeholderColor(img.art);
     uint32_t edge = p.at(14, 85);  // inside the box, away from the label
-    EXPECT_NEAR(static_cast<int>(edge >> 24), expect.r * 200 / 255, 3);
-    EXPECT_NEAR(static_cast<int>((edge >> 16) & 255), expect.g * 200 / 255, 3);
+    EXPECT_NEAR(static_cast<int>(edge >> 24), expect.r, 2);
+    EXPECT_NEAR(static_cast<int>((edge >> 16) & 255), expect.g, 2);
     EXPECT_EQ(p.at(5, 5), 0x000000ff);
     if (sdl::FontBook::instance().available()) {
         // The name sits in the top-left corner, leaving the middle for titles.
@@ -89,6 +89,31 @@ TEST(Painter, MissingArtIsABoxColouredFromItsPathWithItsName) {
         for (int x = 20; x < 80; ++x) middle |= p.at(x, 75) != edge;
         EXPECT_TRUE(ink);
         EXPECT_FALSE(middle);
+    }
+}
+
+TEST(Painter, ArmaturesAreBoxesWithTheirNameMovementAndFrame) {
+    DrawItem arm = box(20, 10, 120, 170, Color4B::WHITE);
+    arm.kind = DrawKind::Armature;
+    arm.art = "hero1";
+    arm.label = "hero1";
+    arm.text = "atk 3";
+    DrawItem faded = arm;  // half opacity lets the backdrop through
+    faded.toDesign.tx = 160;
+    faded.color.a = 128;
+    Picture p(sdl::renderToSurface(list({box(0, 0, 300, 200, Color4B::BLUE), arm, faded}, 300, 200)));
+    ASSERT_TRUE(p.ok());
+    const char* keep = std::getenv("ZAVEL_KEEP_SHOTS");
+    if (keep && *keep) sdl::savePng(p.s, std::string(keep) + "/armature.png");
+    Color4B c = render::placeholderColor("hero1");
+    EXPECT_EQ(p.at(30, 180), rgba(c));
+    uint32_t mixed = p.at(170, 180);
+    EXPECT_NEAR(static_cast<int>(mixed >> 8 & 255), (c.b + 255) / 2, 3);
+    if (sdl::FontBook::instance().available()) {
+        int ink = 0;
+        for (int y = 80; y < 130; ++y)
+            for (int x = 30; x < 130; ++x) ink += p.at(x, y) != rgba(c);
+        EXPECT_GT(ink, 50);  // two lines of text in the middle
     }
 }
 
