@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/base/log.h"
@@ -464,7 +465,21 @@ bool savePng(SDL_Surface* surface, const std::string& path) {
     return true;
 }
 
+bool isTextDumpName(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".txt") == 0;
+}
+
+bool writeDrawListDump(const render::DrawList& list, const std::string& path) {
+    std::string text = render::dumpDrawList(list);
+    FILE* f = std::fopen(path.c_str(), "w");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) logf(LogLevel::Warning, "screenshot: cannot write %s", path.c_str());
+    return ok;
+}
+
 bool renderToPng(const render::DrawList& list, const std::string& path) {
+    if (isTextDumpName(path)) return writeDrawListDump(list, path);
     SDL_Surface* s = renderToSurface(list);
     bool ok = savePng(s, path);
     if (s) SDL_FreeSurface(s);

@@ -104,5 +104,8 @@ SDL_Surface* renderToSurface(const render::DrawList& list, float scale = 1.0f);
 bool savePng(SDL_Surface* surface, const std::string& path);
 // renderToSurface and savePng in one.
 bool renderToPng(const render::DrawList& list, const std::string& path);
+// A screenshot file: a ".txt" name gets the draw list's text dump, any other a PNG.
+bool isTextDumpName(const std::string& path);
+bool writeDrawListDump(const render::DrawList& list, const std::string& path);
 
 }  // namespace engine::sdl

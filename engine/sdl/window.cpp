@@ -365,7 +365,7 @@ void Window::draw(Scene* scene) {
     ++frames_;
     if (!shotFile_.empty() && !shotDone_ && shotFrame_ > 0 && frames_ == shotFrame_) {
         shotDone_ = true;
-        if (readPixels(shotFile_))
+        if (isTextDumpName(shotFile_) ? writeDrawListDump(last_, shotFile_) : readPixels(shotFile_))
             logf(LogLevel::Info, "screenshot: %s (frame %ld)", shotFile_.c_str(), frames_);
     }
     SDL_RenderPresent(renderer_);
@@ -401,6 +401,7 @@ bool Window::readPixels(const std::string& path) {
 }
 
 bool Window::saveScreenshot(const std::string& path) {
+    if (isTextDumpName(path)) return writeDrawListDump(last_, path);
     if (!renderer_ || !view_) return false;
     paintLast();
     return readPixels(path);

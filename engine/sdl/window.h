@@ -84,7 +84,8 @@ public:
     // window, the audio device and SDL. Safe to call twice.
     void close();
 
-    // Writes what the window shows now (the whole frame, borders included) as a PNG.
+    // Writes what the window shows now (the whole frame, borders included) as a PNG;
+    // a ".txt" name gets the frame's draw list as text.
     bool saveScreenshot(const std::string& path);
     // The close button's seam; by default frame() just returns false.
     void setCloseHandler(std::function<void()> handler) { onClose_ = std::move(handler); }
@@ -156,7 +157,7 @@ int runWindowed(Application& app, const WindowOptions& options, long frames = 0)
 
 // Headless screenshots: keeps each frame's draw list (through the director's
 // render hook) and renders it off-screen at the design size, after frame
-// `frame` or, with 0, at finish().
+// `frame` or, with 0, at finish(). A ".txt" file gets the draw list as text.
 class HeadlessScreenshot {
 public:
     // spec: "FILE[@FRAME]"; check ok() for a parse failure.

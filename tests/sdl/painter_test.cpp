@@ -208,6 +208,28 @@ TEST(HeadlessScreenshotTest, WritesTheFrameAtTheDesignSize) {
     Director::getInstance()->reset();
 }
 
+TEST(HeadlessScreenshotTest, ATextFileGetsTheDrawListDump) {
+    std::string dump = tempPath("frame.txt");
+    {
+        sdl::HeadlessScreenshot camera(dump);
+        headless::Runner runner;
+        TestApp app;
+        ASSERT_TRUE(app.launch());
+        runner.steps(3);
+        EXPECT_TRUE(camera.finish());
+    }
+    FILE* f = std::fopen(dump.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[4096] = {};
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    std::string text(buf, n);
+    EXPECT_EQ(text.rfind("drawlist 1280x720 items=2\n", 0), 0u) << text;
+    EXPECT_NE(text.find("art=gui/test/btn_ok.png"), std::string::npos) << text;
+    std::remove(dump.c_str());
+    Director::getInstance()->reset();
+}
+
 TEST(HeadlessScreenshotTest, ABadSpecOrNoFrameWritesNothing) {
     EXPECT_FALSE(sdl::HeadlessScreenshot("x.png@0").ok());
     std::string shot = tempPath("never.png");
