@@ -142,6 +142,7 @@ WindowView* Window::createView(const std::string& name, const Rect& rect) {
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             logf(LogLevel::Error, "window: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
+            closeRequested_ = true;  // nothing to show the game in: the run ends
             return nullptr;
         }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -150,6 +151,7 @@ WindowView* Window::createView(const std::string& name, const Rect& rect) {
             logf(LogLevel::Error, "window: no renderer (%s)", SDL_GetError());
             SDL_DestroyWindow(window_);
             window_ = nullptr;
+            closeRequested_ = true;
             return nullptr;
         }
         SDL_RendererInfo info;
@@ -336,6 +338,8 @@ void Window::handle(const SDL_Event& e) {
             }
             if (e.key.repeat != 0) break;
             EventKeyboard::KeyCode code = keyFor(k);
+            // While a field takes the typing, only the back key is a key.
+            if (ui::TextField::attachedField() && code != EventKeyboard::KeyCode::KEY_BACK) break;
             if (code != EventKeyboard::KeyCode::KEY_NONE) disp->keyEvent(code, down);
             break;
         }

@@ -131,6 +131,9 @@ TEST_F(WindowTest, EscapeIsTheBackKeyAndTextGoesToTheAttachedField) {
     ASSERT_TRUE(window.frame());
     EXPECT_EQ(field->getString(), "AB");
     keys.clear();
+    key(SDLK_p, true);  // typing, not the game's P key
+    ASSERT_TRUE(window.frame());
+    EXPECT_TRUE(keys.empty());
     key(SDLK_RETURN, true);  // ends the typing rather than being a key
     ASSERT_TRUE(window.frame());
     EXPECT_FALSE(field->isAttachedWithIME());
