@@ -5,6 +5,9 @@
 #include <string>
 
 #include "engine/sdl/window.h"
+#include "core/singleton.h"
+#include "gamemgr.h"
+#include "soundmgr.h"
 
 namespace host {
 
@@ -34,6 +37,9 @@ public:
             std::fprintf(stderr, "zavel: the window did not open\n");
             return false;
         }
+        // Losing focus pauses the music of a running battle only; the battle itself
+        // pauses through the game's back-key path, never behind the player's back.
+        window_.setFocusHandler([this](bool focused) { onFocus(focused); });
         return true;
     }
     bool frame() override { return window_.frame(); }
@@ -46,7 +52,21 @@ public:
     int openFailureCode() const override { return noDisplay_ ? 2 : 1; }
 
 private:
+    void onFocus(bool focused) {
+        CSoundManager* sound = CSingleton<CSoundManager>::GetSingleton();
+        if (!focused) {
+            if (CSingleton<CGameManager>::GetSingleton()->isBattle() && sound->isMusicPlaying()) {
+                sound->pauseMusic();
+                musicPausedByFocus_ = true;
+            }
+        } else if (musicPausedByFocus_) {
+            musicPausedByFocus_ = false;
+            sound->resumeMusic();
+        }
+    }
+
     WindowSettings settings_;
+    bool musicPausedByFocus_ = false;
     bool noDisplay_ = false;
     engine::sdl::Window window_;
 };
