@@ -5,7 +5,7 @@
 
 #include "core/inifile.h"
 #include "core/tablefile.h"
-#include "logcapture.h"
+#include "support/log_capture.h"
 
 namespace {
 

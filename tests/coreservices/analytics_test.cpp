@@ -7,7 +7,7 @@
 
 #include "engine/analytics/stats_client.h"
 #include "engine/platform/java_bridge.h"
-#include "logcapture.h"
+#include "support/log_capture.h"
 #include "sdkanalyze.h"
 
 namespace {

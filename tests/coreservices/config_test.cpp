@@ -6,7 +6,7 @@
 #include "core/commonconfig.h"
 #include "engine/platform/charset.h"
 #include "engine/platform/files.h"
-#include "logcapture.h"
+#include "support/log_capture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/platform/audio.h"
 #include "engine/platform/files.h"
 #include "engine/scene/sprite_frame.h"
-#include "logcapture.h"
+#include "support/log_capture.h"
 #include "resourcemgr.h"
 
 namespace {

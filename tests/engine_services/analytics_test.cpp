@@ -8,7 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/json.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using analytics::StatsClient;
 

@@ -8,7 +8,7 @@
 
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace files = engine::files;
 

@@ -8,7 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "engine/platform/plist_dict.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace plist = engine::plist;
 using plist::DictStatus;

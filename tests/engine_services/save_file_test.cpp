@@ -7,7 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/platform/save_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace files = engine::files;
 using files::SaveFault;

@@ -10,19 +10,11 @@
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/ui/asset_files.h"
+#include "support/log_capture.h"
 
 using namespace engine::ui;
 
 namespace {
-
-// Collects log lines for one test.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        engine::setLogSink([this](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
-    }
-    ~LogCapture() { engine::setLogSink({}); }
-};
 
 std::string pngHeader(uint32_t w, uint32_t h) {
     std::string b = "\x89PNG\r\n\x1a\n";

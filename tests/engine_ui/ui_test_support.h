@@ -14,9 +14,11 @@
 #include "engine/headless/runner.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/widget.h"
+#include "support/log_capture.h"
 
 namespace ui_test {
 
+using ::LogCapture;
 using engine::Vec2;
 using engine::ui::Widget;
 
@@ -25,20 +27,6 @@ struct PhaseLog {
     std::vector<int> phases;
     Widget::TouchCallback callback() {
         return [this](engine::Ref*, Widget::TouchEventType t) { phases.push_back(static_cast<int>(t)); };
-    }
-};
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        engine::setLogSink([this](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
-    }
-    ~LogCapture() { engine::setLogSink({}); }
-    bool contains(const std::string& part) const {
-        for (const auto& l : lines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
     }
 };
 

@@ -26,6 +26,7 @@
 #include "gamemgr.h"
 #include "resourcemgr.h"
 #include "savefile.h"
+#include "sdklogin.h"
 
 class LaunchTest : public ::testing::Test {
 protected:
@@ -103,4 +104,14 @@ protected:
     GameApp app;
     std::vector<std::string> logLines;
     std::vector<std::string> saves;
+};
+
+// A battle as the quit flow sees it: started or not, and its pauses in order.
+struct BattleStandIn {
+    bool started = false;
+    std::vector<bool> pauses;
+    void install() {
+        CSdkLogin::GetSingleton()->setBattleControl(
+            {[this] { return started; }, [this](bool pause) { pauses.push_back(pause); }});
+    }
 };

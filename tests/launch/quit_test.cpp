@@ -8,16 +8,6 @@
 
 namespace {
 
-// A battle as the quit flow sees it: started or not, and its pauses in order.
-struct BattleStandIn {
-    bool started = false;
-    std::vector<bool> pauses;
-    void install() {
-        CSdkLogin::GetSingleton()->setBattleControl(
-            {[this] { return started; }, [this](bool pause) { pauses.push_back(pause); }});
-    }
-};
-
 class QuitTest : public LaunchTest {
 protected:
     // doSdkQuit exists and records the ask; the answer is the test's to give.

@@ -19,15 +19,6 @@
 
 namespace {
 
-struct BattleStandIn {
-    bool started = false;
-    std::vector<bool> pauses;
-    void install() {
-        CSdkLogin::GetSingleton()->setBattleControl(
-            {[this] { return started; }, [this](bool pause) { pauses.push_back(pause); }});
-    }
-};
-
 class QuitBoxTest : public LaunchTest {
 protected:
     void SetUp() override {

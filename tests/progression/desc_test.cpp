@@ -11,24 +11,15 @@
 #include "toolmgr.h"
 #include "weaponmgr.h"
 
+using prog3test::config;
 using prog3test::Env;
+using prog3test::player;
 using prog3test::row;
 using prog3test::table;
+using prog3test::tools;
+using prog3test::weapons;
 
 namespace {
-
-CPlayerManager* player() {
-    return CSingleton<CPlayerManager>::GetSingleton();
-}
-CWeaponManager* weapons() {
-    return CSingleton<CWeaponManager>::GetSingleton();
-}
-CToolManager* tools() {
-    return CSingleton<CToolManager>::GetSingleton();
-}
-CCommonConfig* config() {
-    return CSingleton<CCommonConfig>::GetSingleton();
-}
 
 class DescTest : public Env {
 protected:

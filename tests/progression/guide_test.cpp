@@ -16,6 +16,7 @@
 #include "weaponmgr.h"
 
 using prog3test::Env;
+using prog3test::player;
 using prog3test::row;
 using prog3test::table;
 
@@ -23,9 +24,6 @@ namespace {
 
 CGuideManager* guide() {
     return CSingleton<CGuideManager>::GetSingleton();
-}
-CPlayerManager* player() {
-    return CSingleton<CPlayerManager>::GetSingleton();
 }
 
 // A window manager that records what the tutorial asks of it.

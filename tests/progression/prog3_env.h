@@ -20,8 +20,29 @@
 #include "engine/platform/files.h"
 #include "engine/platform/plist_dict.h"
 #include "engine/platform/save_file.h"
+#include "playermgr.h"
+#include "pvemgr.h"
+#include "toolmgr.h"
+#include "weaponmgr.h"
 
 namespace prog3test {
+
+// The managers the tests drive.
+inline CPlayerManager* player() {
+    return CSingleton<CPlayerManager>::GetSingleton();
+}
+inline CWeaponManager* weapons() {
+    return CSingleton<CWeaponManager>::GetSingleton();
+}
+inline CToolManager* tools() {
+    return CSingleton<CToolManager>::GetSingleton();
+}
+inline CPveManager* pve() {
+    return CSingleton<CPveManager>::GetSingleton();
+}
+inline CCommonConfig* config() {
+    return CSingleton<CCommonConfig>::GetSingleton();
+}
 
 // A table file: the ignored title line, the header, then the rows (tab-separated).
 inline std::string table(const std::vector<std::string>& lines) {

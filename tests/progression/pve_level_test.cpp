@@ -15,6 +15,10 @@
 #include "weaponmgr.h"
 
 using prog3test::Env;
+using prog3test::player;
+using prog3test::pve;
+using prog3test::tools;
+using prog3test::weapons;
 
 namespace {
 
@@ -22,19 +26,6 @@ struct EventCounter {
     int count = 0;
     void on() { ++count; }
 };
-
-CPveManager* pve() {
-    return CSingleton<CPveManager>::GetSingleton();
-}
-CPlayerManager* player() {
-    return CSingleton<CPlayerManager>::GetSingleton();
-}
-CWeaponManager* weapons() {
-    return CSingleton<CWeaponManager>::GetSingleton();
-}
-CToolManager* tools() {
-    return CSingleton<CToolManager>::GetSingleton();
-}
 
 class PveTest : public Env {
 protected:

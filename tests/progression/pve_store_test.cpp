@@ -13,13 +13,11 @@
 #include "weaponmgr.h"
 
 using prog3test::Env;
+using prog3test::pve;
 using prog3test::utc;
 
 namespace {
 
-CPveManager* pve() {
-    return CSingleton<CPveManager>::GetSingleton();
-}
 RecoderItem* storeRow(int id) {
     return CSingleton<CCommonConfig>::GetSingleton()->storeTable.FindRecoderById(id);
 }

@@ -6,11 +6,13 @@
 #include <iterator>
 #include <string>
 
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards. The prefix names
+// the folder below the system's temporary folder ("<prefix>_XXXXXX").
 class TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_services_XXXXXX").string();
+    explicit TempDir(const char* prefix = "zavel_test") {
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
         char* made = ::mkdtemp(tmpl.data());
         path_ = made ? std::string(made) + "/" : std::string();
     }
