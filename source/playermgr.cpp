@@ -46,11 +46,9 @@ bool validRoleProp(int index) {
     return index == 0 || index == 1;
 }
 
-using engine::json::element;
 using engine::json::getDouble;
 using engine::json::getInt;
 using engine::json::getString;
-using engine::json::size;
 
 }  // namespace
 
@@ -84,13 +82,9 @@ void CPlayerManager::setDefaultData() {
     engine::logf(engine::LogLevel::Info,
                  "----CPlayerManager::setDefaultData--------------------path--------%s", path.c_str());
 
-    engine::plist::Dict dict;
-    SaveLoadInfo info;
-    if (loadSaveFile(path, sectionShapes(), dict, &info) == SaveLoadResult::Loaded) {
-        readSaveSections(dict);
-        // The damaged file was kept aside and its backup read: put the profile back in place at
-        // once, so that a quit before the next save does not leave only the backup behind.
-        if (info.fromBackup) saveData();
+    if (loadSaveFileInto(
+            path, sectionShapes(), [this](const engine::plist::Dict& dict) { readSaveSections(dict); },
+            [this] { saveData(); })) {
         return;
     }
 
@@ -177,20 +171,17 @@ void CPlayerManager::readRoleSection(const std::string& text) {
 
 void CPlayerManager::readAllySection(const std::string& text) {
     clearAllyData();
-    Json::Value v;
-    if (!prog::parseSection(text, v)) return;
-    CCommonConfig* cfg = prog::config();
-    for (Json::ArrayIndex i = 0; i < size(v); ++i) {
-        const Json::Value& e = element(v, i);
+    prog::readListSection(text, [this](const Json::Value& e) {
+        CCommonConfig* cfg = prog::config();
         int id = getInt(e, "id");
         RecoderItem* monsterRow = cfg->monsterTable.FindRecoderById(id);
-        if (!monsterRow) continue;
+        if (!monsterRow) return;
         int type = prog::cellInt(monsterRow, "isAlly");
         RecoderItem* skillRow = nullptr;
         if (type < 3) {
             skillRow = cfg->skillTable.FindRecoderById(prog::cellInt(monsterRow, "skill"));
             // An ally whose skill row is gone is skipped; the allies after it still load.
-            if (!skillRow) continue;
+            if (!skillRow) return;
         }
         auto ally = std::make_unique<AllyData>();
         ally->id = id;
@@ -202,22 +193,18 @@ void CPlayerManager::readAllySection(const std::string& text) {
         ally->monsterRow = monsterRow;
         ally->skillRow = skillRow;
         allyList.push_back(std::move(ally));
-    }
+    });
 }
 
 void CPlayerManager::readRoleListSection(const std::string& text) {
     clearRoleListData();
-    Json::Value v;
-    if (!prog::parseSection(text, v)) return;
-    CCommonConfig* cfg = prog::config();
     int savedRoleId = (int)roleProps[kRoleId];
     int lastRead = 0;
     bool anyRead = false;
-    for (Json::ArrayIndex i = 0; i < size(v); ++i) {
-        const Json::Value& e = element(v, i);
+    prog::readListSection(text, [&](const Json::Value& e) {
         int id = getInt(e, "id");
-        RecoderItem* row = cfg->roleTable.FindRecoderById(id);
-        if (!row) continue;
+        RecoderItem* row = prog::config()->roleTable.FindRecoderById(id);
+        if (!row) return;
         auto role = std::make_unique<RoleData>();
         role->id = id;
         role->isUse = getInt(e, "isUse") >= 1;
@@ -226,7 +213,7 @@ void CPlayerManager::readRoleListSection(const std::string& text) {
         roleList.push_back(std::move(role));
         lastRead = id;
         anyRead = true;
-    }
+    });
     if (!anyRead) return;
     // The current role is the one the shop shows as equipped; else the saved current role
     // when it is owned; else the last one read.
@@ -245,9 +232,8 @@ void CPlayerManager::readRoleListSection(const std::string& text) {
 
 void CPlayerManager::readCodeSection(const std::string& text) {
     clearCodeData();
-    Json::Value v;
-    if (!prog::parseSection(text, v)) return;
-    for (Json::ArrayIndex i = 0; i < size(v); ++i) codeList.push_back(engine::json::toString(element(v, i)));
+    prog::readListSection(text,
+                          [this](const Json::Value& e) { codeList.push_back(engine::json::toString(e)); });
 }
 
 std::string CPlayerManager::writePlayerSection() const {
@@ -280,35 +266,29 @@ std::string CPlayerManager::writeRoleSection() const {
 }
 
 std::string CPlayerManager::writeAllySection() const {
-    Json::Value v(Json::nullValue);
-    for (const auto& ally : allyList) {
+    return prog::writeListSection(allyList, [](const std::unique_ptr<AllyData>& ally) {
         Json::Value e(Json::objectValue);
         e["id"] = ally->id;
         e["level"] = ally->level;
         e["type"] = ally->type;
         e["isUse"] = ally->isUse ? 1 : 0;
         e["isNewUnlock"] = ally->isNewUnlock ? 1 : 0;
-        v.append(e);
-    }
-    return prog::writeSection(v);
+        return e;
+    });
 }
 
 std::string CPlayerManager::writeRoleListSection() const {
-    Json::Value v(Json::nullValue);
-    for (const auto& role : roleList) {
+    return prog::writeListSection(roleList, [](const std::unique_ptr<RoleData>& role) {
         Json::Value e(Json::objectValue);
         e["id"] = role->id;
         e["isUse"] = role->isUse ? 1 : 0;
         e["isNewUnlock"] = role->isNewUnlock ? 1 : 0;
-        v.append(e);
-    }
-    return prog::writeSection(v);
+        return e;
+    });
 }
 
 std::string CPlayerManager::writeCodeSection() const {
-    Json::Value v(Json::nullValue);
-    for (const std::string& code : codeList) v.append(code);
-    return prog::writeSection(v);
+    return prog::writeListSection(codeList, [](const std::string& code) { return Json::Value(code); });
 }
 
 void CPlayerManager::saveData() {

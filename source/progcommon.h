@@ -13,6 +13,7 @@
 #include "core/eventsdispatcher.h"
 #include "core/tablefile.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/json.h"
 
 namespace prog {
 
@@ -85,6 +86,24 @@ int pickIndex(int n);
 // JSON helpers for the save sections.
 bool parseSection(const std::string& text, Json::Value& out);
 std::string writeSection(const Json::Value& value);
+
+// A list section (owned guns, tools, allies, roles, used codes) is a JSON array, written as
+// null when the list is empty.
+// Calls each(entry) for every entry of the list in text, in order; nothing when text is empty
+// or not JSON.
+template <class Each>
+void readListSection(const std::string& text, Each each) {
+    Json::Value v;
+    if (text.empty() || !parseSection(text, v)) return;
+    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) each(engine::json::element(v, i));
+}
+// The list section of items, entry(item) giving each one's JSON value.
+template <class List, class Entry>
+std::string writeListSection(const List& items, Entry entry) {
+    Json::Value v(Json::nullValue);
+    for (const auto& item : items) v.append(entry(item));
+    return writeSection(v);
+}
 
 }  // namespace prog
 

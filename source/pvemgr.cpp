@@ -103,7 +103,6 @@ void CPveManager::loadFile(bool allowDefaults) {
     std::string path = filePath(true);
     engine::logf(engine::LogLevel::Info, "----CPveManager::setDefaultData--------------------path--------%s",
                  path.c_str());
-    std::string text;
     if (!allowDefaults) {
         // The early load may run before the configuration is read: it only reads (the file,
         // or its backup when the file is damaged) and leaves moving, defaults and writing
@@ -113,17 +112,12 @@ void CPveManager::loadFile(bool allowDefaults) {
         if (it != dict.end() && !it->second.empty()) readData(it->second);
         return;
     }
-    SaveLoadInfo info;
     // The section is one object; anything else is damage, as for text that is not JSON.
-    SaveLoadResult res = loadSaveSection(path, kPveKey, text, &info, SectionShape::Object);
-    if (res == SaveLoadResult::Loaded && !text.empty()) {
-        readData(text);
-        // A damaged file was kept aside and its backup loaded: put the level file back in
-        // place at once, so a crash now cannot leave the player with no file but the backup.
-        if (info.fromBackup) saveData();
+    if (loadSaveSectionInto(
+            path, kPveKey, SectionShape::Object, [this](const std::string& text) { readData(text); },
+            [this] { saveData(); })) {
         return;
     }
-    if (!allowDefaults) return;
     curLevel = iniInt("default_curlevel");
     randLeft = iniInt("rand_times");
     randLeftAdd = iniInt("rand_add_times");

@@ -168,6 +168,29 @@ SaveLoadResult loadSaveSection(const std::string& path, const char* key, std::st
     return result;
 }
 
+bool loadSaveFileInto(const std::string& path, const std::vector<SaveSection>& sections,
+                      const std::function<void(const engine::plist::Dict&)>& read,
+                      const std::function<void()>& save) {
+    engine::plist::Dict dict;
+    SaveLoadInfo info;
+    if (loadSaveFile(path, sections, dict, &info) != SaveLoadResult::Loaded) return false;
+    read(dict);
+    if (info.fromBackup) save();
+    return true;
+}
+
+bool loadSaveSectionInto(const std::string& path, const char* key, SectionShape shape,
+                         const std::function<void(const std::string&)>& read,
+                         const std::function<void()>& save) {
+    std::string text;
+    SaveLoadInfo info;
+    if (loadSaveSection(path, key, text, &info, shape) != SaveLoadResult::Loaded || text.empty())
+        return false;
+    read(text);
+    if (info.fromBackup) save();
+    return true;
+}
+
 bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict) {
     WriteMemory& mem = memory();
     std::string bytes = engine::plist::toXml(dict);

@@ -19,6 +19,7 @@
 // rename, ".bak" kept). A dictionary whose bytes equal the last successful write of the
 // same path is not written again.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,19 @@ SaveLoadResult loadSaveFile(const std::string& path, const std::vector<std::stri
 // missing, and on Missing and Damaged).
 SaveLoadResult loadSaveSection(const std::string& path, const char* key, std::string& text,
                                SaveLoadInfo* info = nullptr, SectionShape shape = SectionShape::Any);
+
+// How a manager starts from its file: when the file (or its clean ".bak" copy) loads, read
+// gets what it holds and the result is true; when the copy was used, save runs at once, so
+// the file is back in place before a crash could leave nothing but the backup. False when
+// the manager is to set its defaults: no file, or a damaged one (already kept aside).
+bool loadSaveFileInto(const std::string& path, const std::vector<SaveSection>& sections,
+                      const std::function<void(const engine::plist::Dict&)>& read,
+                      const std::function<void()>& save);
+// The same for a file with a single section; a section that is missing or empty counts as no
+// file (false, read is not called).
+bool loadSaveSectionInto(const std::string& path, const char* key, SectionShape shape,
+                         const std::function<void(const std::string&)>& read,
+                         const std::function<void()>& save);
 
 // Writes the dictionary to path through the save primitive. True when the file holds the
 // dictionary afterwards (written now, or unchanged since the last write).

@@ -46,13 +46,9 @@ void CToolManager::setDefaultData() {
     std::string path = savePath(true);
     engine::logf(engine::LogLevel::Info, "----CToolManager::setDefaultData--------------------path--------%s",
                  path.c_str());
-    std::string text;
-    SaveLoadInfo info;
-    if (loadSaveSection(path, kToolsKey, text, &info, SectionShape::ArrayOrNull) == SaveLoadResult::Loaded &&
-        !text.empty()) {
-        readData(text);
-        // Read from the backup of a damaged file: put the file back in place at once.
-        if (info.fromBackup) saveData();
+    if (loadSaveSectionInto(
+            path, kToolsKey, SectionShape::ArrayOrNull, [this](const std::string& text) { readData(text); },
+            [this] { saveData(); })) {
         return;
     }
     std::vector<IdNum> tools;
@@ -63,14 +59,10 @@ void CToolManager::setDefaultData() {
 
 void CToolManager::readData(const std::string& text) {
     clearData();
-    Json::Value v;
-    if (text.empty() || !prog::parseSection(text, v)) return;
-    CCommonConfig* cfg = prog::config();
-    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) {
-        const Json::Value& e = engine::json::element(v, i);
+    prog::readListSection(text, [this](const Json::Value& e) {
         int id = engine::json::getInt(e, "id");
-        RecoderItem* row = cfg->toolTable.FindRecoderById(id);
-        if (!row) continue;
+        RecoderItem* row = prog::config()->toolTable.FindRecoderById(id);
+        if (!row) return;
         auto tool = std::make_unique<ToolData>();
         tool->id = id;
         tool->level = engine::json::getInt(e, "level");
@@ -86,12 +78,11 @@ void CToolManager::readData(const std::string& text) {
         tool->isNewUnlock = engine::json::getInt(e, "isNewUnlock") >= 1;
         tool->toolRow = row;
         toolList.push_back(std::move(tool));
-    }
+    });
 }
 
 std::string CToolManager::writeData() const {
-    Json::Value v(Json::nullValue);
-    for (const auto& tool : toolList) {
+    return prog::writeListSection(toolList, [](const std::unique_ptr<ToolData>& tool) {
         Json::Value e(Json::objectValue);
         e["id"] = tool->id;
         e["level"] = tool->level;
@@ -99,9 +90,8 @@ std::string CToolManager::writeData() const {
         e["isuse"] = tool->isUse ? 1 : 0;
         e["num"] = tool->num;
         e["isNewUnlock"] = tool->isNewUnlock ? 1 : 0;
-        v.append(e);
-    }
-    return prog::writeSection(v);
+        return e;
+    });
 }
 
 void CToolManager::saveData() {

@@ -45,14 +45,9 @@ void CWeaponManager::setDefaultData() {
     std::string path = savePath(true);
     engine::logf(engine::LogLevel::Info,
                  "----CWeaponManager::setDefaultData--------------------path--------%s", path.c_str());
-    std::string text;
-    SaveLoadInfo info;
-    if (loadSaveSection(path, kWeaponsKey, text, &info, SectionShape::ArrayOrNull) ==
-            SaveLoadResult::Loaded &&
-        !text.empty()) {
-        readData(text);
-        // Read from the backup of a damaged file: put the file back in place at once.
-        if (info.fromBackup) saveData();
+    if (loadSaveSectionInto(
+            path, kWeaponsKey, SectionShape::ArrayOrNull, [this](const std::string& text) { readData(text); },
+            [this] { saveData(); })) {
         return;
     }
     std::vector<IdNum> guns;
@@ -63,16 +58,13 @@ void CWeaponManager::setDefaultData() {
 
 void CWeaponManager::readData(const std::string& text) {
     clearData();
-    Json::Value v;
-    if (text.empty() || !prog::parseSection(text, v)) return;
-    CCommonConfig* cfg = prog::config();
-    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) {
-        const Json::Value& e = engine::json::element(v, i);
+    prog::readListSection(text, [this](const Json::Value& e) {
+        CCommonConfig* cfg = prog::config();
         int id = engine::json::getInt(e, "id");
         RecoderItem* weaponRow = cfg->weaponTable.FindRecoderById(id);
-        if (!weaponRow) continue;
+        if (!weaponRow) return;
         RecoderItem* bulletRow = cfg->bulletTable.FindRecoderById(prog::cellInt(weaponRow, "bulletid"));
-        if (!bulletRow) continue;
+        if (!bulletRow) return;
         auto weapon = std::make_unique<WeaponData>();
         weapon->id = id;
         weapon->level = engine::json::getInt(e, "level");
@@ -90,12 +82,11 @@ void CWeaponManager::readData(const std::string& text) {
         weapon->weaponRow = weaponRow;
         weapon->bulletRow = bulletRow;
         weaponList.push_back(std::move(weapon));
-    }
+    });
 }
 
 std::string CWeaponManager::writeData() const {
-    Json::Value v(Json::nullValue);
-    for (const auto& weapon : weaponList) {
+    return prog::writeListSection(weaponList, [](const std::unique_ptr<WeaponData>& weapon) {
         Json::Value e(Json::objectValue);
         e["id"] = weapon->id;
         e["level"] = weapon->level;
@@ -103,9 +94,8 @@ std::string CWeaponManager::writeData() const {
         e["isuse"] = weapon->isUse ? 1 : 0;
         e["isNewUnlock"] = weapon->isNewUnlock ? 1 : 0;
         e["amm"] = prog::addClamped(weapon->amm, weapon->clip);
-        v.append(e);
-    }
-    return prog::writeSection(v);
+        return e;
+    });
 }
 
 void CWeaponManager::saveData() {
