@@ -27,6 +27,9 @@ import pathlib
 import sys
 from xml.sax.saxutils import escape
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import table_rows  # noqa: E402
+
 FPS = 24
 MANIFEST = "art_manifest.json"  # picture sizes for art that is absent (engine/ui)
 EFFECT_FRAME = 96  # placeholder cell of an effect frame, in pixels
@@ -43,26 +46,12 @@ LOOPING = {"idle", "run"}
 
 
 def read_table(path):
-    """Rows of a tab-separated table as dicts: one ignored line, the header, then rows
-    until a blank line or a line with the wrong number of fields."""
-    if not path.is_file():
+    """The numbered rows (an "id" of 1 or more) of a table, as table_rows.read_table reads
+    it; None when there is no such file."""
+    rows = table_rows.read_table(path)
+    if rows is None:
         return None
-    lines = path.read_bytes().decode("latin-1").replace("\r\n", "\n").replace("\r", "\n").split("\n")
-    if len(lines) < 2:
-        return []
-    header = lines[1].split("\t")
-    rows = []
-    for line in lines[2:]:
-        if not line:
-            break
-        fields = line.split("\t")
-        if len(fields) != len(header):
-            break
-        row = dict(zip(header, fields))
-        if to_int(row.get("id")) < 1:
-            continue
-        rows.append(row)
-    return rows
+    return [row for row in rows if to_int(row.get("id")) >= 1]
 
 
 def read_ini(path):

@@ -27,29 +27,12 @@ import struct
 import sys
 import wave
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from table_rows import read_table  # noqa: E402
+
 RATE = 16000
 # The whole sound folder stays under this many bytes (the game ships it).
 BUDGET = 350 * 1024
-
-
-def read_table(path):
-    """Rows of a tab-separated table as dicts: one ignored line, the header, then rows
-    until a blank line or a line with the wrong number of fields."""
-    if not path.is_file():
-        return None
-    lines = path.read_bytes().decode("latin-1").replace("\r\n", "\n").replace("\r", "\n").split("\n")
-    if len(lines) < 2:
-        return []
-    header = lines[1].split("\t")
-    rows = []
-    for line in lines[2:]:
-        if not line:
-            break
-        fields = line.split("\t")
-        if len(fields) != len(header):
-            break
-        rows.append(dict(zip(header, fields)))
-    return rows
 
 
 def safe_path(name):
