@@ -71,7 +71,7 @@ if "$zavel" --help | grep -q -- '--screenshot'; then
 
   echo "-- no display and no --headless: exit 2 with a message naming --headless"
   set +e
-  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$zavel" --frames 5 --data-dir "$tmp/n" 2>"$tmp/nlog"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$zavel" --frames 5 --data-dir "$tmp/n" 2>"$tmp/nlog"
   rc=$?
   set -e
   [ "$rc" -eq 2 ] || fail "without a display the game exited $rc, expected 2"

@@ -41,9 +41,21 @@ private:
 
 bool displayAvailable(std::string* why) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    if (why) *why = SDL_GetError();
-    return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why) *why = SDL_GetError();
+        return false;
+    }
+    // With no display SDL falls back to a driver that shows nothing; that counts as
+    // no display unless the player asked for it by name (SDL_VIDEODRIVER=dummy).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (unseen && !(asked && *asked)) {
+        if (why) *why = std::string("only SDL's ") + driver + " driver started, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
 }
 
 namespace {

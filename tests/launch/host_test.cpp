@@ -220,13 +220,33 @@ TEST_F(HostTest, SigtermTakesTheConfirmedQuitPath) {
 
 namespace {
 
+// Without a display SDL would fall back to a driver that shows nothing; the game
+// must say so and stop instead of running unseen.
+TEST_F(HostTest, NoDisplayWithoutHeadlessExits2NamingHeadless) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + quote(kHost) +
+                      " --frames 5 --data-dir " + quote(dir + "/n") + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int st = pclose(p);
+    if (out.find("no window backend in this build") != std::string::npos) GTEST_SKIP() << "built without SDL";
+    ASSERT_TRUE(WIFEXITED(st)) << out;
+    EXPECT_EQ(WEXITSTATUS(st), 2) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    EXPECT_EQ(out.find("---MainScene::init---"), std::string::npos) << "the game started unseen:\n" << out;
+}
+
 TEST_F(HostTest, WindowedRunOnDummyDriversSavesAndQuits) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     HostRun r = runHost({"--frames", "20", "--data-dir", dir + "/w", "--window", "1024x768", "--mute"});
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
-    if (r.output.find("no window backend in this build") != std::string::npos) GTEST_SKIP() << "built without SDL";
+    if (r.output.find("no window backend in this build") != std::string::npos)
+        GTEST_SKIP() << "built without SDL";
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("quitting: frame limit reached"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("---MainScene::onExit---"), std::string::npos) << r.output;

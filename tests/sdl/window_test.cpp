@@ -259,6 +259,29 @@ TEST(WindowDisplay, NoDisplayIsReportedWithSdlsReason) {
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
+// SDL falls back to its offscreen driver when there is no display; a window there
+// would run unseen, so only a driver named in SDL_VIDEODRIVER counts.
+TEST(WindowDisplay, AnUnseenFallbackDriverIsNoDisplayUnlessAskedFor) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    std::string why;
+    if (sdl::displayAvailable(&why)) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        ASSERT_NE(driver, nullptr);
+        EXPECT_STRNE(driver, "offscreen");
+        EXPECT_STRNE(driver, "dummy");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    } else {
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "video left running after a refusal";
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(sdl::displayAvailable(&why)) << why;
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(WindowRun, RunWindowedRunsTheAppForItsFrames) {
     useDummyDrivers();
     TestApp app;
