@@ -37,6 +37,30 @@ void forEachCodePoint(const std::string& s, F f) {
     }
 }
 
+struct TextExtent {
+    float width = 0;  // of the widest line
+    int lines = 1;
+};
+
+// The extent of a text whose code points each move the pen by advance(cp); '\n' starts a
+// new line.
+template <class Advance>
+TextExtent measureLines(const std::string& s, Advance advance) {
+    TextExtent e;
+    float line = 0;
+    forEachCodePoint(s, [&](uint32_t cp) {
+        if (cp == '\n') {
+            e.width = std::max(e.width, line);
+            line = 0;
+            ++e.lines;
+            return;
+        }
+        line += advance(cp);
+    });
+    e.width = std::max(e.width, line);
+    return e;
+}
+
 struct BitmapFont {
     float lineHeight = 32;
     float defaultAdvance = 19;
@@ -118,19 +142,8 @@ void Text::setTextAreaSize(const Size& size) {
 }
 
 Size Text::getVirtualRendererSize() const {
-    float width = 0, line = 0;
-    int lines = 1;
-    forEachCodePoint(text_, [&](uint32_t cp) {
-        if (cp == '\n') {
-            width = std::max(width, line);
-            line = 0;
-            ++lines;
-            return;
-        }
-        line += cp < 0x80 ? fontSize_ * 0.5f : fontSize_;
-    });
-    width = std::max(width, line);
-    return Size(width, text_.empty() ? 0 : fontSize_ * 1.2f * static_cast<float>(lines));
+    TextExtent e = measureLines(text_, [&](uint32_t cp) { return cp < 0x80 ? fontSize_ * 0.5f : fontSize_; });
+    return Size(e.width, text_.empty() ? 0 : fontSize_ * 1.2f * static_cast<float>(e.lines));
 }
 
 Widget* Text::createCloneInstance() const {
@@ -183,20 +196,11 @@ void TextBMFont::setString(const std::string& text) {
 
 Size TextBMFont::getVirtualRendererSize() const {
     const BitmapFont& font = bitmapFont(fntFile_);
-    float width = 0, line = 0;
-    int lines = 1;
-    forEachCodePoint(text_, [&](uint32_t cp) {
-        if (cp == '\n') {
-            width = std::max(width, line);
-            line = 0;
-            ++lines;
-            return;
-        }
+    TextExtent e = measureLines(text_, [&](uint32_t cp) {
         auto it = font.advances.find(cp);
-        line += it != font.advances.end() ? it->second : font.defaultAdvance;
+        return it != font.advances.end() ? it->second : font.defaultAdvance;
     });
-    width = std::max(width, line);
-    return Size(width, text_.empty() ? 0 : font.lineHeight * static_cast<float>(lines));
+    return Size(e.width, text_.empty() ? 0 : font.lineHeight * static_cast<float>(e.lines));
 }
 
 Widget* TextBMFont::createCloneInstance() const {
