@@ -114,17 +114,20 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
     release();
 }
 
+bool Widget::endTakenTouch(TouchEventType type, const Vec2& point) {
+    touchEndPosition_ = point;
+    highlighted_ = false;
+    if (!touchTakenBy_) return false;
+    ScrollView* view = touchTakenBy_;
+    touchTakenBy_ = nullptr;
+    view->handleTakenTouch(type, point);
+    view->release();
+    return true;
+}
+
 void Widget::onTouchEnded(Touch* touch, Event*) {
     Vec2 p = touch->getLocation();
-    touchEndPosition_ = p;
-    highlighted_ = false;
-    if (touchTakenBy_) {
-        ScrollView* view = touchTakenBy_;
-        touchTakenBy_ = nullptr;
-        view->handleTakenTouch(TouchEventType::ENDED, p);
-        view->release();
-        return;
-    }
+    if (endTakenTouch(TouchEventType::ENDED, p)) return;
     retain();
     propagateTouchToScrollViews(TouchEventType::ENDED, p);
     bool inside = hitTest(p) && isClippingParentContainsPoint(p);
@@ -134,15 +137,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
     Vec2 p = touch->getLocation();
-    touchEndPosition_ = p;
-    highlighted_ = false;
-    if (touchTakenBy_) {
-        ScrollView* view = touchTakenBy_;
-        touchTakenBy_ = nullptr;
-        view->handleTakenTouch(TouchEventType::CANCELED, p);
-        view->release();
-        return;
-    }
+    if (endTakenTouch(TouchEventType::CANCELED, p)) return;
     retain();
     propagateTouchToScrollViews(TouchEventType::CANCELED, p);
     callTouchCallback(TouchEventType::CANCELED);

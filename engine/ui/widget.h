@@ -136,6 +136,10 @@ protected:
     bool customSizeSet_ = false;
 
 private:
+    // The first steps of ENDED and CANCELED: notes where the touch ended and drops the
+    // highlight; a touch a scroll view took is handed back to it (then true, and the widget
+    // hears nothing).
+    bool endTakenTouch(TouchEventType type, const Vec2& point);
     void refreshPercentPosition();
     void updatePercentFromPosition();
 
