@@ -125,6 +125,22 @@ private:
 
 constexpr float kCoord = 1.0e6f;
 
+// The optional place, turn and scale keys of a bone or a key frame; an absent key keeps the
+// value out holds.
+template <class T>
+bool readTransform(Reader& r, const Json::Value& v, const std::string& place, T* out) {
+    if (v.isMember("x") && !r.number(v["x"], place + ".x", -kCoord, kCoord, &out->x)) return false;
+    if (v.isMember("y") && !r.number(v["y"], place + ".y", -kCoord, kCoord, &out->y)) return false;
+    if (v.isMember("rotation") &&
+        !r.number(v["rotation"], place + ".rotation", -kCoord, kCoord, &out->rotation))
+        return false;
+    if (v.isMember("scaleX") && !r.number(v["scaleX"], place + ".scaleX", -1000, 1000, &out->scaleX))
+        return false;
+    if (v.isMember("scaleY") && !r.number(v["scaleY"], place + ".scaleY", -1000, 1000, &out->scaleY))
+        return false;
+    return true;
+}
+
 bool readBone(Reader& r, const Json::Value& v, const std::string& place, SkeletonData& sk, BoneData* out) {
     if (!v.isObject()) return r.fail(place, "must be an object");
     r.checkKeys(v, place,
@@ -140,15 +156,7 @@ bool readBone(Reader& r, const Json::Value& v, const std::string& place, Skeleto
             if (out->parent < 0) return r.fail(place + ".parent", "names no earlier bone");
         }
     }
-    if (v.isMember("x") && !r.number(v["x"], place + ".x", -kCoord, kCoord, &out->x)) return false;
-    if (v.isMember("y") && !r.number(v["y"], place + ".y", -kCoord, kCoord, &out->y)) return false;
-    if (v.isMember("rotation") &&
-        !r.number(v["rotation"], place + ".rotation", -kCoord, kCoord, &out->rotation))
-        return false;
-    if (v.isMember("scaleX") && !r.number(v["scaleX"], place + ".scaleX", -1000, 1000, &out->scaleX))
-        return false;
-    if (v.isMember("scaleY") && !r.number(v["scaleY"], place + ".scaleY", -1000, 1000, &out->scaleY))
-        return false;
+    if (!readTransform(r, v, place, out)) return false;
     if (v.isMember("z") && !r.integer(v["z"], place + ".z", -100000, 100000, &out->z)) return false;
     if (v.isMember("displays")) {
         const Json::Value& d = v["displays"];
@@ -179,15 +187,7 @@ bool readKey(Reader& r, const Json::Value& v, const std::string& place, const Bo
     out->scaleX = bone.scaleX;
     out->scaleY = bone.scaleY;
     if (!r.integer(v["frame"], place + ".frame", 0, frames - 1, &out->frame)) return false;
-    if (v.isMember("x") && !r.number(v["x"], place + ".x", -kCoord, kCoord, &out->x)) return false;
-    if (v.isMember("y") && !r.number(v["y"], place + ".y", -kCoord, kCoord, &out->y)) return false;
-    if (v.isMember("rotation") &&
-        !r.number(v["rotation"], place + ".rotation", -kCoord, kCoord, &out->rotation))
-        return false;
-    if (v.isMember("scaleX") && !r.number(v["scaleX"], place + ".scaleX", -1000, 1000, &out->scaleX))
-        return false;
-    if (v.isMember("scaleY") && !r.number(v["scaleY"], place + ".scaleY", -1000, 1000, &out->scaleY))
-        return false;
+    if (!readTransform(r, v, place, out)) return false;
     if (v.isMember("display")) {
         int maxIndex = kMaxDisplaysPerBone - 1;
         if (!r.integer(v["display"], place + ".display", -1, maxIndex, &out->display)) return false;
