@@ -73,8 +73,9 @@ void printUsage() {
         "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
         "  --analytics-log FILE  append every analytics report to FILE as a JSON line\n"
         "  --script FILE         replay touches and back-key presses from FILE (see README)\n"
-        "  --check-data [--assets DIR] [--check-assets]\n"
-        "                        check the game data under DIR/datas (default assert) and exit\n");
+        "  --check-data [--assets DIR] [--check-assets] [--art-manifest FILE]\n"
+        "                        check the game data under DIR/datas (default: the folder the\n"
+        "                        game reads) and exit\n");
 }
 
 bool parseLongArg(const char* text, long min, long max, long* out) {
@@ -337,7 +338,11 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--check-data") == 0) return DataCheck::runFromArgs(argc, argv);
+        if (std::strcmp(argv[i], "--check-data") == 0) {
+            // Without --assets the check reads the folder the game itself would read.
+            std::string assets = findAssets(Options());
+            return DataCheck::runFromArgs(argc, argv, assets.empty() ? "assert" : assets);
+        }
     Options opts;
     if (int rc = parseArgs(argc, argv, &opts)) return rc;
     if (opts.help) {

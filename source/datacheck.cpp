@@ -2052,8 +2052,9 @@ int DataCheck::report(const DataCheckOptions& options, FILE* out) {
     return problems.empty() ? 0 : 1;
 }
 
-int DataCheck::runFromArgs(int argc, char** argv) {
+int DataCheck::runFromArgs(int argc, char** argv, const std::string& defaultAssets) {
     DataCheckOptions options;
+    options.assetsDir = defaultAssets;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--check-data") continue;

@@ -40,6 +40,7 @@ public:
     // the exit status: 0 without problems, 1 otherwise.
     static int report(const DataCheckOptions& options, FILE* out);
     // The host's "--check-data" command line: [--assets DIR] [--check-assets]
-    // [--art-manifest FILE]. Returns the exit status (2 for a wrong option).
-    static int runFromArgs(int argc, char** argv);
+    // [--art-manifest FILE]; without --assets it reads defaultAssets. Returns the exit
+    // status (2 for a wrong option).
+    static int runFromArgs(int argc, char** argv, const std::string& defaultAssets = "assert");
 };

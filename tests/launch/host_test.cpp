@@ -138,11 +138,37 @@ TEST_F(HostTest, HelpAndVersion) {
     HostRun help = runHost({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* flag : {"--headless", "--frames", "--data-dir", "--assets", "--window", "--mute",
-                             "--log-level", "--analytics-log", "--script", "--check-data"})
+                             "--log-level", "--analytics-log", "--script", "--check-data", "--check-assets",
+                             "--art-manifest", "--screenshot", "--fullscreen"})
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
     HostRun version = runHost({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind("zavel ", 0), 0u) << version.output;
+}
+
+// The data check without --assets reads the folder the game reads: the installed
+// share/zavel/assert next to bin/zavel, else the source tree's, whatever the current folder.
+TEST_F(HostTest, DataCheckWithoutAssetsReadsTheGamesOwnFolder) {
+    auto checkFrom = [this](const std::string& program) {
+        std::string cmd = "cd " + quote(dir) + " && " + quote(program) + " --check-data 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (p == nullptr) return std::string("popen failed");
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        int st = pclose(p);
+        return (WIFEXITED(st) ? "exit " + std::to_string(WEXITSTATUS(st)) : std::string("killed")) + "\n" +
+               out;
+    };
+    EXPECT_EQ(checkFrom(kHost), "exit 0\n0 errors\n");
+
+    std::filesystem::create_directories(dir + "/prefix/bin");
+    std::filesystem::create_directories(dir + "/prefix/share/zavel");
+    std::filesystem::copy_file(kHost, dir + "/prefix/bin/zavel");
+    std::filesystem::create_directory_symlink(std::string(ZAVEL_SOURCE_DIR) + "/assert",
+                                              dir + "/prefix/share/zavel/assert");
+    EXPECT_EQ(checkFrom(dir + "/prefix/bin/zavel"), "exit 0\n0 errors\n");
 }
 
 TEST_F(HostTest, MalformedScriptIsRefusedWithItsLine) {
