@@ -8,14 +8,10 @@
 #include <string_view>
 
 #include "engine/anim/skeleton_data.h"
-#include "engine/base/log.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        engine::setLogLevel(engine::LogLevel::Off);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::quietLog();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
     auto sk = engine::anim::parseSkeletonDescriptor(text, "fuzz.json", &error);

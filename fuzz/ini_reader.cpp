@@ -4,16 +4,11 @@
 #include <string>
 
 #include "core/inifile.h"
-#include "engine/base/log.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        engine::setLogLevel(engine::LogLevel::Off);
-        return true;
-    }();
-    (void)quiet;
-    std::string text(reinterpret_cast<const char*>(data), size);
-    if (text.find('\n') == std::string::npos) text += '\n';
+    fuzz::quietLog();
+    std::string text = fuzz::contentsText(data, size);
     CIniFile ini;
     ini.Open(text.c_str(), "fuzz");
     for (const char* key : {"anger_max", "default", "a", "", "s"}) {

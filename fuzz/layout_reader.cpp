@@ -6,17 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/ui/layout_reader.h"
 #include "engine/ui/widget.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        engine::setLogLevel(engine::LogLevel::Off);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::quietLog();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     engine::ui::Widget* root = engine::ui::LayoutReader::loadFromText(text, "fuzz.json");
     if (root) {

@@ -4,15 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/base/log.h"
 #include "engine/platform/plist_dict.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        engine::setLogLevel(engine::LogLevel::Off);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::quietLog();
     engine::plist::Dict dict;
     auto status = engine::plist::parseDict(reinterpret_cast<const char*>(data), size, &dict);
     if (status != engine::plist::DictStatus::Ok) {

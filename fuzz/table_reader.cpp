@@ -4,18 +4,11 @@
 #include <string>
 
 #include "core/tablefile.h"
-#include "engine/base/log.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        engine::setLogLevel(engine::LogLevel::Off);
-        return true;
-    }();
-    (void)quiet;
-    std::string text(reinterpret_cast<const char*>(data), size);
-    // A one-line source would be taken for a file name; the game always hands over
-    // file contents, so keep every input a text.
-    if (text.find('\n') == std::string::npos) text += '\n';
+    fuzz::quietLog();
+    std::string text = fuzz::contentsText(data, size);
     for (bool skipFirst : {true, false}) {
         CTableFile table;
         table.Open(text.c_str(), skipFirst, "fuzz");
