@@ -3,27 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 
 #include "core/basefunction.h"
 #include "core/gamerandom.h"
 #include "core/typeconv.h"
+#include "support/scripted_draws.h"
 
 namespace {
-
-struct ScriptedDraws {
-    std::deque<int> draws;
-    int used = 0;
-    explicit ScriptedDraws(std::initializer_list<int> d) : draws(d) {
-        GameRandom::setSource([this] {
-            ++used;
-            int v = draws.empty() ? 0 : draws.front();
-            if (!draws.empty()) draws.pop_front();
-            return v;
-        });
-    }
-    ~ScriptedDraws() { GameRandom::setSource({}); }
-};
 
 std::vector<std::string> split(const std::string& text, const std::string& sep) {
     std::vector<std::string> out{"stale"};

@@ -1,30 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "core/commonconfig.h"
 #include "core/gamerandom.h"
 #include "core/strparse.h"
-
-namespace {
-
-// Scripts the game's random draws for one test.
-struct ScriptedDraws {
-    std::deque<int> draws;
-    int used = 0;
-    explicit ScriptedDraws(std::initializer_list<int> d) : draws(d) {
-        GameRandom::setSource([this] {
-            ++used;
-            if (draws.empty()) return 0;
-            int v = draws.front();
-            draws.pop_front();
-            return v;
-        });
-    }
-    ~ScriptedDraws() { GameRandom::setSource({}); }
-};
-
-}  // namespace
+#include "support/scripted_draws.h"
 
 TEST(CellFormats, IdNumAndCostNum) {
     struct Case {
