@@ -48,9 +48,7 @@ void Director::end() {
     if (!inFrame_) purge();
 }
 
-void Director::purge() {
-    if (ended_) return;
-    ended_ = true;
+void Director::dropScenes() {
     safeRelease(nextScene_);
     if (runningScene_) {
         Scene* s = runningScene_;
@@ -59,6 +57,12 @@ void Director::purge() {
         s->cleanup();
         s->release();
     }
+}
+
+void Director::purge() {
+    if (ended_) return;
+    ended_ = true;
+    dropScenes();
     if (view_) view_->end();
     AutoreleasePool::instance().drain();
 }
@@ -168,14 +172,7 @@ void Director::drawScene(float dt) {
 }
 
 void Director::reset() {
-    safeRelease(nextScene_);
-    if (runningScene_) {
-        Scene* s = runningScene_;
-        runningScene_ = nullptr;
-        s->onExit();
-        s->cleanup();
-        s->release();
-    }
+    dropScenes();
     actionManager_.removeAllActions();
     scheduler_.unscheduleAll();
     dispatcher_.removeAllEventListeners();

@@ -102,6 +102,8 @@ public:
 private:
     Director() = default;
     void setNextScene();
+    // Lets go of the scene waiting to run and exits and releases the running one.
+    void dropScenes();
     void purge();
     void runPosted();
 
