@@ -18,6 +18,17 @@ CPlayerManager* player() {
     return CSingleton<CPlayerManager>::GetSingleton();
 }
 
+// The weapon.txt row of gun id and the bullet.txt row of its "bulletid"; false, with both
+// null, when either is missing (such a gun is neither added nor read from the file).
+bool gunRows(int id, RecoderItem*& weaponRow, RecoderItem*& bulletRow) {
+    CCommonConfig* cfg = prog::config();
+    weaponRow = cfg->weaponTable.FindRecoderById(id);
+    bulletRow = weaponRow ? cfg->bulletTable.FindRecoderById(prog::cellInt(weaponRow, "bulletid")) : nullptr;
+    if (bulletRow) return true;
+    weaponRow = nullptr;
+    return false;
+}
+
 bool unlimited(const WeaponData& weapon) {
     return prog::cellInt(weapon.weaponRow, "nolimit") >= 1;
 }
@@ -59,12 +70,10 @@ void CWeaponManager::setDefaultData() {
 void CWeaponManager::readData(const std::string& text) {
     clearData();
     prog::readListSection(text, [this](const Json::Value& e) {
-        CCommonConfig* cfg = prog::config();
         int id = engine::json::getInt(e, "id");
-        RecoderItem* weaponRow = cfg->weaponTable.FindRecoderById(id);
-        if (!weaponRow) return;
-        RecoderItem* bulletRow = cfg->bulletTable.FindRecoderById(prog::cellInt(weaponRow, "bulletid"));
-        if (!bulletRow) return;
+        RecoderItem* weaponRow = nullptr;
+        RecoderItem* bulletRow = nullptr;
+        if (!gunRows(id, weaponRow, bulletRow)) return;
         auto weapon = std::make_unique<WeaponData>();
         weapon->id = id;
         weapon->level = engine::json::getInt(e, "level");
@@ -124,11 +133,9 @@ int CWeaponManager::maxAmmunition(const WeaponData& weapon) {
 
 void CWeaponManager::addWeapon(int id, int level, bool flag, bool isNewUnlock) {
     if (getWeaponData(id)) return;
-    CCommonConfig* cfg = prog::config();
-    RecoderItem* weaponRow = cfg->weaponTable.FindRecoderById(id);
-    if (!weaponRow) return;
-    RecoderItem* bulletRow = cfg->bulletTable.FindRecoderById(prog::cellInt(weaponRow, "bulletid"));
-    if (!bulletRow) return;
+    RecoderItem* weaponRow = nullptr;
+    RecoderItem* bulletRow = nullptr;
+    if (!gunRows(id, weaponRow, bulletRow)) return;
     auto weapon = std::make_unique<WeaponData>();
     weapon->id = id;
     weapon->level = level < 1 ? 1 : level;
@@ -169,12 +176,9 @@ int CWeaponManager::unlockGun(RecoderItem* row) {
     int id = prog::cellInt(row, "id");
     // Refused before anything is paid: a gun already owned, or one that could not be added
     // (no such row in weapon.txt, or its bullet row is missing).
-    CCommonConfig* cfg = prog::config();
-    RecoderItem* weaponRow = cfg->weaponTable.FindRecoderById(id);
-    if (getWeaponData(id) || !weaponRow ||
-        !cfg->bulletTable.FindRecoderById(prog::cellInt(weaponRow, "bulletid"))) {
-        return -1;
-    }
+    RecoderItem* weaponRow = nullptr;
+    RecoderItem* bulletRow = nullptr;
+    if (getWeaponData(id) || !gunRows(id, weaponRow, bulletRow)) return -1;
     int cost = prog::cellInt(row, "unlock_cost");
     if (cost < 1) return -1;
     int costType = prog::cellInt(row, "unlock_cost_type");
