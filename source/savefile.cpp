@@ -153,6 +153,14 @@ SaveLoadResult loadSaveFile(const std::string& path, const std::vector<SaveSecti
         return SaveLoadResult::Loaded;
     }
     out.clear();
+    // A damaged backup is kept aside as well: the next saves would otherwise replace it
+    // with the defaults, and it may hold more of the player's progress than they do.
+    std::string backupKept;
+    if (!backupMissing) {
+        backupKept = keepAside(backup);
+        backupReason +=
+            "; kept as '" + (backupKept.empty() ? std::string("left in place") : backupKept) + "'";
+    }
     engine::logf(engine::LogLevel::Error,
                  "save: '%s' is damaged (%s); kept as '%s'; its backup is %s; starting from the defaults",
                  path.c_str(), reason.c_str(), keptText, backupMissing ? "missing" : backupReason.c_str());

@@ -10,8 +10,8 @@
 //   the damaged file is kept aside as "<file>.corrupt-<time>" and the copy is loaded;
 //   the result is Loaded as well (info->fromBackup tells).
 // - Damaged: the file is damaged and no clean ".bak" copy exists. The file has been kept
-//   aside as "<file>.corrupt-<time>", so nothing is overwritten; the manager starts from
-//   its defaults.
+//   aside as "<file>.corrupt-<time>" (a damaged copy as "<file>.bak.corrupt-<time>"), so
+//   nothing is overwritten; the manager starts from its defaults.
 // Missing keys and empty values are not damage: the managers handle them as they always
 // have. Every damaged load writes one log line naming the file, the reason and the outcome.
 //

@@ -95,7 +95,10 @@ TEST_P(SaveFileDamage, NoCleanBackupGivesDamaged) {
     EXPECT_EQ(loadSaveFile(path, keys, out, &info), SaveLoadResult::Damaged);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
-    EXPECT_EQ(ProgTempDir::read(path + ".bak"), "garbage");
+    // The damaged backup is kept aside too, so the saves of the defaults that follow
+    // (each keeps the file before it as ".bak") never replace it.
+    EXPECT_FALSE(ProgTempDir::exists(path + ".bak"));
+    EXPECT_EQ(ProgTempDir::read(path + ".bak.corrupt-1766738400"), "garbage");
     EXPECT_EQ(logsMentioning("starting from the defaults"), 1);
 
     // A second damaged file in the same second does not replace the first one kept aside.
@@ -103,6 +106,12 @@ TEST_P(SaveFileDamage, NoCleanBackupGivesDamaged) {
     EXPECT_EQ(loadSaveFile(path, keys, out), SaveLoadResult::Damaged);
     EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
     EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400-1"), "second");
+
+    // Saving the defaults twice keeps every damaged copy where it was put.
+    ASSERT_TRUE(writeSaveFile(path, good()));
+    ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}}));
+    EXPECT_EQ(ProgTempDir::read(path + ".bak.corrupt-1766738400"), "garbage");
+    EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
 }
 
 std::string truncatedPlist() {
