@@ -603,17 +603,9 @@ int CPlayerManager::upgradeAlly(int id) {
     AllyData* ally = getAllyData(id);
     if (!ally || !ally->monsterRow) return -1;
     RecoderItem* row = ally->monsterRow;
-    int cost = prog::levelValue(row, "upgrade_cost", ally->level);
-    int costType = prog::cellInt(row, "costtype");
-    if (cost < 1) return -1;
-    if (!checkProp(costType, cost)) return -2;
-    int maxLevel = prog::cellInt(row, "max_level");
-    if (ally->level >= maxLevel) {
-        ally->level = maxLevel;
-        return 1;
-    }
-    subProp(costType, cost);
-    ally->level += 1;
+    int cost = 0;
+    int result = prog::payLevelUp(*this, row, "costtype", ally->level, cost);
+    if (result != 0) return result;
     updateRoleMaxHp();
     saveData();
     prog::reportBuy(11, 0, 1, cost);

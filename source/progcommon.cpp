@@ -6,6 +6,7 @@
 #include "core/gamerandom.h"
 #include "core/strparse.h"
 #include "engine/platform/json.h"
+#include "playermgr.h"
 #include "resourcemgr.h"
 #include "sdkanalyze.h"
 
@@ -15,6 +16,22 @@ int levelValue(RecoderItem* row, const char* column, int level) {
     double v = CStrParse::calcLevelData(cellText(row, column), level);
     if (!std::isfinite(v) || v >= 2147483648.0 || v <= -2147483649.0) return 0;
     return (int)v;
+}
+
+int payLevelUp(CPlayerManager& payer, RecoderItem* row, const char* costTypeColumn, int32_t& level,
+               int& cost) {
+    cost = levelValue(row, "upgrade_cost", level);
+    if (cost < 1) return -1;
+    int costType = cellInt(row, costTypeColumn);
+    if (!payer.checkProp(costType, cost)) return -2;
+    int maxLevel = cellInt(row, "max_level");
+    if (level >= maxLevel) {
+        level = maxLevel;
+        return 1;
+    }
+    payer.subProp(costType, cost);
+    level += 1;
+    return 0;
 }
 
 int pickCandidate(int n) {

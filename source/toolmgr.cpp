@@ -154,17 +154,9 @@ int CToolManager::upgradeTool(int id) {
     if (!tool) return -1;
     RecoderItem* row = prog::config()->toolTable.FindRecoderById(id);
     if (!row) return -1;
-    int cost = prog::levelValue(row, "upgrade_cost", tool->level);
-    if (cost < 1) return -1;
-    int costType = prog::cellInt(row, "cost_type");
-    if (!player()->checkProp(costType, cost)) return -2;
-    int maxLevel = prog::cellInt(row, "max_level");
-    if (tool->level >= maxLevel) {
-        tool->level = maxLevel;
-        return 1;
-    }
-    player()->subProp(costType, cost);
-    tool->level += 1;
+    int cost = 0;
+    int result = prog::payLevelUp(*player(), row, "cost_type", tool->level, cost);
+    if (result != 0) return result;
     saveData();
     prog::reportBuy(8, 0, 1, cost);
     return 0;

@@ -155,17 +155,9 @@ int CWeaponManager::upgradeGun(int id) {
     WeaponData* weapon = getWeaponData(id);
     if (!weapon || !weapon->weaponRow) return -1;
     RecoderItem* row = weapon->weaponRow;
-    int cost = prog::levelValue(row, "upgrade_cost", weapon->level);
-    if (cost < 1) return -1;
-    int costType = prog::cellInt(row, "cost_type");
-    if (!player()->checkProp(costType, cost)) return -2;
-    int maxLevel = prog::cellInt(row, "max_level");
-    if (weapon->level >= maxLevel) {
-        weapon->level = maxLevel;
-        return 1;
-    }
-    player()->subProp(costType, cost);
-    weapon->level += 1;
+    int cost = 0;
+    int result = prog::payLevelUp(*player(), row, "cost_type", weapon->level, cost);
+    if (result != 0) return result;
     saveData();
     prog::reportBuy(9, 0, 1, cost);
     return 0;
