@@ -28,6 +28,8 @@ public:
     }
     // The exit code when open() failed: 2 when there is no display to open a window on.
     virtual int openFailureCode() const { return 1; }
+    // After close(): false when --screenshot asked for a file that was not written.
+    virtual bool screenshotWritten() const { return true; }
 };
 
 // What the window backend is asked for on the command line.

@@ -36,13 +36,18 @@ public:
     }
     void close() override {
 #ifdef ZAVEL_HEADLESS_SCREENSHOTS
-        if (camera_) camera_->finish();
+        if (camera_) shotWritten_ = camera_->finish();
         camera_.reset();
 #endif
     }
 
+    bool screenshotWritten() const override {
+        return screenshot_.empty() || shotWritten_;
+    }
+
 private:
     std::string screenshot_;
+    bool shotWritten_ = false;
 #ifdef ZAVEL_HEADLESS_SCREENSHOTS
     std::unique_ptr<engine::sdl::HeadlessScreenshot> camera_;
 #endif

@@ -50,6 +50,7 @@ public:
         return window_.pushMouse(phase, engine::Vec2(x, y));
     }
     int openFailureCode() const override { return noDisplay_ ? 2 : 1; }
+    bool screenshotWritten() const override { return !window_.screenshotMissing(); }
 
 private:
     void onFocus(bool focused) {

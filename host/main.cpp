@@ -331,6 +331,11 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
     }
     if (!director->hasEnded()) director->end();
     backend.close();
+    if (!backend.screenshotWritten()) {
+        // The run itself ended well (the saves are written); the picture asked for is missing.
+        std::fprintf(stderr, "zavel: the screenshot '%s' was not written\n", o.screenshot.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -381,8 +381,9 @@ void Window::draw(Scene* scene) {
     ++frames_;
     if (!shotFile_.empty() && !shotDone_ && shotFrame_ > 0 && frames_ == shotFrame_) {
         shotDone_ = true;
-        if (isTextDumpName(shotFile_) ? writeDrawListDump(last_, shotFile_) : readPixels(shotFile_))
-            logf(LogLevel::Info, "screenshot: %s (frame %ld)", shotFile_.c_str(), frames_);
+        shotWritten_ =
+            isTextDumpName(shotFile_) ? writeDrawListDump(last_, shotFile_) : readPixels(shotFile_);
+        if (shotWritten_) logf(LogLevel::Info, "screenshot: %s (frame %ld)", shotFile_.c_str(), frames_);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -475,7 +476,8 @@ void Window::close() {
             logf(LogLevel::Warning,
                  "screenshot: the run ended at frame %ld, before frame %ld; writing the last", frames_,
                  shotFrame_);
-        if (saveScreenshot(shotFile_)) logf(LogLevel::Info, "screenshot: %s (last frame)", shotFile_.c_str());
+        shotWritten_ = saveScreenshot(shotFile_);
+        if (shotWritten_) logf(LogLevel::Info, "screenshot: %s (last frame)", shotFile_.c_str());
     }
     Director* d = Director::getInstance();
     d->setInputHook({});

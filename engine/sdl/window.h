@@ -93,6 +93,9 @@ public:
     // resumes what it paused.
     void setFocusHandler(std::function<void(bool focused)> handler) { onFocus_ = std::move(handler); }
 
+    // True when the options asked for a screenshot and it has not been written (yet,
+    // or because writing it failed).
+    bool screenshotMissing() const { return !shotFile_.empty() && !shotWritten_; }
     bool isOpen() const { return opened_; }
     bool closeRequested() const { return closeRequested_; }
     long framesDrawn() const { return frames_; }
@@ -142,6 +145,7 @@ private:
     std::string shotFile_;
     long shotFrame_ = 0;
     bool shotDone_ = false;
+    bool shotWritten_ = false;
     int f12Count_ = 0;
     double nextFrameAt_ = 0;
     render::DrawList last_;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -263,6 +264,29 @@ TEST_F(HostTest, NoDisplayWithoutHeadlessExits2NamingHeadless) {
     EXPECT_EQ(WEXITSTATUS(st), 2) << out;
     EXPECT_NE(out.find("--headless"), std::string::npos) << out;
     EXPECT_EQ(out.find("---MainScene::init---"), std::string::npos) << "the game started unseen:\n" << out;
+}
+
+// A screenshot that cannot be written is a failed run (exit 1, named on one line),
+// after the quit has saved the player's files as usual; headless and in the window.
+TEST_F(HostTest, AScreenshotThatCannotBeWrittenExits1AfterSaving) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (bool headless : {true, false}) {
+        for (const char* shot : {"/no/such/folder/x.png@3", "/no/such/folder/x.txt"}) {
+            std::string data = dir + (headless ? "/h" : "/w") + std::to_string(std::strlen(shot));
+            std::vector<std::string> args = {"--frames", "10", "--data-dir", data, "--screenshot", shot};
+            if (headless) args.insert(args.begin(), "--headless");
+            HostRun r = runHost(args);
+            if (r.output.find("no window backend in this build") != std::string::npos ||
+                r.output.find("needs a build with SDL2") != std::string::npos)
+                continue;
+            EXPECT_EQ(r.status, 1) << shot << "\n" << r.output;
+            EXPECT_NE(r.output.find("zavel: the screenshot"), std::string::npos) << r.output;
+            EXPECT_TRUE(std::filesystem::exists(data + "/data/data_player_0.dat")) << r.output;
+        }
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(HostTest, WindowedRunOnDummyDriversSavesAndQuits) {
