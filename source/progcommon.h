@@ -107,12 +107,18 @@ void readListSection(const std::string& text, Each each) {
     if (text.empty() || !parseSection(text, v)) return;
     for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) each(engine::json::element(v, i));
 }
+// The JSON value of a list of items, entry(item) giving each one's value: an array, or null
+// when there are none.
+template <class List, class Entry>
+Json::Value listValue(const List& items, Entry entry) {
+    Json::Value v(Json::nullValue);
+    for (const auto& item : items) v.append(entry(item));
+    return v;
+}
 // The list section of items, entry(item) giving each one's JSON value.
 template <class List, class Entry>
 std::string writeListSection(const List& items, Entry entry) {
-    Json::Value v(Json::nullValue);
-    for (const auto& item : items) v.append(entry(item));
-    return writeSection(v);
+    return writeSection(listValue(items, entry));
 }
 
 }  // namespace prog

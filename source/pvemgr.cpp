@@ -170,35 +170,23 @@ void CPveManager::readData(const std::string& text) {
 
 std::string CPveManager::writeData() const {
     Json::Value root(Json::objectValue);
-    if (levelList.empty()) {
-        root["levelList"] = Json::Value(Json::nullValue);
-    } else {
-        Json::Value arr(Json::arrayValue);
-        for (const auto& d : levelList) {
-            Json::Value o(Json::objectValue);
-            o["id"] = d->id;
-            o["chat1"] = d->chat1 ? 1 : 0;
-            o["chat2"] = d->chat2 ? 1 : 0;
-            o["checknew"] = d->checknew ? 1 : 0;
-            arr.append(o);
-        }
-        root["levelList"] = arr;
-    }
+    root["levelList"] = prog::listValue(levelList, [](const std::unique_ptr<PveData>& d) {
+        Json::Value o(Json::objectValue);
+        o["id"] = d->id;
+        o["chat1"] = d->chat1 ? 1 : 0;
+        o["chat2"] = d->chat2 ? 1 : 0;
+        o["checknew"] = d->checknew ? 1 : 0;
+        return o;
+    });
     Json::Value cur(Json::objectValue);
     cur["level"] = curLevel;
     root["curLevel"] = cur;
-    if (otherList.empty()) {
-        root["otherList"] = Json::Value(Json::nullValue);
-    } else {
-        Json::Value arr(Json::arrayValue);
-        for (const auto& d : otherList) {
-            Json::Value o(Json::objectValue);
-            o["id"] = d->othertype;
-            o["num"] = d->num;
-            arr.append(o);
-        }
-        root["otherList"] = arr;
-    }
+    root["otherList"] = prog::listValue(otherList, [](const std::unique_ptr<OtherToolData>& d) {
+        Json::Value o(Json::objectValue);
+        o["id"] = d->othertype;
+        o["num"] = d->num;
+        return o;
+    });
     root["last_sheep_change_time"] = lastSheepChangeTime;
     root["rand_left_add"] = randLeftAdd;
     root["rand_left"] = randLeft;
