@@ -120,6 +120,14 @@ bool CCommonConfig::LoadConfig() {
         report.name = "datas/gameconfig.ini";
         std::string text = readData(report.name, &report.found);
         report.complete = ini.Open(text, report.name.c_str()) && report.found;
+        // A file that is there but holds nothing (a replacement left empty) would give
+        // every setting 0 without a word.
+        if (report.found && (ini.current() == nullptr || ini.current()->size() == 0)) {
+            engine::logf(engine::LogLevel::Warning,
+                         "data file %s (%s) holds no settings; every setting reads as 0", report.name.c_str(),
+                         engine::files::fullPathFor(report.name).c_str());
+            report.complete = false;
+        }
         all = all && report.complete;
         reports.push_back(report);
     }
@@ -130,6 +138,9 @@ bool CCommonConfig::LoadConfig() {
         entry.table->Open(text, true, report.name.c_str());
         report.complete = report.found && !entry.table->stoppedEarly() && entry.table->GetRecoderCount() > 0;
         report.rows = entry.table->GetRecoderCount() > 0 ? entry.table->GetRecoderCount() - 1 : 0;
+        if (report.found && report.rows == 0 && !entry.table->stoppedEarly())
+            engine::logf(engine::LogLevel::Warning, "data file %s (%s) has no rows", report.name.c_str(),
+                         engine::files::fullPathFor(report.name).c_str());
         all = all && report.complete;
         reports.push_back(report);
     }

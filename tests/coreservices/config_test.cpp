@@ -134,6 +134,32 @@ TEST(LoadConfig, ReadsTheShippedDataWithoutEarlyStops) {
     EXPECT_NE(cfg->getMsgString("ui_quit_sure"), "");
 }
 
+// A replacement that holds nothing (emptied, or cut inside its first lines) is named
+// in a warning with the place it was read from, instead of every value reading as 0.
+TEST(LoadConfig, AnEmptyReplacementIsReportedWithItsPlace) {
+    std::string dir = std::string(ZAVEL_BINARY_DIR) + "/loadconfig_empty_" + std::to_string(::getpid());
+    ASSERT_TRUE(engine::files::makeDirs(dir + "/datas"));
+    auto write = [&](const char* name, const char* text) {
+        FILE* f = std::fopen((dir + "/datas/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    write("gameconfig.ini", "; only a comment\n");
+    write("msg.txt", "msg table: every te");      // cut inside its title line
+    write("monster.txt", "enemies\nid\tname\n");  // a header and no rows
+    engine::files::resetForTests();
+    engine::files::setSearchPaths({dir, std::string(ZAVEL_SOURCE_DIR) + "/assert"});
+    LogCapture log;
+    CCommonConfig cfg;
+    EXPECT_FALSE(cfg.LoadConfig());
+    EXPECT_EQ(log.count("datas/gameconfig.ini (" + dir + "/datas/gameconfig.ini) holds no settings"), 1);
+    EXPECT_EQ(log.count("datas/msg.txt (" + dir + "/datas/msg.txt) has no rows"), 1);
+    EXPECT_EQ(log.count("datas/monster.txt (" + dir + "/datas/monster.txt) has no rows"), 1);
+    EXPECT_EQ(log.count("has no rows"), 2) << "the shipped tables all have rows";
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST(LoadConfig, WritableFolderReplacesAShippedFileAndMissingFilesAreReported) {
     std::string dir = std::string(ZAVEL_BINARY_DIR) + "/loadconfig_" + std::to_string(::getpid());
     ASSERT_TRUE(engine::files::makeDirs(dir + "/datas"));
