@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/ui/layout.h"
-#include "engine/ui/layout_spec.h"
+#include "engine/ui/layout_schema.h"
 
 namespace engine::ui {
 

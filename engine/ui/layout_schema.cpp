@@ -1,4 +1,4 @@
-#include "engine/ui/layout_spec.h"
+#include "engine/ui/layout_schema.h"
 
 #include <json/json.h>
 
