@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/scene/sprite_frame.h"
+#include "savefile.h"
 #include "soundmgr.h"
 
 namespace {
@@ -45,7 +46,12 @@ const std::string& CResourceManager::getDocumentPath() {
 }
 
 void CResourceManager::startLoading() {
-    CCommonConfig::GetSingleton()->LoadConfig();
+    // Without the whole data set the managers cannot match the player's guns, tools and
+    // allies to their rows; saving then would drop them from the files, so nothing is saved.
+    if (CCommonConfig::GetSingleton()->LoadConfig())
+        holdSaves("");
+    else
+        holdSaves("the game data did not load completely; see the data file lines above");
     CSoundManager* sound = CSoundManager::GetSingleton();
     sound->preloadMusicById(1001);
     for (int id = 1003; id <= 1017; ++id) sound->preloadEffectSoundById(id);

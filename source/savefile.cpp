@@ -19,6 +19,8 @@ namespace {
 struct WriteMemory {
     std::map<std::string, std::string> lastBytes;  // path -> bytes of the last good write
     int writes = 0;
+    std::string heldBecause;  // not empty: no save is written (holdSaves)
+    bool heldLogged = false;
 };
 
 WriteMemory& memory() {
@@ -199,8 +201,26 @@ bool loadSaveSectionInto(const std::string& path, const char* key, SectionShape 
     return true;
 }
 
+void holdSaves(const std::string& why) {
+    memory().heldBecause = why;
+    memory().heldLogged = false;
+}
+
+bool savesHeld() {
+    return !memory().heldBecause.empty();
+}
+
 bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict) {
     WriteMemory& mem = memory();
+    if (!mem.heldBecause.empty()) {
+        if (!mem.heldLogged) {
+            mem.heldLogged = true;
+            engine::logf(engine::LogLevel::Error,
+                         "save: this run writes no save files (%s); '%s' and the others stay as they are",
+                         mem.heldBecause.c_str(), path.c_str());
+        }
+        return false;
+    }
     std::string bytes = engine::plist::toXml(dict);
     auto it = mem.lastBytes.find(path);
     if (it != mem.lastBytes.end() && it->second == bytes && engine::files::fileExists(path)) return true;

@@ -82,6 +82,14 @@ bool loadSaveSectionInto(const std::string& path, const char* key, SectionShape 
 bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict);
 bool writeSaveSection(const std::string& path, const char* key, const std::string& text);
 
+// Holds every save write of this process: a run whose game data did not load completely
+// would otherwise write back what it could not match (every gun, tool or ally whose row
+// is missing dropped from the saves). While held, writeSaveFile writes nothing and
+// returns false; the first refused write logs one line with why. An empty why lets the
+// writes through again.
+void holdSaves(const std::string& why);
+bool savesHeld();
+
 // How many times writeSaveFile really wrote a file in this process (for tests).
 int saveFileWriteCount();
 // Forgets the remembered last writes, so the next save of every path writes (for tests).

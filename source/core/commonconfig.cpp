@@ -138,9 +138,11 @@ bool CCommonConfig::LoadConfig() {
         entry.table->Open(text, true, report.name.c_str());
         report.complete = report.found && !entry.table->stoppedEarly() && entry.table->GetRecoderCount() > 0;
         report.rows = entry.table->GetRecoderCount() > 0 ? entry.table->GetRecoderCount() - 1 : 0;
-        if (report.found && report.rows == 0 && !entry.table->stoppedEarly())
+        if (report.found && report.rows == 0 && !entry.table->stoppedEarly()) {
             engine::logf(engine::LogLevel::Warning, "data file %s (%s) has no rows", report.name.c_str(),
                          engine::files::fullPathFor(report.name).c_str());
+            report.complete = false;
+        }
         all = all && report.complete;
         reports.push_back(report);
     }

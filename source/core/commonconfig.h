@@ -46,7 +46,8 @@ public:
     struct FileReport {
         std::string name;  // e.g. "datas/monster.txt"
         bool found = false;
-        bool complete = false;  // read to its end (a table's trailing empty line counts as its end)
+        bool complete = false;  // read to its end (a table's trailing empty line counts as its end),
+                                // with at least one setting or row
         int rows = 0;           // tables: data rows taken
     };
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -170,6 +171,40 @@ TEST_F(HostTest, DataCheckWithoutAssetsReadsTheGamesOwnFolder) {
     std::filesystem::create_directory_symlink(std::string(ZAVEL_SOURCE_DIR) + "/assert",
                                               dir + "/prefix/share/zavel/assert");
     EXPECT_EQ(checkFrom(dir + "/prefix/bin/zavel"), "exit 0\n0 errors\n");
+}
+
+// A run whose data folder lacks a table (a wrong --assets, a broken install) cannot
+// match the player's guns to their rows; it must leave the saves exactly as they were.
+TEST_F(HostTest, IncompleteDataLeavesTheSavesAsTheyWere) {
+    std::string data = dir + "/d";
+    ASSERT_EQ(runHost({"--headless", "--frames", "700", "--data-dir", data}).status, 0);
+    namespace fs = std::filesystem;
+    std::string shipped = std::string(ZAVEL_SOURCE_DIR) + "/assert";
+    std::string assets = dir + "/assets";
+    fs::create_directories(assets + "/datas");
+    for (const auto& e : fs::directory_iterator(shipped))
+        if (e.path().filename() != "datas")
+            fs::create_symlink(e.path(), assets + "/" + e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(shipped + "/datas"))
+        if (e.path().filename() != "weapon.txt")
+            fs::create_symlink(e.path(), assets + "/datas/" + e.path().filename().string());
+    auto snapshot = [&] {
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(data + "/data")) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files.push_back(
+                e.path().filename().string() + "=" +
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    std::vector<std::string> before = snapshot();
+    HostRun r = runHost({"--headless", "--frames", "700", "--data-dir", data, "--assets", assets});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("datas/weapon.txt is missing"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("this run writes no save files"), std::string::npos) << r.output;
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(HostTest, MalformedScriptIsRefusedWithItsLine) {

@@ -128,6 +128,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"section_not_json", engine::plist::toXml({{"a", "[1,"}, {"b", "{}\n"}})}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+// Held saves write nothing (the file and its backup stay as they are), say why once,
+// and go through again once let go.
+TEST_F(SaveFileTest, HeldSavesWriteNothingAndSayWhyOnce) {
+    ASSERT_TRUE(writeSaveFile(path, good()));
+    holdSaves("the data is incomplete");
+    EXPECT_TRUE(savesHeld());
+    logs.clear();
+    EXPECT_FALSE(writeSaveFile(path, {{"a", "null\n"}}));
+    EXPECT_FALSE(writeSaveSection(path, "a", "[9]\n"));
+    EXPECT_EQ(logsMentioning("the data is incomplete"), 1);
+    EXPECT_EQ(engine::plist::readDict(path), good());
+    EXPECT_FALSE(ProgTempDir::exists(path + ".bak"));
+
+    holdSaves("");
+    EXPECT_FALSE(savesHeld());
+    EXPECT_TRUE(writeSaveFile(path, {{"a", "null\n"}}));
+    EXPECT_EQ(engine::plist::readDict(path).at("a"), "null\n");
+}
+
 TEST_F(SaveFileTest, UnchangedDictionaryIsNotRewritten) {
     ASSERT_TRUE(writeSaveFile(path, good()));
     int writes = saveFileWriteCount();
