@@ -1877,13 +1877,20 @@ private:
     void loadManifest() {
         std::string path = opt.artManifest.empty() ? opt.assetsDir + "/art_manifest.json" : opt.artManifest;
         std::ifstream in(path, std::ios::binary);
-        if (!in) return;
+        // Without a manifest every asset must be a file; one that was named but cannot be
+        // read is said on stderr (the check runs with the log at errors only).
+        if (!in) {
+            if (!opt.artManifest.empty())
+                engine::logf(engine::LogLevel::Error, "data check: cannot read the art manifest %s",
+                             path.c_str());
+            return;
+        }
         Json::Value root;
         Json::CharReaderBuilder b;
         std::string errs;
         if (!Json::parseFromStream(b, in, &root, &errs)) {
-            engine::logf(engine::LogLevel::Warning, "data check: art manifest %s is not JSON: %s",
-                         path.c_str(), errs.c_str());
+            engine::logf(engine::LogLevel::Error, "data check: art manifest %s is not JSON: %s", path.c_str(),
+                         errs.c_str());
             return;
         }
         const Json::Value* list = &root;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datacheck.h"
+#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -392,6 +393,24 @@ TEST(DataCheck, AssetsResolveToFilesOrTheManifest) {
     EXPECT_FALSE(reported(problems, "weapon.txt", gun2, "icon", "gun2.png")) << dump(problems);
     // Without the switch no asset is looked at.
     EXPECT_TRUE(DataCheck::run(copy.options()).empty());
+}
+
+// A manifest that was named but cannot be read, or is not JSON, is said in the log, not
+// only through the assets it would have listed.
+TEST(DataCheck, AnUnreadableArtManifestIsSaid) {
+    DataCopy copy;
+    DataCheckOptions o = copy.options();
+    o.checkAssets = true;
+    o.artManifest = (copy.root / "no_such_manifest.json").string();
+    {
+        LogCapture log;
+        DataCheck::run(o);
+        EXPECT_EQ(log.count("cannot read the art manifest " + o.artManifest), 1);
+    }
+    writeText(copy.root / "no_such_manifest.json", "{not json");
+    LogCapture log;
+    DataCheck::run(o);
+    EXPECT_EQ(log.count("art manifest " + o.artManifest + " is not JSON"), 1);
 }
 
 TEST(DataCheck, AttackAnimationMustOutlastItsWait) {
