@@ -262,6 +262,7 @@ void installSignals() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);  // the terminal the game runs in was closed
 }
 
 // Closes the windows, saves the four files, ends analytics and the director, as

@@ -249,11 +249,14 @@ TEST_F(HostTest, MissingAssetsFolderIsReported) {
     EXPECT_NE(r.output.find("assets folder"), std::string::npos) << r.output;
 }
 
-TEST_F(HostTest, SigtermTakesTheConfirmedQuitPath) {
+// Starts a long headless run, waits for its first saves, sends sig and checks that the
+// game took the confirmed-quit path (saved, exit 0).
+void expectSignalQuitsCleanly(const std::string& dir, int sig) {
+    std::filesystem::create_directories(dir);
     std::string data = dir + "/d";
     std::string out = dir + "/out.txt";
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
+    ASSERT_GE(pid, 0) << sig;
     if (pid == 0) {
         FILE* f = std::freopen(out.c_str(), "w", stderr);
         (void)f;
@@ -267,15 +270,25 @@ TEST_F(HostTest, SigtermTakesTheConfirmedQuitPath) {
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    kill(pid, SIGTERM);
+    kill(pid, sig);
     int st = 0;
     ASSERT_EQ(waitpid(pid, &st, 0), pid);
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 0);
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("quitting: signal"), std::string::npos) << text;
+    EXPECT_NE(text.find("quitting: signal"), std::string::npos) << sig << "\n" << text;
     EXPECT_NE(text.find("---MainScene::onExit---"), std::string::npos) << text;
+}
+
+TEST_F(HostTest, SigtermTakesTheConfirmedQuitPath) {
+    expectSignalQuitsCleanly(dir, SIGTERM);
+}
+
+// Ctrl-C, and the terminal the game was started from closing, end the run the same way.
+TEST_F(HostTest, SigintAndSighupTakeTheConfirmedQuitPathToo) {
+    expectSignalQuitsCleanly(dir + "/int", SIGINT);
+    expectSignalQuitsCleanly(dir + "/hup", SIGHUP);
 }
 
 }  // namespace
