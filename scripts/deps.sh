@@ -10,7 +10,7 @@ ZAVEL_PACKAGES=(
   libjsoncpp-dev libplist-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   default-jdk-headless
-  xvfb xauth
+  xvfb xauth libx11-6 libxtst6
 )
 
 zavel_install_deps() {
