@@ -19,6 +19,8 @@
 #include "core/strparse.h"
 #include "core/tablefile.h"
 #include "engine/base/log.h"
+#include "engine/platform/json.h"
+#include "engine/ui/art_catalog.h"
 
 std::string DataProblem::text() const {
     std::ostringstream s;
@@ -1874,6 +1876,8 @@ private:
         std::string path;
     };
 
+    // The manifest is read by the game's own art catalogue, so the check passes exactly
+    // the entries the game will size its placeholders from.
     void loadManifest() {
         std::string path = opt.artManifest.empty() ? opt.assetsDir + "/art_manifest.json" : opt.artManifest;
         std::ifstream in(path, std::ios::binary);
@@ -1885,29 +1889,18 @@ private:
                              path.c_str());
             return;
         }
+        std::stringstream text;
+        text << in.rdbuf();
         Json::Value root;
-        Json::CharReaderBuilder b;
-        std::string errs;
-        if (!Json::parseFromStream(b, in, &root, &errs)) {
-            engine::logf(engine::LogLevel::Error, "data check: art manifest %s is not JSON: %s", path.c_str(),
-                         errs.c_str());
+        if (!engine::json::parse(text.str(), &root)) {
+            engine::logf(engine::LogLevel::Error, "data check: art manifest %s is not JSON", path.c_str());
             return;
         }
-        const Json::Value* list = &root;
-        for (const char* key : {"textures", "images", "art", "files"})
-            if (root.isObject() && root.isMember(key)) list = &root[key];
-        if (list->isObject()) {
-            for (const auto& name : list->getMemberNames()) manifest.insert(name);
-        } else if (list->isArray()) {
-            for (const auto& e : *list) {
-                if (e.isString()) manifest.insert(e.asString());
-                if (e.isObject() && e.isMember("path")) manifest.insert(e["path"].asString());
-            }
-        }
+        manifest.loadManifestText(text.str(), path);
     }
 
     bool resolves(const std::string& path) {
-        return manifest.count(path) || BaseFunction::isFileExist(opt.assetsDir + "/" + path);
+        return manifest.hasEntry(path) || BaseFunction::isFileExist(opt.assetsDir + "/" + path);
     }
 
     void checkAssetPaths() {
@@ -2038,7 +2031,7 @@ private:
     std::vector<Asset> assets;
     std::vector<Asset> effectSheets;
     std::vector<Asset> frameSheets;
-    std::set<std::string> manifest;
+    engine::ui::ArtCatalog manifest;
 };
 
 }  // namespace

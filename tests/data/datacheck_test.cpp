@@ -387,7 +387,10 @@ TEST(DataCheck, AssetsResolveToFilesOrTheManifest) {
     EXPECT_TRUE(reported(problems, "weapon.txt", gun2, "icon", "'icon/weapon/gun2.png'")) << dump(problems);
 
     writeText(copy.root / "icon/weapon/gun1.png", "png");
+    // A manifest in a form the game does not read lists nothing.
     writeText(copy.root / "art_manifest.json", R"({"icon/weapon/gun2.png": [64, 64]})");
+    EXPECT_TRUE(reported(DataCheck::run(o), "weapon.txt", gun2, "icon", "gun2.png"));
+    writeText(copy.root / "art_manifest.json", R"({"art": {"icon/weapon/gun2.png": [64, 64]}})");
     problems = DataCheck::run(o);
     EXPECT_FALSE(reported(problems, "weapon.txt", gun1, "icon", "gun1.png")) << dump(problems);
     EXPECT_FALSE(reported(problems, "weapon.txt", gun2, "icon", "gun2.png")) << dump(problems);
