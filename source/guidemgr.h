@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/singleton.h"
+#include "windowids.h"
 
 class RecoderItem;
 namespace engine::ui {
@@ -19,8 +20,8 @@ public:
 
     // Touch phases as the widgets report them.
     static constexpr int kTouchEnded = 2;
-    static constexpr int kGuideWindow = 11;
-    static constexpr int kShopWindow = 6;
+    static constexpr int kGuideWindow = WindowId::Guide;
+    static constexpr int kShopWindow = WindowId::Shop;
 
     CGuideManager();
     virtual ~CGuideManager();

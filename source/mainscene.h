@@ -2,6 +2,7 @@
 
 #include "engine/input/event.h"
 #include "engine/scene/scene.h"
+#include "windowids.h"
 
 // The one scene of the game: everything is shown on it, and entering it runs the
 // start-up order of the managers and schedules the game loop.
@@ -25,7 +26,7 @@ public:
     void gameLoop(float dt);
 
     // The window opened at start: 18 (intro comic) on tutorial step 1, else 12.
-    static int firstWindowFor(int guideStep) { return guideStep == 1 ? 18 : 12; }
+    static int firstWindowFor(int guideStep) { return guideStep == 1 ? WindowId::Video : WindowId::Login; }
 
 private:
     static MainScene* instance;

@@ -9,6 +9,7 @@
 #include "gamemgr.h"
 #include "sdkanalyze.h"
 #include "ui/WindowManager.h"
+#include "windowids.h"
 
 #ifdef ZAVEL_HAVE_JNI
 #include <jni.h>
@@ -68,8 +69,8 @@ void CSdkLogin::askPlayer() {
     CCommonConfig* config = CCommonConfig::GetSingleton();
     std::string title = config->getMsgString("ui_notice");
     std::string question = config->getMsgString("ui_quit_sure");
-    if (!CSingleton<_ui::WindowManager>::GetSingleton()->open(3, title.c_str(), question.c_str(), this,
-                                                              &CSdkLogin::logOutSureCallback)) {
+    if (!CSingleton<_ui::WindowManager>::GetSingleton()->open<WindowId::Alert>(
+            title.c_str(), question.c_str(), this, &CSdkLogin::logOutSureCallback)) {
         // No box means no answer would ever come: drop the quit rather than leave
         // the back key dead and the battle paused.
         engine::logf(engine::LogLevel::Warning, "the quit confirm box could not be shown; quit dropped");

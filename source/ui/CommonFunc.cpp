@@ -289,9 +289,9 @@ void CommonFunc::setMoneyNumColor(engine::ui::TextBMFont* label, int type, int a
 // ---- toasts -------------------------------------------------------------------------------
 
 bool CommonFunc::showAlertResult(int kind, const char* text) {
-    return _ui::WindowManager::GetSingleton()->open(4, kind, text ? text : "", -1);
+    return _ui::WindowManager::GetSingleton()->open<WindowId::AlertResult>(kind, text ? text : "", -1);
 }
 
 bool CommonFunc::openNeedBuy(int kind, const char* text, int type) {
-    return _ui::WindowManager::GetSingleton()->open(4, kind, text ? text : "", type);
+    return _ui::WindowManager::GetSingleton()->open<WindowId::AlertResult>(kind, text ? text : "", type);
 }

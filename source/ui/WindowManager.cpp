@@ -6,6 +6,7 @@
 #include "engine/ui/layout.h"
 #include "ui/CommonFunc.h"
 #include "uiport.h"
+#include "windowids.h"
 
 namespace _ui {
 
@@ -22,7 +23,7 @@ public:
         return w && w->isWaitLoading();
     }
     bool open(int id) override { return manager()->open(id); }
-    bool openGuide(int stepId) override { return manager()->open(11, stepId); }
+    bool openGuide(int stepId) override { return manager()->open(WindowId::Guide, stepId); }
     // The tutorial overlay refreshes itself here once it exists.
     void updateGuide() override {}
     void showAlertResult(int kind, const std::string& text) override {

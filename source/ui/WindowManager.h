@@ -8,6 +8,7 @@
 #include "core/singleton.h"
 #include "engine/base/vector.h"
 #include "ui/BaseWindow.h"
+#include "ui/WindowPosts.h"
 
 namespace engine {
 class Layer;
@@ -85,6 +86,18 @@ struct TypedWindow<A1, A2, A3, A4, A5> {
     using type = window::Private::BaseWindow_5<A1, A2, A3, A4, A5>;
 };
 
+// Whether the window of a listed id (WindowPosts.h) takes these arguments through its post of
+// the same arity, as open(id, args...) would find when it runs; false for an unlisted id.
+template <int Id, class... A>
+constexpr bool postTakes() {
+    using Post = typename WindowPost<Id>::type;
+    if constexpr (std::is_void_v<Post> || sizeof...(A) < 1 || sizeof...(A) > 5) {
+        return false;
+    } else {
+        return std::is_base_of_v<typename TypedWindow<typename PostArg<A>::type...>::type, Post>;
+    }
+}
+
 }  // namespace detail
 
 // Every screen is a window named by its identifier. The manager builds windows
@@ -115,6 +128,16 @@ public:
     // False as above, and when the window takes other arguments.
     template <class... A>
     bool open(int id, A... args);
+    // The same for a window listed in WindowPosts.h, whose arguments are checked when the call
+    // compiles: open<WindowId::Alert>(title, text, this, &Opener::onAnswer).
+    template <int Id, class... A>
+    bool open(A... args) {
+        static_assert(
+            !std::is_void_v<typename WindowPost<Id>::type>,
+            "open<Id> needs the window's post in ui/WindowPosts.h; open(id, ...) checks when it runs");
+        static_assert(detail::postTakes<Id, A...>(), "the window's post does not take these arguments");
+        return open(Id, args...);
+    }
     // Puts a window that accepted its arguments on top of the layer.
     bool openWindow(BaseWindow* w);
     // Closes the window if it is open (builds it when it was never built).
@@ -138,6 +161,9 @@ public:
     void setCreator(int id, Creator creator);
     template <class W>
     void registerWindow() {
+        using Post = typename WindowPost<W::WINDOW_ID>::type;
+        static_assert(std::is_void_v<Post> || std::is_base_of_v<Post, W>,
+                      "the window class does not take the post WindowPosts.h gives its id");
         setCreator(W::WINDOW_ID, []() -> BaseWindow* { return W::create(); });
     }
     bool hasCreator(int id) const { return creators.count(id) != 0; }

@@ -4,6 +4,7 @@
 #include "engine/ui/layout.h"
 #include "gamemgr.h"
 #include "window_test_support.h"
+#include "windowids.h"
 
 using namespace wintest;
 using Strings = std::vector<std::string>;
@@ -185,4 +186,22 @@ TEST_F(WindowManagerTest, OpenBeforeInitializeFails) {
     fresh.registerWindow<WinA>();
     EXPECT_FALSE(fresh.open(91, 1));
     EXPECT_FALSE(fresh.isOpen(91));
+}
+
+TEST_F(WindowManagerTest, TheTypedOpenAgreesWithTheRunTimeCheck) {
+    // open<Id> refuses to compile where open(id, ...) would refuse when it runs.
+    struct Opener : engine::Ref {
+        void answer(bool) {}
+    };
+    using Answer = void (Opener::*)(bool);
+    static_assert(_ui::detail::postTakes<WindowId::Alert, const char*, std::string, Opener*, Answer>());
+    static_assert(!_ui::detail::postTakes<WindowId::Alert, int, const char*, Opener*, Answer>());
+    static_assert(_ui::detail::postTakes<WindowId::AlertResult, int, const char*, int>());
+    static_assert(!_ui::detail::postTakes<WindowId::AlertResult, const char*>());
+    static_assert(!_ui::detail::postTakes<WinA::WINDOW_ID, int>());  // not listed: checked at run time
+
+    EXPECT_FALSE(manager->open(WindowId::AlertResult, "text"));
+    EXPECT_FALSE(manager->isOpen(WindowId::AlertResult));
+    EXPECT_TRUE(manager->open<WindowId::AlertResult>(1, "text", -1));
+    EXPECT_TRUE(manager->isTopWin(WindowId::AlertResult));
 }

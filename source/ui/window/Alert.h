@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BaseWindow.h"
+#include "windowids.h"
 
 namespace engine::ui {
 class Button;
@@ -14,7 +15,7 @@ namespace _ui::window {
 // false for cancel or a release outside the panel.
 class Alert : public Private::BaseWindow_4<const char*, const char*, engine::Ref*, Private::SEL_CallFuncB> {
 public:
-    static constexpr int WINDOW_ID = 3;
+    static constexpr int WINDOW_ID = WindowId::Alert;
     static constexpr const char* kLayoutFile = "gui/Alert.json";
 
     static Alert* create();

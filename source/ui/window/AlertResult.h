@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BaseWindow.h"
+#include "windowids.h"
 
 namespace engine::ui {
 class ImageView;
@@ -13,7 +14,7 @@ namespace _ui::window {
 // fades and closes itself. Touches pass through it to the windows below.
 class AlertResult : public Private::BaseWindow_3<int, const char*, int> {
 public:
-    static constexpr int WINDOW_ID = 4;
+    static constexpr int WINDOW_ID = WindowId::AlertResult;
     static constexpr const char* kLayoutFile = "gui/AlertResult.json";
 
     // Seconds of each stage.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/BaseWindow.h"
+#include "windowids.h"
+
+namespace _ui {
+
+// What the typed post of a window takes, by the window's id, for windows that are opened with
+// arguments from code that does not include the window class. WindowManager::open<Id>(...)
+// checks its arguments against this when it compiles, and the window table checks that the
+// window class takes it. A window not listed here is opened with open(id, ...), which checks
+// its arguments when it runs. One line per window.
+template <int Id>
+struct WindowPost {
+    using type = void;
+};
+
+template <>
+struct WindowPost<WindowId::Alert> {
+    using type =
+        window::Private::BaseWindow_4<const char*, const char*, engine::Ref*, window::Private::SEL_CallFuncB>;
+};
+template <>
+struct WindowPost<WindowId::AlertResult> {
+    using type = window::Private::BaseWindow_3<int, const char*, int>;
+};
+
+}  // namespace _ui
