@@ -2,6 +2,7 @@
 
 #include "core/commonconfig.h"
 #include "core/eventcenter.h"
+#include "core/eventids.h"
 #include "core/eventsdispatcher.h"
 #include "engine/base/log.h"
 #include "engine/ui/widget.h"
@@ -64,7 +65,7 @@ bool CGuideManager::Init() {
         center->addEventListener("CLOSE_WINDOW_EVENT", this, [this](int window) { onCloseWindow(window); });
         CEventsDispatcher* events = CSingleton<CEventsDispatcher>::GetSingleton();
         CCallBackItem* item = CallBackItemMaker(this, &CGuideManager::onWindowReady);
-        if (!events->RegistEventProc(8, item)) ReleaseCallBackItem(item);
+        if (!events->RegistEventProc(GameEvent::WindowReady, item)) ReleaseCallBackItem(item);
     }
 
     int cur = player()->getGuide();

@@ -2,6 +2,7 @@
 
 #include "core/strparse.h"
 #include "core/basefunction.h"
+#include "core/eventids.h"
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "progcommon.h"
@@ -378,14 +379,14 @@ void CPlayerManager::subProp(int type, int amount) {
     if (type == kEnergy && props[kEnergy] >= props[kEnergyMax]) lastEnergyAddTime = prog::now();
     if (validProp(type)) props[type] = prog::addClamped(props[type], -(int64_t)amount);
     saveData();
-    PROG_PUSH_EVENT(10, true);
-    PROG_PUSH_EVENT(12, type);
+    PROG_PUSH_EVENT(GameEvent::PropsChanged, true);
+    PROG_PUSH_EVENT(GameEvent::PropSpent, type);
 }
 
 void CPlayerManager::setProp(int type, int value) {
     if (validProp(type)) props[type] = value;
     saveData();
-    PROG_PUSH_EVENT(10, true);
+    PROG_PUSH_EVENT(GameEvent::PropsChanged, true);
 }
 
 float CPlayerManager::getRoleProp(int index) const {
@@ -398,19 +399,19 @@ bool CPlayerManager::checkRoleProp(int index, float value) const {
 
 void CPlayerManager::addRoleProp(int index, float value) {
     if (validRoleProp(index)) roleProps[index] += value;
-    PROG_PUSH_EVENT(13, index);
-    PROG_PUSH_EVENT(14, index);
+    PROG_PUSH_EVENT(GameEvent::RolePropChanged, index);
+    PROG_PUSH_EVENT(GameEvent::RolePropGrew, index);
 }
 
 void CPlayerManager::subRoleProp(int index, float value) {
     if (validRoleProp(index)) roleProps[index] -= value;
-    PROG_PUSH_EVENT(13, index);
-    PROG_PUSH_EVENT(15, index);
+    PROG_PUSH_EVENT(GameEvent::RolePropChanged, index);
+    PROG_PUSH_EVENT(GameEvent::RolePropShrank, index);
 }
 
 void CPlayerManager::setRoleProp(int index, float value) {
     if (validRoleProp(index)) roleProps[index] = value;
-    PROG_PUSH_EVENT(13, index);
+    PROG_PUSH_EVENT(GameEvent::RolePropChanged, index);
 }
 
 void CPlayerManager::addItem(int type, int id, int num, bool notify, int source) {
@@ -451,7 +452,7 @@ void CPlayerManager::addItem(int type, int id, int num, bool notify, int source)
         default:
             break;  // 12, 13 and unknown codes grant nothing
     }
-    if (type <= 6) PROG_PUSH_EVENT(10, notify);
+    if (type <= 6) PROG_PUSH_EVENT(GameEvent::PropsChanged, notify);
     if (type == 1) {
         prog::reportGainCoin(num, source);
     } else {
@@ -490,7 +491,7 @@ int CPlayerManager::reborn() {
     if (props[kReborn] < price) return 2;
     subProp(kReborn, price);
     prog::reportUseProp(4, 0, 1, 1.0);
-    PROG_PUSH_EVENT(37);
+    PROG_PUSH_EVENT(GameEvent::HeroRevived);
     return 0;
 }
 
@@ -654,7 +655,7 @@ int CPlayerManager::unlockMage(RecoderItem* row) {
     std::vector<TypeIdNum> items;
     CStrParse::readStringData(prog::cellText(row, "prop"), items);
     addItemByList(items, 1);
-    PROG_PUSH_EVENT(20);
+    PROG_PUSH_EVENT(GameEvent::SpecialAllyObtained);
     saveData();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "core/basefunction.h"
 #include "core/commonconfig.h"
+#include "core/eventids.h"
 #include "core/eventsdispatcher.h"
 #include "core/strparse.h"
 #include "core/typeconv.h"
@@ -282,7 +283,7 @@ void CPveManager::setCurLevelData(int level, bool win, const PveBattleStats& sta
         isFirstWin = true;
         CSingleton<CPlayerManager>::GetSingleton()->addItemByString(cellText(row, "reward"), 2);
         CEventsDispatcher* events = CSingleton<CEventsDispatcher>::GetSingleton();
-        if (events->PushEvent(16)) events->SetDebugInfo(__FILE__, __LINE__);
+        if (events->PushEvent(GameEvent::LevelFirstCleared)) events->SetDebugInfo(__FILE__, __LINE__);
     }
 
     CSingleton<CPlayerManager>::GetSingleton()->addProp(1, coins + bonus, 2);

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include "core/basefunction.h"
+#include "core/eventids.h"
 #include "core/strparse.h"
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
@@ -211,7 +212,7 @@ void CWeaponManager::addWeaponBullet(int id, int rounds) {
     int max = maxAmmunition(*weapon);
     if ((int64_t)weapon->amm + weapon->clip > max)
         weapon->amm = prog::addClamped(max, -(int64_t)weapon->clip);
-    PROG_PUSH_EVENT(28);
+    PROG_PUSH_EVENT(GameEvent::AmmoChanged);
     saveData();
 }
 
