@@ -19,6 +19,11 @@ constexpr int Unused12 = 12;
 constexpr int Unused13 = 13;
 constexpr int Store = 14;    // a counted store item (refills)
 
+constexpr int HealthDrop = Unused12;  // the battle's health drop: heals the hero, keeps nothing
+constexpr int NewMonster = Unused13;  // in a level's reward: the monster of its new-monster note
+constexpr int TimedBox = 15;          // only the picture of the battle's timed reward box
+constexpr int Role = 20;              // a hero role, in analytics reports only
+
 }  // namespace ItemType
 
 // What the flying saucer does with the player's goods (event 33, next to its position).

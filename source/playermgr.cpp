@@ -5,6 +5,7 @@
 #include "core/eventids.h"
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
+#include "itemtypes.h"
 #include "progcommon.h"
 #include "pvemgr.h"
 #include "pvemgr.h"
@@ -106,14 +107,14 @@ void CPlayerManager::setDefaultData() {
     props[kEnergy] = prog::iniInt("default_energy_max");
     props[kEnergyMax] = prog::iniInt("default_energy_max");
     prog::reportGainCoin(props[kCoin], 3);
-    prog::reportGainProp(4, 0, props[kReborn], 3);
-    prog::reportGainProp(3, 0, props[kEnergy], 3);
+    prog::reportGainProp(ItemType::Bread, 0, props[kReborn], 3);
+    prog::reportGainProp(ItemType::Energy, 0, props[kEnergy], 3);
 
     std::vector<IdNum> allies;
     CStrParse::readStringData(prog::iniText("default_ally"), allies);
     for (const IdNum& entry : allies) {
         addAlly(entry.id, entry.num, false, false);
-        prog::reportGainProp(11, entry.id, 1, 3);
+        prog::reportGainProp(ItemType::Ally, entry.id, 1, 3);
     }
 
     lastEnergyAddTime = prog::now();
@@ -416,35 +417,35 @@ void CPlayerManager::setRoleProp(int index, float value) {
 
 void CPlayerManager::addItem(int type, int id, int num, bool notify, int source) {
     switch (type) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 6:
+        case ItemType::Coin:
+        case ItemType::Gold:
+        case ItemType::Energy:
+        case ItemType::Bread:
+        case ItemType::Exp:
             props[type] = prog::addClamped(props[type], num);
             break;
-        case 5: {
+        case ItemType::Rage: {
             props[kAnger] = prog::addClamped(props[kAnger], num);
             int max = prog::iniInt("anger_max");
             if (max >= 1 && props[kAnger] > max) props[kAnger] = max;
             break;
         }
-        case 7:
+        case ItemType::HeroProp:
             addRoleProp(id, (float)num);
             break;
-        case 8:
+        case ItemType::Tool:
             CSingleton<CToolManager>::GetSingleton()->addToolData(id, 1, num, true, true);
             break;
-        case 9:
+        case ItemType::Gun:
             CSingleton<CWeaponManager>::GetSingleton()->addWeapon(id, 1, true, true);
             break;
-        case 10:
+        case ItemType::Ammo:
             CSingleton<CWeaponManager>::GetSingleton()->addWeaponBullet(id, num);
             break;
-        case 11:
+        case ItemType::Ally:
             addAlly(id, 1, true, true);
             break;
-        case 14:
+        case ItemType::Store:
             if (RecoderItem* row = prog::config()->storeTable.FindRecoderById(id)) {
                 CSingleton<CPveManager>::GetSingleton()->addOtherData(row);
             }
@@ -452,8 +453,8 @@ void CPlayerManager::addItem(int type, int id, int num, bool notify, int source)
         default:
             break;  // 12, 13 and unknown codes grant nothing
     }
-    if (type <= 6) PROG_PUSH_EVENT(GameEvent::PropsChanged, notify);
-    if (type == 1) {
+    if (type <= ItemType::Exp) PROG_PUSH_EVENT(GameEvent::PropsChanged, notify);
+    if (type == ItemType::Coin) {
         prog::reportGainCoin(num, source);
     } else {
         prog::reportGainProp(type, id, num, source);
@@ -490,7 +491,7 @@ int CPlayerManager::reborn() {
     if (price < 1) return 1;
     if (props[kReborn] < price) return 2;
     subProp(kReborn, price);
-    prog::reportUseProp(4, 0, 1, 1.0);
+    prog::reportUseProp(ItemType::Bread, 0, 1, 1.0);
     PROG_PUSH_EVENT(GameEvent::HeroRevived);
     return 0;
 }
@@ -609,7 +610,7 @@ int CPlayerManager::upgradeAlly(int id) {
     if (result != 0) return result;
     updateRoleMaxHp();
     saveData();
-    prog::reportBuy(11, 0, 1, cost);
+    prog::reportBuy(ItemType::Ally, 0, 1, cost);
     return 0;
 }
 
@@ -630,7 +631,7 @@ int CPlayerManager::unlockAlly(RecoderItem* row) {
     addAlly(id, 1, false, false);
     updateRoleMaxHp();
     saveData();
-    prog::reportBuy(11, id, 1, cost);
+    prog::reportBuy(ItemType::Ally, id, 1, cost);
     return 0;
 }
 
@@ -648,7 +649,7 @@ int CPlayerManager::unlockMage(RecoderItem* row) {
         if (prog::cellInt(monster, "can_unlock") == 2) {
             int mageId = prog::cellInt(monster, "id");
             addAlly(mageId, 1, false, false);
-            prog::reportGainProp(11, mageId, 1, 0);
+            prog::reportGainProp(ItemType::Ally, mageId, 1, 0);
             break;
         }
     }

@@ -13,6 +13,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/json.h"
 #include "engine/platform/plist_dict.h"
+#include "itemtypes.h"
 #include "playermgr.h"
 #include "progcommon.h"
 #include "savefile.h"
@@ -286,7 +287,7 @@ void CPveManager::setCurLevelData(int level, bool win, const PveBattleStats& sta
         if (events->PushEvent(GameEvent::LevelFirstCleared)) events->SetDebugInfo(__FILE__, __LINE__);
     }
 
-    CSingleton<CPlayerManager>::GetSingleton()->addProp(1, coins + bonus, 2);
+    CSingleton<CPlayerManager>::GetSingleton()->addProp(ItemType::Coin, coins + bonus, 2);
     CSingleton<CSdkAnalyze>::GetSingleton()->gainCoin(coins + bonus - pickups, 1);
     saveData();
 }
@@ -334,7 +335,7 @@ int CPveManager::needShowNewMonster(int id) {
     std::vector<TypeIdNum> list;
     CStrParse::readStringData(cellText(d->gameRow, "reward"), list);
     for (const TypeIdNum& e : list) {
-        if (e.type == 13) return e.id;
+        if (e.type == ItemType::NewMonster) return e.id;
     }
     return 0;
 }

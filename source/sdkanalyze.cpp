@@ -4,6 +4,7 @@
 #include "engine/analytics/stats_client.h"
 #include "engine/base/log.h"
 #include "engine/platform/java_bridge.h"
+#include "itemtypes.h"
 
 #ifdef ZAVEL_HAVE_JNI
 #include "engine/platform/jni_text.h"
@@ -78,37 +79,37 @@ void CSdkAnalyze::loseLevel(int level) {
 std::string CSdkAnalyze::getStr(int type, int id) {
     const char* prefix = nullptr;
     switch (type) {
-        case 1:
+        case ItemType::Coin:
             prefix = "coin_";
             break;
-        case 3:
+        case ItemType::Energy:
             prefix = "energy_";
             break;
-        case 4:
+        case ItemType::Bread:
             prefix = "reborn_";
             break;
-        case 5:
+        case ItemType::Rage:
             prefix = "anger_";
             break;
-        case 8:
+        case ItemType::Tool:
             prefix = "tool_";
             break;
-        case 9:
+        case ItemType::Gun:
             prefix = "weapon_";
             break;
-        case 10:
+        case ItemType::Ammo:
             prefix = "bullet_";
             break;
-        case 11:
+        case ItemType::Ally:
             prefix = "ally_";
             break;
-        case 12:
+        case ItemType::HealthDrop:
             prefix = "blood_pack_";
             break;
-        case 14:
+        case ItemType::Store:
             prefix = "other_";
             break;
-        case 20:
+        case ItemType::Role:
             prefix = "role_";
             break;
         default:

@@ -6,6 +6,7 @@
 #include "core/strparse.h"
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
+#include "itemtypes.h"
 #include "playermgr.h"
 #include "progcommon.h"
 #include "savefile.h"
@@ -145,7 +146,7 @@ int CToolManager::buyToolNum(int id) {
     if (!player()->checkProp(costType, price)) return -2;
     player()->subProp(costType, price);
     addToolData(id, 1, 1, false, false);
-    prog::reportBuy(8, prog::cellInt(row, "id"), 1, price);
+    prog::reportBuy(ItemType::Tool, prog::cellInt(row, "id"), 1, price);
     return 0;
 }
 
@@ -158,7 +159,7 @@ int CToolManager::upgradeTool(int id) {
     int result = prog::payLevelUp(*player(), row, "cost_type", tool->level, cost);
     if (result != 0) return result;
     saveData();
-    prog::reportBuy(8, 0, 1, cost);
+    prog::reportBuy(ItemType::Tool, 0, 1, cost);
     return 0;
 }
 
@@ -174,7 +175,7 @@ int CToolManager::unlockTool(RecoderItem* row) {
     if (!player()->checkProp(costType, cost)) return -2;
     player()->subProp(costType, cost);
     addToolData(id, 1, 3, false, false);
-    prog::reportBuy(8, id, 1, cost);
+    prog::reportBuy(ItemType::Tool, id, 1, cost);
     return 0;
 }
 
@@ -182,7 +183,7 @@ void CToolManager::expendTool(int id) {
     ToolData* tool = getToolData(id);
     if (!tool) return;
     tool->num = tool->num <= 1 ? 0 : tool->num - 1;
-    prog::reportUseProp(8, id, 1, prog::cellDouble(tool->toolRow, "price"));
+    prog::reportUseProp(ItemType::Tool, id, 1, prog::cellDouble(tool->toolRow, "price"));
     saveData();
 }
 

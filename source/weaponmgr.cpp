@@ -7,6 +7,7 @@
 #include "core/strparse.h"
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
+#include "itemtypes.h"
 #include "playermgr.h"
 #include "progcommon.h"
 #include "savefile.h"
@@ -160,7 +161,7 @@ int CWeaponManager::upgradeGun(int id) {
     int result = prog::payLevelUp(*player(), row, "cost_type", weapon->level, cost);
     if (result != 0) return result;
     saveData();
-    prog::reportBuy(9, 0, 1, cost);
+    prog::reportBuy(ItemType::Gun, 0, 1, cost);
     return 0;
 }
 
@@ -178,7 +179,7 @@ int CWeaponManager::unlockGun(RecoderItem* row) {
     if (!player()->checkProp(costType, cost)) return -2;
     player()->subProp(costType, cost);
     addWeapon(id, 1, false, false);
-    prog::reportBuy(9, id, 1, cost);
+    prog::reportBuy(ItemType::Gun, id, 1, cost);
     return 0;
 }
 
@@ -195,7 +196,8 @@ int CWeaponManager::buyBullet(int id) {
     if (!player()->checkProp(costType, pack.cost)) return -2;
     player()->subProp(costType, pack.cost);
     addWeaponBullet(id, pack.num);
-    prog::reportBuy(10, id, pack.num, pack.num != 0 ? (double)pack.cost / pack.num : (double)pack.cost);
+    prog::reportBuy(ItemType::Ammo, id, pack.num,
+                    pack.num != 0 ? (double)pack.cost / pack.num : (double)pack.cost);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "itemtypes.h"
 #include "playermgr.h"
 #include "soundmgr.h"
 #include "ui/WindowManager.h"
@@ -230,23 +231,23 @@ void CommonFunc::getIconColor(int type, Color3B& colour, std::string& icon) {
     colour = Color3B::WHITE;
     icon.clear();
     switch (type) {
-        case 1:
+        case ItemType::Coin:
             icon = "gui/icon/glodcoin.png";
             colour = Color3B{253, 229, 119};
             break;
-        case 2:
+        case ItemType::Gold:
             icon = "gui/icon/coin_gold.png";
             colour = Color3B{126, 210, 255};
             break;
-        case 3:
+        case ItemType::Energy:
             icon = "gui/icon/oilbottle.png";
             colour = Color3B{254, 254, 254};
             break;
-        case 4:
+        case ItemType::Bread:
             icon = "gui/icon/bread.png";
             colour = Color3B{254, 168, 215};
             break;
-        case 7:
+        case ItemType::HeroProp:
             icon = "gui/icon/icon_vip.png";
             colour = Color3B{126, 210, 255};
             break;

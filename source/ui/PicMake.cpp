@@ -8,6 +8,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
+#include "itemtypes.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ namespace {
 CTableFile* tableFor(int type) {
     CCommonConfig* config = CCommonConfig::GetSingleton();
     switch (type) {
-        case 8:
+        case ItemType::Tool:
             return &config->toolTable;
-        case 9:
-        case 10:
+        case ItemType::Gun:
+        case ItemType::Ammo:
             return &config->weaponTable;
-        case 11:
+        case ItemType::Ally:
             return &config->monsterTable;
         default:
             return nullptr;
@@ -39,25 +40,25 @@ std::string cellOf(int type, int id, const char* column) {
 // The icon path; `boxPicture` picks the timed reward box's picture for type 15.
 std::string iconOf(int type, int id, bool boxPicture) {
     switch (type) {
-        case 1:
+        case ItemType::Coin:
             return "gui/icon/glodcoin.png";
-        case 2:
+        case ItemType::Gold:
             return "gui/icon/coin_gold.png";
-        case 3:
+        case ItemType::Energy:
             return "gui/icon/oilbottle.png";
-        case 4:
+        case ItemType::Bread:
             return "gui/icon/bread.png";
-        case 5:
+        case ItemType::Rage:
             return "gui/icon/bomb.png";
-        case 7:
-        case 12:
+        case ItemType::HeroProp:
+        case ItemType::HealthDrop:
             return "other/addHp.png";
-        case 8:
-        case 9:
-        case 10:
-        case 11:
+        case ItemType::Tool:
+        case ItemType::Gun:
+        case ItemType::Ammo:
+        case ItemType::Ally:
             return cellOf(type, id, "icon");
-        case 15:
+        case ItemType::TimedBox:
             return boxPicture ? "other/box.png" : "point.png";
         default:
             return "";
@@ -84,22 +85,22 @@ void PicMake::setIconPic(engine::ui::ImageView* image, int type, int id) {
 }
 
 void PicMake::setIconName(engine::ui::TextBMFont* label, int type, int id) {
-    if (!label || type <= 0 || type >= 16) return;
+    if (!label || type < ItemType::Coin || type > ItemType::TimedBox) return;
     std::string name;
     switch (type) {
-        case 1:
+        case ItemType::Coin:
             name = CCommonConfig::GetSingleton()->getMsgString("coin");
             break;
-        case 3:
+        case ItemType::Energy:
             name = CCommonConfig::GetSingleton()->getMsgString("energy");
             break;
-        case 4:
+        case ItemType::Bread:
             name = CCommonConfig::GetSingleton()->getMsgString("reborn");
             break;
-        case 8:
-        case 9:
-        case 10:
-        case 11:
+        case ItemType::Tool:
+        case ItemType::Gun:
+        case ItemType::Ammo:
+        case ItemType::Ally:
             name = cellOf(type, id, "name");
             break;
         default:
