@@ -601,46 +601,46 @@ bool CPlayerManager::useAlly(int id, bool on) {
     return on;
 }
 
-int CPlayerManager::upgradeAlly(int id) {
+ShopResult CPlayerManager::upgradeAlly(int id) {
     AllyData* ally = getAllyData(id);
-    if (!ally || !ally->monsterRow) return -1;
+    if (!ally || !ally->monsterRow) return SHOP_INVALID;
     RecoderItem* row = ally->monsterRow;
     int cost = 0;
-    int result = prog::payLevelUp(*this, row, "costtype", ally->level, cost);
-    if (result != 0) return result;
+    ShopResult result = prog::payLevelUp(*this, row, "costtype", ally->level, cost);
+    if (result != SHOP_DONE) return result;
     updateRoleMaxHp();
     saveData();
     prog::reportBuy(ItemType::Ally, 0, 1, cost);
-    return 0;
+    return SHOP_DONE;
 }
 
-int CPlayerManager::unlockAlly(RecoderItem* row) {
-    if (!row) return -1;
+ShopResult CPlayerManager::unlockAlly(RecoderItem* row) {
+    if (!row) return SHOP_INVALID;
     int id = prog::cellInt(row, "id");
     // Refused before anything is paid: an ally already owned, a row that cannot be owned
     // (not an ally, or its skill row is missing), and the boat of type 101 without a boat of
     // type 100.
     RecoderItem* skillRow = nullptr;
-    if (getAllyData(id) || !canOwnAlly(row, &skillRow)) return -1;
-    if (prog::cellInt(row, "isAlly") == 101 && !getAllyByType(100)) return -1;
+    if (getAllyData(id) || !canOwnAlly(row, &skillRow)) return SHOP_INVALID;
+    if (prog::cellInt(row, "isAlly") == 101 && !getAllyByType(100)) return SHOP_INVALID;
     int cost = prog::cellInt(row, "unlock_cost");
     int costType = prog::cellInt(row, "unlock_cost_type");
-    if (cost < 1) return -1;
-    if (!checkProp(costType, cost)) return -2;
+    if (cost < 1) return SHOP_INVALID;
+    if (!checkProp(costType, cost)) return SHOP_NO_CURRENCY;
     subProp(costType, cost);
     addAlly(id, 1, false, false);
     updateRoleMaxHp();
     saveData();
     prog::reportBuy(ItemType::Ally, id, 1, cost);
-    return 0;
+    return SHOP_DONE;
 }
 
-int CPlayerManager::unlockMage(RecoderItem* row) {
-    if (!row) return -1;
+ShopResult CPlayerManager::unlockMage(RecoderItem* row) {
+    if (!row) return SHOP_INVALID;
     int cost = prog::cellInt(row, "cost");
     int costType = prog::cellInt(row, "pay_type");
-    if (cost < 1) return -1;
-    if (!checkProp(costType, cost)) return -2;
+    if (cost < 1) return SHOP_INVALID;
+    if (!checkProp(costType, cost)) return SHOP_NO_CURRENCY;
     subProp(costType, cost);
 
     CTableFile& monsters = prog::config()->monsterTable;
@@ -658,7 +658,7 @@ int CPlayerManager::unlockMage(RecoderItem* row) {
     addItemByList(items, 1);
     PROG_PUSH_EVENT(GameEvent::SpecialAllyObtained);
     saveData();
-    return 0;
+    return SHOP_DONE;
 }
 
 bool CPlayerManager::haveChangeSheep() const {
@@ -734,19 +734,19 @@ void CPlayerManager::useRole(int id, bool /*flag*/) {
     saveData();
 }
 
-int CPlayerManager::unlockRole(RecoderItem* row) {
-    if (!row) return -1;
+ShopResult CPlayerManager::unlockRole(RecoderItem* row) {
+    if (!row) return SHOP_INVALID;
     int id = prog::cellInt(row, "id");
     // An owned role is refused before anything is paid; so is a row unknown to role.txt.
-    if (getRoleData(id) || !prog::config()->roleTable.FindRecoderById(id)) return -1;
+    if (getRoleData(id) || !prog::config()->roleTable.FindRecoderById(id)) return SHOP_INVALID;
     int cost = prog::cellInt(row, "unlock_cost");
     int costType = prog::cellInt(row, "unlock_cost_type");
-    if (cost < 1) return -1;
-    if (!checkProp(costType, cost)) return -2;
+    if (cost < 1) return SHOP_INVALID;
+    if (!checkProp(costType, cost)) return SHOP_NO_CURRENCY;
     subProp(costType, cost);
     addRole(id, false, true);
     saveData();
-    return 0;
+    return SHOP_DONE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "shopresult.h"
 
 class RecoderItem;
 struct TypeIdNum;
@@ -38,8 +39,8 @@ struct RoleData {
 // owned allies, boats and hero roles, the redeemed gift codes and the tutorial position,
 // kept in the player file ("data/data_player_0.dat" under the writable folder).
 //
-// Result codes of the buy, unlock and upgrade operations: 0 done, -1 invalid (no record,
-// no row, a cost below 1, or nothing that could be delivered), -2 not enough currency,
+// Result codes of the buy, unlock and upgrade operations (ShopResult): 0 done, -1 invalid (no
+// record, no row, a cost below 1, or nothing that could be delivered), -2 not enough currency,
 // 1 already at the highest level.
 class CPlayerManager : public CSingleton<CPlayerManager> {
 public:
@@ -141,9 +142,9 @@ public:
     AllyData* getAllyByType(int type) const;
     void addAlly(int id, int level, bool granted, bool isNew);
     bool useAlly(int id, bool on);
-    int upgradeAlly(int id);
-    int unlockAlly(RecoderItem* row);
-    int unlockMage(RecoderItem* row);
+    ShopResult upgradeAlly(int id);
+    ShopResult unlockAlly(RecoderItem* row);
+    ShopResult unlockMage(RecoderItem* row);
     bool haveChangeSheep() const;
     bool haveAllyIsNew() const;
     void haveShowAlly();
@@ -154,7 +155,7 @@ public:
     RoleData* getRoleData(int id) const;
     void addRole(int id, bool isUse, bool isNew);
     void useRole(int id, bool flag);
-    int unlockRole(RecoderItem* row);
+    ShopResult unlockRole(RecoderItem* row);
 
     // ---- gift codes ----
     bool getCodeReceive(const std::string& code) const;

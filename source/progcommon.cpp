@@ -18,20 +18,20 @@ int levelValue(RecoderItem* row, const char* column, int level) {
     return (int)v;
 }
 
-int payLevelUp(CPlayerManager& payer, RecoderItem* row, const char* costTypeColumn, int32_t& level,
-               int& cost) {
+ShopResult payLevelUp(CPlayerManager& payer, RecoderItem* row, const char* costTypeColumn, int32_t& level,
+                      int& cost) {
     cost = levelValue(row, "upgrade_cost", level);
-    if (cost < 1) return -1;
+    if (cost < 1) return SHOP_INVALID;
     int costType = cellInt(row, costTypeColumn);
-    if (!payer.checkProp(costType, cost)) return -2;
+    if (!payer.checkProp(costType, cost)) return SHOP_NO_CURRENCY;
     int maxLevel = cellInt(row, "max_level");
     if (level >= maxLevel) {
         level = maxLevel;
-        return 1;
+        return SHOP_MAX_LEVEL;
     }
     payer.subProp(costType, cost);
     level += 1;
-    return 0;
+    return SHOP_DONE;
 }
 
 int pickCandidate(int n) {

@@ -14,6 +14,7 @@
 #include "core/tablefile.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/json.h"
+#include "shopresult.h"
 
 class CPlayerManager;
 
@@ -50,8 +51,8 @@ int levelValue(RecoderItem* row, const char* column, int level);
 // costTypeColumn. -1 when there is no price (below 1), -2 when payer cannot pay it, 1 when
 // level is already at "max_level" (it is held there; nothing is paid); else the price is
 // paid, level goes up by one, cost tells the price and the result is 0.
-int payLevelUp(CPlayerManager& payer, RecoderItem* row, const char* costTypeColumn, int32_t& level,
-               int& cost);
+ShopResult payLevelUp(CPlayerManager& payer, RecoderItem* row, const char* costTypeColumn, int32_t& level,
+                      int& cost);
 
 // The save file of a progression kind (0 player, 1 guns, 2 tools) for the player id.
 std::string savePath(int playerId, int kind, bool forReading);

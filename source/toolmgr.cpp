@@ -135,48 +135,48 @@ void CToolManager::addToolData(int id, int level, int count, bool flag, bool isN
     saveData();
 }
 
-int CToolManager::buyToolNum(int id) {
+ShopResult CToolManager::buyToolNum(int id) {
     ToolData* tool = getToolData(id);
-    if (!tool) return -1;
+    if (!tool) return SHOP_INVALID;
     RecoderItem* row = prog::config()->toolTable.FindRecoderById(id);
-    if (!row) return -1;
+    if (!row) return SHOP_INVALID;
     int price = prog::cellInt(row, "price");
-    if (price < 1) return -1;
+    if (price < 1) return SHOP_INVALID;
     int costType = prog::cellInt(row, "cost_type");
-    if (!player()->checkProp(costType, price)) return -2;
+    if (!player()->checkProp(costType, price)) return SHOP_NO_CURRENCY;
     player()->subProp(costType, price);
     addToolData(id, 1, 1, false, false);
     prog::reportBuy(ItemType::Tool, prog::cellInt(row, "id"), 1, price);
-    return 0;
+    return SHOP_DONE;
 }
 
-int CToolManager::upgradeTool(int id) {
+ShopResult CToolManager::upgradeTool(int id) {
     ToolData* tool = getToolData(id);
-    if (!tool) return -1;
+    if (!tool) return SHOP_INVALID;
     RecoderItem* row = prog::config()->toolTable.FindRecoderById(id);
-    if (!row) return -1;
+    if (!row) return SHOP_INVALID;
     int cost = 0;
-    int result = prog::payLevelUp(*player(), row, "cost_type", tool->level, cost);
-    if (result != 0) return result;
+    ShopResult result = prog::payLevelUp(*player(), row, "cost_type", tool->level, cost);
+    if (result != SHOP_DONE) return result;
     saveData();
     prog::reportBuy(ItemType::Tool, 0, 1, cost);
-    return 0;
+    return SHOP_DONE;
 }
 
-int CToolManager::unlockTool(RecoderItem* row) {
-    if (!row) return -1;
+ShopResult CToolManager::unlockTool(RecoderItem* row) {
+    if (!row) return SHOP_INVALID;
     int id = prog::cellInt(row, "id");
     // A tool that is not owned and could not be added (its row is not listed, "cost_type"
     // below 1) is refused before anything is paid. An owned tool gets 3 more pieces.
-    if (!getToolData(id) && !listable(prog::config()->toolTable.FindRecoderById(id))) return -1;
+    if (!getToolData(id) && !listable(prog::config()->toolTable.FindRecoderById(id))) return SHOP_INVALID;
     int cost = prog::cellInt(row, "unlock_cost");
-    if (cost < 1) return -1;
+    if (cost < 1) return SHOP_INVALID;
     int costType = prog::cellInt(row, "unlock_cost_type");
-    if (!player()->checkProp(costType, cost)) return -2;
+    if (!player()->checkProp(costType, cost)) return SHOP_NO_CURRENCY;
     player()->subProp(costType, cost);
     addToolData(id, 1, 3, false, false);
     prog::reportBuy(ItemType::Tool, id, 1, cost);
-    return 0;
+    return SHOP_DONE;
 }
 
 void CToolManager::expendTool(int id) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "shopresult.h"
 #include "engine/base/ref.h"
 
 class RecoderItem;
@@ -24,7 +25,8 @@ struct ToolData {
 };
 
 // The tools the player owns, kept in the tool file ("data/data_tool_0.dat").
-// Result codes: 0 done, -1 invalid, -2 not enough currency, 1 already at the highest level.
+// Result codes (ShopResult): 0 done, -1 invalid, -2 not enough currency, 1 already at the highest
+// level.
 class CToolManager : public CSingleton<CToolManager>, public engine::Ref {
 public:
     using ToolList = std::vector<std::unique_ptr<ToolData>>;
@@ -43,9 +45,9 @@ public:
     ToolData* getToolData(int id) const;
     const ToolList& getToolList() const { return toolList; }
     void addToolData(int id, int level, int count, bool flag, bool isNewUnlock);
-    int buyToolNum(int id);
-    int upgradeTool(int id);
-    int unlockTool(RecoderItem* row);
+    ShopResult buyToolNum(int id);
+    ShopResult upgradeTool(int id);
+    ShopResult unlockTool(RecoderItem* row);
     void expendTool(int id);
     void addToolByOther(ToolData* tool);
     void useTool(int id, bool on);

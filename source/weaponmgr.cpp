@@ -153,52 +153,52 @@ void CWeaponManager::addWeapon(int id, int level, bool flag, bool isNewUnlock) {
     saveData();
 }
 
-int CWeaponManager::upgradeGun(int id) {
+ShopResult CWeaponManager::upgradeGun(int id) {
     WeaponData* weapon = getWeaponData(id);
-    if (!weapon || !weapon->weaponRow) return -1;
+    if (!weapon || !weapon->weaponRow) return SHOP_INVALID;
     RecoderItem* row = weapon->weaponRow;
     int cost = 0;
-    int result = prog::payLevelUp(*player(), row, "cost_type", weapon->level, cost);
-    if (result != 0) return result;
+    ShopResult result = prog::payLevelUp(*player(), row, "cost_type", weapon->level, cost);
+    if (result != SHOP_DONE) return result;
     saveData();
     prog::reportBuy(ItemType::Gun, 0, 1, cost);
-    return 0;
+    return SHOP_DONE;
 }
 
-int CWeaponManager::unlockGun(RecoderItem* row) {
-    if (!row) return -1;
+ShopResult CWeaponManager::unlockGun(RecoderItem* row) {
+    if (!row) return SHOP_INVALID;
     int id = prog::cellInt(row, "id");
     // Refused before anything is paid: a gun already owned, or one that could not be added
     // (no such row in weapon.txt, or its bullet row is missing).
     RecoderItem* weaponRow = nullptr;
     RecoderItem* bulletRow = nullptr;
-    if (getWeaponData(id) || !gunRows(id, weaponRow, bulletRow)) return -1;
+    if (getWeaponData(id) || !gunRows(id, weaponRow, bulletRow)) return SHOP_INVALID;
     int cost = prog::cellInt(row, "unlock_cost");
-    if (cost < 1) return -1;
+    if (cost < 1) return SHOP_INVALID;
     int costType = prog::cellInt(row, "unlock_cost_type");
-    if (!player()->checkProp(costType, cost)) return -2;
+    if (!player()->checkProp(costType, cost)) return SHOP_NO_CURRENCY;
     player()->subProp(costType, cost);
     addWeapon(id, 1, false, false);
     prog::reportBuy(ItemType::Gun, id, 1, cost);
-    return 0;
+    return SHOP_DONE;
 }
 
-int CWeaponManager::buyBullet(int id) {
+ShopResult CWeaponManager::buyBullet(int id) {
     WeaponData* weapon = getWeaponData(id);
-    if (!weapon || !weapon->weaponRow) return -1;
+    if (!weapon || !weapon->weaponRow) return SHOP_INVALID;
     RecoderItem* row = weapon->weaponRow;
     CostNum pack;
     CStrParse::readStringData(prog::cellText(row, "buy_bullet"), pack);
-    if (pack.cost <= 0) return -1;
+    if (pack.cost <= 0) return SHOP_INVALID;
     // A gun already holding its most ammunition would get nothing for the price.
-    if ((int64_t)weapon->amm + weapon->clip >= maxAmmunition(*weapon)) return -1;
+    if ((int64_t)weapon->amm + weapon->clip >= maxAmmunition(*weapon)) return SHOP_INVALID;
     int costType = prog::cellInt(row, "cost_type");
-    if (!player()->checkProp(costType, pack.cost)) return -2;
+    if (!player()->checkProp(costType, pack.cost)) return SHOP_NO_CURRENCY;
     player()->subProp(costType, pack.cost);
     addWeaponBullet(id, pack.num);
     prog::reportBuy(ItemType::Ammo, id, pack.num,
                     pack.num != 0 ? (double)pack.cost / pack.num : (double)pack.cost);
-    return 0;
+    return SHOP_DONE;
 }
 
 void CWeaponManager::fillWeaponBullet(WeaponData* weapon) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "shopresult.h"
 #include "engine/base/ref.h"
 
 class RecoderItem;
@@ -26,7 +27,8 @@ struct WeaponData {
 };
 
 // The guns the player owns, kept in the gun file ("data/data_weapon_0.dat").
-// Result codes: 0 done, -1 invalid, -2 not enough currency, 1 already at the highest level.
+// Result codes (ShopResult): 0 done, -1 invalid, -2 not enough currency, 1 already at the highest
+// level.
 class CWeaponManager : public CSingleton<CWeaponManager>, public engine::Ref {
 public:
     using WeaponList = std::vector<std::unique_ptr<WeaponData>>;
@@ -45,9 +47,9 @@ public:
     WeaponData* getWeaponData(int id) const;
     const WeaponList& getWeaponList() const { return weaponList; }
     void addWeapon(int id, int level, bool flag, bool isNewUnlock);
-    int upgradeGun(int id);
-    int unlockGun(RecoderItem* row);
-    int buyBullet(int id);
+    ShopResult upgradeGun(int id);
+    ShopResult unlockGun(RecoderItem* row);
+    ShopResult buyBullet(int id);
     void fillWeaponBullet(WeaponData* weapon);
     void addWeaponBullet(int id, int rounds);
     void useGun(int id, bool on);
