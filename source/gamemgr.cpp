@@ -1,5 +1,6 @@
 #include "gamemgr.h"
 
+#include "battleport.h"
 #include "core/callbackitem.h"
 #include "core/eventids.h"
 #include "core/eventsdispatcher.h"
@@ -97,12 +98,16 @@ void CGameManager::saveAll() {
     CPveManager::GetSingleton()->saveData();
 }
 
+bool CGameManager::isBattle() const {
+    return CBattlePort::get().isBattle();
+}
+
 void CGameManager::setMusic(bool on) {
     music = on;
     CSoundManager* sound = CSoundManager::GetSingleton();
     if (on) {
         if (sound->getBgmId() <= 0) {
-            sound->playMusicById(1001 + (battle ? 1 : 0), true);
+            sound->playMusicById(1001 + (isBattle() ? 1 : 0), true);
         } else {
             sound->resumeMusic();
         }

@@ -47,8 +47,8 @@ public:
     void setSound(bool on) { sound = on; }
     bool isSound() const { return sound; }
 
-    void setIsBattle(bool inBattle) { battle = inBattle; }
-    bool isBattle() const { return battle; }
+    // A battle screen is up, as the battle port tells (the battle music rather than the menu's).
+    bool isBattle() const;
     bool isStarted() const { return started; }
     bool isLoadingFinished() const { return loadingFinished; }
     bool isConfigLoaded() const { return configLoaded; }
@@ -63,7 +63,6 @@ private:
     // Set together with music by the Java side's answer; on until it answers, as
     // music is.
     bool sound = true;
-    bool battle = false;
     engine::Size gameSize{kDesignWidth, kDesignHeight};
     engine::Size frameSize{kDesignWidth, kDesignHeight};
     float heightScale = 1.0f;

@@ -1,5 +1,6 @@
 #include "playermgr.h"
 
+#include "battleport.h"
 #include "core/strparse.h"
 #include "core/basefunction.h"
 #include "core/eventids.h"
@@ -31,16 +32,6 @@ const std::vector<SaveSection>& sectionShapes() {
     return sections;
 }
 
-struct RageHooks {
-    std::function<bool()> isRoleAngry;
-    std::function<void(bool)> setRoleAngry;
-};
-
-RageHooks& rageHooks() {
-    static RageHooks hooks;
-    return hooks;
-}
-
 bool validProp(int type) {
     return type >= 0 && type < CPlayerManager::kPropCount;
 }
@@ -58,11 +49,6 @@ CPlayerManager::CPlayerManager() = default;
 
 CPlayerManager::~CPlayerManager() {
     Destory();
-}
-
-void CPlayerManager::setRageHooks(std::function<bool()> isRoleAngry, std::function<void(bool)> setRoleAngry) {
-    rageHooks().isRoleAngry = std::move(isRoleAngry);
-    rageHooks().setRoleAngry = std::move(setRoleAngry);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -477,12 +463,12 @@ void CPlayerManager::fillAnger() {
 }
 
 int CPlayerManager::useAnger() {
-    RageHooks& hooks = rageHooks();
-    if (hooks.isRoleAngry && hooks.isRoleAngry()) return 1;
+    CBattlePort& battle = CBattlePort::get();
+    if (battle.isRoleAngry()) return 1;
     int price = prog::iniInt("anger_max");
     if (!checkProp(kAnger, price)) return -1;
     subProp(kAnger, price);
-    if (hooks.setRoleAngry) hooks.setRoleAngry(true);
+    battle.setRoleAngry(true);
     return 0;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,12 +115,10 @@ public:
     void addItemByList(const std::vector<TypeIdNum>& list, int source);
     void addItemByString(const std::string& text, int source);
     void fillAnger();
-    int useAnger();  // 0 done, 1 the hero is already in rage, -1 not enough rage
+    // Rage through the battle port: 0 done (the hero goes into rage), 1 the hero is already in
+    // rage, -1 not enough rage.
+    int useAnger();
     int reborn();    // 0 done, 1 no revive price is set, 2 not enough bread
-
-    // The battle's rage state, which useAnger asks and sets. The battle manager installs
-    // these; without them the hero counts as not in rage and setting does nothing.
-    static void setRageHooks(std::function<bool()> isRoleAngry, std::function<void(bool)> setRoleAngry);
 
     // ---- energy and daily sign-in ----
     void Tick(float dt);

@@ -32,11 +32,6 @@ void reportLoseLevel(int level) {
     CSingleton<CSdkAnalyze>::GetSingleton()->loseLevel(level);
 }
 
-std::function<PveBattleStats()>& battleStatsSource() {
-    static std::function<PveBattleStats()> source;
-    return source;
-}
-
 CCommonConfig* cfg() {
     return CSingleton<CCommonConfig>::GetSingleton();
 }
@@ -73,10 +68,6 @@ int jsonInt(const Json::Value& obj, const char* key) {
 constexpr const char* kPveKey = "pve";
 
 }  // namespace
-
-void CPveManager::setBattleStatsSource(std::function<PveBattleStats()> source) {
-    battleStatsSource() = std::move(source);
-}
 
 CPveManager::CPveManager() {
     loadFile(false);
@@ -240,9 +231,7 @@ void CPveManager::Tick(float) {
 }
 
 void CPveManager::setCurLevelData(int level, bool win) {
-    PveBattleStats stats;
-    if (battleStatsSource()) stats = battleStatsSource()();
-    setCurLevelData(level, win, stats);
+    setCurLevelData(level, win, CBattlePort::get().battleStats());
 }
 
 void CPveManager::setCurLevelData(int level, bool win, const PveBattleStats& stats) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battleport.h"
 #include "core/singleton.h"
 
 class RecoderItem;
@@ -29,14 +29,6 @@ struct OtherToolData {
     RecoderItem* storeRow = nullptr;  // none when the saved kind matched no store row
 };
 
-// What the battle knows about the battle being recorded. The battle manager installs a
-// source with setBattleStatsSource; without one a won battle counts full health and no
-// picked-up coins.
-struct PveBattleStats {
-    float hpPercent = 1.0f;  // the hero's health fraction, 0..1
-    int rewardNum = 0;       // coins picked up during the battle
-};
-
 // The level manager: the highest level the player may start, per-level flags, counted store
 // items, the slot machine's counters and lent guns and tools, and the level save file.
 class CPveManager : public CSingleton<CPveManager> {
@@ -57,6 +49,7 @@ public:
     void Tick(float dt);
 
     int getCurLevel() const { return curLevel; }
+    // Records a battle with what the battle port tells of it (CBattlePort::battleStats).
     void setCurLevelData(int level, bool win);
     void setCurLevelData(int level, bool win, const PveBattleStats& stats);
     bool getIsFirstWin() const { return isFirstWin; }
@@ -94,8 +87,6 @@ public:
     int getRandLeftAdd() const { return randLeftAdd; }
     int getLastRandAddTime() const { return lastRandAddTime; }
     int getLastSheepChangeTime() const { return lastSheepChangeTime; }
-
-    static void setBattleStatsSource(std::function<PveBattleStats()> source);
 
 private:
     // Loads the level file. With allowDefaults false (the constructor, which may run before

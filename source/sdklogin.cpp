@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battleport.h"
 #include "core/commonconfig.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -44,14 +45,11 @@ void CSdkLogin::doSdkMoreGame(engine::Ref* target, std::function<void()> callbac
     callJava("doSdkMoreGame");
 }
 
-void CSdkLogin::pauseBattle(bool pause) {
-    if (battle.pauseBattle) battle.pauseBattle(pause);
-}
-
 void CSdkLogin::doSdkLogOut() {
     if (quitPending) return;
     quitPending = true;
-    if (battleStarted()) pauseBattle(true);
+    CBattlePort& battle = CBattlePort::get();
+    if (battle.isBattleStart()) battle.pauseBattle(true);
     if (!callJava("doSdkQuit")) onLogOutCallBack(3);
 }
 
@@ -80,7 +78,8 @@ void CSdkLogin::askPlayer() {
 
 void CSdkLogin::dropQuit() {
     quitPending = false;
-    if (battleStarted()) pauseBattle(false);
+    CBattlePort& battle = CBattlePort::get();
+    if (battle.isBattleStart()) battle.pauseBattle(false);
 }
 
 void CSdkLogin::logOutSureCallback(bool sure) {

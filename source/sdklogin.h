@@ -13,12 +13,6 @@ class CSdkLogin : public CSingleton<CSdkLogin>, public engine::Ref {
 public:
     static constexpr const char* kJavaClass = "com/tavuno/sdk/SdkLogin";
 
-    // What the quit flow needs of the battle: whether one has started, and pausing
-    // or resuming it. The battle installs its own; unset, no battle has started.
-    struct BattleControl {
-        std::function<bool()> isBattleStart;
-        std::function<void(bool pause)> pauseBattle;
-    };
     CSdkLogin() = default;
     ~CSdkLogin() override = default;
 
@@ -34,8 +28,8 @@ public:
     void doSdkSwitchAccount() {}
     void onLoginCallBack(int code, const char* text) { (void)code, (void)text; }
 
-    // The back key: ignored while a quit is pending; pauses a running battle and asks
-    // the Java side how to quit (no Java method: the confirm box).
+    // The back key: ignored while a quit is pending; pauses a started battle (through
+    // CBattlePort) and asks the Java side how to quit (no Java method: the confirm box).
     void doSdkLogOut();
     // The Java side's quit answer.
     void onLogOutCallBack(int answer);
@@ -44,14 +38,9 @@ public:
 
     bool isQuitPending() const { return quitPending; }
 
-    void setBattleControl(BattleControl control) { battle = std::move(control); }
-
 private:
-    bool battleStarted() const { return battle.isBattleStart && battle.isBattleStart(); }
-    void pauseBattle(bool pause);
     void dropQuit();
     void askPlayer();
 
     bool quitPending = false;
-    BattleControl battle;
 };

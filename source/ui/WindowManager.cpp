@@ -1,5 +1,6 @@
 #include "ui/WindowManager.h"
 
+#include "battleport.h"
 #include "core/eventcenter.h"
 #include "engine/base/log.h"
 #include "engine/scene/layer.h"
@@ -63,8 +64,11 @@ bool WindowManager::initialize(engine::Node* node) {
 }
 
 void WindowManager::initBattleLayer() {
-    // The battle layer singleton is made and initialised here, once the battle
-    // screens exist; until then there is nothing to set up.
+    // The battle makes its layer through its port; without one the windows still work, but
+    // no battle can be shown.
+    if (!CBattlePort::get().initBattleLayer(root))
+        engine::logf(engine::LogLevel::Error,
+                     "window manager: there is no battle layer; battles cannot be shown");
 }
 
 void WindowManager::setCreator(int id, Creator creator) {

@@ -115,7 +115,8 @@ public:
     ~WindowManager();
 
     // Once, by the main scene when it enters: fills the identifier table, puts the
-    // window layer on `root` at z-order 2 and the (untouchable) mask on the layer.
+    // window layer on `root` at z-order 2 and the (untouchable) mask on the layer, and has
+    // the battle port make the battle layer under `root`.
     bool initialize(engine::Node* root);
 
     // Opens a window through its argument-less post (the argument-taking posts of
@@ -179,7 +180,8 @@ public:
 private:
     // The table of the windows that exist (WindowTable.cpp).
     void fillCreators();
-    // Where the battle layer is made and initialised once it exists.
+    // Asks the battle port to make the battle layer under root; logs an error when there is
+    // none (start-up goes on).
     void initBattleLayer();
     // Reports a window opened with arguments its post does not take.
     static void logWrongArguments(int id, int count);

@@ -105,13 +105,3 @@ protected:
     std::vector<std::string> logLines;
     std::vector<std::string> saves;
 };
-
-// A battle as the quit flow sees it: started or not, and its pauses in order.
-struct BattleStandIn {
-    bool started = false;
-    std::vector<bool> pauses;
-    void install() {
-        CSdkLogin::GetSingleton()->setBattleControl(
-            {[this] { return started; }, [this](bool pause) { pauses.push_back(pause); }});
-    }
-};

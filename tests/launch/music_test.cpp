@@ -3,6 +3,7 @@
 #include "launch_fixture.h"
 #include "sdklogin.h"
 #include "soundmgr.h"
+#include "support/recording_battle_port.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ protected:
     }
 
     engine::audio::RecordingAudio* recorder = nullptr;
+    RecordingBattlePort battle;
 };
 
 TEST_F(MusicTest, OnWithoutMusicStartsTheMenuOrBattleTrack) {
@@ -39,7 +41,7 @@ TEST_F(MusicTest, OnWithoutMusicStartsTheMenuOrBattleTrack) {
             sound->stopMusic();
         }
         ASSERT_LE(sound->getBgmId(), 0);
-        game->setIsBattle(c.inBattle);
+        battle.inBattle = c.inBattle;
         recorder->clearCalls();
         game->setMusic(true);
         EXPECT_TRUE(game->isMusic());
@@ -59,7 +61,7 @@ TEST_F(MusicTest, OnWithAMusicChosenResumesIt) {
     game->setMusic(false);
     EXPECT_TRUE(recorder->musicPaused());
     recorder->clearCalls();
-    game->setIsBattle(true);  // the choice was made; a switch back on does not change it
+    battle.inBattle = true;  // the choice was made; a switch back on does not change it
     game->setMusic(true);
     EXPECT_EQ(recorder->ops(), std::vector<std::string>{"resumeMusic"});
     EXPECT_EQ(CSoundManager::GetSingleton()->getBgmId(), 1001);

@@ -4,6 +4,7 @@
 #include "launch_fixture.h"
 #include "sdkanalyze.h"
 #include "sdklogin.h"
+#include "support/recording_battle_port.h"
 #include "weaponmgr.h"
 
 namespace {
@@ -16,7 +17,7 @@ protected:
                                         [this] { ++quitAsks; });
     }
     int quitAsks = 0;
-    BattleStandIn battle;
+    RecordingBattlePort battle;  // the battle as the quit flow sees it
 };
 
 TEST_F(QuitTest, BackKeyTwiceBeforeTheAnswerAsksOnce) {
@@ -39,7 +40,6 @@ TEST_F(QuitTest, AnyAnswerButOneAndThreeCancelsAndResumesTheBattle) {
     launch();
     javaAsksLater();
     battle.started = true;
-    battle.install();
     CSdkLogin* sdk = CSdkLogin::GetSingleton();
     for (int answer : {0, 2, -1, 4, 100}) {
         battle.pauses.clear();
@@ -55,7 +55,6 @@ TEST_F(QuitTest, AnyAnswerButOneAndThreeCancelsAndResumesTheBattle) {
 TEST_F(QuitTest, WithoutABattleNothingIsPausedOrResumed) {
     launch();
     javaAsksLater();
-    battle.install();
     CSdkLogin* sdk = CSdkLogin::GetSingleton();
     sdk->doSdkLogOut();
     sdk->onLogOutCallBack(0);
@@ -93,7 +92,6 @@ TEST_F(QuitTest, CancelledConfirmResumesTheBattleAndTheBackKeyWorksAgain) {
     launch();
     javaAsksLater();
     battle.started = true;
-    battle.install();
     CSdkLogin* sdk = CSdkLogin::GetSingleton();
     sdk->doSdkLogOut();
     clearSaves();
@@ -128,7 +126,6 @@ TEST_F(QuitTest, WithoutTheConfirmBoxTheQuitIsDroppedNotLeftHanging) {
     CResourceManager::setAssetsFolder(assets);
     launch();
     battle.started = true;
-    battle.install();
     CSdkLogin* sdk = CSdkLogin::GetSingleton();
     engine::headless::Runner runner;
     runner.pressBack();

@@ -15,6 +15,7 @@
 #include "mainscene.h"
 #include "sdkanalyze.h"
 #include "sdklogin.h"
+#include "support/recording_battle_port.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -55,7 +56,7 @@ protected:
     _ui::WindowManager* windows = nullptr;
     engine::headless::Runner runner;
     std::vector<std::string> events;
-    BattleStandIn battle;
+    RecordingBattlePort battle;  // the battle as the quit flow sees it
 };
 
 TEST_F(QuitBoxTest, StartUpBuildsTheWindowLayerAndGoesOnWithoutTheFirstWindow) {
@@ -68,7 +69,6 @@ TEST_F(QuitBoxTest, StartUpBuildsTheWindowLayerAndGoesOnWithoutTheFirstWindow) {
 
 TEST_F(QuitBoxTest, BackKeyShowsTheBoxWithTheQuitTexts) {
     battle.started = true;
-    battle.install();
     runner.pressBack();
     ASSERT_TRUE(windows->isOpen(3));
     EXPECT_EQ(events, std::vector<std::string>{"OPEN 3"});
@@ -89,7 +89,6 @@ TEST_F(QuitBoxTest, BackKeyShowsTheBoxWithTheQuitTexts) {
 
 TEST_F(QuitBoxTest, CancelResumesThePausedBattleAndTheBackKeyWorksAgain) {
     battle.started = true;
-    battle.install();
     runner.pressBack();
     ASSERT_TRUE(windows->isOpen(3));
     clearSaves();

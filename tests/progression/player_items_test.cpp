@@ -1,5 +1,6 @@
 #include "prog_fixture.h"
 #include "pvemgr.h"
+#include "support/recording_battle_port.h"
 
 namespace {
 
@@ -175,18 +176,17 @@ TEST_F(PlayerItems, Reborn) {
 }
 
 TEST_F(PlayerItems, UseAnger) {
-    bool angry = false;
-    CPlayerManager::setRageHooks([&angry] { return angry; }, [&angry](bool on) { angry = on; });
+    RecordingBattlePort battle;
     EXPECT_EQ(player()->useAnger(), -1);
     player()->fillAnger();
     EXPECT_EQ(player()->getProp(5), 100);
     EXPECT_EQ(player()->useAnger(), 0);
-    EXPECT_TRUE(angry);
+    EXPECT_EQ(battle.rageSets, std::vector<bool>{true});
     EXPECT_EQ(player()->getProp(5), 0);
     player()->fillAnger();
     EXPECT_EQ(player()->useAnger(), 1);  // already in rage: nothing spent
     EXPECT_EQ(player()->getProp(5), 100);
-    CPlayerManager::setRageHooks({}, {});
+    EXPECT_EQ(battle.rageSets.size(), 1u);
 }
 
 }  // namespace

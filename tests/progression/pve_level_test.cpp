@@ -10,6 +10,7 @@
 #include "pvemgr.h"
 #include "savefile.h"
 #include "sdkanalyze.h"
+#include "support/recording_battle_port.h"
 #include "engine/analytics/stats_client.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"
@@ -289,13 +290,14 @@ TEST_F(PveTest, WinBelowCurrentLevelChangesNoProgressAndUnknownLevelPaysNothing)
     EXPECT_EQ(writes.count("data_pve_0.dat"), 0u);
 }
 
-TEST_F(PveTest, BattleStatsComeFromTheInstalledSource) {
+TEST_F(PveTest, BattleStatsComeFromTheBattlePort) {
     startGame();
-    CPveManager::setBattleStatsSource([] { return PveBattleStats{0.75f, 30}; });
+    RecordingBattlePort battle;
+    battle.stats = PveBattleStats{0.75f, 30};
     int coins = player()->getProp(1);
     pve()->setCurLevelData(3, true);  // level 3: 50 coins, +18 (18.75 cut), +30
     EXPECT_EQ(player()->getProp(1), coins + 98);
-    CPveManager::setBattleStatsSource({});
+    EXPECT_EQ(battle.statsAsked, 1);
 }
 
 TEST_F(PveTest, DialogueAndNewMonsterFlags) {

@@ -1,8 +1,11 @@
 // The window manager: opening order, events, z-orders, refusals and closing all.
 
+#include <algorithm>
+
 #include "engine/scene/layer.h"
 #include "engine/ui/layout.h"
 #include "gamemgr.h"
+#include "support/recording_battle_port.h"
 #include "window_test_support.h"
 #include "windowids.h"
 
@@ -204,4 +207,27 @@ TEST_F(WindowManagerTest, TheTypedOpenAgreesWithTheRunTimeCheck) {
     EXPECT_FALSE(manager->isOpen(WindowId::AlertResult));
     EXPECT_TRUE(manager->open<WindowId::AlertResult>(1, "text", -1));
     EXPECT_TRUE(manager->isTopWin(WindowId::AlertResult));
+}
+
+TEST_F(WindowManagerTest, InitializeHasTheBattlePortMakeTheBattleLayer) {
+    auto noLayerLines = [this] {
+        return std::count_if(logLines.begin(), logLines.end(), [](const std::string& l) {
+            return l.find("there is no battle layer") != std::string::npos;
+        });
+    };
+    // The fixture's start-up had no battle: one error line, and the windows work all the same.
+    EXPECT_EQ(noLayerLines(), 1);
+    EXPECT_TRUE(manager->open(WinA::WINDOW_ID, 1));
+
+    RecordingBattlePort battle;
+    logLines.clear();
+    manager->initialize(scene);
+    EXPECT_EQ(battle.layerRoots, std::vector<engine::Node*>{scene});
+    EXPECT_EQ(noLayerLines(), 1);
+
+    battle.hasLayer = true;
+    logLines.clear();
+    manager->initialize(scene);
+    EXPECT_EQ(battle.layerRoots.size(), 2u);
+    EXPECT_EQ(noLayerLines(), 0);
 }
