@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/layout.h"
+#include "gamemgr.h"
 #include "ui/CommonFunc.h"
 #include "uiport.h"
 #include "windowids.h"
@@ -52,7 +53,7 @@ bool WindowManager::initialize(engine::Node* node) {
         mask = engine::ui::Layout::create();
         if (mask) {
             mask->setTouchEnabled(false);
-            mask->setContentSize(engine::Size(1280, 720));
+            mask->setContentSize(CGameManager::GetSingleton()->getGameSize());
             mask->setLocalZOrder(10000);
             windowLayer->addChild(mask);
         }

@@ -153,7 +153,8 @@ public:
     bool isTopWin(int id);
     BaseWindow* getTopWindow() const;
     int getWindowOpenNum() const { return static_cast<int>(openStack.size()); }
-    // The mask over every window: while on, it swallows every touch in 1280 x 720.
+    // The mask over every window: while on, it swallows every touch on the game (the game
+    // size when the manager was initialised: 1280 x 960 on a 4:3 screen).
     void addMask(bool on);
     // Takes the window layer down and lets the windows go.
     void cleanup();

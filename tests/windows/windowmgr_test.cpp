@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/director/gl_view.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/layout.h"
 #include "gamemgr.h"
@@ -230,4 +231,33 @@ TEST_F(WindowManagerTest, InitializeHasTheBattlePortMakeTheBattleLayer) {
     manager->initialize(scene);
     EXPECT_EQ(battle.layerRoots.size(), 2u);
     EXPECT_EQ(noLayerLines(), 0);
+}
+
+namespace {
+
+// The windows of a game on a 4:3 screen: 1280 x 960.
+class TallScreenTest : public WindowTest {
+protected:
+    void SetUp() override {
+        engine::GLView* view = engine::GLView::createWithRect("test", engine::Rect(0, 0, 1024, 768));
+        engine::Director::getInstance()->setOpenGLView(view);
+        engine::Size design(1280, 720);
+        CGameManager::GetSingleton()->setGameSize(design);
+        view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
+        WindowTest::SetUp();
+    }
+};
+
+}  // namespace
+
+TEST_F(TallScreenTest, TheMaskCoversTheTopOfTheGameToo) {
+    EXPECT_EQ(manager->getMask()->getContentSize(), engine::Size(1280, 960));
+    ASSERT_TRUE(manager->open(WinA::WINDOW_ID, 1));
+    journal().clear();
+    EXPECT_TRUE(tap(640, 900));  // above 720: the window's root takes it
+    EXPECT_EQ(journal().size(), 2u);
+    journal().clear();
+    manager->addMask(true);
+    EXPECT_TRUE(tap(640, 900));
+    EXPECT_TRUE(journal().empty());
 }
