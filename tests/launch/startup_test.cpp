@@ -5,12 +5,15 @@
 #include "engine/analytics/stats_client.h"
 #include "sdkanalyze.h"
 #include "core/eventsdispatcher.h"
+#include "engine/platform/plist_dict.h"
 #include "engine/scheduler/scheduler.h"
 #include "launch_fixture.h"
 #include "mainscene.h"
 #include "netmgr.h"
 #include "playermgr.h"
 #include "pvemgr.h"
+#include "ui/WindowManager.h"
+#include "windowids.h"
 
 namespace {
 
@@ -170,6 +173,46 @@ TEST_F(LaunchTest, FirstWindowIsTheIntroComicOnlyOnTutorialStep1) {
     EXPECT_EQ(MainScene::firstWindowFor(0), 12);
     EXPECT_EQ(MainScene::firstWindowFor(2), 12);
     EXPECT_EQ(MainScene::firstWindowFor(-1), 12);
+}
+
+// Start-up with the two start windows standing in: each records that it was asked for and is
+// not built, so the game goes on without it.
+class FirstWindowTest : public LaunchTest {
+protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        for (int id : {WindowId::Video, WindowId::Login}) {
+            _ui::WindowManager::GetSingleton()->setCreator(id,
+                                                           [this, id]() -> _ui::WindowManager::BaseWindow* {
+                                                               asked.push_back(id);
+                                                               return nullptr;
+                                                           });
+        }
+    }
+    int askedFor(int id) const { return static_cast<int>(std::count(asked.begin(), asked.end(), id)); }
+
+    std::vector<int> asked;
+};
+
+TEST_F(FirstWindowTest, AFreshProfileAsksForTheIntroComicFirst) {
+    launch();
+    EXPECT_EQ(CPlayerManager::GetSingleton()->getGuide(), 1);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 18);
+    EXPECT_EQ(askedFor(WindowId::Login), 0);
+}
+
+TEST_F(FirstWindowTest, AResumedProfileAsksForTheTitleScreenFirst) {
+    // A player past the intro comic: the tutorial is on its second step.
+    ASSERT_TRUE(engine::files::makeDirs(dir + "data/"));
+    engine::plist::Dict dict;
+    dict["player"] = "{\"guide\":2,\"level\":1,\"energy\":10,\"energy_max\":10}";
+    ASSERT_TRUE(engine::plist::writeDict(dict, dir + "data/data_player_0.dat"));
+    launch();
+    EXPECT_EQ(CPlayerManager::GetSingleton()->getGuide(), 2);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 12);
+    EXPECT_EQ(askedFor(WindowId::Video), 0);
 }
 
 TEST_F(LaunchTest, NetTimeIsWholeSeconds) {
