@@ -344,6 +344,7 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
 }  // namespace
 
 int main(int argc, char** argv) {
+    GameApp::nameTheGame();
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--check-data") == 0) {
             // Without --assets the check reads the folder the game itself would read.

@@ -31,7 +31,7 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::Size& design = designResolutionSize();
     engine::GLView* view = director->getOpenGLView();
     if (view == nullptr) {
-        view = engine::GLView::createWithRect("Zavel", engine::Rect(0, 0, design.width, design.height), 1.0f);
+        view = engine::GLView::createWithRect(kTitle, engine::Rect(0, 0, design.width, design.height), 1.0f);
         if (view == nullptr) return false;
         director->setOpenGLView(view);
     }

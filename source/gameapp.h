@@ -11,7 +11,15 @@ engine::Size& designResolutionSize();
 // comes back.
 class GameApp : public engine::Application {
 public:
-    GameApp() = default;
+    // The game's names as the engine uses them: the window title, and the writable folder,
+    // the screenshots and the ZAVEL_FONT and ZAVEL_ANALYTICS_KEY variables.
+    static constexpr const char* kTitle = "Zavel";
+    static constexpr const char* kName = "zavel";
+    // Gives the engine those names. The constructor does it; the host does it first thing,
+    // as it works out the writable folder before it makes the app.
+    static void nameTheGame() { engine::Application::setGameName(kTitle, kName); }
+
+    GameApp() { nameTheGame(); }
     ~GameApp() override = default;
 
     // 8 bits of red, green, blue and alpha, 24 of depth, 8 of stencil.

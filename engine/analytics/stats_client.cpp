@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/base/log.h"
+#include "engine/director/application.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/json.h"
 
@@ -204,7 +205,8 @@ bool StatsClientDelegate::mainLoopInstalled() {
 }
 
 std::string applicationKey(const char* builtIn) {
-    const char* env = std::getenv("ZAVEL_ANALYTICS_KEY");
+    const std::string variable = engine::Application::environmentName("ANALYTICS_KEY");
+    const char* env = variable.empty() ? nullptr : std::getenv(variable.c_str());
     if (env && *env) return env;
     return builtIn ? builtIn : "";
 }

@@ -61,8 +61,9 @@ public:
     static bool mainLoopInstalled();
 };
 
-// The application key the game starts the library with: ZAVEL_ANALYTICS_KEY from
-// the environment when set and not empty, else builtIn (the build setting).
+// The application key the game starts the library with: <NAME>_ANALYTICS_KEY (the game's
+// name, see engine::Application::setGameName) from the environment when set and not
+// empty, else builtIn (the build setting).
 std::string applicationKey(const char* builtIn);
 
 }  // namespace analytics

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/base/log.h"
+#include "engine/director/application.h"
 
 namespace engine::files {
 
@@ -69,10 +70,12 @@ const char* readStatusName(ReadStatus status) {
 }
 
 std::string defaultWritableFolder() {
+    const std::string name = Application::gameName();
+    if (name.empty()) return "";
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && isAbsolute(xdg)) return withSlash(xdg) + "zavel/";
+    if (xdg && isAbsolute(xdg)) return withSlash(xdg) + name + "/";
     const char* home = std::getenv("HOME");
-    if (home && isAbsolute(home)) return withSlash(home) + ".local/share/zavel/";
+    if (home && isAbsolute(home)) return withSlash(home) + ".local/share/" + name + "/";
     return "";
 }
 

@@ -21,9 +21,10 @@ namespace engine::files {
 
 // ---- writable folder ----
 
-// $XDG_DATA_HOME/zavel/ when XDG_DATA_HOME is set to an absolute path, else
-// $HOME/.local/share/zavel/ (a relative XDG_DATA_HOME is ignored, as the XDG rules
-// say). "" when neither can be worked out. Always ends with '/'.
+// $XDG_DATA_HOME/<name>/ when XDG_DATA_HOME is set to an absolute path, else
+// $HOME/.local/share/<name>/ (a relative XDG_DATA_HOME is ignored, as the XDG rules
+// say), <name> being the game's (Application::setGameName). "" when neither can be
+// worked out or the game has not named itself. Always ends with '/'.
 std::string defaultWritableFolder();
 // The host sets this from --data-dir. A '/' is added when missing; "" goes back to
 // the default.

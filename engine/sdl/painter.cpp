@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "engine/base/log.h"
+#include "engine/director/application.h"
 #include "engine/platform/files.h"
 
 namespace engine::sdl {
@@ -32,7 +33,9 @@ bool FontBook::available() {
             return false;
         }
         std::vector<std::string> candidates;
-        if (const char* env = std::getenv("ZAVEL_FONT"); env && *env) candidates.emplace_back(env);
+        const std::string fontVariable = Application::environmentName("FONT");
+        if (const char* env = fontVariable.empty() ? nullptr : std::getenv(fontVariable.c_str()); env && *env)
+            candidates.emplace_back(env);
         candidates.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         candidates.emplace_back("/usr/share/fonts/TTF/DejaVuSans.ttf");
         candidates.emplace_back("/usr/share/fonts/dejavu/DejaVuSans.ttf");
@@ -43,8 +46,10 @@ bool FontBook::available() {
             }
         }
         if (path_.empty())
-            log("fonts: DejaVu Sans not found (install fonts-dejavu-core or set ZAVEL_FONT); texts are not "
-                "drawn");
+            logf(LogLevel::Info,
+                 "fonts: DejaVu Sans not found (install fonts-dejavu-core or set %s); texts are "
+                 "not drawn",
+                 fontVariable.empty() ? "the game's font variable" : fontVariable.c_str());
     }
     return !path_.empty();
 }

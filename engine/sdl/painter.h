@@ -18,7 +18,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine::sdl {
 
-// The TrueType font for every text: $ZAVEL_FONT when set, else DejaVu Sans from
+// The TrueType font for every text: $<NAME>_FONT when set (the game's name, see
+// Application::setGameName), else DejaVu Sans from
 // Debian's fonts-dejavu-core. Opened once per pixel size. Without a font, texts
 // are not drawn (one log line says so).
 class FontBook {

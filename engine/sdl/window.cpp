@@ -141,7 +141,7 @@ WindowView* Window::createView(const std::string& name, const Rect& rect) {
     int w = options_.width > 0 ? options_.width : static_cast<int>(rect.size.width);
     int h = options_.height > 0 ? options_.height : static_cast<int>(rect.size.height);
     if (w <= 0 || h <= 0) w = 1280, h = 720;
-    const std::string title = name.empty() ? std::string("Zavel") : name;
+    const std::string title = name.empty() ? Application::gameTitle() : name;
     if (!window_) {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         // Fullscreen with a size given: the game adapts to that size and the screen
@@ -440,7 +440,9 @@ void Window::f12Screenshot() {
     std::tm tm{};
     localtime_r(&t, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string path = folder + "zavel-" + stamp + "-" + std::to_string(++f12Count_) + ".png";
+    std::string prefix = Application::gameName();
+    std::string path = folder + (prefix.empty() ? "screenshot" : prefix) + "-" + stamp + "-" +
+                       std::to_string(++f12Count_) + ".png";
     if (saveScreenshot(path)) logf(LogLevel::Info, "screenshot: %s", path.c_str());
 }
 
@@ -504,8 +506,9 @@ void Window::close() {
 int runWindowed(Application& app, const WindowOptions& options, long frames) {
     std::string why;
     if (!displayAvailable(&why)) {
-        std::fprintf(stderr, "zavel: no display to open a window on (%s); run with --headless\n",
-                     why.c_str());
+        std::string program = Application::gameName();
+        std::fprintf(stderr, "%s: no display to open a window on (%s); run with --headless\n",
+                     program.empty() ? "window" : program.c_str(), why.c_str());
         return 2;
     }
     Window window;

@@ -8,6 +8,7 @@
 #include "engine/analytics/stats_client.h"
 #include "engine/platform/java_bridge.h"
 #include "support/log_capture.h"
+#include "gameapp.h"
 #include "sdkanalyze.h"
 
 namespace {
@@ -140,6 +141,7 @@ TEST(Analytics, ItemNames) {
 }
 
 TEST(Analytics, KeyIsASettingWithAnEnvironmentOverride) {
+    GameApp::nameTheGame();  // the variable is named after the game
     setenv("ZAVEL_ANALYTICS_KEY", "fedcba9876543210fedcba98", 1);
     EXPECT_EQ(CSdkAnalyze::applicationKey(), "fedcba9876543210fedcba98");
     unsetenv("ZAVEL_ANALYTICS_KEY");

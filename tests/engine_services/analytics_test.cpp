@@ -6,6 +6,7 @@
 
 #include "engine/analytics/stats_client.h"
 #include "engine/base/log.h"
+#include "engine/director/application.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/json.h"
 #include "support/temp_dir.h"
@@ -96,6 +97,7 @@ TEST_F(Analytics, JsonLinesFileNeverHoldsTheKey) {
 }
 
 TEST_F(Analytics, ApplicationKeyIsASettingWithAnEnvironmentOverride) {
+    engine::Application::setGameName("Zavel", "zavel");
     ::unsetenv("ZAVEL_ANALYTICS_KEY");
     EXPECT_EQ(analytics::applicationKey("fromthebuild"), "fromthebuild");
     EXPECT_EQ(analytics::applicationKey(nullptr), "");
@@ -103,6 +105,14 @@ TEST_F(Analytics, ApplicationKeyIsASettingWithAnEnvironmentOverride) {
     EXPECT_EQ(analytics::applicationKey("fromthebuild"), "fromthebuild");
     ::setenv("ZAVEL_ANALYTICS_KEY", kKey, 1);
     EXPECT_EQ(analytics::applicationKey("fromthebuild"), kKey);
+    // The variable is the game's: another game's name reads another one, no name none.
+    engine::Application::setGameName("Other Game", "othergame");
+    EXPECT_EQ(analytics::applicationKey("fromthebuild"), "fromthebuild");
+    ::setenv("OTHERGAME_ANALYTICS_KEY", kKey, 1);
+    EXPECT_EQ(analytics::applicationKey("fromthebuild"), kKey);
+    engine::Application::setGameName("", "");
+    EXPECT_EQ(analytics::applicationKey("fromthebuild"), "fromthebuild");
+    ::unsetenv("OTHERGAME_ANALYTICS_KEY");
     ::unsetenv("ZAVEL_ANALYTICS_KEY");
 
     StatsClient::start("", "pemrik");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/director/application.h"
 #include "engine/platform/files.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +53,7 @@ TEST_F(Files, WritableFolderFollowsXdgRulesAndOverride) {
     EnvGuard xdg("XDG_DATA_HOME");
     EnvGuard home("HOME");
     ::setenv("HOME", "/home/player", 1);
+    engine::Application::setGameName("Zavel", "zavel");
 
     ::setenv("XDG_DATA_HOME", "/srv/data", 1);
     EXPECT_EQ(files::defaultWritableFolder(), "/srv/data/zavel/");
@@ -67,6 +69,21 @@ TEST_F(Files, WritableFolderFollowsXdgRulesAndOverride) {
     EXPECT_EQ(files::writableFolder(), "/tmp/override/");
     files::setWritableFolder("");
     EXPECT_EQ(files::writableFolder(), "/home/player/.local/share/zavel/");
+}
+
+TEST_F(Files, TheWritableFolderIsNamedByTheGame) {
+    EnvGuard xdg("XDG_DATA_HOME");
+    EnvGuard home("HOME");
+    ::setenv("HOME", "/home/player", 1);
+    ::unsetenv("XDG_DATA_HOME");
+    // The engine names no game of its own: until the game names itself there is no default.
+    engine::Application::setGameName("", "");
+    EXPECT_EQ(files::defaultWritableFolder(), "");
+    engine::Application::setGameName("Other Game", "othergame");
+    EXPECT_EQ(files::writableFolder(), "/home/player/.local/share/othergame/");
+    files::setWritableFolder("/tmp/override");
+    EXPECT_EQ(files::writableFolder(), "/tmp/override/");
+    files::setWritableFolder("");
 }
 
 TEST_F(Files, SearchOrderPutsTheWritableFolderFirst) {
