@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "itemtypes.h"
 #include "shopresult.h"
 
 class RecoderItem;
@@ -48,13 +49,13 @@ public:
 
     // Indices of props (item-type codes where they are one).
     enum Prop {
-        kCoin = 1,
-        kGold = 2,
-        kEnergy = 3,
-        kReborn = 4,
-        kAnger = 5,
-        kExp = 6,
-        kEnergyMax = 7,
+        kCoin = ItemType::Coin,
+        kGold = ItemType::Gold,
+        kEnergy = ItemType::Energy,
+        kReborn = ItemType::Bread,
+        kAnger = ItemType::Rage,
+        kExp = ItemType::Exp,
+        kEnergyMax = 7,  // not an item type: code 7 is a hero property
         kLevel = 8
     };
     static constexpr int kPropCount = 9;
