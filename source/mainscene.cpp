@@ -1,5 +1,6 @@
 #include "mainscene.h"
 
+#include "battle/battlemgr.h"
 #include "core/eventcenter.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -44,6 +45,7 @@ bool MainScene::init() {
 void MainScene::onEnter() {
     engine::log("---MainScene::onEnter---");
     engine::Scene::onEnter();
+    _battle::BattleManager::installPort();  // before the window manager makes the battle layer
     CSingleton<_ui::WindowManager>::GetSingleton()->initialize(this);
     CGameManager* game = CGameManager::GetSingleton();
     game->Init();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // What the progression managers need of the window manager and the common UI helpers.
@@ -27,6 +28,21 @@ public:
     virtual void updateGuide() {}
     // CommonFunc::showAlertResult(kind, text): the toast (window 4)
     virtual void showAlertResult(int kind, const std::string& text) { (void)kind, (void)text; }
+    // _ui::WindowManager::close(id)
+    virtual void close(int id) { (void)id; }
+    // _ui::WindowManager::open(1, kind, a, b): the loading screen (LoadingType kind)
+    virtual bool openLoading(int kind, int a, int b) { return (void)kind, (void)a, (void)b, false; }
+    // CommonFunc::openNeedBuy(kind, text, itemType): the toast offering what is short
+    virtual void openNeedBuy(int kind, const std::string& text, int itemType) {
+        (void)kind, (void)text, (void)itemType;
+    }
+    // _ui::WindowManager::open(14, level, phase, ...): the level's dialogue of that phase;
+    // onClose runs when it closes. False when it did not open (onClose does not run then).
+    virtual bool openDialogue(int level, int phase, std::function<void()> onClose) {
+        return (void)level, (void)phase, (void)onClose, false;
+    }
+    // _ui::WindowManager::open(15, result): the battle-over banner (1 won, 0 lost)
+    virtual bool openBattleOver(int result) { return (void)result, false; }
 
     // The installed port (never null). The caller keeps ownership; pass nullptr to go back to
     // the inert default.

@@ -31,6 +31,12 @@ public:
     void showAlertResult(int kind, const std::string& text) override {
         CommonFunc::showAlertResult(kind, text.c_str());
     }
+    void close(int id) override { manager()->close(id); }
+    bool openLoading(int kind, int a, int b) override { return manager()->open(1, kind, a, b); }
+    void openNeedBuy(int kind, const std::string& text, int itemType) override {
+        manager()->open(4, kind, text, itemType);
+    }
+    bool openBattleOver(int result) override { return manager()->open(15, result); }
 
 private:
     static WindowManager* manager() { return WindowManager::GetSingleton(); }

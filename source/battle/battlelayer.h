@@ -1,0 +1,85 @@
+#pragma once
+
+#include <vector>
+
+#include "core/singleton.h"
+#include "engine/base/geometry.h"
+#include "engine/scene/layer.h"
+
+class CEffect;
+class RecoderItem;
+namespace engine {
+class Event;
+class Touch;
+}  // namespace engine
+
+namespace _battle {
+class Role;
+class Tool;
+}  // namespace _battle
+
+// The one layer a battle is drawn on: node layers (sprite batches per texture, found by
+// tag), the units' armature layer, bullets, effects, snow and hit numbers at fixed depths,
+// and the touches that reach the hero. The HUD adds it to its layout, starts and finishes it.
+class CBattleLayer : public CSingleton<CBattleLayer>, public engine::Layer {
+public:
+    // Node layer kinds.
+    enum NodeKind : int { KIND_SNOW = 0, KIND_BULLET = 1, KIND_EFFECT = 2, KIND_ARMATURE = 4 };
+    // Depths under the layer.
+    static constexpr int kZTool = 0;
+    static constexpr int kZBackEffect = 10000;
+    static constexpr int kZArmature = 20000;
+    static constexpr int kZBullet = 25000;
+    static constexpr int kZFrontTool = 28000;
+    static constexpr int kZFront = 30000;
+    static constexpr int kZSnow = 50000;
+    static constexpr int kZHitNum = 60000;
+    static constexpr int kZTop = 1000000;
+    static constexpr const char* kSnowPicture = "icon/other/xuehua.png";
+    static constexpr const char* kHitFont = "gui/font/sjszzt.fnt";
+    static constexpr const char* kHeadShotPicture = "other/double.png";
+
+    CBattleLayer();
+    ~CBattleLayer() override;
+
+    bool init() override;
+    // The node layer of a kind for a row (looked up by id when null), made on first use; null
+    // for an id below 1, another kind or a missing row.
+    engine::Node* getNodeLayer(int id, int kind, RecoderItem* row);
+    void addNode(engine::Node* node, int z);
+    // A new frame effect on its effect node layer (not started), or null.
+    CEffect* addEffect(int effectId, bool reversed);
+    void addSnow(engine::Vec2 pos);
+    void addBullet(engine::Vec2& from, engine::Vec2& to, int owner, RecoderItem* bulletRow, int level,
+                   int index);
+    _battle::Tool* addTool(engine::Vec2& from, engine::Vec2& to, RecoderItem* toolRow, int owner, int level);
+    // Floats the damage number (a head shot red, larger, with its picture).
+    void showHit(engine::Vec2& pos, int value, int hitType);
+
+    void start(int level);
+    void finish();
+    bool isTouching() const { return touching; }
+    const engine::Vec2& getTouchPos() const { return touchPos; }
+    _battle::Role* getRole() const { return role; }
+    const engine::Vec2& getRolePos() const { return rolePos; }
+    int getGameId() const { return gameId; }
+    const std::vector<engine::Node*>& getNodeLayers() const { return nodeLayers; }
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+
+    void cleanup() override;
+    void onEnter() override;
+    void onExit() override;
+    void tick(float dt);
+
+private:
+    std::vector<engine::Node*> nodeLayers;  // retained
+    _battle::Role* role = nullptr;          // not owned
+    engine::Vec2 rolePos;
+    engine::Vec2 touchPos;
+    int gameId = 0;
+    bool touching = false;
+};

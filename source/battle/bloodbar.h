@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/sprite.h"
+
+class CLoadingBar;
+
+namespace _battle {
+
+// A monster's fading health bar, lent from the battle manager's pool: shown over its owner
+// at a percentage, held 0.2 s, faded out over 0.5 s, then free again.
+class BloodBar : public engine::Sprite {
+public:
+    // A new bar with the creator's reference (not autoreleased), or null.
+    static BloodBar* create();
+
+    BloodBar();
+    ~BloodBar() override;
+
+    bool init() override;
+    // owner: the monster (not owned); percent 0..100.
+    void show(engine::Ref* monster, int percent);
+    // Places the bar above its owner.
+    void updatePos();
+    // The end of the fade: the bar is free.
+    void showCallback();
+    bool isShowing() const { return owner != nullptr; }
+    void destroy();
+
+    engine::Ref* getOwner() const { return owner; }
+    CLoadingBar* getBar() const { return bar; }
+
+private:
+    CLoadingBar* bar = nullptr;     // child of the sprite
+    engine::Ref* owner = nullptr;   // not owned
+};
+
+}  // namespace _battle

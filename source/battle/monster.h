@@ -1,0 +1,129 @@
+#pragma once
+
+#include "battle/moveable.h"
+#include "core/strparse.h"
+
+class CEffect;
+namespace engine {
+class Node;
+struct Rect;
+}  // namespace engine
+
+namespace _battle {
+
+class BloodBar;
+class Buff;
+class Tool;
+
+// The enemy unit, and the base of allies and of the flying saucer: set-up and properties
+// from its monster, skill, change and avatar rows, its per-tick behaviour by move type,
+// its attacks, hits and death.
+class Monster : public Moveable {
+public:
+    // A new monster of unit type 1 with the caller's one reference (not autoreleased), or null.
+    static Monster* create(int id, int level);
+
+    Monster();
+    ~Monster() override;
+
+    using Moveable::init;
+    bool init(int id, int level, int unitType);
+    // (Re)applies the monster row and its skill.
+    void setProps();
+    bool setSkill(int skillId);
+    // Reuses a pooled monster for a new id and level (rebuilding the body for another avatar).
+    void reset(int id, int level);
+    void destroy() override;
+
+    // Behaviour.
+    void Tick(float dt) override;
+    void doWaitAction(int index);
+    void onWaitActionEnd();
+    bool isToolTargetCanTake();
+    void atk();
+
+    // Hits and death.
+    void onAnimationEvent(engine::anim::Armature* armature, engine::anim::MovementEventType kind,
+                          const std::string& movementName) override;
+    void onMoveArrived() override;
+    int beenHit(int damage, int hitType) override;
+    void dead() override;
+    float getAtkRange() override { return atkRange; }
+    // 0 missed, 1 body, 2 head shot (crit: the head-shot chance in percent).
+    int hitByRect(const engine::Rect& rect, int crit);
+    bool canBeHit();
+    float getAtkRangeOffeset();
+    int getHitX(int side);
+    engine::Vec2 getMustHitPoint();
+    void monsterDieEnd(engine::Node* picture);
+
+    // The sheep.
+    void showChangeToSheepEff(int casterLevel);
+    void onChangeSheepEnd(engine::Node* effect);
+    void onSheepDeadEnd(engine::Node* effect);
+
+    // Bones and pictures.
+    void changeBones(int kind);
+    void setBarrel(bool on);
+    void removeBarrel();
+    bool haveBarrel();
+    void setHideStatus();
+    void setBloodBar(BloodBar* bar) { bloodBar = bar; }
+    BloodBar* getBloodBar() const { return bloodBar; }
+    void showGuideTarget(bool show);
+    void updateGuideTargetPos();
+
+    // Event handlers: 25 (a bird was hit, x and y), 37 (hero revived), 27 (boss dead).
+    void onBirdHit(float x, float y);
+    void onRoleReborn();
+    void onBossDead();
+
+    RecoderItem* getMConfig() const { return mConfig; }
+    RecoderItem* getSkillConfig() const { return skillConfig; }
+    RecoderItem* getChangeConfig() const { return changeConfig; }
+    Buff* getBuff() const { return buff; }
+    int getLevel() const { return level; }
+    int getAttack() const { return attack; }
+    engine::Vec2 getThunderOffset() const { return thunderOffset; }
+    engine::Vec2 getBirthPos() const { return birthPos; }
+    float getSpeed() const { return speed; }
+    float* getBuffProps() { return buffProps; }
+    Tool* getTargetHinder() const { return targetHinder; }
+    void setTargetHinder(Tool* tool) { targetHinder = tool; }
+    bool isUsing() const { return useing; }
+    void setUseing(bool on) { useing = on; }
+    void setCall(bool on) { call = on; }
+    bool isCall() const { return call; }
+    int getStealState() const { return stealState; }
+    const RectData& getHitRect() const { return hitRect; }
+    const RectData& getHeadRect() const { return headRect; }
+
+protected:
+    RecoderItem* mConfig = nullptr;       // monster.txt row
+    RecoderItem* changeConfig = nullptr;  // change.txt row of the same id, or null
+    RecoderItem* skillConfig = nullptr;   // the current skill.txt row
+    engine::Vec2 thunderOffset;
+    int attack = 0;
+    int level = 1;
+    double callTimer = 0.0;
+    double atkCd = 0.0;
+    double atkTimer = -1.0;
+    float atkRange = 0.0f;
+    engine::Vec2 bulletPos;               // muzzle offset, already scaled
+    BloodBar* bloodBar = nullptr;         // lent by the battle manager's pool
+    engine::Node* guideTarget = nullptr;  // the tutorial target picture
+    Tool* targetHinder = nullptr;
+    bool useing = false;
+    Buff* buff = nullptr;                 // owned; unit type 1 only
+    int deadSound = 0;
+    bool hitRun = false;
+    int stealState = 0;                   // 0 none, 1 going to a tool, 2 carrying it, 3 tool lost
+    bool hatDropped = false;
+    bool barrel = false;
+    CEffect* barrelEffect = nullptr;      // on the battle layer
+    CEffect* sheepEffect = nullptr;       // on the battle layer
+    RectData hitRect;
+    RectData headRect;
+};
+
+}  // namespace _battle

@@ -1,0 +1,174 @@
+#pragma once
+
+// The ground of the battle tests: a fresh writable folder, the shipped configuration and
+// tables, the game manager and the progression managers started as the game starts them,
+// a plain scene driven frame by frame by the headless runner with the game loop scheduled
+// on it (so queued events are delivered each frame), the battle port and the battle layer
+// set up, a recording window port, the log, and scripted random draws.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/battlelayer.h"
+#include "battle/battlemgr.h"
+#include "core/commonconfig.h"
+#include "core/eventsdispatcher.h"
+#include "core/gamerandom.h"
+#include "engine/anim/armature_data_manager.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/headless/runner.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
+#include "engine/scene/scene.h"
+#include "gamemgr.h"
+#include "playermgr.h"
+#include "resourcemgr.h"
+#include "support/scripted_draws.h"
+#include "support/temp_dir.h"
+#include "uiport.h"
+
+namespace battletest {
+
+// What the battle asked of the windows, one line per call ("open 7", "loading 1 1 3",
+// "alert 1 <text>", "needbuy 1 <text> 3", "dialogue 3 2", "over 1", "close 11").
+class RecordingUiPort : public CUiPort {
+public:
+    std::vector<std::string> calls;
+    std::vector<int> shown;          // windows the battle opened and has not closed
+    bool dialogueOpens = true;       // openDialogue succeeds (its callback is kept)
+    std::function<void()> dialogueDone;
+
+    bool isOpen(int id) override {
+        for (int w : shown)
+            if (w == id) return true;
+        return false;
+    }
+    bool isTopWin(int id) override { return !shown.empty() && shown.back() == id; }
+    bool open(int id) override {
+        calls.push_back("open " + std::to_string(id));
+        shown.push_back(id);
+        return true;
+    }
+    void close(int id) override {
+        calls.push_back("close " + std::to_string(id));
+        std::erase(shown, id);
+    }
+    void showAlertResult(int kind, const std::string& text) override {
+        calls.push_back("alert " + std::to_string(kind) + " " + text);
+    }
+    bool openLoading(int kind, int a, int b) override {
+        calls.push_back("loading " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b));
+        return true;
+    }
+    void openNeedBuy(int kind, const std::string& text, int itemType) override {
+        calls.push_back("needbuy " + std::to_string(kind) + " " + text + " " + std::to_string(itemType));
+    }
+    bool openDialogue(int level, int phase, std::function<void()> onClose) override {
+        calls.push_back("dialogue " + std::to_string(level) + " " + std::to_string(phase));
+        if (!dialogueOpens) return false;
+        dialogueDone = std::move(onClose);
+        return true;
+    }
+    bool openBattleOver(int result) override {
+        calls.push_back("over " + std::to_string(result));
+        return true;
+    }
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (const std::string& c : calls) n += c.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+};
+
+class BattleTest : public ::testing::Test {
+protected:
+    static constexpr double kStart = 1766738400.0;
+
+    void SetUp() override {
+        engine::Clock::set(kStart);
+        engine::audio::setBackend(nullptr);
+        engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
+        engine::files::setWritableFolder(dir.path());
+        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
+        CResourceManager::GetSingleton()->Init();
+        configLoaded = CCommonConfig::GetSingleton()->LoadConfig();
+        CUiPort::install(&ui);
+        _battle::BattleManager::installPort();
+
+        runner = std::make_unique<engine::headless::Runner>();
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        CGameManager::GetSingleton()->Init();
+        CGameManager::GetSingleton()->gameStart();
+        // The game loop as the main scene schedules it: events are delivered every frame.
+        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
+                        CGameManager::kTickSeconds, "gameLoop");
+        runner->step();
+        layer()->init();
+    }
+
+    void TearDown() override {
+        GameRandom::setSource({});
+        CUiPort::install(nullptr);
+        engine::setLogSink({});
+        engine::Clock::useSystem();
+    }
+
+    static _battle::BattleManager* mgr() { return _battle::BattleManager::GetSingleton(); }
+    static CBattleLayer* layer() { return CBattleLayer::GetSingleton(); }
+    static CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
+    static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
+    static CEventsDispatcher* events() { return CEventsDispatcher::GetSingleton(); }
+
+    // Overrides an INI value for this test.
+    static void setIni(const char* key, const std::string& value) {
+        config()->ini.current()->AddItem(key, value);
+    }
+
+    // N frames of the frame interval (1/60 s).
+    void step(int frames = 1) { runner->steps(frames); }
+    // Frames until pred holds, at most maxFrames; whether it held.
+    bool stepUntil(const std::function<bool()>& pred, int maxFrames = 600) {
+        return runner->runUntil(pred, maxFrames);
+    }
+    // Delivers what is queued now, without a frame.
+    static void deliver() { events()->ProcessAllEvents(16); }
+
+    // Sets a level up as the map does (energy enough, or exactly what `energy` says), then
+    // runs frames until its avatars are loaded. Returns prepareGame's result.
+    int prepareLevel(int levelId, int energy = 1000, int maxFrames = 600) {
+        player()->setProp(3, energy);
+        int result = mgr()->prepareGame(levelId);
+        if (result == 0) {
+            stepUntil([] { return mgr()->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, maxFrames);
+        }
+        return result;
+    }
+
+    // The battle layer added to the scene and started, as the HUD does it.
+    void enterBattle(int levelId) {
+        if (layer()->getParent() == nullptr) scene->addChild(layer(), 8);
+        layer()->start(levelId);
+    }
+
+    int logCount(const std::string& part) const {
+        int n = 0;
+        for (const std::string& l : logs) n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    TempDir dir{"zavel_battle"};
+    RecordingUiPort ui;
+    std::unique_ptr<engine::headless::Runner> runner;
+    engine::Scene* scene = nullptr;
+    std::vector<std::string> logs;
+    bool configLoaded = false;
+};
+
+}  // namespace battletest
