@@ -18,3 +18,7 @@ CBattlePort& CBattlePort::get() {
 void CBattlePort::install(CBattlePort* port) {
     installedPort() = port;
 }
+
+bool CBattlePort::isInstalled() {
+    return installedPort() != nullptr;
+}

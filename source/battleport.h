@@ -39,4 +39,6 @@ public:
     // the inert default.
     static CBattlePort& get();
     static void install(CBattlePort* port);
+    // Whether a port other than the inert default is installed.
+    static bool isInstalled();
 };

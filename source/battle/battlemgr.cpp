@@ -41,8 +41,9 @@ private:
 }  // namespace
 
 void BattleManager::installPort() {
+    // A port installed before the game starts (a test's recording port) stays in place.
     static BattlePortImpl port;
-    CBattlePort::install(&port);
+    if (!CBattlePort::isInstalled()) CBattlePort::install(&port);
 }
 
 BattleManager::BattleManager() {

@@ -32,11 +32,11 @@ public:
         CommonFunc::showAlertResult(kind, text.c_str());
     }
     void close(int id) override { manager()->close(id); }
-    bool openLoading(int kind, int a, int b) override { return manager()->open(1, kind, a, b); }
+    bool openLoading(int kind, int a, int b) override { return manager()->open(WindowId::Loading, kind, a, b); }
     void openNeedBuy(int kind, const std::string& text, int itemType) override {
-        manager()->open(4, kind, text, itemType);
+        manager()->open(WindowId::AlertResult, kind, text, itemType);
     }
-    bool openBattleOver(int result) override { return manager()->open(15, result); }
+    bool openBattleOver(int result) override { return manager()->open(WindowId::BattleOver, result); }
 
 private:
     static WindowManager* manager() { return WindowManager::GetSingleton(); }
