@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "battle/battlelayer.h"
+#include "battle/ally.h"
 #include "battle/battlemgr.h"
+#include "battle/monster.h"
 #include "core/callbackitem.h"
 #include "core/commonconfig.h"
 #include "core/tablefile.h"
@@ -45,6 +47,11 @@ struct BattleManagerTestAccess {
     static void setBoxShow(bool on) { BattleManager::GetSingleton()->boxShow = on; }
     static void setGameId(int id) { BattleManager::GetSingleton()->gameId = id; }
     static BattleManager* mgr() { return BattleManager::GetSingleton(); }
+    // Hands a monster (its one reference) to the battle's active list, as spawning does.
+    static void adoptMonster(Monster* m) {
+        mgr()->monsters.pushBack(m);
+    }
+    static void adoptAlly(Ally* a) { mgr()->allies.pushBack(a); }
 };
 }  // namespace _battle
 
