@@ -6,10 +6,6 @@
 
 namespace _battle {
 
-void BattleManager::startGame(engine::Node* layer) {
-    battleNode = layer;
-}
-
 void BattleManager::tick(float dt) {
     (void)dt;
 }
