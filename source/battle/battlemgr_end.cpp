@@ -64,11 +64,6 @@ void BattleManager::showBattleResult() {}
 
 void BattleManager::showBattleResultEnd() {}
 
-void BattleManager::finishGame() {
-    battleStart = false;
-    cleanup();
-}
-
 void BattleManager::createAllys() {}
 
 }  // namespace _battle

@@ -1,15 +1,10 @@
 // Battle manager: the tick, waves and spawning, the monster pool, rage and the stab line.
 #include "battle/battlemgr.h"
 
-#include "battle/bloodbar.h"
 #include "battle/monster.h"
 #include "battle/ufo.h"
 
 namespace _battle {
-
-void BattleManager::startGame(engine::Node* layer) {
-    battleNode = layer;
-}
 
 void BattleManager::tick(float dt) {
     (void)dt;
@@ -60,10 +55,6 @@ engine::Vec2 BattleManager::getRandMonsterPos() {
 void BattleManager::createUFO() {}
 
 engine::Sprite* BattleManager::findCanUseGuideTarget() {
-    return nullptr;
-}
-
-BloodBar* BattleManager::findCanUseBloodBar() {
     return nullptr;
 }
 
