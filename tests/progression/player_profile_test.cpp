@@ -234,7 +234,9 @@ std::string damagedText(const std::string& kind) {
 TEST_P(PlayerDamaged, TheBackupProfileIsLoaded) {
     player()->Init();
     player()->setProp(1, 4321);  // the good profile, now in the backup...
+    flushSaves();                // (on disk before the next save replaces it)
     player()->setProp(1, 4322);  // ...and in the file
+    flushSaves();
     std::string damaged = damagedText(GetParam());
     ProgTempDir::write(playerFile(), damaged);
 
@@ -270,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlayerDamaged,
 TEST_F(PlayerProfile, AFailedWriteLeavesTheOldProfile) {
     player()->Init();
     player()->setProp(1, 500);
+    flushSaves();
     std::string before = ProgTempDir::read(playerFile());
     engine::files::setSaveFaultHook([](engine::files::SaveStep step, const std::string&) {
         return step == engine::files::SaveStep::WriteTemp ? engine::files::SaveFault::NoSpace
@@ -277,6 +280,7 @@ TEST_F(PlayerProfile, AFailedWriteLeavesTheOldProfile) {
     });
     player()->setProp(1, 900);
     EXPECT_EQ(player()->getProp(1), 900);  // memory keeps the change
+    flushSaves();                          // the writer's attempt fails
     EXPECT_EQ(ProgTempDir::read(playerFile()), before);
     engine::files::setSaveFaultHook({});
 
@@ -324,6 +328,7 @@ with open(sys.argv[1] + "data/data_player_0.dat", "wb") as f:
     EXPECT_EQ(player()->getCodeResult("Gift"), -1);
 
     player()->setProp(2, 99);
+    flushSaves();
     EXPECT_EQ(dir.python(R"(import json, plistlib, sys
 d = plistlib.load(open(sys.argv[1] + "data/data_player_0.dat", "rb"))
 assert sorted(d) == ["ally", "code", "player", "role", "role_list"], d
@@ -342,6 +347,7 @@ namespace {
 TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
     startAll();
     player()->setProp(1, 4444);
+    flushSaves();
     std::string playerBytes = ProgTempDir::read(playerFile());
     std::string weaponBytes = ProgTempDir::read(weaponFile());
     std::string toolBytes = ProgTempDir::read(toolFile());
@@ -354,6 +360,7 @@ TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
     p.addItem(1, 0, 5, true, 1);
     w.saveData();
     t.saveData();
+    flushSaves();
     EXPECT_EQ(ProgTempDir::read(playerFile()), playerBytes);
     EXPECT_EQ(ProgTempDir::read(weaponFile()), weaponBytes);
     EXPECT_EQ(ProgTempDir::read(toolFile()), toolBytes);

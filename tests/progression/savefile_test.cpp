@@ -22,6 +22,7 @@ protected:
         path = dir / "data_test_0.dat";
     }
     void TearDown() override {
+        flushSaves();
         engine::files::setSaveFaultHook({});
         engine::setLogSink({});
         engine::Clock::useSystem();
@@ -70,8 +71,10 @@ void PrintTo(const Damage& d, std::ostream* os) {
 class SaveFileDamage : public SaveFileTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(SaveFileDamage, KeptAsideAndBackupLoaded) {
-    ASSERT_TRUE(writeSaveFile(path, good()));            // becomes the backup
+    ASSERT_TRUE(writeSaveFile(path, good()));  // becomes the backup
+    flushSaves();                              // (a newer save would replace it unwritten)
     ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}}));  // the current file
+    flushSaves();
     ASSERT_TRUE(ProgTempDir::exists(path + ".bak"));
     ProgTempDir::write(path, GetParam().bytes);
 
@@ -110,6 +113,7 @@ TEST_P(SaveFileDamage, NoCleanBackupGivesDamaged) {
     // Saving the defaults twice keeps every damaged copy where it was put.
     ASSERT_TRUE(writeSaveFile(path, good()));
     ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}}));
+    flushSaves();
     EXPECT_EQ(ProgTempDir::read(path + ".bak.corrupt-1766738400"), "garbage");
     EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
 }
@@ -160,6 +164,7 @@ TEST_F(SaveFileTest, UnchangedDictionaryIsNotRewritten) {
     // A file removed behind our back is written again.
     std::filesystem::remove(path);
     EXPECT_TRUE(writeSaveFile(path, {{"a", "[9]\n"}}));
+    flushSaves();
     EXPECT_TRUE(ProgTempDir::exists(path));
 }
 
@@ -172,10 +177,15 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndIsRetried) {
         engine::files::setSaveFaultHook([failing](engine::files::SaveStep step, const std::string&) {
             return step == failing ? engine::files::SaveFault::NoSpace : engine::files::SaveFault::None;
         });
-        EXPECT_FALSE(writeSaveFile(path, {{"a", "[5]\n"}}));
+        // Handed to the writer, which fails to write it, logs why and forgets it.
+        logs.clear();
+        EXPECT_TRUE(writeSaveFile(path, {{"a", "[5]\n"}}));
+        flushSaves();
         EXPECT_EQ(ProgTempDir::read(path), before);
+        EXPECT_EQ(logsMentioning(path), 1);
     }
     engine::files::setSaveFaultHook({});
+    // The same bytes once more: written this time, though they equal the last save handed over.
     EXPECT_TRUE(writeSaveFile(path, {{"a", "[5]\n"}}));
     std::string text;
     EXPECT_EQ(loadSaveSection(path, "a", text), SaveLoadResult::Loaded);

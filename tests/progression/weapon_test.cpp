@@ -74,7 +74,9 @@ TEST_F(WeaponFile, AFileWithoutWeaponsGetsTheDefaults) {
 TEST_F(WeaponFile, ADamagedFileFallsBackToItsBackup) {
     startAll();
     weapons()->useGun(3, false);  // the backup holds the defaults, the file this change
+    flushSaves();                 // (on disk before the next save replaces it)
     weapons()->useGun(1, false);
+    flushSaves();
     ProgTempDir::write(weaponFile(), engine::plist::toXml({{"weapons", "{\"id\":2}"}}));  // not a list
     CWeaponManager again;
     again.Init();
