@@ -130,7 +130,7 @@ TEST_F(PlayerAllies, BoatsRaiseTheHerosMaxHp) {
     player()->addAlly(3005, 3, false, false);    // type 105, "hp" 10|9_10 gives 30 at level 3
     player()->addAlly(3010, 1, false, false);    // type 110 adds nothing
     player()->addAlly(5000, 1, false, false);    // the stab trap adds nothing
-    EXPECT_EQ(player()->getRoleProp(1), 90.0f);  // recounted only by upgrades and unlocks
+    EXPECT_EQ(player()->getRoleProp(1), 120.0f);  // recounted whenever an ally is added
     setCurrency(1000, 0);
     EXPECT_EQ(player()->upgradeAlly(3000), 0);  // level 2: 75
     EXPECT_EQ(player()->getRoleProp(1), 75.0f + 40.0f + 30.0f);

@@ -43,7 +43,8 @@ TEST_F(PlayerProfile, FirstStartWritesTheFiveSections) {
     EXPECT_EQ(p.size(), 17u);
 
     // Reals are written as reals, with a fraction part.
-    EXPECT_EQ(readDict(playerFile())["role"], "{\"hp_max\":0.0,\"id\":1.0}\n");
+    // The default raft (level 1, "hp" 50|2_25) gives its bonus from the first start.
+    EXPECT_EQ(readDict(playerFile())["role"], "{\"hp_max\":50.0,\"id\":1.0}\n");
 
     Json::Value ally = section(playerFile(), "ally");
     ASSERT_TRUE(ally.isArray());
@@ -61,7 +62,7 @@ TEST_F(PlayerProfile, FirstStartWritesTheFiveSections) {
     ASSERT_NE(role, nullptr);
     EXPECT_TRUE(role->isUse);
     EXPECT_EQ(player()->getRoleProp(0), 1.0f);
-    EXPECT_EQ(player()->getRoleProp(1), 0.0f);  // the boat's bonus waits for the next recount
+    EXPECT_EQ(player()->getRoleProp(1), 50.0f);
     EXPECT_EQ(player()->getProp(3), player()->getProp(7));
     EXPECT_EQ(player()->getGuide(), 1);
     EXPECT_EQ(player()->getGuideNext(), 0);
@@ -93,6 +94,7 @@ TEST_F(PlayerProfile, EveryFieldSurvivesARestart) {
     p->addTotalDaysIndex();
     p->addTotalDaysIndex();
     p->saveData();
+    EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 75.0);
 
     CPlayerManager again;
     again.Init();
@@ -100,7 +102,7 @@ TEST_F(PlayerProfile, EveryFieldSurvivesARestart) {
     EXPECT_EQ(again.getGuide(), 12);
     EXPECT_EQ(again.getGuideNext(), 14);
     EXPECT_EQ(again.getRoleProp(0), 3.0f);
-    EXPECT_EQ(again.getRoleProp(1), 75.0f);
+    EXPECT_EQ(again.getRoleProp(1), 50.0f);  // recounted from the boats (the raft) on load
     EXPECT_EQ(again.getLastAddEnergyTime(), kStart);
     EXPECT_EQ(again.getLastGetRewardTime(), (int)kStart + 100);
     EXPECT_EQ(again.getTotalDaysNum(), 1);
@@ -153,8 +155,8 @@ TEST_F(PlayerProfile, RealsKeepTheirFraction) {
                {"role", "{\"id\":2.9,\"hp_max\":80.5}\n"}});
     player()->Init();
     EXPECT_EQ(player()->getLastAddEnergyTime(), 1766738400.25);
-    EXPECT_EQ(player()->getRoleProp(0), 2.0f);  // read as integers
-    EXPECT_EQ(player()->getRoleProp(1), 80.0f);
+    EXPECT_EQ(player()->getRoleProp(0), 2.0f);  // read as an integer
+    EXPECT_EQ(player()->getRoleProp(1), 0.0f);  // recounted from the boats: there are none
     player()->saveData();
     EXPECT_EQ(section(playerFile(), "player")["last_energy_add_time"].asDouble(), 1766738400.25);
 }

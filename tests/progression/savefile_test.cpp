@@ -170,7 +170,9 @@ TEST_F(SaveFileTest, UnchangedDictionaryIsNotRewritten) {
 
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndIsRetried) {
     ASSERT_TRUE(writeSaveFile(path, good()));
+    flushSaves();
     std::string before = ProgTempDir::read(path);
+    ASSERT_FALSE(before.empty());
     for (engine::files::SaveStep failing :
          {engine::files::SaveStep::OpenTemp, engine::files::SaveStep::WriteTemp,
           engine::files::SaveStep::Rename}) {
