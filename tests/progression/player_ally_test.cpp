@@ -140,6 +140,30 @@ TEST_F(PlayerAllies, BoatsRaiseTheHerosMaxHp) {
     EXPECT_EQ(player()->getRoleProp(1), 145.0f);  // equipped or not
 }
 
+// The bonus is the boats': recounted whenever the owned allies change (an unlock, a reward,
+// a pack's items, an upgrade) and when the profile loads, whatever the file says.
+TEST_F(PlayerAllies, TheBoatBonusFollowsEveryChangeOfTheOwnedAllies) {
+    EXPECT_EQ(player()->getRoleProp(1), 50.0f);  // a new player's default raft, level 1
+    setCurrency(1000, 0);
+    ASSERT_EQ(player()->unlockAlly(monster(3001)), 0);  // the sloop: 40
+    EXPECT_EQ(player()->getRoleProp(1), 90.0f);
+    player()->addItem(11, 3005, 1, true, 4);  // a reward: the junk, 10 at level 1
+    EXPECT_EQ(player()->getRoleProp(1), 100.0f);
+    player()->addItemByString("11_3010_1|11_5000_1|11_2001_1", 1);  // a barge, a trap, an ally: nothing
+    EXPECT_EQ(player()->getRoleProp(1), 100.0f);
+    setCurrency(1000, 0);
+    ASSERT_EQ(player()->upgradeAlly(3000), 0);  // the raft at level 2: 75
+    EXPECT_EQ(player()->getRoleProp(1), 125.0f);
+    EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 125.0);
+
+    // A file written with a stale bonus loads with the boats' own.
+    writeFile(playerFile(), {{"role", "{\"id\":1.0,\"hp_max\":7.0}\n"},
+                             {"ally", "[{\"id\":3000,\"level\":2,\"type\":100},{\"id\":3005,\"level\":3}]\n"}});
+    CPlayerManager again;
+    again.Init();
+    EXPECT_EQ(again.getRoleProp(1), 75.0f + 30.0f);
+}
+
 TEST_F(PlayerAllies, AddAllyRefusals) {
     size_t owned = player()->getAllyList().size();
     player()->addAlly(1001, 1, true, true);  // isAlly 0

@@ -230,6 +230,21 @@ std::string damagedText(const std::string& kind) {
     if (kind == "not_a_plist") return "{\"player\":\"{}\"}";
     if (kind == "player_not_an_object") return engine::plist::toXml({{"player", "[1,2]\n"}});
     if (kind == "ally_not_a_list") return engine::plist::toXml({{"ally", "{\"id\":2000}\n"}});
+    // A property-list value that is not a text: a dictionary or a number in place of the
+    // JSON. Read as missing, the player would start from zeros.
+    const char* head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n";
+    if (kind == "player_a_dictionary")
+        return std::string(head) +
+               "<key>player</key><dict><key>coin</key><integer>5</integer></dict>\n"
+               "<key>role</key><string>{\"id\":1.0,\"hp_max\":0.0}\n</string>\n</dict>\n</plist>\n";
+    if (kind == "ally_a_number")
+        return std::string(head) +
+               "<key>player</key><string>{\"coin\":5}\n</string>\n"
+               "<key>ally</key><integer>2000</integer>\n</dict>\n</plist>\n";
     return engine::plist::toXml({{"player", "{\"coin\":5"}, {"code", "null\n"}});  // section_not_json
 }
 
@@ -269,7 +284,8 @@ TEST_P(PlayerDamaged, WithoutABackupTheDefaultsStartAndTheFileIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayerDamaged,
                          ::testing::Values("truncated", "not_a_plist", "section_not_json",
-                                           "player_not_an_object", "ally_not_a_list"));
+                                           "player_not_an_object", "ally_not_a_list", "player_a_dictionary",
+                                           "ally_a_number"));
 
 TEST_F(PlayerProfile, AFailedWriteLeavesTheOldProfile) {
     player()->Init();

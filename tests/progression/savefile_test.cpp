@@ -58,6 +58,18 @@ TEST_F(SaveFileTest, CleanFileLoadsWithMissingKeysAndEmptyTexts) {
     EXPECT_EQ(out.at("other"), "not json, not checked");
 }
 
+// Only the sections the file is read for must be texts: another key of any kind is left
+// alone, as other keys always were.
+TEST_F(SaveFileTest, AKeyNotReadMayHoldAnything) {
+    std::string xml = engine::plist::toXml({{"a", "[1]\n"}, {"other", "REPLACED"}});
+    std::string text = "<string>REPLACED</string>";
+    ProgTempDir::write(path, xml.replace(xml.find(text), text.size(), "<integer>7</integer>"));
+    engine::plist::Dict out;
+    EXPECT_EQ(loadSaveFile(path, keys, out), SaveLoadResult::Loaded);
+    EXPECT_EQ(out.at("a"), "[1]\n");
+    EXPECT_EQ(out.count("other"), 0u);
+}
+
 // Damage of every kind: the file is kept aside (never overwritten), the clean .bak is
 // loaded, and one log line tells what happened.
 struct Damage {
@@ -118,6 +130,13 @@ TEST_P(SaveFileDamage, NoCleanBackupGivesDamaged) {
     EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
 }
 
+// A property list whose section "a" is a dictionary, not a text.
+std::string sectionADictionary() {
+    std::string xml = engine::plist::toXml({{"a", "REPLACED"}, {"b", "{}\n"}});
+    std::string text = "<string>REPLACED</string>";
+    return xml.replace(xml.find(text), text.size(), "<dict><key>x</key><integer>1</integer></dict>");
+}
+
 std::string truncatedPlist() {
     std::string xml = engine::plist::toXml({{"a", "[1]\n"}});
     return xml.substr(0, xml.size() / 2);
@@ -129,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"empty", ""},
                       Damage{"array_at_top",
                              "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
-                      Damage{"section_not_json", engine::plist::toXml({{"a", "[1,"}, {"b", "{}\n"}})}),
+                      Damage{"section_not_json", engine::plist::toXml({{"a", "[1,"}, {"b", "{}\n"}})},
+                      Damage{"section_a_dictionary", sectionADictionary()}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 // Held saves write nothing (the file and its backup stay as they are), say why once,

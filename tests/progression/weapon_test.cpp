@@ -231,6 +231,33 @@ TEST_F(Guns, AmmunitionRewardsAndRefills) {
     EXPECT_EQ(section(weaponFile(), "weapons")[2]["amm"].asInt(), 113);
 }
 
+// A clip larger than the maximum (a gun whose "amm_max" was lowered, a clip column above it)
+// or rounds taken away leave an empty stock, never a negative one.
+TEST_F(Guns, AmmunitionNeverGoesBelowZero) {
+    WeaponData* shotgun = weapons()->getWeaponData(3);  // amm_max 50
+    ASSERT_NE(shotgun, nullptr);
+    const struct {
+        int amm, clip, rounds, ammAfter;
+    } cases[] = {
+        {10, 60, 5, 0},       // clip above the maximum
+        {0, 50, 1, 0},        // clip at the maximum
+        {10, 49, 5, 1},       // room for one
+        {10, 0, -1000, 0},    // rounds taken away
+        {10, 0, -4, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.amm) + "+" + std::to_string(c.rounds) + " clip " + std::to_string(c.clip));
+        shotgun->amm = c.amm;
+        shotgun->clip = c.clip;
+        weapons()->addWeaponBullet(3, c.rounds);
+        EXPECT_EQ(shotgun->amm, c.ammAfter);
+        EXPECT_EQ(shotgun->clip, c.clip);
+    }
+    shotgun->clip = 0;
+    weapons()->saveData();
+    EXPECT_EQ(section(weaponFile(), "weapons")[1]["amm"].asInt(), 6);
+}
+
 TEST_F(Guns, EquippingListsAndNewFlags) {
     weapons()->addWeapon(2, 1, true, true);
     EXPECT_TRUE(weapons()->haveWeaponIsNew());
