@@ -75,8 +75,8 @@ bool readClean(const std::string& path, const std::vector<SaveSection>& sections
         return false;
     }
     std::vector<std::string> notStrings;
-    engine::plist::DictStatus status =
-        engine::plist::parseDict(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &out, &notStrings);
+    engine::plist::DictStatus status = engine::plist::parseDict(reinterpret_cast<const char*>(bytes.data()),
+                                                                bytes.size(), &out, &notStrings);
     if (status != engine::plist::DictStatus::Ok) {
         out.clear();
         reason = "not a property-list dictionary";
@@ -240,7 +240,8 @@ bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict) {
     }
     std::string bytes = engine::plist::toXml(dict);
     if (bytes.empty()) {
-        engine::logf(engine::LogLevel::Error, "plist: cannot serialize the dictionary for '%s'", path.c_str());
+        engine::logf(engine::LogLevel::Error, "plist: cannot serialize the dictionary for '%s'",
+                     path.c_str());
         return false;
     }
     // The current file is kept as the backup only when it reads as a dictionary, so a

@@ -6,9 +6,10 @@
 // tells three cases apart:
 // - Missing: there is no file; the manager sets its defaults and saves them.
 // - Loaded: the file reads as a dictionary, every listed section present is a text, and
-//   every one that is not empty parses as JSON of its shape. When the file itself is damaged but its ".bak" copy reads cleanly,
-//   the damaged file is kept aside as "<file>.corrupt-<time>" and the copy is loaded;
-//   the result is Loaded as well (info->fromBackup tells).
+//   every one that is not empty parses as JSON of its shape. When the file itself is
+//   damaged but its ".bak" copy reads cleanly, the damaged file is kept aside as
+//   "<file>.corrupt-<time>" and the copy is loaded; the result is Loaded as well
+//   (info->fromBackup tells).
 // - Damaged: the file is damaged and no clean ".bak" copy exists. The file has been kept
 //   aside as "<file>.corrupt-<time>" (a damaged copy as "<file>.bak.corrupt-<time>"), so
 //   nothing is overwritten; the manager starts from its defaults.

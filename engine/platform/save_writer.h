@@ -95,9 +95,9 @@ private:
     const std::string* expectedLocked(const std::string& path) const;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;   // the writer: work arrived, or stop
-    std::condition_variable done_;   // waiters: a write finished
-    std::deque<std::string> queue_;  // paths waiting, in the order they were first queued
+    std::condition_variable wake_;        // the writer: work arrived, or stop
+    std::condition_variable done_;        // waiters: a write finished
+    std::deque<std::string> queue_;       // paths waiting, in the order they were first queued
     std::map<std::string, Job> waiting_;  // path -> the newest bytes not yet started
     bool running_ = false;                // the writer is writing runningPath_
     std::string runningPath_;

@@ -112,7 +112,7 @@ TEST_F(SaveWriterTest, RepeatedSavesOfAFileWaitingForTheWriterAreCoalescedTheNew
     SaveWriter writer;
     recordOpens(a);
     EXPECT_EQ(writer.write(a, "a1"), SaveWriter::Handed::Queued);
-    gate.waitEntered();  // a1 is being written
+    gate.waitEntered();                                            // a1 is being written
     EXPECT_EQ(writer.write(a, "a2"), SaveWriter::Handed::Queued);  // behind the one running
     EXPECT_EQ(writer.write(b, "b1"), SaveWriter::Handed::Queued);
     EXPECT_EQ(writer.write(a, "a3"), SaveWriter::Handed::Coalesced);
@@ -220,9 +220,7 @@ TEST_F(SaveWriterTest, AReadWaitsForTheSaveOfThatFile) {
     // The writer's own reads of the file (the check that the file is good before it becomes
     // the backup) do not wait for themselves.
     files::SaveOptions options;
-    options.isGood = [](const std::string& path) {
-        return engine::plist::readDict(path).count("coin") == 1;
-    };
+    options.isGood = [](const std::string& path) { return engine::plist::readDict(path).count("coin") == 1; };
     writer.write(a, engine::plist::toXml({{"coin", "4"}}), options);
     writer.drain();
     EXPECT_EQ(engine::plist::readDict(a)["coin"], "4");
@@ -236,9 +234,11 @@ TEST_F(SaveWriterTest, AWriterIsDrainedBeforeItStops) {
     });
     {
         SaveWriter writer;
-        for (int i = 0; i < 5; ++i) writer.write(dir / ("f" + std::to_string(i)), "bytes " + std::to_string(i));
+        for (int i = 0; i < 5; ++i)
+            writer.write(dir / ("f" + std::to_string(i)), "bytes " + std::to_string(i));
     }
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(TempDir::read(dir / ("f" + std::to_string(i))), "bytes " + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(TempDir::read(dir / ("f" + std::to_string(i))), "bytes " + std::to_string(i));
     // A writer that never wrote starts no thread and stops at once.
     SaveWriter idle;
     idle.drain();

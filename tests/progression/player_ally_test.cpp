@@ -157,8 +157,9 @@ TEST_F(PlayerAllies, TheBoatBonusFollowsEveryChangeOfTheOwnedAllies) {
     EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 125.0);
 
     // A file written with a stale bonus loads with the boats' own.
-    writeFile(playerFile(), {{"role", "{\"id\":1.0,\"hp_max\":7.0}\n"},
-                             {"ally", "[{\"id\":3000,\"level\":2,\"type\":100},{\"id\":3005,\"level\":3}]\n"}});
+    writeFile(playerFile(),
+              {{"role", "{\"id\":1.0,\"hp_max\":7.0}\n"},
+               {"ally", "[{\"id\":3000,\"level\":2,\"type\":100},{\"id\":3005,\"level\":3}]\n"}});
     CPlayerManager again;
     again.Init();
     EXPECT_EQ(again.getRoleProp(1), 75.0f + 30.0f);

@@ -113,19 +113,20 @@ TEST_P(SaveSwitchByFile, AnEmptyReplacementHoldsTheSavesOnlyWhenTheSavesDependOn
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SaveSwitchByFile,
-    ::testing::Values(Broken{"msg.txt", false}, Broken{"sound.txt", false}, Broken{"guide.txt", false},
-                      Broken{"resource.txt", false}, Broken{"code_exchange.txt", false},
-                      Broken{"weapon.txt", true}, Broken{"bullet.txt", true}, Broken{"tool.txt", true},
-                      Broken{"monster.txt", true}, Broken{"skill.txt", true}, Broken{"role.txt", true},
-                      Broken{"game.txt", true}, Broken{"store.txt", true}, Broken{"gameconfig.ini", true}),
-    [](const ::testing::TestParamInfo<Broken>& info) {
-        std::string name = info.param.file;
-        for (char& c : name)
-            if (c == '.') c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, SaveSwitchByFile,
+                         ::testing::Values(Broken{"msg.txt", false}, Broken{"sound.txt", false},
+                                           Broken{"guide.txt", false}, Broken{"resource.txt", false},
+                                           Broken{"code_exchange.txt", false}, Broken{"weapon.txt", true},
+                                           Broken{"bullet.txt", true}, Broken{"tool.txt", true},
+                                           Broken{"monster.txt", true}, Broken{"skill.txt", true},
+                                           Broken{"role.txt", true}, Broken{"game.txt", true},
+                                           Broken{"store.txt", true}, Broken{"gameconfig.ini", true}),
+                         [](const ::testing::TestParamInfo<Broken>& info) {
+                             std::string name = info.param.file;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
 
 TEST_F(SaveSwitch, AnEmptyMessageTableStillSavesTheProgress) {
     replace("msg.txt", "");

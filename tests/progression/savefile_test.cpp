@@ -83,8 +83,8 @@ void PrintTo(const Damage& d, std::ostream* os) {
 class SaveFileDamage : public SaveFileTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(SaveFileDamage, KeptAsideAndBackupLoaded) {
-    ASSERT_TRUE(writeSaveFile(path, good()));  // becomes the backup
-    flushSaves();                              // (a newer save would replace it unwritten)
+    ASSERT_TRUE(writeSaveFile(path, good()));            // becomes the backup
+    flushSaves();                                        // (a newer save would replace it unwritten)
     ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}}));  // the current file
     flushSaves();
     ASSERT_TRUE(ProgTempDir::exists(path + ".bak"));

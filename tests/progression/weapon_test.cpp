@@ -239,14 +239,15 @@ TEST_F(Guns, AmmunitionNeverGoesBelowZero) {
     const struct {
         int amm, clip, rounds, ammAfter;
     } cases[] = {
-        {10, 60, 5, 0},       // clip above the maximum
-        {0, 50, 1, 0},        // clip at the maximum
-        {10, 49, 5, 1},       // room for one
-        {10, 0, -1000, 0},    // rounds taken away
+        {10, 60, 5, 0},     // clip above the maximum
+        {0, 50, 1, 0},      // clip at the maximum
+        {10, 49, 5, 1},     // room for one
+        {10, 0, -1000, 0},  // rounds taken away
         {10, 0, -4, 6},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.amm) + "+" + std::to_string(c.rounds) + " clip " + std::to_string(c.clip));
+        SCOPED_TRACE(std::to_string(c.amm) + "+" + std::to_string(c.rounds) + " clip " +
+                     std::to_string(c.clip));
         shotgun->amm = c.amm;
         shotgun->clip = c.clip;
         weapons()->addWeaponBullet(3, c.rounds);
