@@ -285,6 +285,8 @@ bool whole(const std::string& path, std::string* why) {
 
 // A child saves three files in a loop through a writer of its own and is killed at random
 // moments; after every kill each file and its backup is whole, the old save or a new one.
+// Each round the kill waits until the child has saved the three files once (it says so on a
+// pipe), so slow builds (sanitizers) still kill it while it saves, not before.
 TEST(SaveWriterKill, Kill9AtAnyMomentLeavesEveryFileWhole) {
     TempDir dir("zavel_kill");
     std::mt19937 draw(20260301);
@@ -292,18 +294,28 @@ TEST(SaveWriterKill, Kill9AtAnyMomentLeavesEveryFileWhole) {
     int rounds = 12;
     for (int round = 0; round < rounds; ++round) {
         long first = nextGeneration;
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(ready[0]);
             SaveWriter writer;
             for (long gen = first; gen < first + 100000; ++gen) {
                 for (int f = 0; f < kFiles; ++f)
                     writer.write(dir / ("save" + std::to_string(f) + ".dat"), generation(f, gen));
-                if (gen % 4 == 0) writer.drain();
+                if (gen % 4 == 0) {
+                    writer.drain();
+                    if (gen == first) (void)!::write(ready[1], "r", 1);
+                }
             }
             ::_exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + draw() % 25000));
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child saved nothing";
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(draw() % 20000));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -312,18 +324,17 @@ TEST(SaveWriterKill, Kill9AtAnyMomentLeavesEveryFileWhole) {
 
         for (int f = 0; f < kFiles; ++f) {
             std::string path = dir / ("save" + std::to_string(f) + ".dat");
+            // Saved once in every round, twice from the second on: the file and its backup.
+            EXPECT_TRUE(std::filesystem::exists(path)) << path;
+            if (round > 0) {
+                EXPECT_TRUE(std::filesystem::exists(path + ".bak")) << path;
+            }
             for (const std::string& p : {path, path + ".bak"}) {
                 if (!std::filesystem::exists(p)) continue;
                 std::string why;
                 EXPECT_TRUE(whole(p, &why)) << "round " << round << ": " << why;
             }
         }
-    }
-    // The kills landed while the files were being saved: they exist, with their backups.
-    for (int f = 0; f < kFiles; ++f) {
-        std::string path = dir / ("save" + std::to_string(f) + ".dat");
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        EXPECT_TRUE(std::filesystem::exists(path + ".bak")) << path;
     }
 }
 
