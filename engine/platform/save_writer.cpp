@@ -1,7 +1,9 @@
 #include "engine/platform/save_writer.h"
 
+#include <system_error>
 #include <utility>
 
+#include "engine/base/log.h"
 #include "engine/platform/files.h"
 
 namespace engine::files {
@@ -51,8 +53,19 @@ SaveWriter::Handed SaveWriter::write(const std::string& path, std::string bytes,
     waiting_.emplace(path, Job{std::move(shared), std::move(options)});
     queue_.push_back(path);
     if (!thread_.joinable()) {
-        thread_ = std::thread(&SaveWriter::run, this);
-        threadId_ = thread_.get_id();
+        try {
+            thread_ = std::thread(&SaveWriter::run, this);
+            threadId_ = thread_.get_id();
+        } catch (const std::system_error& e) {
+            // No thread to be had (the process is at its limit): write here and now rather
+            // than queue a save nobody would write. The next save tries for a thread again.
+            lock.unlock();
+            logf(LogLevel::Error, "save: no writer thread (%s); '%s' is written on the caller's thread",
+                 e.what(), path.c_str());
+            lock.lock();
+            writeNextLocked(lock);
+            return Handed::Queued;
+        }
     }
     lock.unlock();
     wake_.notify_one();
@@ -98,36 +111,40 @@ SaveWriter::Stats SaveWriter::stats() const {
     return stats_;
 }
 
+void SaveWriter::writeNextLocked(std::unique_lock<std::mutex>& lock) {
+    std::string path = std::move(queue_.front());
+    queue_.pop_front();
+    auto node = waiting_.extract(path);
+    Job job = std::move(node.mapped());
+    running_ = true;
+    runningPath_ = path;
+    runningBytes_ = job.bytes;
+    lock.unlock();
+
+    // saveFile logs a failure itself (the path and the errno text).
+    SaveResult result = saveFile(path, *job.bytes, job.options);
+
+    lock.lock();
+    running_ = false;
+    runningPath_.clear();
+    runningBytes_.reset();
+    if (result.ok) {
+        lastGood_[path] = std::move(job.bytes);
+        ++stats_.written;
+    } else {
+        // What is on disk is not known to be these bytes: the next write goes through.
+        lastGood_.erase(path);
+        ++stats_.failed;
+    }
+    done_.notify_all();
+}
+
 void SaveWriter::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty()) break;  // stopping, and nothing is left to write
-        std::string path = std::move(queue_.front());
-        queue_.pop_front();
-        auto node = waiting_.extract(path);
-        Job job = std::move(node.mapped());
-        running_ = true;
-        runningPath_ = path;
-        runningBytes_ = job.bytes;
-        lock.unlock();
-
-        // saveFile logs a failure itself (the path and the errno text).
-        SaveResult result = saveFile(path, *job.bytes, job.options);
-
-        lock.lock();
-        running_ = false;
-        runningPath_.clear();
-        runningBytes_.reset();
-        if (result.ok) {
-            lastGood_[path] = std::move(job.bytes);
-            ++stats_.written;
-        } else {
-            // What is on disk is not known to be these bytes: the next write goes through.
-            lastGood_.erase(path);
-            ++stats_.failed;
-        }
-        done_.notify_all();
+        writeNextLocked(lock);
     }
 }
 

@@ -11,7 +11,8 @@
 // - writer thread (started by the first write, one per SaveWriter): files::saveFile,
 //   which also runs the SaveOptions::isGood check, the save fault hook of the tests and
 //   the log line of a failed write (path and errno text).
-// It is the only thread the game starts.
+// It is the only thread the game starts. When no thread can be started, write() writes on
+// the caller's thread instead (logged), so no save is ever left unwritten.
 //
 // Rules:
 // - Coalescing: while a write of a path waits for the writer, a newer write of the same
@@ -90,6 +91,9 @@ private:
     };
 
     void run();
+    // Writes the first queued path; called with the lock held, which it drops while the
+    // file is written.
+    void writeNextLocked(std::unique_lock<std::mutex>& lock);
     bool onWriterThread() const;
     // The bytes path will hold once what is queued for it is done; null when unknown.
     const std::string* expectedLocked(const std::string& path) const;
