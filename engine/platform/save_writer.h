@@ -7,7 +7,8 @@
 //
 // What runs where:
 // - main thread: write(), waitFor(), drain(), forget(), stats(). write() costs a lock,
-//   a compare of the bytes and a wake-up of the writer, never a disk access.
+//   a compare of the bytes, at most a stat of the file and a wake-up of the writer; it
+//   never writes or syncs.
 // - writer thread (started by the first write, one per SaveWriter): files::saveFile,
 //   which also runs the SaveOptions::isGood check, the save fault hook of the tests and
 //   the log line of a failed write (path and errno text).
