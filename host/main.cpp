@@ -19,6 +19,7 @@
 #include "engine/director/gl_view.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/files.h"
+#include "engine/platform/save_writer.h"
 #include "engine/render/draw_list.h"
 #include "gameapp.h"
 #include "gamemgr.h"
@@ -332,6 +333,10 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
         }
     }
     if (!director->hasEnded()) director->end();
+    // Every way out (quit, frame limit, signal, closed window) has saved through the
+    // confirmed quit, which waits for the writer; whatever was handed over since is
+    // written before the process ends too.
+    engine::files::drainSaves();
     backend.close();
     if (!backend.screenshotWritten()) {
         // The run itself ended well (the saves are written); the picture asked for is missing.

@@ -57,6 +57,8 @@ void MainScene::onEnter() {
     if (!CSingleton<_ui::WindowManager>::GetSingleton()->open(first))
         engine::logf(engine::LogLevel::Warning, "window %d is not available; the game goes on without it",
                      first);
+    // Over the first window, so the player sees it.
+    CResourceManager::GetSingleton()->tellIfNotSaving();
 }
 
 void MainScene::onExit() {

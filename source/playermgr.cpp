@@ -126,6 +126,8 @@ void CPlayerManager::readSaveSections(const std::map<std::string, std::string>& 
     if (!t.empty()) readRoleListSection(t);
     t = text(kCodeKey);
     if (!t.empty()) readCodeSection(t);
+    // The saved bonus may be stale (boats granted before it was recounted on every change).
+    updateRoleMaxHp();
 }
 
 void CPlayerManager::readPlayerSection(const std::string& text) {
@@ -578,6 +580,8 @@ void CPlayerManager::addAlly(int id, int level, bool granted, bool isNew) {
     ally->monsterRow = monsterRow;
     ally->skillRow = skillRow;
     allyList.push_back(std::move(ally));
+    // Every way a boat is had (defaults, rewards, the pack, unlocks) raises the hero's hp.
+    updateRoleMaxHp();
 }
 
 bool CPlayerManager::useAlly(int id, bool on) {

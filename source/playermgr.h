@@ -148,6 +148,9 @@ public:
     void haveShowAlly();
     bool haveBoatIsNew() const;
     void haveShowBoat();
+    // Recounts the hero's max-hp bonus (roleProps[kRoleHpMax]) from the owned boats of type
+    // 100 to 109 at their levels. Runs whenever the owned allies change and after loading;
+    // does not save.
     void updateRoleMaxHp();
     const RoleList& getRoleList() const { return roleList; }
     RoleData* getRoleData(int id) const;

@@ -10,8 +10,17 @@
 #include "engine/scene/sprite_frame.h"
 #include "savefile.h"
 #include "soundmgr.h"
+#include "uiport.h"
 
 namespace {
+
+// What the player is told when the run saves nothing and msg.txt has no "ui_nosave" row
+// (msg.txt itself may be what is broken).
+constexpr const char* kNoSaveText =
+    "The game data is incomplete: your progress will not be saved this time.\nReinstall the game to fix it.";
+// The toast's warning sign.
+constexpr int kWarningToast = 2;
+
 std::string& assetsFolderSlot() {
     static std::string folder = "assert";
     return folder;
@@ -46,17 +55,29 @@ const std::string& CResourceManager::getDocumentPath() {
 }
 
 void CResourceManager::startLoading() {
-    // Without the whole data set the managers cannot match the player's guns, tools and
-    // allies to their rows; saving then would drop them from the files, so nothing is saved.
-    if (CCommonConfig::GetSingleton()->LoadConfig())
+    // Without the INI and the tables the saves are matched against, the managers cannot
+    // match the player's guns, tools and allies to their rows; saving then would drop them
+    // from the files, so nothing is saved. The other files do not touch the saves.
+    CCommonConfig* config = CCommonConfig::GetSingleton();
+    config->LoadConfig();
+    std::string incomplete = config->incompleteSaveData();
+    if (incomplete.empty())
         holdSaves("");
     else
-        holdSaves("the game data did not load completely; see the data file lines above");
+        holdSaves("the game data the saves depend on did not load completely: " + incomplete +
+                  "; see the data file lines above");
     CSoundManager* sound = CSoundManager::GetSingleton();
     sound->preloadMusicById(1001);
     for (int id = 1003; id <= 1017; ++id) sound->preloadEffectSoundById(id);
     CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
     if (events->PushEvent(GameEvent::ConfigLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
+}
+
+void CResourceManager::tellIfNotSaving() {
+    if (noSaveTold || !savesHeld()) return;
+    noSaveTold = true;
+    std::string text = CCommonConfig::GetSingleton()->getMsgString("ui_nosave");
+    CUiPort::alert(kWarningToast, text.empty() ? std::string(kNoSaveText) : text);
 }
 
 bool CResourceManager::loadEffect() {

@@ -13,12 +13,11 @@
 #include "engine/platform/files.h"
 #include "engine/platform/json.h"
 #include "engine/platform/save_file.h"
+#include "engine/platform/save_writer.h"
 
 namespace {
 
 struct WriteMemory {
-    std::map<std::string, std::string> lastBytes;  // path -> bytes of the last good write
-    int writes = 0;
     std::string heldBecause;  // not empty: no save is written (holdSaves)
     bool heldLogged = false;
 };
@@ -26,6 +25,10 @@ struct WriteMemory {
 WriteMemory& memory() {
     static WriteMemory m;
     return m;
+}
+
+engine::files::SaveWriter& writer() {
+    return engine::files::SaveWriter::shared();
 }
 
 // Reads path as a dictionary and checks the JSON sections. Returns true when clean; on
@@ -58,6 +61,8 @@ bool readClean(const std::string& path, const std::vector<SaveSection>& sections
                bool& missing, std::string& reason) {
     out.clear();
     missing = false;
+    // A save of the file still on its way to the disk is written before it is read.
+    engine::files::waitForSave(path);
     std::vector<std::uint8_t> bytes;
     engine::files::ReadStatus read = engine::files::readBytesAt(path, &bytes);
     if (read == engine::files::ReadStatus::Missing) {
@@ -69,12 +74,24 @@ bool readClean(const std::string& path, const std::vector<SaveSection>& sections
         reason = "cannot be read";
         return false;
     }
-    engine::plist::DictStatus status =
-        engine::plist::parseDict(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &out);
+    std::vector<std::string> notStrings;
+    engine::plist::DictStatus status = engine::plist::parseDict(reinterpret_cast<const char*>(bytes.data()),
+                                                                bytes.size(), &out, &notStrings);
     if (status != engine::plist::DictStatus::Ok) {
         out.clear();
         reason = "not a property-list dictionary";
         return false;
+    }
+    for (const SaveSection& section : sections) {
+        // A section whose value is a dictionary or a number in place of its text: read as
+        // missing, the player would start from zeros and the next saves would replace the
+        // file and its backup.
+        for (const std::string& key : notStrings) {
+            if (key != section.key) continue;
+            out.clear();
+            reason = "section \"" + section.key + "\" is not a text";
+            return false;
+        }
     }
     for (const SaveSection& section : sections) {
         auto it = out.find(section.key);
@@ -101,7 +118,7 @@ std::string keepAside(const std::string& path) {
                      target.c_str(), std::strerror(errno));
         return std::string();
     }
-    memory().lastBytes.erase(path);
+    writer().forget(path);
     return target;
 }
 
@@ -222,16 +239,16 @@ bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict) {
         return false;
     }
     std::string bytes = engine::plist::toXml(dict);
-    auto it = mem.lastBytes.find(path);
-    if (it != mem.lastBytes.end() && it->second == bytes && engine::files::fileExists(path)) return true;
-    engine::files::SaveResult saved = engine::plist::writeDict(dict, path);
-    if (!saved.ok) {
-        // The primitive has logged the failure; the old file and its backup are as they were.
-        mem.lastBytes.erase(path);
+    if (bytes.empty()) {
+        engine::logf(engine::LogLevel::Error, "plist: cannot serialize the dictionary for '%s'",
+                     path.c_str());
         return false;
     }
-    ++mem.writes;
-    mem.lastBytes[path] = std::move(bytes);
+    // The current file is kept as the backup only when it reads as a dictionary, so a
+    // damaged file never pushes out the last good backup.
+    engine::files::SaveOptions options;
+    options.isGood = engine::plist::isDictFile;
+    writer().write(path, std::move(bytes), std::move(options));
     return true;
 }
 
@@ -241,10 +258,15 @@ bool writeSaveSection(const std::string& path, const char* key, const std::strin
     return writeSaveFile(path, dict);
 }
 
+void flushSaves() {
+    writer().drain();
+}
+
 int saveFileWriteCount() {
-    return memory().writes;
+    writer().drain();
+    return static_cast<int>(writer().stats().written);
 }
 
 void forgetSaveWrites() {
-    memory().lastBytes.clear();
+    writer().forgetAll();
 }

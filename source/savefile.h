@@ -5,19 +5,26 @@
 // Each file is a property-list dictionary whose values are compact JSON texts. Loading
 // tells three cases apart:
 // - Missing: there is no file; the manager sets its defaults and saves them.
-// - Loaded: the file reads as a dictionary and every listed section that is not empty
-//   parses as JSON. When the file itself is damaged but its ".bak" copy reads cleanly,
-//   the damaged file is kept aside as "<file>.corrupt-<time>" and the copy is loaded;
-//   the result is Loaded as well (info->fromBackup tells).
+// - Loaded: the file reads as a dictionary, every listed section present is a text, and
+//   every one that is not empty parses as JSON of its shape. When the file itself is
+//   damaged but its ".bak" copy reads cleanly, the damaged file is kept aside as
+//   "<file>.corrupt-<time>" and the copy is loaded; the result is Loaded as well
+//   (info->fromBackup tells).
 // - Damaged: the file is damaged and no clean ".bak" copy exists. The file has been kept
 //   aside as "<file>.corrupt-<time>" (a damaged copy as "<file>.bak.corrupt-<time>"), so
 //   nothing is overwritten; the manager starts from its defaults.
 // Missing keys and empty values are not damage: the managers handle them as they always
-// have. Every damaged load writes one log line naming the file, the reason and the outcome.
+// have; a listed key whose value is not a text (a dictionary, a number) is. Every damaged
+// load writes one log line naming the file, the reason and the outcome.
 //
-// Writing goes through the engine's crash-safe save primitive (temporary file, fsync,
-// rename, ".bak" kept). A dictionary whose bytes equal the last successful write of the
-// same path is not written again.
+// Writing never waits for the disk: the caller's thread turns the dictionary into its
+// property-list bytes and hands them to the engine's save writer (engine/platform/
+// save_writer.h), whose thread writes them with the crash-safe save primitive (temporary
+// file, fsync, rename, ".bak" kept). Repeated saves of a file waiting for the writer are
+// coalesced (the newest wins); bytes equal to what the file holds already are not written
+// again. A failed write is logged by the writer and the next save of the file writes.
+// Loading waits for a save of the same file still on its way, so it never reads a stale
+// file; the quit paths call flushSaves before the process ends.
 
 #include <functional>
 #include <string>
@@ -77,10 +84,14 @@ bool loadSaveSectionInto(const std::string& path, const char* key, SectionShape 
                          const std::function<void(const std::string&)>& read,
                          const std::function<void()>& save);
 
-// Writes the dictionary to path through the save primitive. True when the file holds the
-// dictionary afterwards (written now, or unchanged since the last write).
+// Hands the dictionary to the save writer for path. True when it was handed over (or the
+// file holds it already); false when saves are held or it cannot be serialised. Whether
+// the disk took it is logged by the writer.
 bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict);
 bool writeSaveSection(const std::string& path, const char* key, const std::string& text);
+
+// Waits until every save handed over so far is on disk (or has failed and been logged).
+void flushSaves();
 
 // Holds every save write of this process: a run whose game data did not load completely
 // would otherwise write back what it could not match (every gun, tool or ally whose row
@@ -90,7 +101,9 @@ bool writeSaveSection(const std::string& path, const char* key, const std::strin
 void holdSaves(const std::string& why);
 bool savesHeld();
 
-// How many times writeSaveFile really wrote a file in this process (for tests).
+// How many times a save of writeSaveFile really wrote a file in this process, once the
+// saves handed over so far are done (for tests).
 int saveFileWriteCount();
-// Forgets the remembered last writes, so the next save of every path writes (for tests).
+// Waits for the saves handed over, then forgets the remembered last writes, so the next
+// save of every path writes (for tests).
 void forgetSaveWrites();

@@ -8,6 +8,7 @@
 #include "engine/director/director.h"
 #include "engine/platform/java_bridge.h"
 #include "gamemgr.h"
+#include "savefile.h"
 #include "sdkanalyze.h"
 #include "ui/WindowManager.h"
 #include "windowids.h"
@@ -90,6 +91,7 @@ void CSdkLogin::logOutSureCallback(bool sure) {
     }
     CSingleton<_ui::WindowManager>::GetSingleton()->closeAll();
     CGameManager::GetSingleton()->saveAll();
+    flushSaves();  // the process may end as soon as the director does: the four files first
     CSdkAnalyze::GetSingleton()->tjClose();
     engine::Director::getInstance()->end();
 }

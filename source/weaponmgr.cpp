@@ -214,6 +214,8 @@ void CWeaponManager::addWeaponBullet(int id, int rounds) {
     int max = maxAmmunition(*weapon);
     if ((int64_t)weapon->amm + weapon->clip > max)
         weapon->amm = prog::addClamped(max, -(int64_t)weapon->clip);
+    // A clip larger than the maximum (or rounds taken away) never leaves a negative stock.
+    if (weapon->amm < 0) weapon->amm = 0;
     PROG_PUSH_EVENT(GameEvent::AmmoChanged);
     saveData();
 }

@@ -1,15 +1,22 @@
 #include "engine/base/log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace engine {
 
 namespace {
-LogLevel g_level = LogLevel::Info;
+std::atomic<LogLevel> g_level{LogLevel::Info};
 LogSink& sink() {
     static LogSink s;
     return s;
+}
+// Lines come from the main thread and from the save writer's thread: one at a time.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex m;
+    return m;
 }
 const char* levelTag(LogLevel level) {
     switch (level) {
@@ -44,10 +51,14 @@ bool parseLogLevel(std::string_view name, LogLevel* out) {
     return false;
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
+    sink() = std::move(s);
+}
 
 void logText(LogLevel level, std::string_view text) {
     if (level < g_level || level == LogLevel::Off) return;
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
     if (sink()) {
         sink()(level, text);
         return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
 
 #include "engine/base/log.h"
 
@@ -151,16 +152,25 @@ std::string getString(const Json::Value& v, const char* key) {
 }
 
 std::string writeCompact(const Json::Value& v) {
+    // Made once per thread: building the writer costs more than writing a save's section,
+    // and the saves run on nearly every change, inside frames.
+    thread_local std::unique_ptr<Json::StreamWriter> writer;
     try {
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "";
-        builder["commentStyle"] = "None";
-        builder["precision"] = 17;
-        builder["emitUTF8"] = true;
-        std::string text = Json::writeString(builder, v);
+        if (!writer) {
+            Json::StreamWriterBuilder builder;
+            builder["indentation"] = "";
+            builder["commentStyle"] = "None";
+            builder["precision"] = 17;
+            builder["emitUTF8"] = true;
+            writer.reset(builder.newStreamWriter());
+        }
+        std::ostringstream out;
+        writer->write(v, &out);
+        std::string text = std::move(out).str();
         text.push_back('\n');
         return text;
     } catch (...) {
+        writer.reset();  // a write cut short may leave state behind in it
         return "null\n";
     }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
+#include "engine/platform/save_writer.h"
 
 namespace engine::plist {
 
@@ -36,7 +37,7 @@ const char* dictStatusName(DictStatus status) {
     return "?";
 }
 
-DictStatus parseDict(const char* data, std::size_t size, Dict* out) {
+DictStatus parseDict(const char* data, std::size_t size, Dict* out, std::vector<std::string>* notStrings) {
     out->clear();
     if (data == nullptr || size == 0 || size > std::numeric_limits<std::uint32_t>::max()) {
         return DictStatus::NotDictionary;
@@ -59,7 +60,7 @@ DictStatus parseDict(const char* data, std::size_t size, Dict* out) {
         if (text.empty() || plist_is_binary(text.data(), static_cast<std::uint32_t>(text.size()))) {
             return DictStatus::NotDictionary;
         }
-        return parseDict(text.data(), text.size(), out);
+        return parseDict(text.data(), text.size(), out, notStrings);
     }
     plist_from_xml(data, static_cast<std::uint32_t>(size), &raw);
     PlistPtr root(raw);
@@ -78,6 +79,7 @@ DictStatus parseDict(const char* data, std::size_t size, Dict* out) {
             (*out)[key] = text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
         } else {
             logf(LogLevel::Warning, "plist: the entry '%s' is not a string; skipped", key);
+            if (notStrings) notStrings->push_back(key);
         }
         std::free(key);
     }
@@ -87,6 +89,7 @@ DictStatus parseDict(const char* data, std::size_t size, Dict* out) {
 
 Dict readDict(const std::string& path, DictStatus* status) {
     Dict dict;
+    files::waitForSave(path);
     std::vector<std::uint8_t> bytes;
     files::ReadStatus read = files::readBytesAt(path, &bytes);
     DictStatus result = DictStatus::Ok;
@@ -125,15 +128,15 @@ files::SaveResult writeDict(const Dict& dict, const std::string& path) {
         return files::SaveResult{};
     }
     files::SaveOptions options;
-    options.isGood = [](const std::string& current) {
-        DictStatus s = DictStatus::Missing;
-        std::vector<std::uint8_t> bytes;
-        if (files::readBytesAt(current, &bytes) != files::ReadStatus::Ok) return false;
-        Dict scratch;
-        s = parseDict(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &scratch);
-        return s == DictStatus::Ok;
-    };
+    options.isGood = isDictFile;
     return files::saveFile(path, xml, options);
+}
+
+bool isDictFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (files::readBytesAt(path, &bytes) != files::ReadStatus::Ok) return false;
+    Dict scratch;
+    return parseDict(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &scratch) == DictStatus::Ok;
 }
 
 Dict readDictOrBackup(const std::string& path, DictStatus* status, bool* usedBackup) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/platform/save_file.h"
 
@@ -24,12 +25,19 @@ const char* dictStatusName(DictStatus status);
 
 // Reads the dictionary at path. A missing, unreadable or damaged file gives an
 // empty map and says which it was; a damaged or unreadable one is logged with the
-// path. Entries whose value is not a string are skipped (and logged).
+// path. Entries whose value is not a string are skipped (and logged). A save of
+// path still waiting for the save writer is finished first, so the read sees it.
 Dict readDict(const std::string& path, DictStatus* status = nullptr);
 
 // Parses a property list held in memory (what readDict does after reading).
-// Returns Ok or NotDictionary.
-DictStatus parseDict(const char* data, std::size_t size, Dict* out);
+// Returns Ok or NotDictionary. The keys of entries skipped because their value is
+// not a string (a dictionary, a number) go to notStrings when given.
+DictStatus parseDict(const char* data, std::size_t size, Dict* out,
+                     std::vector<std::string>* notStrings = nullptr);
+
+// True when the file at path reads as a property-list dictionary (the check that
+// keeps a damaged file from replacing the last good backup).
+bool isDictFile(const std::string& path);
 
 // The XML text of a dictionary.
 std::string toXml(const Dict& dict);

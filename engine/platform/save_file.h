@@ -14,6 +14,9 @@
 // failure in step 5 or 6 leaves the new file in place (and in 5 the old backup)
 // and is reported all the same. At every moment the target is whole: the old
 // content or the new one.
+//
+// saveFile runs on the caller's thread. The game never calls it inside a frame: its
+// saves go through SaveWriter (save_writer.h), whose thread calls it.
 
 #include <functional>
 #include <string>
@@ -67,8 +70,9 @@ enum class SaveFault {
 };
 const char* saveFaultName(SaveFault fault);
 
-// Called before every step; the answer is injected. Pass an empty function to
-// remove it. Only tests install one.
+// Called before every step, on the thread that writes (the save writer's, for the
+// game's saves); the answer is injected. Pass an empty function to remove it. Only
+// tests install one; what it records is theirs to read after SaveWriter::drain.
 using SaveFaultHook = std::function<SaveFault(SaveStep step, const std::string& path)>;
 void setSaveFaultHook(SaveFaultHook hook);
 

@@ -77,6 +77,7 @@ bool CCommonConfig::LoadConfig() {
     struct TableEntry {
         const char* file;
         CTableFile* table;
+        bool savesMatch = false;  // a save's records are looked up in it when the file loads
     };
     const TableEntry tables[] = {
         {"resource.txt", &resourceTable},
@@ -84,18 +85,18 @@ bool CCommonConfig::LoadConfig() {
         {"information.txt", &informationTable},
         {"effect.txt", &effectTable},
         {"avatar.txt", &avatarTable},
-        {"role.txt", &roleTable},
-        {"monster.txt", &monsterTable},
-        {"weapon.txt", &weaponTable},
-        {"bullet.txt", &bulletTable},
-        {"game.txt", &gameTable},
-        {"tool.txt", &toolTable},
+        {"role.txt", &roleTable, true},
+        {"monster.txt", &monsterTable, true},
+        {"weapon.txt", &weaponTable, true},
+        {"bullet.txt", &bulletTable, true},
+        {"game.txt", &gameTable, true},
+        {"tool.txt", &toolTable, true},
         {"buff.txt", &buffTable},
-        {"skill.txt", &skillTable},
+        {"skill.txt", &skillTable, true},
         {"sound.txt", &soundTable},
         {"guide.txt", &guideTable},
         {"perbattlebuff.txt", &perbattlebuffTable},
-        {"store.txt", &storeTable},
+        {"store.txt", &storeTable, true},
         {"login_reward.txt", &loginRewardTable},
         {"chat_role.txt", &chatRoleTable},
         {"change.txt", &changeTable},
@@ -118,6 +119,7 @@ bool CCommonConfig::LoadConfig() {
     {
         FileReport report;
         report.name = "datas/gameconfig.ini";
+        report.savesMatch = true;
         std::string text = readData(report.name, &report.found);
         report.complete = ini.Open(text, report.name.c_str()) && report.found;
         // A file that is there but holds nothing (a replacement left empty) would give
@@ -134,6 +136,7 @@ bool CCommonConfig::LoadConfig() {
     for (const TableEntry& entry : tables) {
         FileReport report;
         report.name = std::string("datas/") + entry.file;
+        report.savesMatch = entry.savesMatch;
         std::string text = readData(report.name, &report.found);
         entry.table->Open(text, true, report.name.c_str());
         report.complete = report.found && !entry.table->stoppedEarly() && entry.table->GetRecoderCount() > 0;
@@ -147,6 +150,16 @@ bool CCommonConfig::LoadConfig() {
         reports.push_back(report);
     }
     return all;
+}
+
+std::string CCommonConfig::incompleteSaveData() const {
+    std::string names;
+    for (const FileReport& report : reports) {
+        if (!report.savesMatch || report.complete) continue;
+        if (!names.empty()) names += ", ";
+        names += report.name;
+    }
+    return names;
 }
 
 std::string CCommonConfig::getMsgString(const char* key) {

@@ -49,11 +49,20 @@ public:
         bool complete = false;  // read to its end (a table's trailing empty line counts as its end),
                                 // with at least one setting or row
         int rows = 0;           // tables: data rows taken
+        bool savesMatch = false;  // the save files are matched against it (see below)
     };
 
     // Reads the INI file and every table through the search paths. True when every
     // file was found and read to its end.
     bool LoadConfig();
+    // The files of the last LoadConfig that the save files depend on and that did not load
+    // completely, such as "datas/weapon.txt", joined by ", "; "" when every one did. The
+    // saves depend on the INI (the defaults of a new player) and on the tables their
+    // records are looked up in when a file loads: monster, skill and role (allies and hero
+    // roles), weapon and bullet (guns), tool, game (levels) and store (store items). A
+    // record whose row is missing is dropped on load, so saving after such a load would
+    // lose it for good.
+    std::string incompleteSaveData() const;
 
     // The message with that key ("name" column) or id, as UTF-8 with '|' turned
     // into line breaks; "" when no row has it. By key a text that is UTF-8 already

@@ -49,6 +49,7 @@ protected:
     }
 
     void TearDown() override {
+        flushSaves();
         engine::files::setSaveFaultHook({});
         engine::setLogSink({});
         std::error_code ec;
@@ -61,7 +62,8 @@ protected:
     }
 
     // Launches the game (with a frame of that size when given) and runs the frame in
-    // which the main scene enters, with no time passing.
+    // which the main scene enters, with no time passing. The saves it handed to the
+    // writer are on disk (and in saves) when it returns.
     void launch(float frameWidth = 0, float frameHeight = 0) {
         engine::Director* d = engine::Director::getInstance();
         if (frameWidth > 0) {
@@ -70,18 +72,21 @@ protected:
         }
         ASSERT_TRUE(app.launch());
         d->drawScene(0.0f);
+        flushSaves();
         ASSERT_TRUE(CGameManager::GetSingleton()->isStarted());
     }
 
-    // Ticks of the game loop, as the scene's schedule calls them.
+    // Ticks of the game loop, as the scene's schedule calls them; then waits for the
+    // saves they handed over.
     static void ticks(int n) {
         for (int i = 0; i < n; ++i) CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds);
+        flushSaves();
     }
 
     // Forgets what was saved so far, and makes every next save really write.
     void clearSaves() {
+        forgetSaveWrites();  // waits for the writer first
         saves.clear();
-        forgetSaveWrites();
     }
 
     static std::vector<std::string> theFourFiles() {

@@ -130,7 +130,7 @@ TEST_F(PlayerAllies, BoatsRaiseTheHerosMaxHp) {
     player()->addAlly(3005, 3, false, false);    // type 105, "hp" 10|9_10 gives 30 at level 3
     player()->addAlly(3010, 1, false, false);    // type 110 adds nothing
     player()->addAlly(5000, 1, false, false);    // the stab trap adds nothing
-    EXPECT_EQ(player()->getRoleProp(1), 90.0f);  // recounted only by upgrades and unlocks
+    EXPECT_EQ(player()->getRoleProp(1), 120.0f);  // recounted whenever an ally is added
     setCurrency(1000, 0);
     EXPECT_EQ(player()->upgradeAlly(3000), 0);  // level 2: 75
     EXPECT_EQ(player()->getRoleProp(1), 75.0f + 40.0f + 30.0f);
@@ -138,6 +138,31 @@ TEST_F(PlayerAllies, BoatsRaiseTheHerosMaxHp) {
     player()->useAlly(3005, false);
     player()->updateRoleMaxHp();
     EXPECT_EQ(player()->getRoleProp(1), 145.0f);  // equipped or not
+}
+
+// The bonus is the boats': recounted whenever the owned allies change (an unlock, a reward,
+// a pack's items, an upgrade) and when the profile loads, whatever the file says.
+TEST_F(PlayerAllies, TheBoatBonusFollowsEveryChangeOfTheOwnedAllies) {
+    EXPECT_EQ(player()->getRoleProp(1), 50.0f);  // a new player's default raft, level 1
+    setCurrency(1000, 0);
+    ASSERT_EQ(player()->unlockAlly(monster(3001)), 0);  // the sloop: 40
+    EXPECT_EQ(player()->getRoleProp(1), 90.0f);
+    player()->addItem(11, 3005, 1, true, 4);  // a reward: the junk, 10 at level 1
+    EXPECT_EQ(player()->getRoleProp(1), 100.0f);
+    player()->addItemByString("11_3010_1|11_5000_1|11_2001_1", 1);  // a barge, a trap, an ally: nothing
+    EXPECT_EQ(player()->getRoleProp(1), 100.0f);
+    setCurrency(1000, 0);
+    ASSERT_EQ(player()->upgradeAlly(3000), 0);  // the raft at level 2: 75
+    EXPECT_EQ(player()->getRoleProp(1), 125.0f);
+    EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 125.0);
+
+    // A file written with a stale bonus loads with the boats' own.
+    writeFile(playerFile(),
+              {{"role", "{\"id\":1.0,\"hp_max\":7.0}\n"},
+               {"ally", "[{\"id\":3000,\"level\":2,\"type\":100},{\"id\":3005,\"level\":3}]\n"}});
+    CPlayerManager again;
+    again.Init();
+    EXPECT_EQ(again.getRoleProp(1), 75.0f + 30.0f);
 }
 
 TEST_F(PlayerAllies, AddAllyRefusals) {

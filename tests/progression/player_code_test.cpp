@@ -50,6 +50,7 @@ TEST_F(PlayerCodes, CodesCompareExactly) {
 
 TEST_F(PlayerCodes, AddingARedeemedCodeChangesNothing) {
     player()->addCode("Gift");
+    flushSaves();
     std::string before = ProgTempDir::read(playerFile());
     int writes = saveFileWriteCount();
     player()->addCode("Gift");

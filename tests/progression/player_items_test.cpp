@@ -51,7 +51,9 @@ TEST_F(PlayerItems, TheDispatcherGrantsEveryType) {
             EXPECT_GT(saveFileWriteCount(), writes);
         }  // the profile is saved
     }
-    EXPECT_EQ(p->getRoleProp(1), 25.0f);
+    // Type 7 raised the bonus by 25; the healer of type 11 changed the owned allies, and the
+    // bonus was recounted from the boats (the raft's 50).
+    EXPECT_EQ(p->getRoleProp(1), 50.0f);
     ASSERT_NE(tools()->getToolData(3), nullptr);
     EXPECT_EQ(tools()->getToolData(3)->num, 4);
     EXPECT_TRUE(tools()->getToolData(3)->flag);
@@ -146,16 +148,17 @@ TEST_F(PlayerItems, SpendingFromAFullEnergyBarRestartsTheClock) {
 }
 
 TEST_F(PlayerItems, RoleProps) {
+    EXPECT_EQ(player()->getRoleProp(1), 50.0f);  // the default raft's bonus
     player()->addRoleProp(1, 50.0f);
-    EXPECT_EQ(player()->getRoleProp(1), 50.0f);
+    EXPECT_EQ(player()->getRoleProp(1), 100.0f);
     player()->subRoleProp(1, 20.0f);
-    EXPECT_EQ(player()->getRoleProp(1), 30.0f);
+    EXPECT_EQ(player()->getRoleProp(1), 80.0f);
     player()->setRoleProp(0, 3.0f);
     EXPECT_EQ(player()->getRoleProp(0), 3.0f);
     // Role props wait for the next save of the file.
-    EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 0.0);
+    EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 50.0);
     player()->saveData();
-    EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 30.0);
+    EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 80.0);
 }
 
 TEST_F(PlayerItems, Reborn) {

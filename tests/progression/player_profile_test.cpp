@@ -43,7 +43,8 @@ TEST_F(PlayerProfile, FirstStartWritesTheFiveSections) {
     EXPECT_EQ(p.size(), 17u);
 
     // Reals are written as reals, with a fraction part.
-    EXPECT_EQ(readDict(playerFile())["role"], "{\"hp_max\":0.0,\"id\":1.0}\n");
+    // The default raft (level 1, "hp" 50|2_25) gives its bonus from the first start.
+    EXPECT_EQ(readDict(playerFile())["role"], "{\"hp_max\":50.0,\"id\":1.0}\n");
 
     Json::Value ally = section(playerFile(), "ally");
     ASSERT_TRUE(ally.isArray());
@@ -61,7 +62,7 @@ TEST_F(PlayerProfile, FirstStartWritesTheFiveSections) {
     ASSERT_NE(role, nullptr);
     EXPECT_TRUE(role->isUse);
     EXPECT_EQ(player()->getRoleProp(0), 1.0f);
-    EXPECT_EQ(player()->getRoleProp(1), 0.0f);  // the boat's bonus waits for the next recount
+    EXPECT_EQ(player()->getRoleProp(1), 50.0f);
     EXPECT_EQ(player()->getProp(3), player()->getProp(7));
     EXPECT_EQ(player()->getGuide(), 1);
     EXPECT_EQ(player()->getGuideNext(), 0);
@@ -93,6 +94,7 @@ TEST_F(PlayerProfile, EveryFieldSurvivesARestart) {
     p->addTotalDaysIndex();
     p->addTotalDaysIndex();
     p->saveData();
+    EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 75.0);
 
     CPlayerManager again;
     again.Init();
@@ -100,7 +102,7 @@ TEST_F(PlayerProfile, EveryFieldSurvivesARestart) {
     EXPECT_EQ(again.getGuide(), 12);
     EXPECT_EQ(again.getGuideNext(), 14);
     EXPECT_EQ(again.getRoleProp(0), 3.0f);
-    EXPECT_EQ(again.getRoleProp(1), 75.0f);
+    EXPECT_EQ(again.getRoleProp(1), 50.0f);  // recounted from the boats (the raft) on load
     EXPECT_EQ(again.getLastAddEnergyTime(), kStart);
     EXPECT_EQ(again.getLastGetRewardTime(), (int)kStart + 100);
     EXPECT_EQ(again.getTotalDaysNum(), 1);
@@ -153,8 +155,8 @@ TEST_F(PlayerProfile, RealsKeepTheirFraction) {
                {"role", "{\"id\":2.9,\"hp_max\":80.5}\n"}});
     player()->Init();
     EXPECT_EQ(player()->getLastAddEnergyTime(), 1766738400.25);
-    EXPECT_EQ(player()->getRoleProp(0), 2.0f);  // read as integers
-    EXPECT_EQ(player()->getRoleProp(1), 80.0f);
+    EXPECT_EQ(player()->getRoleProp(0), 2.0f);  // read as an integer
+    EXPECT_EQ(player()->getRoleProp(1), 0.0f);  // recounted from the boats: there are none
     player()->saveData();
     EXPECT_EQ(section(playerFile(), "player")["last_energy_add_time"].asDouble(), 1766738400.25);
 }
@@ -228,13 +230,30 @@ std::string damagedText(const std::string& kind) {
     if (kind == "not_a_plist") return "{\"player\":\"{}\"}";
     if (kind == "player_not_an_object") return engine::plist::toXml({{"player", "[1,2]\n"}});
     if (kind == "ally_not_a_list") return engine::plist::toXml({{"ally", "{\"id\":2000}\n"}});
+    // A property-list value that is not a text: a dictionary or a number in place of the
+    // JSON. Read as missing, the player would start from zeros.
+    const char* head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n";
+    if (kind == "player_a_dictionary")
+        return std::string(head) +
+               "<key>player</key><dict><key>coin</key><integer>5</integer></dict>\n"
+               "<key>role</key><string>{\"id\":1.0,\"hp_max\":0.0}\n</string>\n</dict>\n</plist>\n";
+    if (kind == "ally_a_number")
+        return std::string(head) +
+               "<key>player</key><string>{\"coin\":5}\n</string>\n"
+               "<key>ally</key><integer>2000</integer>\n</dict>\n</plist>\n";
     return engine::plist::toXml({{"player", "{\"coin\":5"}, {"code", "null\n"}});  // section_not_json
 }
 
 TEST_P(PlayerDamaged, TheBackupProfileIsLoaded) {
     player()->Init();
     player()->setProp(1, 4321);  // the good profile, now in the backup...
+    flushSaves();                // (on disk before the next save replaces it)
     player()->setProp(1, 4322);  // ...and in the file
+    flushSaves();
     std::string damaged = damagedText(GetParam());
     ProgTempDir::write(playerFile(), damaged);
 
@@ -265,11 +284,13 @@ TEST_P(PlayerDamaged, WithoutABackupTheDefaultsStartAndTheFileIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayerDamaged,
                          ::testing::Values("truncated", "not_a_plist", "section_not_json",
-                                           "player_not_an_object", "ally_not_a_list"));
+                                           "player_not_an_object", "ally_not_a_list", "player_a_dictionary",
+                                           "ally_a_number"));
 
 TEST_F(PlayerProfile, AFailedWriteLeavesTheOldProfile) {
     player()->Init();
     player()->setProp(1, 500);
+    flushSaves();
     std::string before = ProgTempDir::read(playerFile());
     engine::files::setSaveFaultHook([](engine::files::SaveStep step, const std::string&) {
         return step == engine::files::SaveStep::WriteTemp ? engine::files::SaveFault::NoSpace
@@ -277,6 +298,7 @@ TEST_F(PlayerProfile, AFailedWriteLeavesTheOldProfile) {
     });
     player()->setProp(1, 900);
     EXPECT_EQ(player()->getProp(1), 900);  // memory keeps the change
+    flushSaves();                          // the writer's attempt fails
     EXPECT_EQ(ProgTempDir::read(playerFile()), before);
     engine::files::setSaveFaultHook({});
 
@@ -324,6 +346,7 @@ with open(sys.argv[1] + "data/data_player_0.dat", "wb") as f:
     EXPECT_EQ(player()->getCodeResult("Gift"), -1);
 
     player()->setProp(2, 99);
+    flushSaves();
     EXPECT_EQ(dir.python(R"(import json, plistlib, sys
 d = plistlib.load(open(sys.argv[1] + "data/data_player_0.dat", "rb"))
 assert sorted(d) == ["ally", "code", "player", "role", "role_list"], d
@@ -342,6 +365,7 @@ namespace {
 TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
     startAll();
     player()->setProp(1, 4444);
+    flushSaves();
     std::string playerBytes = ProgTempDir::read(playerFile());
     std::string weaponBytes = ProgTempDir::read(weaponFile());
     std::string toolBytes = ProgTempDir::read(toolFile());
@@ -354,6 +378,7 @@ TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
     p.addItem(1, 0, 5, true, 1);
     w.saveData();
     t.saveData();
+    flushSaves();
     EXPECT_EQ(ProgTempDir::read(playerFile()), playerBytes);
     EXPECT_EQ(ProgTempDir::read(weaponFile()), weaponBytes);
     EXPECT_EQ(ProgTempDir::read(toolFile()), toolBytes);

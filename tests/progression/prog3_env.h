@@ -22,6 +22,7 @@
 #include "engine/platform/save_file.h"
 #include "playermgr.h"
 #include "pvemgr.h"
+#include "savefile.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"
 
@@ -88,6 +89,7 @@ protected:
     }
 
     void TearDown() override {
+        flushSaves();
         engine::files::setSaveFaultHook({});
         engine::setLogSink({});
         if (HasFailure()) {
@@ -196,6 +198,7 @@ protected:
     std::string pvePath() const { return dataPath("data_pve_0.dat"); }
 
     std::string readFile(const std::string& path) const {
+        flushSaves();
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -207,13 +210,16 @@ protected:
     }
 
     void writePve(const std::string& json) {
+        flushSaves();
         engine::plist::Dict dict;
         dict["pve"] = json;
         ASSERT_TRUE(engine::plist::writeDict(dict, pvePath()));
     }
 
-    // Counts the save files opened for writing, by file name.
+    // Counts the save files opened for writing, by file name (by the writer's thread: read
+    // the counts after flushSaves).
     void recordWrites() {
+        flushSaves();
         engine::files::setSaveFaultHook([this](engine::files::SaveStep step, const std::string& path) {
             if (step == engine::files::SaveStep::OpenTemp)
                 ++writes[std::filesystem::path(path).filename().string()];

@@ -82,6 +82,7 @@ protected:
         forgetSaveWrites();
     }
     void TearDown() override {
+        flushSaves();
         recorder.stop();
         GameRandom::setSource({});
         engine::files::setSaveFaultHook({});
@@ -131,6 +132,7 @@ protected:
     }
     // Writes a save file as another program would (no backup, no memory of it).
     void writeFile(const std::string& path, const engine::plist::Dict& dict) {
+        flushSaves();  // a save still on its way would land on top of it
         engine::files::makeDirs(dir.path() + "data");
         ProgTempDir::write(path, engine::plist::toXml(dict));
         forgetSaveWrites();

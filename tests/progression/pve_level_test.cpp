@@ -102,6 +102,7 @@ TEST_F(PveTest, EarlyLoadWithoutFileCreatesNothing) {
     pve();
     EXPECT_FALSE(std::filesystem::exists(pvePath()));
     startGame();
+    flushSaves();
     EXPECT_TRUE(std::filesystem::exists(pvePath()));
     EXPECT_EQ(pve()->getCurLevel(), 1);
 }
@@ -146,15 +147,19 @@ TEST_F(PveTest, UnchangedFileIsNotRewritten) {
     recordWrites();
     pve()->saveData();
     pve()->saveData();
+    flushSaves();
     EXPECT_EQ(writes.count("data_pve_0.dat"), 0u);
     pve()->setChatShowed(1, 1);
+    flushSaves();
     EXPECT_EQ(writes["data_pve_0.dat"], 1);
 }
 
 TEST_F(PveTest, DamagedFileIsKeptAsideAndTheBackupLoaded) {
     startGame();
     pve()->setChatShowed(1, 1);
+    flushSaves();  // on disk before the next save replaces it
     pve()->setChatShowed(2, 2);
+    flushSaves();
     { std::ofstream(pvePath(), std::ios::binary | std::ios::trunc) << "<plist><dict><key>pve"; }
     forgetSaveWrites();
     pve()->setDefaultData();
@@ -259,6 +264,7 @@ TEST_F(PveTest, LossSavesTheGunFileAndNothingElse) {
     analytics::StatsClient::clearCalls();
     pve()->setCurLevelData(1, false, {1.0f, 40});
     EXPECT_EQ(analytics::StatsClient::callTexts(), std::vector<std::string>{"finishLevel(\"1\")"});
+    flushSaves();
     EXPECT_EQ(writes["data_weapon_0.dat"], 1);
     EXPECT_EQ(writes.count("data_pve_0.dat"), 0u);
     EXPECT_EQ(writes.count("data_player_0.dat"), 0u);
@@ -287,6 +293,7 @@ TEST_F(PveTest, WinBelowCurrentLevelChangesNoProgressAndUnknownLevelPaysNothing)
     recordWrites();
     pve()->setCurLevelData(42, true, {1.0f, 10});
     EXPECT_EQ(player()->getProp(1), coins);
+    flushSaves();
     EXPECT_EQ(writes.count("data_pve_0.dat"), 0u);
 }
 
@@ -304,6 +311,7 @@ TEST_F(PveTest, DialogueAndNewMonsterFlags) {
     startGame();
     recordWrites();
     EXPECT_TRUE(pve()->needShowChat(1, 1));  // the first question creates and saves the record
+    flushSaves();
     EXPECT_EQ(writes["data_pve_0.dat"], 1);
     EXPECT_TRUE(pve()->needShowChat(1, 2));
     EXPECT_FALSE(pve()->needShowChat(1, 3));

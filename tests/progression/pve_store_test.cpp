@@ -70,6 +70,7 @@ TEST_F(StoreTest, SpendingRefillsAndDays) {
     EXPECT_TRUE(pve()->useOtherItem(3, 1));
     recordWrites();
     EXPECT_FALSE(pve()->useOtherItem(3, 1));  // none left: refused, nothing saved
+    flushSaves();
     EXPECT_EQ(writes.count("data_pve_0.dat"), 0u);
     EXPECT_FALSE(pve()->useOtherItem(2, 1));  // a kind the player does not have
 

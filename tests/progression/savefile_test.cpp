@@ -22,6 +22,7 @@ protected:
         path = dir / "data_test_0.dat";
     }
     void TearDown() override {
+        flushSaves();
         engine::files::setSaveFaultHook({});
         engine::setLogSink({});
         engine::Clock::useSystem();
@@ -57,6 +58,18 @@ TEST_F(SaveFileTest, CleanFileLoadsWithMissingKeysAndEmptyTexts) {
     EXPECT_EQ(out.at("other"), "not json, not checked");
 }
 
+// Only the sections the file is read for must be texts: another key of any kind is left
+// alone, as other keys always were.
+TEST_F(SaveFileTest, AKeyNotReadMayHoldAnything) {
+    std::string xml = engine::plist::toXml({{"a", "[1]\n"}, {"other", "REPLACED"}});
+    std::string text = "<string>REPLACED</string>";
+    ProgTempDir::write(path, xml.replace(xml.find(text), text.size(), "<integer>7</integer>"));
+    engine::plist::Dict out;
+    EXPECT_EQ(loadSaveFile(path, keys, out), SaveLoadResult::Loaded);
+    EXPECT_EQ(out.at("a"), "[1]\n");
+    EXPECT_EQ(out.count("other"), 0u);
+}
+
 // Damage of every kind: the file is kept aside (never overwritten), the clean .bak is
 // loaded, and one log line tells what happened.
 struct Damage {
@@ -71,7 +84,9 @@ class SaveFileDamage : public SaveFileTest, public ::testing::WithParamInterface
 
 TEST_P(SaveFileDamage, KeptAsideAndBackupLoaded) {
     ASSERT_TRUE(writeSaveFile(path, good()));            // becomes the backup
+    flushSaves();                                        // (a newer save would replace it unwritten)
     ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}}));  // the current file
+    flushSaves();
     ASSERT_TRUE(ProgTempDir::exists(path + ".bak"));
     ProgTempDir::write(path, GetParam().bytes);
 
@@ -110,8 +125,16 @@ TEST_P(SaveFileDamage, NoCleanBackupGivesDamaged) {
     // Saving the defaults twice keeps every damaged copy where it was put.
     ASSERT_TRUE(writeSaveFile(path, good()));
     ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}}));
+    flushSaves();
     EXPECT_EQ(ProgTempDir::read(path + ".bak.corrupt-1766738400"), "garbage");
     EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
+}
+
+// A property list whose section "a" is a dictionary, not a text.
+std::string sectionADictionary() {
+    std::string xml = engine::plist::toXml({{"a", "REPLACED"}, {"b", "{}\n"}});
+    std::string text = "<string>REPLACED</string>";
+    return xml.replace(xml.find(text), text.size(), "<dict><key>x</key><integer>1</integer></dict>");
 }
 
 std::string truncatedPlist() {
@@ -125,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"empty", ""},
                       Damage{"array_at_top",
                              "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
-                      Damage{"section_not_json", engine::plist::toXml({{"a", "[1,"}, {"b", "{}\n"}})}),
+                      Damage{"section_not_json", engine::plist::toXml({{"a", "[1,"}, {"b", "{}\n"}})},
+                      Damage{"section_a_dictionary", sectionADictionary()}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 // Held saves write nothing (the file and its backup stay as they are), say why once,
@@ -160,22 +184,30 @@ TEST_F(SaveFileTest, UnchangedDictionaryIsNotRewritten) {
     // A file removed behind our back is written again.
     std::filesystem::remove(path);
     EXPECT_TRUE(writeSaveFile(path, {{"a", "[9]\n"}}));
+    flushSaves();
     EXPECT_TRUE(ProgTempDir::exists(path));
 }
 
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndIsRetried) {
     ASSERT_TRUE(writeSaveFile(path, good()));
+    flushSaves();
     std::string before = ProgTempDir::read(path);
+    ASSERT_FALSE(before.empty());
     for (engine::files::SaveStep failing :
          {engine::files::SaveStep::OpenTemp, engine::files::SaveStep::WriteTemp,
           engine::files::SaveStep::Rename}) {
         engine::files::setSaveFaultHook([failing](engine::files::SaveStep step, const std::string&) {
             return step == failing ? engine::files::SaveFault::NoSpace : engine::files::SaveFault::None;
         });
-        EXPECT_FALSE(writeSaveFile(path, {{"a", "[5]\n"}}));
+        // Handed to the writer, which fails to write it, logs why and forgets it.
+        logs.clear();
+        EXPECT_TRUE(writeSaveFile(path, {{"a", "[5]\n"}}));
+        flushSaves();
         EXPECT_EQ(ProgTempDir::read(path), before);
+        EXPECT_EQ(logsMentioning(path), 1);
     }
     engine::files::setSaveFaultHook({});
+    // The same bytes once more: written this time, though they equal the last save handed over.
     EXPECT_TRUE(writeSaveFile(path, {{"a", "[5]\n"}}));
     std::string text;
     EXPECT_EQ(loadSaveSection(path, "a", text), SaveLoadResult::Loaded);

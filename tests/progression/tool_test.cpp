@@ -70,7 +70,9 @@ TEST_F(ToolFile, ADamagedFileWithoutBackupGivesTheDefaultsAndIsKept) {
 TEST_F(ToolFile, ADamagedFileFallsBackToItsBackupAndIsPutBack) {
     startAll();
     tools()->useTool(2, true);   // the backup holds this change...
+    flushSaves();                // (on disk before the next save replaces it)
     tools()->useTool(1, false);  // ...the file the next one
+    flushSaves();
     ProgTempDir::write(toolFile(), "not a property list");
     CToolManager again;
     again.Init();

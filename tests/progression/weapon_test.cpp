@@ -74,7 +74,9 @@ TEST_F(WeaponFile, AFileWithoutWeaponsGetsTheDefaults) {
 TEST_F(WeaponFile, ADamagedFileFallsBackToItsBackup) {
     startAll();
     weapons()->useGun(3, false);  // the backup holds the defaults, the file this change
+    flushSaves();                 // (on disk before the next save replaces it)
     weapons()->useGun(1, false);
+    flushSaves();
     ProgTempDir::write(weaponFile(), engine::plist::toXml({{"weapons", "{\"id\":2}"}}));  // not a list
     CWeaponManager again;
     again.Init();
@@ -227,6 +229,34 @@ TEST_F(Guns, AmmunitionRewardsAndRefills) {
     weapons()->addWeaponBullet(2, 5);
     EXPECT_EQ(rifle->amm, 105);
     EXPECT_EQ(section(weaponFile(), "weapons")[2]["amm"].asInt(), 113);
+}
+
+// A clip larger than the maximum (a gun whose "amm_max" was lowered, a clip column above it)
+// or rounds taken away leave an empty stock, never a negative one.
+TEST_F(Guns, AmmunitionNeverGoesBelowZero) {
+    WeaponData* shotgun = weapons()->getWeaponData(3);  // amm_max 50
+    ASSERT_NE(shotgun, nullptr);
+    const struct {
+        int amm, clip, rounds, ammAfter;
+    } cases[] = {
+        {10, 60, 5, 0},     // clip above the maximum
+        {0, 50, 1, 0},      // clip at the maximum
+        {10, 49, 5, 1},     // room for one
+        {10, 0, -1000, 0},  // rounds taken away
+        {10, 0, -4, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.amm) + "+" + std::to_string(c.rounds) + " clip " +
+                     std::to_string(c.clip));
+        shotgun->amm = c.amm;
+        shotgun->clip = c.clip;
+        weapons()->addWeaponBullet(3, c.rounds);
+        EXPECT_EQ(shotgun->amm, c.ammAfter);
+        EXPECT_EQ(shotgun->clip, c.clip);
+    }
+    shotgun->clip = 0;
+    weapons()->saveData();
+    EXPECT_EQ(section(weaponFile(), "weapons")[1]["amm"].asInt(), 6);
 }
 
 TEST_F(Guns, EquippingListsAndNewFlags) {
