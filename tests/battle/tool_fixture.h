@@ -40,6 +40,7 @@ public:
         e->RegistEventProc(GameEvent::ScreenFlash, CallBackItemMaker(this, &ToolEventLog::onFlash));
         e->RegistEventProc(GameEvent::UfoGoods, CallBackItemMaker(this, &ToolEventLog::onGoods));
         e->RegistEventProc(GameEvent::UfoLeft, CallBackItemMaker(this, &ToolEventLog::onLeft));
+        e->RegistEventProc(GameEvent::BattlePause, CallBackItemMaker(this, &ToolEventLog::onPause));
     }
     void stop() { CEventsDispatcher::GetSingleton()->UnRegistEventProc(this); }
 
@@ -55,6 +56,7 @@ public:
     }
 
     std::vector<Seen> seen;
+    bool battlePaused = false;  // the last event 6
 
 private:
     double now() const { return runner ? runner->elapsed() : 0.0; }
@@ -62,6 +64,7 @@ private:
     void onFlash() { seen.push_back({GameEvent::ScreenFlash, now(), 0, {}, -1}); }
     void onGoods(engine::Vec2 p, int code) { seen.push_back({GameEvent::UfoGoods, now(), 0, p, code}); }
     void onLeft() { seen.push_back({GameEvent::UfoLeft, now(), 0, {}, -1}); }
+    void onPause(bool paused) { battlePaused = paused; }
 
     const engine::headless::Runner* runner = nullptr;
 };
@@ -85,10 +88,11 @@ protected:
         CGameManager::GetSingleton()->setSound(true);
         if (layer()->getParent() == nullptr) scene->addChild(layer(), 8);
         // The battle manager's tick updates every live tool once a tick, over a copy of the
-        // list (a tool may leave the list while it is updated).
+        // list (a tool may leave the list while it is updated), and not while the battle is
+        // paused.
         scene->schedule(
             [this](float dt) {
-                if (!toolsTicking) return;
+                if (!toolsTicking || log.battlePaused) return;
                 engine::Vector<_battle::Tool*> walk = mgr()->getTools();
                 for (_battle::Tool* t : walk) t->onUpdate(dt);
             },
