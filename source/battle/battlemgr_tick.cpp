@@ -1,7 +1,6 @@
 // Battle manager: the tick, waves and spawning, the monster pool, rage and the stab line.
 #include "battle/battlemgr.h"
 
-#include "battle/bloodbar.h"
 #include "battle/monster.h"
 #include "battle/ufo.h"
 
@@ -60,10 +59,6 @@ engine::Vec2 BattleManager::getRandMonsterPos() {
 void BattleManager::createUFO() {}
 
 engine::Sprite* BattleManager::findCanUseGuideTarget() {
-    return nullptr;
-}
-
-BloodBar* BattleManager::findCanUseBloodBar() {
     return nullptr;
 }
 
