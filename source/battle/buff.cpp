@@ -154,6 +154,12 @@ void Buff::addBuff(int buffId, int buffLevel) {
     buffList.push_back(data);
 }
 
+bool Buff::haveBuff(int buffId) {
+    for (BattleBuffData* data : buffList)
+        if (data->id == buffId) return true;
+    return false;
+}
+
 void Buff::dealInterval(BattleBuffData* data) {
     RecoderItem* row = data->config;
     data->timer = cellFloat(row, "time_interval");
