@@ -393,6 +393,18 @@ TEST_F(ToolDamageTest, BlastsHurtTheMonstersInRange) {
     EXPECT_EQ(brute->getHp(), 200);
 }
 
+// A monster that goes for a barrel forgets it once the barrel has left the field, so it never
+// strikes at a tool that is gone.
+TEST_F(ToolDamageTest, MonstersForgetAToolThatLeaves) {
+    _battle::Tool* barrel = throwTool(3, engine::Vec2(200, 300), engine::Vec2(500, 250), _battle::TOOL_OWNER_PLAYER);
+    ASSERT_TRUE(untilLanded(barrel));
+    brute->setTargetHinder(barrel);
+    EXPECT_TRUE(barrel->beenHit(100000));
+    EXPECT_EQ(brute->getTargetHinder(), barrel);  // still exploding
+    ASSERT_TRUE(stepUntil([&] { return !onLayer(barrel); }, 240));
+    EXPECT_EQ(brute->getTargetHinder(), nullptr);
+}
+
 // A monster's mine that lands hurts the hero by its "atk" only when its area meets the boat,
 // barrels or not; one hit in flight goes off where it is, on the same rule.
 TEST_F(ToolDamageTest, MonsterMinesHurtTheHeroOnlyAtTheBoat) {
