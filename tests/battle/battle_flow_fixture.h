@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battleconfig.h"
 #include "battle/monster.h"
 #include "battle/role.h"
 #include "battle_fixture.h"
