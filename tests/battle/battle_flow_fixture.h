@@ -97,7 +97,7 @@ protected:
     // monsters, no barrels, no saucer, no drops, no timed reward, no dialogue).
     static RecoderItem* addLevel(int id, std::map<std::string, std::string> cells) {
         std::map<std::string, std::string> row = {
-            {"id", std::to_string(id)}, {"name", "test"}, {"energy", "1"}, {"coin", "100"},
+            {"id", std::to_string(id)}, {"name", "test"}, {"energy", "1"}, {"coin", "100"}, {"hp", "300"},
             {"isboss", "0"}, {"isUFO", "0"}, {"time_UFO", "0_0"}, {"drop_time", "0_0"},
             {"drop_ratio", "0"}, {"drop_info", "1_1_1_1_1"}, {"drop_num", "1_1|1_1|1_1|1_1"},
             {"drop_box", "0"}, {"levels", "1_1"}, {"barrel", "0"}, {"deck", "1"},

@@ -179,9 +179,9 @@ TEST_F(RageStabTest, TheStabStrikesWalkersThatCrossTheLine) {
 
     _battle::Monster* m = monster(0);
     float half = m->getBodySize().width / 2.0f;
-    // 20 s with the walker held just right of the line: no strike.
+    // 20 s with the walker held right of the line (a step short of it each tick): no strike.
     for (int i = 0; i < 1200; ++i) {
-        walkerAt(430.0f + half + 1.0f);
+        walkerAt(430.0f + half + 20.0f);
         tickBattle();
     }
     EXPECT_GT(stab->getOpacity(), 250);  // faded in
@@ -189,7 +189,7 @@ TEST_F(RageStabTest, TheStabStrikesWalkersThatCrossTheLine) {
     EXPECT_LT(mgr()->getStabTimer(), -14.0);
     EXPECT_EQ(mgr()->getStabTargetNum(), 0);
 
-    walkerAt(430.0f + half);  // its left edge on the line
+    walkerAt(430.0f + half - 5.0f);  // its left edge past the line
     tickBattle();
     EXPECT_EQ(mgr()->getStabTargetNum(), 1);
     EXPECT_TRUE(stab->isRunning());
@@ -201,6 +201,25 @@ TEST_F(RageStabTest, TheStabStrikesWalkersThatCrossTheLine) {
     ASSERT_GE(ticksUntil([&] { return !stab->isRunning(); }, 120), 1);
     EXPECT_EQ(effectPlays(sound), plays + 1);
     EXPECT_TRUE(m->getBuff()->haveBuff(kBleed));
+}
+
+// The strike takes the walkers whose left edge is on the line or past it, the moment it ends.
+TEST_F(RageStabTest, TheStrikeTakesWalkersOnOrPastTheLine) {
+    player()->addAlly(kStabAlly, 1, false, false);
+    addLevel(kLevel, {{"monsters", "1001_1001_1001"}});
+    startBattle(kLevel);
+    mgr()->createStab(engine::Vec2(400, 200));
+    tickBattle(25);
+    ASSERT_EQ(monsterCount(), 3);
+    const float edges[] = {430.0f, 431.0f, 100.0f};  // left edges: on, one short of, far past
+    for (int i = 0; i < 3; ++i) {
+        _battle::Monster* m = monster(static_cast<std::size_t>(i));
+        m->setPos(engine::Vec2(edges[i] + m->getBodySize().width / 2.0f, m->getPos().y), true);
+    }
+    mgr()->onStabEnd(mgr()->getStabEffect());
+    EXPECT_TRUE(monster(0)->getBuff()->haveBuff(kBleed));
+    EXPECT_FALSE(monster(1)->getBuff()->haveBuff(kBleed));
+    EXPECT_TRUE(monster(2)->getBuff()->haveBuff(kBleed));
 }
 
 // Monsters that do not walk never set the trap off and are not struck.
