@@ -401,6 +401,7 @@ void Monster::Tick(float dt) {
 
     bool moving = true;
     bool thrownBack = moveType == MOVE_BIRD && birdState == 2;
+    liveHinder();
     if (moveType == MOVE_THIEF) {
         speed = cellFloat(skillConfig, "speed");
         if (stealState == 0 || stealState == 1) {
@@ -463,6 +464,13 @@ void Monster::Tick(float dt) {
     }
 }
 
+Tool* Monster::liveHinder() {
+    // A tool that has left the field since it was chosen (a barrel that burst, a blast that
+    // ended) is not touched again.
+    if (targetHinder && !battle()->getTools().contains(targetHinder)) targetHinder = nullptr;
+    return targetHinder;
+}
+
 engine::Vec2 Monster::wanderPoint() {
     int fx = static_cast<int>(flyPos.x);
     int fy = static_cast<int>(flyPos.y);
@@ -470,7 +478,7 @@ engine::Vec2 Monster::wanderPoint() {
 }
 
 bool Monster::isToolTargetCanTake() {
-    if (targetHinder == nullptr) return false;
+    if (liveHinder() == nullptr) return false;
     engine::Vec2 muzzle(bodyDir == DIR_RIGHT ? pos.x + bulletPos.x : pos.x - bulletPos.x, pos.y + bulletPos.y);
     float r = static_cast<float>(cellInt(skillConfig, "range_offset"));
     engine::Vec2 tool = targetHinder->getToolPos();
@@ -573,6 +581,7 @@ void Monster::atk() {
         return;
     }
     int kind = cellInt(skillConfig, "type");
+    liveHinder();
     if (kind == 0) {
         if (targetHinder) {
             targetHinder->beenHit(attack);
