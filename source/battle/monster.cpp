@@ -256,7 +256,7 @@ void Monster::destroy() {
     if (guideTarget) {
         guideTarget->stopAllActions();
         guideTarget->setVisible(false);
-        guideTarget = nullptr;
+        engine::safeRelease(guideTarget);
     }
     targetHinder = nullptr;
     if (buff) {
@@ -323,7 +323,11 @@ void Monster::setHideStatus() {
 }
 
 void Monster::showGuideTarget(bool show) {
-    if (show && guideTarget == nullptr) guideTarget = battle()->findCanUseGuideTarget();
+    if (show && guideTarget == nullptr) {
+        // Held while it shows: the picture is the manager's, and may go with the layer first.
+        guideTarget = battle()->findCanUseGuideTarget();
+        if (guideTarget) guideTarget->retain();
+    }
     if (guideTarget == nullptr) return;
     if (show) {
         guideTarget->stopAllActions();
@@ -333,7 +337,7 @@ void Monster::showGuideTarget(bool show) {
     } else {
         guideTarget->stopAllActions();
         guideTarget->setVisible(false);
-        guideTarget = nullptr;
+        engine::safeRelease(guideTarget);
     }
 }
 
