@@ -212,6 +212,9 @@ public:
 
 private:
     friend struct HitsTestAccess;  // the hero and hit tests set the battle's lists up
+    // Tests set the battle's state directly through it (tests/battle).
+    friend struct BattleManagerTestAccess;
+
     // The skill row's "bulletid" of a monster or ally row, when above 0, joins the list.
     static void addSkillBullet(RecoderItem* unitRow, std::vector<int>& bulletIds);
     void addAvatarToLoad(int avatarId);

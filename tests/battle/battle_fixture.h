@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "battle/battlelayer.h"
+#include "battle/ally.h"
 #include "battle/battlemgr.h"
+#include "battle/monster.h"
 #include "core/callbackitem.h"
 #include "core/commonconfig.h"
 #include "core/tablefile.h"
@@ -36,7 +38,26 @@
 #include "support/temp_dir.h"
 #include "uiport.h"
 
+namespace _battle {
+// The battle's state as tests set it, without running the tick that normally sets it.
+struct BattleManagerTestAccess {
+    static void setStarted(bool on) { BattleManager::GetSingleton()->battleStart = on; }
+    static void setPaused(bool on) { BattleManager::GetSingleton()->battlePause = on; }
+    static void setWon(bool on) { BattleManager::GetSingleton()->gameIsWin = on; }
+    static void setBoxShow(bool on) { BattleManager::GetSingleton()->boxShow = on; }
+    static void setGameId(int id) { BattleManager::GetSingleton()->gameId = id; }
+    static BattleManager* mgr() { return BattleManager::GetSingleton(); }
+    // Hands a monster (its one reference) to the battle's active list, as spawning does.
+    static void adoptMonster(Monster* m) {
+        mgr()->monsters.pushBack(m);
+    }
+    static void adoptAlly(Ally* a) { mgr()->allies.pushBack(a); }
+};
+}  // namespace _battle
+
 namespace battletest {
+
+using BattleState = _battle::BattleManagerTestAccess;
 
 // What the battle asked of the windows, one line per call ("open 7", "loading 1 1 3",
 // "alert 1 <text>", "needbuy 1 <text> 3", "dialogue 3 2", "over 1", "close 11").
