@@ -214,6 +214,7 @@ public:
     double getStabTimer() const { return stabTimer; }
 
 private:
+    friend struct HitsTestAccess;  // the hero and hit tests set the battle's lists up
     // Tests set the battle's state directly through it (tests/battle).
     friend struct BattleManagerTestAccess;
 
