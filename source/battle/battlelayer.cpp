@@ -1,6 +1,8 @@
 // The battle layer: node layers and depths, snow, hit numbers and touches.
 #include "battle/battlelayer.h"
 
+#include <ctime>
+
 #include <string>
 
 #include "battle/battleconfig.h"
@@ -12,6 +14,7 @@
 #include "battle/thunder.h"
 #include "battle/tool.h"
 #include "core/basefunction.h"
+#include "core/gamerandom.h"
 #include "core/strparse.h"
 #include "engine/action/actions_ease.h"
 #include "engine/action/actions_instant.h"
@@ -33,7 +36,9 @@ _battle::BattleManager* battle() { return CSingleton<_battle::BattleManager>::Ge
 
 }  // namespace
 
-CBattleLayer::CBattleLayer() = default;
+CBattleLayer::CBattleLayer() {
+    GameRandom::seed(static_cast<unsigned int>(std::time(nullptr)));
+}
 
 CBattleLayer::~CBattleLayer() {
     for (engine::Node* n : nodeLayers) n->release();
