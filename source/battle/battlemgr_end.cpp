@@ -36,7 +36,7 @@ int dropItemType(int index) {
         case DROP_TOOL:
             return ItemType::Tool;
         case DROP_HEAL:
-            return ItemType::Unused12;  // the health drop: the HUD heals the hero with it
+            return ItemType::HealthDrop;  // the health drop: the HUD heals the hero with it
         case DROP_RAGE:
             return ItemType::Rage;
         case DROP_AMMO:

@@ -1,8 +1,6 @@
 // The end of a battle: a win waits for the saucer's crash and the rewards on screen, then the
 // closing dialogue and the banner; a loss opens the revive window; the result reaches the
 // player's progress and its files; the allies of the next battle.
-#include <type_traits>
-
 #include "battle/ally.h"
 #include "battle/role.h"
 #include "battle/ufo.h"
@@ -14,42 +12,8 @@
 
 namespace battletest {
 
-namespace {
-
-// The level manager asks the battle for the hero's health and the coins picked up when it
-// pays a won level. Where it still takes them from a source of its own rather than from the
-// battle port, that source is given the same answers the port gives.
-template <class Pve>
-auto feedLevelStats(int) -> decltype(Pve::setBattleStatsSource({}), void()) {
-    Pve::setBattleStatsSource([] {
-        PveBattleStats stats;
-        stats.hpPercent = _battle::BattleManager::GetSingleton()->getRoleHpPercent();
-        stats.rewardNum = _battle::BattleManager::GetSingleton()->getRewardNum();
-        return stats;
-    });
-}
-template <class Pve>
-void feedLevelStats(long) {}
-template <class Pve>
-auto clearLevelStats(int) -> decltype(Pve::setBattleStatsSource({}), void()) {
-    Pve::setBattleStatsSource({});
-}
-template <class Pve>
-void clearLevelStats(long) {}
-
-}  // namespace
-
 class EndTest : public BattleFlowTest {
 protected:
-    void SetUp() override {
-        BattleFlowTest::SetUp();
-        feedLevelStats<CPveManager>(0);
-    }
-    void TearDown() override {
-        clearLevelStats<CPveManager>(0);
-        BattleFlowTest::TearDown();
-    }
-
     static CPveManager* pve() { return CPveManager::GetSingleton(); }
     static int coins() { return player()->getProp(1); }
     int banners() const { return ui.count("over 1"); }
