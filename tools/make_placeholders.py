@@ -148,9 +148,14 @@ class Plan:
             self._need(aid, "idle1", BASE_FRAMES["idle"])
         for aid in hero_avatars:
             self._need(aid, "zhihui", BASE_FRAMES["zhihui"])
+            runner = aid in self.avatars and to_int(self.avatars[aid]["row"].get("move_type")) == 1
             for gid, gun in guns.items():
                 for base in HERO_BASES:
                     self._need(aid, f"{base}{gid}", BASE_FRAMES[base])
+                if runner:
+                    # A hero on a runner's avatar plays "run" + gun id + run variant.
+                    for variant in (1, 2):
+                        self._need(aid, f"run{gid}{variant}", BASE_FRAMES["run"])
                 self._need(aid, f"idle{gid}", 6)
                 wait = to_float(gun.get("atk_wait"))
                 self._need(aid, f"atk{gid}", frames_for(wait * self.ani_speed + 0.25))

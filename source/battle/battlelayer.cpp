@@ -1,20 +1,106 @@
 // The battle layer: node layers and depths, snow, hit numbers and touches.
 #include "battle/battlelayer.h"
 
+#include <string>
+
+#include "battle/battleconfig.h"
+#include "battle/battlemgr.h"
+#include "battle/bullet.h"
+#include "battle/bulletfactory.h"
 #include "battle/effect.h"
+#include "battle/role.h"
+#include "battle/thunder.h"
 #include "battle/tool.h"
+#include "core/basefunction.h"
+#include "core/strparse.h"
+#include "engine/action/actions_ease.h"
+#include "engine/action/actions_instant.h"
+#include "engine/action/actions_interval.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/input/event.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
+#include "engine/scene/label.h"
+#include "engine/scene/sprite.h"
+#include "gamemgr.h"
+
+namespace {
+
+constexpr int kNodeLayerCapacity = 100;
+
+_battle::BattleManager* battle() { return CSingleton<_battle::BattleManager>::GetSingleton(); }
+
+}  // namespace
 
 CBattleLayer::CBattleLayer() = default;
 
-CBattleLayer::~CBattleLayer() = default;
+CBattleLayer::~CBattleLayer() {
+    for (engine::Node* n : nodeLayers) n->release();
+    nodeLayers.clear();
+}
 
 bool CBattleLayer::init() {
-    return engine::Layer::init();
+    if (!engine::Layer::init()) return false;
+    setContentSize(CGameManager::GetSingleton()->getGameSize());
+    return true;
 }
 
 engine::Node* CBattleLayer::getNodeLayer(int id, int kind, RecoderItem* row) {
-    (void)id, (void)kind, (void)row;
-    return nullptr;
+    if (id < 1) return nullptr;
+    CCommonConfig* cfg = BattleConfig::config();
+    int z = 0;
+    std::string texture;
+    int tagId = 0;
+    switch (kind) {
+        case KIND_SNOW:
+            z = kZSnow;
+            texture = kSnowPicture;
+            break;
+        case KIND_BULLET:
+            z = kZBullet;
+            if (row == nullptr) row = cfg->bulletTable.FindRecoderById(id);
+            if (row == nullptr) return nullptr;
+            if (row->Get("effect").toInt() >= 1) {
+                z = kZFront;
+                row = cfg->effectTable.FindRecoderById(row->Get("effect").toInt());
+                if (row == nullptr) return nullptr;
+                texture = row->Get("path").str() + ".png";
+            } else {
+                texture = row->Get("pic").str();
+            }
+            tagId = row->Get("id").toInt();
+            break;
+        case KIND_EFFECT:
+            z = kZFront;
+            if (row == nullptr) row = cfg->effectTable.FindRecoderById(id);
+            if (row == nullptr) return nullptr;
+            texture = row->Get("path").str() + ".png";
+            if (row->Get("isfront").toInt() < 1) z = kZBackEffect;
+            tagId = row->Get("id").toInt();
+            break;
+        case KIND_ARMATURE:
+            z = kZArmature;
+            if (row == nullptr) row = cfg->avatarTable.FindRecoderById(id);
+            if (row == nullptr) return nullptr;
+            break;
+        default:
+            return nullptr;
+    }
+    int tag = z + tagId;
+    if (engine::Node* found = getChildByTag(tag)) return found;
+    engine::Node* made = nullptr;
+    if (kind == KIND_ARMATURE) {
+        made = engine::Node::create();
+    } else {
+        made = engine::SpriteBatchNode::create(texture, kNodeLayerCapacity);
+    }
+    if (made == nullptr) return nullptr;
+    made->setTag(tag);
+    made->retain();
+    nodeLayers.push_back(made);
+    addChild(made, z);
+    return made;
 }
 
 void CBattleLayer::addNode(engine::Node* node, int z) {
@@ -22,50 +108,157 @@ void CBattleLayer::addNode(engine::Node* node, int z) {
 }
 
 CEffect* CBattleLayer::addEffect(int effectId, bool reversed) {
-    (void)effectId, (void)reversed;
-    return nullptr;
+    engine::Node* holder = getNodeLayer(effectId, KIND_EFFECT, nullptr);
+    if (holder == nullptr) return nullptr;
+    CEffect* effect = CEffect::create(effectId, reversed);
+    if (effect == nullptr) return nullptr;
+    holder->addChild(effect);
+    return effect;
 }
 
 void CBattleLayer::addSnow(engine::Vec2 pos) {
-    (void)pos;
+    engine::Node* batch = getNodeLayer(1, KIND_SNOW, nullptr);
+    if (batch == nullptr) return;
+    engine::Sprite* flake = engine::Sprite::create(kSnowPicture);
+    if (flake == nullptr) return;
+    int fall = BaseFunction::Random(100, 130);
+    float seconds = static_cast<float>(BaseFunction::Random(8, 10)) / 10.0f;
+    float scale = static_cast<float>(BaseFunction::Random(1, 8)) / 5.0f;
+    batch->addChild(flake);
+    flake->setScale(scale);
+    flake->setPosition(pos);
+    flake->runAction(engine::Sequence::create(engine::MoveBy::create(seconds, engine::Vec2(0.0f, -(float)fall)),
+                                              engine::RemoveSelf::create()));
+    flake->runAction(engine::FadeTo::create(seconds, 100));
 }
 
 void CBattleLayer::addBullet(engine::Vec2& from, engine::Vec2& to, int owner, RecoderItem* bulletRow, int level,
                              int index) {
-    (void)from, (void)to, (void)owner, (void)bulletRow, (void)level, (void)index;
+    if (bulletRow == nullptr) return;
+    engine::Node* holder = getNodeLayer(bulletRow->Get("id").toInt(), KIND_BULLET, bulletRow);
+    if (holder == nullptr) return;
+    _battle::Bullet* bullet = _battle::BulletFactory::GetSingleton()->getBullet(bulletRow, index);
+    if (bullet == nullptr) return;
+    bullet->prepare(owner, from, to, level, index);
+    if (bullet->getParent() == nullptr) {
+        holder->addChild(bullet);
+    } else {
+        bullet->go();
+    }
 }
 
 _battle::Tool* CBattleLayer::addTool(engine::Vec2& from, engine::Vec2& to, RecoderItem* toolRow, int owner,
                                      int level) {
-    (void)from, (void)to, (void)toolRow, (void)owner, (void)level;
-    return nullptr;
+    if (toolRow == nullptr) return nullptr;
+    _battle::Tool* tool = nullptr;
+    if (toolRow->Get("type").toInt() < _battle::TOOL_TURRET) {
+        tool = _battle::Tool::create(toolRow);
+    } else {
+        tool = _battle::Thunder::create(toolRow);
+    }
+    if (tool == nullptr) return nullptr;
+    tool->prepare(from, to, owner, level);
+    addChild(tool, toolRow->Get("is_font").toInt() >= 1 ? kZFrontTool : kZTool);
+    return tool;
 }
 
 void CBattleLayer::showHit(engine::Vec2& pos, int value, int hitType) {
-    (void)pos, (void)value, (void)hitType;
+    engine::Label* label =
+        engine::Label::createWithBMFont(kHitFont, "-" + std::to_string(value), engine::TextHAlignment::LEFT, 0);
+    if (label == nullptr) return;
+    bool head = hitType == _battle::HIT_HEAD;
+    float lift = 60.0f * CGameManager::GetSingleton()->getGameHeightScale();
+    auto floatAway = [&](engine::Node* node) {
+        node->runAction(engine::Sequence::create(
+            engine::Spawn::create(
+                engine::EaseBackOut::create(
+                    engine::MoveTo::create(0.5f, engine::Vec2(node->getPosition().x, pos.y + lift))),
+                engine::Sequence::create(engine::DelayTime::create(0.2f), engine::FadeOut::create(0.3f))),
+            engine::RemoveSelf::create()));
+    };
+    if (head) {
+        label->setColor(engine::Color3B(255, 0, 0));
+        label->setScale(1.3f);
+    } else {
+        label->setColor(engine::Color3B(255, 99, 71));
+    }
+    addChild(label, kZHitNum);
+    label->setPosition(engine::Vec2(head ? pos.x + 30.0f : pos.x, pos.y));
+    floatAway(label);
+    if (head) {
+        engine::Sprite* mark = engine::Sprite::create(kHeadShotPicture);
+        if (mark) {
+            mark->setRotation(-30.0f);
+            mark->setPosition(engine::Vec2(pos.x - 30.0f, pos.y));
+            addChild(mark, kZHitNum);
+            floatAway(mark);
+        }
+    }
 }
 
 void CBattleLayer::start(int level) {
+    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    touching = false;
     gameId = level;
+    CStrParse::readStringData(BattleConfig::iniText("role_pos"), rolePos, 1.0f);
+    rolePos.y *= CGameManager::GetSingleton()->getGameHeightScale();
+    battle()->setInBattle(true);
+    role = battle()->createRole();
+    if (role) {
+        role->setPos(rolePos, true);
+        role->setWeapons();
+        battle()->createAllys();
+    }
 }
 
-void CBattleLayer::finish() {}
+void CBattleLayer::finish() {
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this, false);
+    touching = false;
+    // The units go first: nothing below keeps a pointer to a node that leaves here.
+    role = nullptr;
+    battle()->finishGame();
+    battle()->setInBattle(false);
+    for (engine::Node* n : nodeLayers) {
+        n->removeAllChildren();
+        n->release();
+    }
+    nodeLayers.clear();
+    removeAllChildren();
+}
 
 bool CBattleLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    (void)touch, (void)event;
-    return false;
+    (void)event;
+    _battle::BattleManager* b = battle();
+    if (!b->isBattleStart() || b->isBattlePause() || b->getGameIsWin() || b->isBoxShow()) return false;
+    touchPos = touch->getLocation();
+    if (role) role->fireWeapon(touchPos);
+    touching = true;
+    return true;
 }
 
 void CBattleLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
-    (void)touch, (void)event;
+    (void)event;
+    touchPos = touch->getLocation();
+    touching = true;
 }
 
 void CBattleLayer::onTouchEnded(engine::Touch* touch, engine::Event* event) {
-    (void)touch, (void)event;
+    (void)event;
+    touching = false;
+    touchPos = touch->getLocation();
 }
 
 void CBattleLayer::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
-    (void)touch, (void)event;
+    (void)event;
+    touching = false;
+    engine::Vec2 p = touch->getLocation();
+    engine::logf(engine::LogLevel::Debug, "battle touch cancelled at %d,%d", (int)p.x, (int)p.y);
 }
 
 void CBattleLayer::cleanup() {

@@ -9,7 +9,24 @@
 #include "battle/role.h"
 #include "battle/tool.h"
 #include "battle/ufo.h"
+#include "battle/battleconfig.h"
+#include "battle/bulletfactory.h"
 #include "battleport.h"
+#include "core/basefunction.h"
+#include "core/eventids.h"
+#include "core/eventsdispatcher.h"
+#include "engine/anim/armature_data_manager.h"
+#include "engine/base/log.h"
+#include "gamemgr.h"
+#include "itemtypes.h"
+#include "playermgr.h"
+#include "resourcemgr.h"
+#include "sdkanalyze.h"
+#include "soundmgr.h"
+#include "uiport.h"
+#include "windowids.h"
+
+#include <algorithm>
 
 namespace _battle {
 
@@ -59,40 +76,329 @@ bool BattleManager::Init() {
     return true;
 }
 
+namespace {
+
+constexpr int kSoundRefused = 1015;
+constexpr int kMusicBattle = 1002;
+constexpr const char* kLoadingText = "loading...";
+
+void push17(int total, int done) {
+    CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+    if (events->PushEvent(GameEvent::LoadingProgress, 1, total, done, kLoadingText))
+        events->SetDebugInfo(__FILE__, __LINE__);
+}
+
+void errorData() {
+    CUiPort::alert(1, BattleConfig::config()->getMsgString("ui_error_data"));
+}
+
+// Adds an id to a list unless it is there already.
+void addOnce(std::vector<int>& list, int value) {
+    CStrParse::addValueToList(list, value, false);
+}
+
+bool contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
 int BattleManager::prepareGame(int levelId) {
-    (void)levelId;
-    return PREPARE_DATA_ERROR;
+    CCommonConfig* cfg = BattleConfig::config();
+    CPlayerManager* player = CPlayerManager::GetSingleton();
+
+    setRoleAngry(false);
+    gameId = levelId;
+    bossDead = false;
+
+    guideBattle = levelId == 1 && player->getGuide() == BattleConfig::iniInt("guide_battle_id");
+    canDropToolFlag = !guideBattle;
+
+    gameConfig = cfg->gameTable.FindRecoderById(levelId);
+    if (gameConfig == nullptr) {
+        errorData();
+        return PREPARE_DATA_ERROR;
+    }
+
+    int price = gameConfig->Get("energy").toInt();
+    if (!player->checkProp(ItemType::Energy, price)) {
+        CSoundManager::GetSingleton()->playEffectSoundById(kSoundRefused, false);
+        CUiPort::get().openNeedBuy(1, cfg->getMsgString("ui_energy_notenough"), ItemType::Energy);
+        return PREPARE_REFUSED;
+    }
+
+    // Everything that can still refuse the level is read into locals first: the energy is
+    // spent only once the level is sure to start.
+    std::vector<int> toLoad;
+    std::vector<int> bulletIds;
+    auto wantAvatar = [&](int avatarId) {
+        if (!contains(loadedAvatars, avatarId)) addOnce(toLoad, avatarId);
+    };
+
+    RecoderItem* roleRow = cfg->roleTable.FindRecoderById(static_cast<int>(player->getRoleProp(0)));
+    if (roleRow == nullptr) return PREPARE_REFUSED;
+    wantAvatar(roleRow->Get("avatar").toInt());
+
+    for (const auto& ally : player->getAllyList()) {
+        if (!ally || !ally->isUse) continue;
+        RecoderItem* row = ally->monsterRow ? ally->monsterRow : cfg->monsterTable.FindRecoderById(ally->id);
+        if (row == nullptr || row->Get("isAlly").toInt() != ALLY_FIGHTER) continue;
+        wantAvatar(row->Get("avatar").toInt());
+        addSkillBullet(row, bulletIds);
+    }
+
+    std::vector<GameMonsterData> levelWaves;
+    std::vector<int> monsterIds;
+    CStrParse::readStringData(gameConfig->Get("monsters").str(), levelWaves, monsterIds);
+    if (levelWaves.empty()) {
+        errorData();
+        return PREPARE_DATA_ERROR;
+    }
+    if (levelWaves[0].ids.empty()) {
+        errorData();
+        return PREPARE_REFUSED;
+    }
+    for (int monsterId : monsterIds) {
+        RecoderItem* row = cfg->monsterTable.FindRecoderById(monsterId);
+        if (row == nullptr) {
+            engine::logf(engine::LogLevel::Warning, "level %d: monster %d has no row in monster.txt", levelId,
+                         monsterId);
+            errorData();
+            return PREPARE_DATA_ERROR;
+        }
+        wantAvatar(row->Get("avatar").toInt());
+        addSkillBullet(row, bulletIds);
+    }
+    wantAvatar(kAvatarAlwaysLoaded);
+
+    // The level starts.
+    player->subProp(ItemType::Energy, price);
+    CSoundManager::GetSingleton()->preloadMusicById(kMusicBattle);
+    CResourceManager* resources = CResourceManager::GetSingleton();
+    if (!resources->isEffectLoaded()) resources->loadEffect();
+
+    summonNum = 0;
+    callMonsterId = 0;
+    callMonster = nullptr;
+    monsterNum = 0;
+    avatarsToLoad.clear();
+    conds.clear();
+    waveWaitMode = 0;
+    waveWaitTimer = -100.0;
+    waveIndex = 0;
+    volleyNum = 0;
+    winDeclared = false;
+    refreshCreateTick(true, true);
+
+    CStrParse::readStringData(gameConfig->Get("drop_time").str(), dropTime);
+    if (dropTime.num >= dropTime.id) dropTimer = static_cast<float>(BaseFunction::Random(dropTime.id, dropTime.num));
+    if (gameConfig->Get("isUFO").toInt() > 0) {
+        IdNum ufoTime;
+        CStrParse::readStringData(gameConfig->Get("time_UFO").str(), ufoTime);
+        ufoTimer = static_cast<float>(BaseFunction::Random(ufoTime.id, ufoTime.num));
+    }
+    CStrParse::readStringData(BattleConfig::iniText("boat_hit_area"), boatHitArea, 1.0f);
+    float heightScale = CGameManager::GetSingleton()->getGameHeightScale();
+    boatHitArea.y *= heightScale;
+    boatHitArea.h *= heightScale;
+
+    avatarsToLoad = std::move(toLoad);
+    waves = std::move(levelWaves);
+    CStrParse::readStringData(gameConfig->Get("conds").str(), conds);
+    CStrParse::readStringData(gameConfig->Get("levels").str(), levels);
+    monsterTotal = 0;
+    for (const GameMonsterData& wave : waves) monsterTotal += static_cast<int>(wave.ids.size());
+    killNum = 0;
+    firstWaveSize = static_cast<int>(waves[0].ids.size());
+
+    CUiPort::get().openLoading(LOADING_BATTLE, 1, levelId);
+
+    loadIndex = -1;
+    loadTotal = static_cast<int>(avatarsToLoad.size());
+    ++loadGeneration;
+    BulletFactory::GetSingleton()->prepareBullet(bulletIds);
+    loadMode = loadTotal == 0 ? LOAD_BATTLE_DONE : LOAD_BATTLE;
+    loading();
+
+    CSdkAnalyze::GetSingleton()->startLevel(levelId);
+    return PREPARE_STARTED;
 }
 
 bool BattleManager::isRandBattle() {
-    return false;
+    return gameConfig != nullptr && gameConfig->Get("isboss").toInt() == -1;
 }
 
-void BattleManager::loading() {}
+void BattleManager::loading() {
+    loadIndex += 1;
+    if (loadTotal == 0) {
+        loadTotal = 1;
+        loadIndex = 1;
+    }
+    push17(loadTotal, loadIndex);
+    if (loadIndex >= loadTotal) return;
+    switch (loadMode) {
+        case LOAD_BATTLE:
+            loadAvatar();
+            break;
+        case LOAD_BATTLE_DONE:
+            loadRole();
+            break;
+        case LOAD_MONSTER:
+            loadMonster();
+            break;
+        default:
+            break;
+    }
+}
 
-void BattleManager::loadAvatar() {}
+void BattleManager::loadAvatar() {
+    if (loadMode != LOAD_BATTLE && loadMode != LOAD_ROLE_AVATARS) return;
+    if (loadIndex < 0 || loadIndex >= static_cast<int>(avatarsToLoad.size())) return;
+    int avatarId = avatarsToLoad[loadIndex];
+    bool roles = loadMode == LOAD_ROLE_AVATARS;
+    RecoderItem* row = BattleConfig::config()->avatarTable.FindRecoderById(avatarId);
+    if (row == nullptr) {
+        // No load can start for it: it counts as done and the battle shows a placeholder body.
+        static std::vector<int> told;
+        if (!contains(told, avatarId)) {
+            told.push_back(avatarId);
+            engine::logf(engine::LogLevel::Warning, "avatar %d has no row in avatar.txt; a placeholder stands in",
+                         avatarId);
+        }
+        loadingAvatarId = 0;
+        if (roles) {
+            loadRoleAvatarCallback(1.0f);
+        } else {
+            loadAvatarCallback(1.0f);
+        }
+        return;
+    }
+    loadingAvatarId = row->Get("id").toInt();
+    unsigned generation = loadGeneration;
+    auto done = [this, generation, roles](float progress) {
+        // A load that completes after another set-up began belongs to nobody.
+        if (generation != loadGeneration) return;
+        if (roles) {
+            loadRoleAvatarCallback(progress);
+        } else {
+            loadAvatarCallback(progress);
+        }
+    };
+    engine::anim::ArmatureDataManager::getInstance()->addArmatureFileInfoAsync(
+        row->Get("png").str(), row->Get("plist").str(), row->Get("xml").str(), done);
+}
 
 void BattleManager::loadRole() {}
 
 void BattleManager::loadMonster() {}
 
+void BattleManager::markLoaded() {
+    if (loadingAvatarId <= 0) return;
+    RecoderItem* row = BattleConfig::config()->avatarTable.FindRecoderById(loadingAvatarId);
+    const std::string name = row ? row->Get("role").str() : std::string();
+    if (!name.empty() && !engine::anim::ArmatureDataManager::getInstance()->isLoaded(name)) {
+        // The engine logged why; the battle goes on with a placeholder body and tries again
+        // next time.
+        engine::logf(engine::LogLevel::Warning, "avatar %d: skeleton \"%s\" did not load", loadingAvatarId,
+                     name.c_str());
+        return;
+    }
+    addOnce(loadedAvatars, loadingAvatarId);
+}
+
 void BattleManager::loadAvatarCallback(float progress) {
     (void)progress;
+    markLoaded();
+    if (loadIndex + 1 == static_cast<int>(avatarsToLoad.size())) loadMode = LOAD_BATTLE_DONE;
+    loading();
 }
 
 void BattleManager::loadRoleAvatarCallback(float progress) {
     (void)progress;
+    markLoaded();
+    loadIndex += 1;
+    if (loadIndex < static_cast<int>(avatarsToLoad.size())) {
+        loadAvatar();
+        return;
+    }
+    CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+    if (events->PushEvent(GameEvent::HeroAnimsLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
 }
 
 bool BattleManager::loadRoleAvatars() {
-    return true;
+    avatarsToLoad.clear();
+    CTableFile& roles = BattleConfig::config()->roleTable;
+    for (int i = 1; i < roles.GetRecoderCount(); ++i) {
+        RecoderItem* row = roles.GetRecoder(i);
+        if (row == nullptr) continue;
+        int avatarId = row->Get("avatar").toInt();
+        if (!contains(loadedAvatars, avatarId)) addOnce(avatarsToLoad, avatarId);
+    }
+    if (avatarsToLoad.empty()) return true;
+    loadIndex = 0;
+    loadMode = LOAD_ROLE_AVATARS;
+    ++loadGeneration;
+    loadAvatar();
+    return false;
 }
 
 Role* BattleManager::createRole() {
-    return nullptr;
+    if (role) {
+        // A hero left from a battle that was never finished goes first.
+        role->release();
+        role = nullptr;
+    }
+    role = Role::create(static_cast<int>(CPlayerManager::GetSingleton()->getRoleProp(0)));
+    return role;
 }
 
 bool BattleManager::cleanup() {
+    gameId = 0;
+    battlePause = false;
+    battleStart = false;
+    monsterPause = false;
+    boxShow = false;
+    if (stabEffect) {
+        stabEffect->removeFromParent();
+        stabEffect = nullptr;
+    }
+    if (role) {
+        role->release();
+        role = nullptr;
+    }
+    engine::log("--------MonsterNum:%d-------------", static_cast<int>(monsters.size() + monsterPool.size()));
+    // The units forget each other before they go, so none is left pointing at a released one.
+    callMonster = nullptr;
+    callMonsterId = 0;
+    battleNode = nullptr;
+    for (Monster* m : monsters) m->setTarget(nullptr);
+    for (Monster* m : monsterPool) m->setTarget(nullptr);
+    for (Ally* a : allies) a->setTarget(nullptr);
+    for (Monster* m : monsters) m->release();
+    for (Monster* m : monsterPool) m->release();
+    for (Ally* a : allies) a->release();
+    engine::log("--------BloodBarNum:%d-------------", static_cast<int>(bloodBars.size()));
+    for (BloodBar* bar : bloodBars) bar->release();
+    bloodBars.clear();
+    guideTargets.clear();
+    allies.clear();
+    BulletFactory::GetSingleton()->cleanup();
+    monsters.clear();
+    monsterPool.clear();
+    tools.clear();
+    ufos.clear();
+    rewardNum = 0;
+    ufoTimer = 0.0f;
+    gameIsWin = false;
+    flyRewardPending = false;
+    rewardPending = false;
+    ufoCrashed = false;
+    conds.clear();
+    if (ufo) {
+        ufo->setTarget(nullptr);
+        ufo->release();
+        ufo = nullptr;
+    }
     return true;
 }
 
@@ -112,12 +418,24 @@ void BattleManager::removeBattleUFO(UFO* saucer) {
     if (saucer) ufos.eraseObject(saucer);
 }
 
+BloodBar* BattleManager::findCanUseBloodBar() {
+    for (BloodBar* bar : bloodBars)
+        if (!bar->isShowing()) return bar;
+    BloodBar* bar = BloodBar::create();  // the creator's reference; the pool keeps its own
+    if (bar) bloodBars.pushBack(bar);
+    return bar;
+}
+
 void BattleManager::addSkillBullet(RecoderItem* unitRow, std::vector<int>& bulletIds) {
-    (void)unitRow, (void)bulletIds;
+    if (unitRow == nullptr) return;
+    RecoderItem* skill = BattleConfig::config()->skillTable.FindRecoderById(unitRow->Get("skill").toInt());
+    if (skill == nullptr) return;
+    int bulletId = skill->Get("bulletid").toInt();
+    if (bulletId > 0) addOnce(bulletIds, bulletId);
 }
 
 void BattleManager::addAvatarToLoad(int avatarId) {
-    (void)avatarId;
+    if (!contains(loadedAvatars, avatarId)) addOnce(avatarsToLoad, avatarId);
 }
 
 }  // namespace _battle

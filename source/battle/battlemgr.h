@@ -211,9 +211,14 @@ public:
     double getStabTimer() const { return stabTimer; }
 
 private:
+    // Tests set the battle's state directly through it (tests/battle).
+    friend struct BattleManagerTestAccess;
+
     // The skill row's "bulletid" of a monster or ally row, when above 0, joins the list.
     static void addSkillBullet(RecoderItem* unitRow, std::vector<int>& bulletIds);
     void addAvatarToLoad(int avatarId);
+    // The avatar loading now joins the loaded ones (unless its skeleton failed to load).
+    void markLoaded();
 
     Role* role = nullptr;                    // owned: one reference
     engine::Node* battleNode = nullptr;      // not owned
@@ -278,6 +283,7 @@ private:
     Monster* callMonster = nullptr;          // not owned
     bool inBattle = false;                   // a battle layer is started
     bool winDeclared = false;                // the win was scheduled once this battle
+    unsigned loadGeneration = 0;             // a load completing after a newer set-up is ignored
 };
 
 }  // namespace _battle

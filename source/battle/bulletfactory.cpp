@@ -2,19 +2,28 @@
 #include "battle/bulletfactory.h"
 
 #include "battle/bullet.h"
+#include "engine/base/log.h"
 
 namespace _battle {
 
 BulletFactory::BulletFactory() = default;
 
-BulletFactory::~BulletFactory() = default;
+BulletFactory::~BulletFactory() {
+    cleanup();
+}
 
 bool BulletFactory::Init() {
     return true;
 }
 
 void BulletFactory::tick(float dt) {
-    (void)dt;
+    // A bullet's flight may fire further bullets (appended): only those there at the start
+    // of the tick move in it.
+    std::size_t n = bullets.size();
+    for (std::size_t i = 0; i < n && i < bullets.size(); ++i) {
+        Bullet* b = bullets.at(i);
+        if (b && !b->isExploded()) b->onUpdate(dt);
+    }
 }
 
 void BulletFactory::prepareBullet(std::vector<int>& bulletIds) {
@@ -22,13 +31,21 @@ void BulletFactory::prepareBullet(std::vector<int>& bulletIds) {
 }
 
 Bullet* BulletFactory::findCanUseBullet(RecoderItem* row, int index) {
-    (void)row, (void)index;
+    if (row == nullptr) return nullptr;
+    for (Bullet* b : bullets) {
+        if (!b->isUsing() && b->getConfig() == row && b->getIndex() == index) return b;
+    }
     return nullptr;
 }
 
 Bullet* BulletFactory::getBullet(RecoderItem* row, int index) {
-    (void)row, (void)index;
-    return nullptr;
+    Bullet* b = findCanUseBullet(row, index);
+    if (b) return b;
+    if (row == nullptr) return nullptr;
+    b = Bullet::create(row);
+    if (b == nullptr) return nullptr;
+    bullets.pushBack(b);
+    return b;
 }
 
 void BulletFactory::bulletExplode(Bullet* bullet) {
@@ -36,6 +53,8 @@ void BulletFactory::bulletExplode(Bullet* bullet) {
 }
 
 bool BulletFactory::cleanup() {
+    engine::log("--------BulletNum:%d-------------", static_cast<int>(bullets.size()));
+    for (Bullet* b : bullets) b->removeFromParent();
     bullets.clear();
     return true;
 }

@@ -1,11 +1,24 @@
 // Frame effects: one effect.txt row's frame animation on a sprite.
 #include "battle/effect.h"
 
+#include <cstdio>
+
+#include "core/commonconfig.h"
+#include "core/tablefile.h"
+#include "engine/action/actions_instant.h"
+#include "engine/action/actions_interval.h"
+#include "engine/anim/sprite_sheet_loader.h"
 #include "engine/scene/sprite_frame.h"
 
-CEffect* CEffect::create(int id, bool atEnd) {
+namespace {
+
+constexpr float kFrameSeconds = 0.041666668f;  // one speed unit: 1/24 s
+
+}  // namespace
+
+CEffect* CEffect::create(int effectId, bool atEnd) {
     CEffect* effect = new CEffect();
-    if (effect->init(id, atEnd)) {
+    if (effect->init(effectId, atEnd)) {
         effect->autorelease();
         return effect;
     }
@@ -21,33 +34,151 @@ CEffect::~CEffect() {
 }
 
 bool CEffect::init(int effectId, bool atEnd) {
-    (void)effectId, (void)atEnd;
-    return false;
+    if (!engine::Sprite::init()) return false;
+    if (effectId < 1) return false;
+    startAtEnd = atEnd;
+    RecoderItem* row = CCommonConfig::GetSingleton()->effectTable.FindRecoderById(effectId);
+    if (row == nullptr) return false;
+    id = effectId;
+    config = row;
+
+    path = row->Get("path").str();
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    const std::string sheet = path + ".plist";
+    if (!path.empty() && !cache->isSpriteFramesWithFileLoaded(sheet)) {
+        engine::anim::installSheetLoader();
+        cache->addSpriteFramesWithFile(sheet);
+    }
+
+    CStrParse::readStringData(row->Get("ancpoint").str(), anchor, 1.0f);
+    setScale(row->Get("scale").toFloat());
+
+    const std::string name = row->Get("name").str();
+    int first = row->Get("start").toInt();
+    int last = row->Get("end").toInt();
+    int count = (last >= first ? last - first : first - last) + 1;
+    int step = last < first ? -1 : 1;
+    CStrParse::readStringData(row->Get("ani1").str(), ranges[1]);
+    CStrParse::readStringData(row->Get("ani2").str(), ranges[2]);
+    CStrParse::readStringData(row->Get("ani3").str(), ranges[3]);
+
+    releaseFrames();
+    char frameName[512];
+    for (int k = 0; k < count; ++k) {
+        std::snprintf(frameName, sizeof frameName, "%s%04d.png", name.c_str(), first + k * step);
+        engine::SpriteFrame* frame = cache->getSpriteFrameByName(frameName);
+        if (frame == nullptr) continue;
+        frame->retain();
+        frames.push_back(frame);
+    }
+    if (frames.empty()) return false;
+    // The whole range covers the frames that were loaded, in their play order: a row written
+    // backwards ("end" below "start") plays backwards, and a missing frame never leaves the
+    // effect waiting on a frame that is not there.
+    ranges[0].start = 1;
+    ranges[0].end = static_cast<int>(frames.size());
+
+    setSpriteFrame(startAtEnd ? frames.back() : frames.front());
+    setAnchorPoint(anchor);
+    float rowSpeed = row->Get("speed").toFloat();
+    speedScale = rowSpeed > 0.01f ? rowSpeed : 1.0f;
+    return true;
 }
 
 void CEffect::start(bool doLoop, int ani, float speed) {
-    (void)doLoop, (void)ani, (void)speed;
+    running = true;
+    loop = doLoop;
+    ++runCount;
+    if (speed > 0.01f) speedScale = speed;
+    aniIndex = ani >= 0 && ani < 4 ? ani : 0;
+    const FrameInfo& r = range();
+    if (aniIndex == 0) {
+        frameIndex = startAtEnd ? static_cast<int>(frames.size()) - 1 : 0;
+    } else {
+        frameIndex = r.start - 1;
+    }
+    callbackIndex = r.end - 1;
+    int rowCallback = config ? config->Get("callback").toInt() : 0;
+    if (rowCallback >= 1) callbackIndex = rowCallback;
+    // A callback frame outside the range would never come, and whoever waits for the end of a
+    // one-shot effect would wait for ever: it fires on the range's last frame instead.
+    int lo = aniIndex == 0 ? 0 : r.start - 1;
+    if (callbackIndex < lo || callbackIndex > r.end - 1) callbackIndex = r.end - 1;
+    update();
 }
 
 void CEffect::stop() {
     running = false;
+    ++runCount;
+    stopAllActions();
 }
 
 void CEffect::setPause(bool pause) {
+    bool resume = paused && !pause;
     paused = pause;
+    if (pause) {
+        stopAllActionsByTag(kFrameActionTag);
+    } else if (resume && running) {
+        update();
+    }
 }
 
 void CEffect::bind(engine::Ref* boundTarget, SEL_CallFuncN boundCallback) {
-    (void)boundTarget, (void)boundCallback;
+    if (boundTarget) boundTarget->retain();
+    releaseTarget();
+    target = boundTarget;
+    callback = boundTarget ? boundCallback : nullptr;
 }
 
 void CEffect::unbind() {
     releaseTarget();
 }
 
-void CEffect::update() {}
+void CEffect::update() {
+    if (paused) return;
+    if (frameIndex >= 0 && frameIndex < static_cast<int>(frames.size())) setSpriteFrame(frames[frameIndex]);
+    stopAllActionsByTag(kFrameActionTag);
+    engine::Action* cycle = engine::Sequence::create(engine::DelayTime::create(speedScale * kFrameSeconds),
+                                                     engine::CallFunc::create([this] { onUpdate(); }));
+    cycle->setTag(kFrameActionTag);
+    runAction(cycle);
+}
 
-void CEffect::onUpdate() {}
+void CEffect::onUpdate() {
+    if (paused || !running) return;
+    if (!loop) {
+        if (frameIndex == callbackIndex && target && callback) {
+            // The callback may remove the effect from its parent, restart or stop it: both
+            // objects are held until the step is over.
+            engine::Ref* boundTarget = target;
+            retain();
+            boundTarget->retain();
+            unsigned before = runCount;
+            (boundTarget->*callback)(this);
+            bool restarted = runCount != before || !running;
+            boundTarget->release();
+            if (restarted) {
+                release();
+                return;
+            }
+            finishStep();
+            release();
+            return;
+        }
+    }
+    finishStep();
+}
+
+void CEffect::finishStep() {
+    const FrameInfo& r = range();
+    if (!loop && frameIndex >= r.end - 1) {
+        running = false;
+        return;
+    }
+    frameIndex += 1;
+    if (frameIndex >= r.end) frameIndex = r.start - 1;
+    update();
+}
 
 void CEffect::onExit() {
     stop();
@@ -55,7 +186,7 @@ void CEffect::onExit() {
 }
 
 std::string CEffect::getPointName() const {
-    return std::string();
+    return config ? config->Get("name").str() + "point.png" : std::string();
 }
 
 void CEffect::releaseFrames() {
@@ -64,8 +195,8 @@ void CEffect::releaseFrames() {
 }
 
 void CEffect::releaseTarget() {
-    engine::safeRelease(target);
+    engine::Ref* old = target;
+    target = nullptr;
     callback = nullptr;
+    if (old) old->release();
 }
-
-void CEffect::fireCallback() {}

@@ -21,7 +21,7 @@ public:
     using SEL_CallFuncN = void (engine::Ref::*)(engine::Node*);
 
     // The effect, autoreleased and not started, or null when the row or its frames are missing.
-    // atEnd: the effect rests on its last frame and plays its ranges backwards.
+    // atEnd: the effect rests on its last frame (a whole-range run starts there).
     static CEffect* create(int id, bool atEnd);
 
     CEffect();
@@ -37,9 +37,10 @@ public:
     void stop();
     // Holds or resumes the frame cycle.
     void setPause(bool pause);
-    // The bound member runs once a non-looping run reaches its callback frame. The target
-    // is kept alive (retained) while a run may still call it; stop, the end of the run and
-    // leaving the scene let it go, so a callback never reaches a released object.
+    // The bound member runs once a non-looping run reaches its callback frame. The effect
+    // holds a reference to the target while it is bound (until unbind, another bind or the
+    // effect's end), so a callback never reaches a released object; an effect that is stopped
+    // or has left the scene calls nothing.
     void bind(engine::Ref* target, SEL_CallFuncN callback);
     template <class T>
     void bind(T* target, void (T::*callback)(engine::Node*)) {
@@ -69,9 +70,14 @@ public:
     bool isPaused() const { return paused; }
 
 private:
+    static constexpr int kFrameActionTag = 0x4546;  // the frame cycle's own action
+
+    // After the callback frame: end a one-shot run on its last frame, else go on.
+    void finishStep();
     void releaseFrames();
     void releaseTarget();
-    void fireCallback();
+    // The range being played, clamped to sensible positions.
+    const FrameInfo& range() const { return ranges[aniIndex >= 0 && aniIndex < 4 ? aniIndex : 0]; }
 
     int id = 0;
     std::string path;
@@ -89,4 +95,5 @@ private:
     SEL_CallFuncN callback = nullptr;
     engine::Vec2 anchor;
     RecoderItem* config = nullptr;
+    unsigned runCount = 0;  // changes with every start and stop (a callback may restart the effect)
 };

@@ -99,6 +99,13 @@ public:
     const RectData& getHeadRect() const { return headRect; }
 
 protected:
+    // Event 25 is heard by birds only; a reuse as another kind starts or stops hearing it.
+    void updateBirdHitListening();
+    // A point of a thief's wander box around its first destination.
+    engine::Vec2 wanderPoint();
+    // The rising death picture of a walker.
+    void showDiePicture();
+
     RecoderItem* mConfig = nullptr;       // monster.txt row
     RecoderItem* changeConfig = nullptr;  // change.txt row of the same id, or null
     RecoderItem* skillConfig = nullptr;   // the current skill.txt row
@@ -124,6 +131,7 @@ protected:
     CEffect* sheepEffect = nullptr;       // on the battle layer
     RectData hitRect;
     RectData headRect;
+    bool birdHitListening = false;        // a handler of event 25 is registered
 };
 
 }  // namespace _battle

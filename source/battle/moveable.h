@@ -60,6 +60,17 @@ enum BuffProp : int {
 // Wait-action kinds.
 enum WaitAction : int { WAIT_NONE = 0, WAIT_ATK = 1, WAIT_DEAD = 3, WAIT_ATK2 = 4 };
 
+// What decides the name of an animation index: see Moveable::buildAniName.
+struct AniNameRules {
+    bool weaponSuffix = false;  // the hero: names carry the weapon id ("zhihui" never)
+    int weaponId = 0;
+    bool multiShot = false;     // "atk" carries the shot index and nothing else
+    int shotNum = 1;
+    int moveType = MOVE_WALK;   // a runner's "run" carries its variant and never "_s"
+    int runIndex = 1;
+    bool manic = false;         // others: "idle", "run" and "atk" take "_s" when enraged
+};
+
 // The base of every battle unit (hero, monster, ally, flying saucer): a reference-counted
 // object (not a node) that owns the unit's skeletal-animation body, its path, its health
 // and the animation-name rules.
@@ -103,6 +114,9 @@ public:
     void stopAni();
     // The movement name playAni builds for an index (suffixes included).
     std::string getAniName(int index) const;
+    static std::string buildAniName(int index, const AniNameRules& rules);
+    // The armature's speed the rules give now (0 while frozen).
+    float currentAniSpeed() const;
     bool isAtking() const { return aniIndex == ANI_ATK; }
     bool isLoading() const { return aniIndex == ANI_LOAD; }
     void setAtkSpeedRatio(float r);

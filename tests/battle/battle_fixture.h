@@ -9,13 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/battlelayer.h"
+#include "battle/ally.h"
 #include "battle/battlemgr.h"
+#include "battle/monster.h"
+#include "core/callbackitem.h"
 #include "core/commonconfig.h"
+#include "core/tablefile.h"
 #include "core/eventsdispatcher.h"
 #include "core/gamerandom.h"
 #include "engine/anim/armature_data_manager.h"
@@ -33,7 +38,26 @@
 #include "support/temp_dir.h"
 #include "uiport.h"
 
+namespace _battle {
+// The battle's state as tests set it, without running the tick that normally sets it.
+struct BattleManagerTestAccess {
+    static void setStarted(bool on) { BattleManager::GetSingleton()->battleStart = on; }
+    static void setPaused(bool on) { BattleManager::GetSingleton()->battlePause = on; }
+    static void setWon(bool on) { BattleManager::GetSingleton()->gameIsWin = on; }
+    static void setBoxShow(bool on) { BattleManager::GetSingleton()->boxShow = on; }
+    static void setGameId(int id) { BattleManager::GetSingleton()->gameId = id; }
+    static BattleManager* mgr() { return BattleManager::GetSingleton(); }
+    // Hands a monster (its one reference) to the battle's active list, as spawning does.
+    static void adoptMonster(Monster* m) {
+        mgr()->monsters.pushBack(m);
+    }
+    static void adoptAlly(Ally* a) { mgr()->allies.pushBack(a); }
+};
+}  // namespace _battle
+
 namespace battletest {
+
+using BattleState = _battle::BattleManagerTestAccess;
 
 // What the battle asked of the windows, one line per call ("open 7", "loading 1 1 3",
 // "alert 1 <text>", "needbuy 1 <text> 3", "dialogue 3 2", "over 1", "close 11").
@@ -114,6 +138,7 @@ protected:
     }
 
     void TearDown() override {
+        events()->UnRegistEventProc(&progress);
         GameRandom::setSource({});
         CUiPort::install(nullptr);
         engine::setLogSink({});
@@ -129,6 +154,36 @@ protected:
     // Overrides an INI value for this test.
     static void setIni(const char* key, const std::string& value) {
         config()->ini.current()->AddItem(key, value);
+    }
+
+    // Appends a row to a loaded table: the named cells, "0" in every other numeric-looking
+    // column (empty text when `blank` is set). Returns the new row.
+    static RecoderItem* addRow(CTableFile& table, const std::map<std::string, std::string>& cells,
+                               bool blank = false) {
+        RecoderItem* header = table.GetRecoder(0);
+        std::string line;
+        for (int i = 0; header && i < header->GetGirdCount(); ++i) {
+            if (i) line += '\t';
+            auto it = cells.find(header->GetValue(i).str());
+            line += it != cells.end() ? it->second : (blank ? "" : "0");
+        }
+        EXPECT_TRUE(table.ParseRecoder(line)) << line;
+        return table.GetRecoder(table.GetRecoderCount() - 1);
+    }
+
+    // Every event 17 (loading progress) delivered so far, as "total done".
+    struct ProgressLog {
+        std::vector<std::string> seen;
+        int heroLoaded = 0;
+        void on17(int type, int total, int done, std::string text) {
+            seen.push_back(std::to_string(type) + " " + std::to_string(total) + " " + std::to_string(done) + " " +
+                           text);
+        }
+        void on22() { ++heroLoaded; }
+    };
+    void listenLoading() {
+        events()->RegistEventProc(17, CallBackItemMaker(&progress, &ProgressLog::on17));
+        events()->RegistEventProc(22, CallBackItemMaker(&progress, &ProgressLog::on22));
     }
 
     // N frames of the frame interval (1/60 s).
@@ -157,6 +212,14 @@ protected:
         layer()->start(levelId);
     }
 
+    // How many times the sound effect of that file was started.
+    static int effectPlays(const std::string& path) {
+        int n = 0;
+        if (engine::audio::RecordingAudio* rec = engine::audio::recorder())
+            for (const auto& c : rec->calls()) n += c.op == "playEffect" && c.path == path ? 1 : 0;
+        return n;
+    }
+
     int logCount(const std::string& part) const {
         int n = 0;
         for (const std::string& l : logs) n += l.find(part) != std::string::npos ? 1 : 0;
@@ -169,6 +232,7 @@ protected:
     engine::Scene* scene = nullptr;
     std::vector<std::string> logs;
     bool configLoaded = false;
+    ProgressLog progress;
 };
 
 }  // namespace battletest
