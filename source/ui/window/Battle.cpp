@@ -69,7 +69,6 @@ constexpr int kGuideRageButton = 2;
 // The hero bar's head shows below this percent.
 constexpr int kHeadShownBelow = 98;
 constexpr float kTickSeconds = 0.016f;
-constexpr const char* kTickKey = "Battle::tick";
 
 // A progress bar made in place of a layout template: the template's picture slot, size,
 // position and fill direction, the bar's own picture; the template is hidden.
@@ -474,6 +473,10 @@ void Battle::startBattle() {
     stage = STAGE_RUNNING;
     _battle::BattleManager::GetSingleton()->startGame(CBattleLayer::GetSingleton());
     pauseButton->setTouchEnabled(true);
+}
+
+bool Battle::isTicking() const {
+    return engine::Director::getInstance()->getScheduler()->isScheduled(kTickKey, this);
 }
 
 void Battle::tick(float dt) {

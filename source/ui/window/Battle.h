@@ -41,6 +41,8 @@ class Battle : public Private::BaseWindow_1<int> {
 public:
     static constexpr int WINDOW_ID = WindowId::Battle;
     static constexpr const char* kLayoutFile = "gui/Battle.json";
+    // The key of the battle's tick on the engine's scheduler (the HUD is its target).
+    static constexpr const char* kTickKey = "Battle::tick";
 
     // One reward icon on the field or out of the boss box. The lists own their records: a
     // record is released when it leaves its list.
@@ -149,6 +151,7 @@ public:
     CLoadingBar* getEnemyHpBar() const { return enemyHpBar; }
     CLoadingBar* getRageBar() const { return rageBar; }
     bool isWinStarted() const { return winStarted; }
+    bool isTicking() const;
 
 private:
     // The stages of one battle on the HUD, so that no step of the start runs twice.
