@@ -40,6 +40,7 @@
 #include "ui/BaseWindow.h"
 #include "ui/WindowManager.h"
 #include "ui/window/Battle.h"
+#include "ui/window/BattleHelpers.h"
 #include "weaponmgr.h"
 #include "windowids.h"
 
@@ -193,6 +194,33 @@ protected:
         if (!runner->runUntil([] { return mgr()->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, 600)) return false;
         runner->step();
         return windows()->open(WindowId::Battle, levelId);
+    }
+
+    // A level opened and played until its waves have started.
+    bool runningBattle(int levelId) {
+        return openLevel(levelId) && stepUntil([] { return mgr()->isBattleStart(); }, 1500);
+    }
+
+    // A widget of the HUD's layout by name (under a parent of that name when given), a direct
+    // child first as the HUD looks them up.
+    static engine::ui::Widget* widget(const char* name, const char* parent = nullptr) {
+        engine::Node* under = hud()->getLayout();
+        if (parent) under = _ui::window::battlehud::findChild<engine::ui::Widget>(under, parent);
+        return _ui::window::battlehud::findChild<engine::ui::Widget>(under, name);
+    }
+    template <class T>
+    static T* widget(const char* name, const char* parent = nullptr) {
+        return dynamic_cast<T*>(widget(name, parent));
+    }
+    // Where a node's anchor point is on the screen.
+    static Vec2 worldOf(const engine::Node* node) {
+        return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    }
+    // Queues an event with its parameters and runs the frame that delivers it.
+    template <class... A>
+    void deliver(unsigned int id, A... args) {
+        ASSERT_TRUE(events()->PushEvent(id, args...)) << "no handler for event " << id;
+        step();
     }
 
     // N frames of 1/60 s; frames until `seconds` have passed; frames until pred holds.
