@@ -80,8 +80,9 @@ public:
 // The dialogue: post(level, phase, target, callback); close() calls the callback as the
 // dialogue's end does.
 class ChatStandIn
-    : public StandIn<ChatStandIn, WindowId::DuiHua, _ui::window::Private::BaseWindow_4<int, int, engine::Ref*,
-                                                                          _ui::window::Private::SEL_CallFunc>> {
+    : public StandIn<
+          ChatStandIn, WindowId::DuiHua,
+          _ui::window::Private::BaseWindow_4<int, int, engine::Ref*, _ui::window::Private::SEL_CallFunc>> {
 public:
     using BaseWindow_4::post;
     bool post(int level, int phase, engine::Ref* t, _ui::window::Private::SEL_CallFunc fn) override {
@@ -99,13 +100,14 @@ public:
 };
 
 // The refill offer: post(mode, kind, tool id, target, callback).
-class FillStandIn
-    : public StandIn<FillStandIn, WindowId::FillBullet,
-                     _ui::window::Private::BaseWindow_5<int, int, int, engine::Ref*, _ui::window::Private::SEL_CallFuncII>> {
+class FillStandIn : public StandIn<FillStandIn, WindowId::FillBullet,
+                                   _ui::window::Private::BaseWindow_5<int, int, int, engine::Ref*,
+                                                                      _ui::window::Private::SEL_CallFuncII>> {
 public:
     using BaseWindow_5::post;
     bool post(int mode, int kind, int toolId, engine::Ref*, _ui::window::Private::SEL_CallFuncII) override {
-        journal().push_back("fill " + std::to_string(mode) + " " + std::to_string(kind) + " " + std::to_string(toolId));
+        journal().push_back("fill " + std::to_string(mode) + " " + std::to_string(kind) + " " +
+                            std::to_string(toolId));
         return true;
     }
 };
@@ -174,7 +176,9 @@ protected:
     static void withPause() { windows()->registerWindow<PauseStandIn>(); }
 
     // Overrides an INI value for this test.
-    static void setIni(const char* key, const std::string& value) { config()->ini.current()->AddItem(key, value); }
+    static void setIni(const char* key, const std::string& value) {
+        config()->ini.current()->AddItem(key, value);
+    }
 
     // Sets a cell of a loaded table row (the row is rebuilt with the cell replaced).
     static void setCell(CTableFile& table, int id, const std::string& column, const std::string& value) {
@@ -191,7 +195,8 @@ protected:
     bool openLevel(int levelId) {
         player()->setProp(ItemType::Energy, 1000);
         if (mgr()->prepareGame(levelId) != _battle::PREPARE_STARTED) return false;
-        if (!runner->runUntil([] { return mgr()->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, 600)) return false;
+        if (!runner->runUntil([] { return mgr()->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, 600))
+            return false;
         runner->step();
         return windows()->open(WindowId::Battle, levelId);
     }
@@ -214,7 +219,8 @@ protected:
     }
     // Where a node's anchor point is on the screen.
     static Vec2 worldOf(const engine::Node* node) {
-        return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+        return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                 : node->getPosition();
     }
     // Queues an event with its parameters and runs the frame that delivers it.
     template <class... A>
@@ -226,7 +232,9 @@ protected:
     // N frames of 1/60 s; frames until `seconds` have passed; frames until pred holds.
     void step(int frames = 1) { runner->steps(frames); }
     void advance(double seconds) { runner->advance(seconds); }
-    bool stepUntil(const std::function<bool()>& pred, int maxFrames = 1200) { return runner->runUntil(pred, maxFrames); }
+    bool stepUntil(const std::function<bool()>& pred, int maxFrames = 1200) {
+        return runner->runUntil(pred, maxFrames);
+    }
 
     // How many times the sound effect or music of that row was started.
     static int plays(int soundId, const char* op = "playEffect") {

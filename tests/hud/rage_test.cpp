@@ -129,14 +129,16 @@ TEST_F(HudTest, AFullRageButtonSendsUpAStarEveryFewTicksWhileTheBattleRuns) {
     player()->setProp(ItemType::Rage, 0);
     hud()->updateAnger(false);
     advance(1.2);
-    EXPECT_EQ(rageButton()->getChildrenCount(), 0u) << "stars rise, fade and go; none while the bar is not full";
+    EXPECT_EQ(rageButton()->getChildrenCount(), 0u)
+        << "stars rise, fade and go; none while the bar is not full";
 }
 
 // The saucer's five icons: from spots in the "UFO_getItem_pos" area to the saucer when it
 // takes the goods, and from the saucer back to such spots when it passes back.
 bool isFlyingIcon(const engine::Node* child) {
     // Clones of the gun button template that are neither the template nor a gun button.
-    return child->getName() == "icon_gun_bg" && child->getPositionX() > -500 && child->getUserData() == nullptr;
+    return child->getName() == "icon_gun_bg" && child->getPositionX() > -500 &&
+           child->getUserData() == nullptr;
 }
 
 int flyingIcons(engine::ui::Widget* ui) {
@@ -160,7 +162,8 @@ TEST_F(HudTest, TheSaucerTakesTheGoodsWithIconsFlyingToIt) {
     auto* ui = widget("ui_layer");
     deliver(GameEvent::UfoGoods, Vec2(900, 400), UFO_TAKE);
     EXPECT_TRUE(pve()->isGoodsTaken());
-    EXPECT_EQ(rifleCount->getString(), std::to_string(guns()->getWeaponData(3)->clip)) << "only the clip is left";
+    EXPECT_EQ(rifleCount->getString(), std::to_string(guns()->getWeaponData(3)->clip))
+        << "only the clip is left";
     ASSERT_EQ(flyingIcons(ui), 5);
     for (engine::Node* child : ui->getChildren()) {
         if (!isFlyingIcon(child)) continue;
@@ -207,7 +210,8 @@ TEST_F(HudTest, TheEndOfASaucerLevelGivesTheGoodsBackAndRefreshesTheButtons) {
     ASSERT_TRUE(runningBattle(kSaucerLevel));
     ASSERT_TRUE(pve()->isGoodsTaken());
     ASSERT_FALSE(hud()->getToolButtons().empty());
-    auto* count = _ui::window::battlehud::findChild<engine::ui::TextBMFont>(hud()->getToolButtons().at(0), "num");
+    auto* count =
+        _ui::window::battlehud::findChild<engine::ui::TextBMFont>(hud()->getToolButtons().at(0), "num");
     EXPECT_FALSE(count->isVisible()) << "an emptied tool shows no count";
     deliver(GameEvent::BattleOver);
     EXPECT_FALSE(pve()->isGoodsTaken());

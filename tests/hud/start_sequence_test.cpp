@@ -10,12 +10,12 @@
 namespace hudtest {
 namespace {
 
-constexpr int kFirstLevel = 1;    // deck, a new monster (1001) and an opening dialogue
-constexpr int kPlainLevel = 2;    // deck, no saucer, no boss
-constexpr int kNoDeckLevel = 3;   // no deck
-constexpr int kSaucerLevel = 6;   // the first saucer level
-constexpr int kBossLevel = 10;    // boss 1
-constexpr int kSlotLevel = 31;    // a slot-machine level
+constexpr int kFirstLevel = 1;   // deck, a new monster (1001) and an opening dialogue
+constexpr int kPlainLevel = 2;   // deck, no saucer, no boss
+constexpr int kNoDeckLevel = 3;  // no deck
+constexpr int kSaucerLevel = 6;  // the first saucer level
+constexpr int kBossLevel = 10;   // boss 1
+constexpr int kSlotLevel = 31;   // a slot-machine level
 
 bool has(const std::string& line) {
     return std::find(journal().begin(), journal().end(), line) != journal().end();
@@ -197,7 +197,8 @@ TEST_F(HudTest, LeavingLeavesNoListNoTickNoHandler) {
     ASSERT_NE(engine::audio::recorder(), nullptr);
     const auto& last = engine::audio::recorder()->calls().back();
     EXPECT_EQ(last.op, "playMusic");
-    EXPECT_EQ(last.path, config()->soundTable.FindRecoderById(1001)->Get("path").str()) << "the menu music again";
+    EXPECT_EQ(last.path, config()->soundTable.FindRecoderById(1001)->Get("path").str())
+        << "the menu music again";
     EXPECT_TRUE(last.loop);
     step(10);  // nothing ticks into what went
 }

@@ -182,12 +182,14 @@ bool Battle::init(UILayoutEx* root) {
     find.get<engine::ui::TextBMFont>(clipBack2, "num");
     find.get<engine::ui::Widget>(clipBulletTemplate, "icon");
     find.get<engine::ui::Widget>(bossSign, "sign");
-    for (const char* pic : {"pic_1", "pic_2", "pic_3", "pic_4"}) find.get<engine::ui::Widget>(hurtWarning, pic);
+    for (const char* pic : {"pic_1", "pic_2", "pic_3", "pic_4"})
+        find.get<engine::ui::Widget>(hurtWarning, pic);
     if (!find.ok()) return false;
 
     // The layers take the game's size, so what they place by percent follows the screen.
     const engine::Size& game = CGameManager::GetSingleton()->getGameSize();
-    for (engine::ui::Widget* w : {boatLayer, uiLayer, cableLayer, rewardLayer, colorLayer, titleLayer, hurtWarning})
+    for (engine::ui::Widget* w :
+         {boatLayer, uiLayer, cableLayer, rewardLayer, colorLayer, titleLayer, hurtWarning})
         w->setContentSize(game);
     uiLayer->setLocalZOrder(kUiLayerZ);
     cableLayer->setLocalZOrder(kCableLayerZ);
@@ -272,9 +274,10 @@ bool Battle::post(int level) {
         battleLayer->release();
     }
 
-    for (engine::Node* badge : {static_cast<engine::Node*>(allyBadgeA1), static_cast<engine::Node*>(allyBadgeB1),
-                                static_cast<engine::Node*>(allyBadgeA2), static_cast<engine::Node*>(allyBadgeB2),
-                                static_cast<engine::Node*>(allyBadgeC), static_cast<engine::Node*>(stabSpot)})
+    for (engine::Node* badge :
+         {static_cast<engine::Node*>(allyBadgeA1), static_cast<engine::Node*>(allyBadgeB1),
+          static_cast<engine::Node*>(allyBadgeA2), static_cast<engine::Node*>(allyBadgeB2),
+          static_cast<engine::Node*>(allyBadgeC), static_cast<engine::Node*>(stabSpot)})
         badge->setVisible(false);
     CPlayerManager* player = CPlayerManager::GetSingleton();
     if (player->getAllyByType(kBoatRaft)) {
@@ -321,13 +324,14 @@ void Battle::onEnter() {
     CSoundManager* sound = CSoundManager::GetSingleton();
     sound->playEffectSoundById(kSoundScreenOpens, false);
     sound->stopMusic();
-    layout->runAction(engine::Sequence::create(engine::DelayTime::create(4.0f), engine::CallFunc::create([] {
-        CSoundManager::GetSingleton()->playMusicById(kMusicBattle, true);
-    })));
+    layout->runAction(engine::Sequence::create(
+        engine::DelayTime::create(4.0f),
+        engine::CallFunc::create([] { CSoundManager::GetSingleton()->playMusicById(kMusicBattle, true); })));
 
     CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
     auto listen = [events](unsigned int id, CCallBackItem* item) {
-        if (item && !events->RegistEventProc(id, item)) CObjectPool<CCallBackItem>::GetSingleton()->ReleaseObject(item);
+        if (item && !events->RegistEventProc(id, item))
+            CObjectPool<CCallBackItem>::GetSingleton()->ReleaseObject(item);
     };
     listen(GameEvent::HeroHealthPercent, CallBackItemMaker(this, &Battle::onRoleHurt));
     listen(GameEvent::BattleProgress, CallBackItemMaker(this, &Battle::onMonsterDead));
@@ -342,8 +346,8 @@ void Battle::onEnter() {
     listen(GameEvent::ScreenFlash, CallBackItemMaker(this, &Battle::whiteScreen));
     listen(GameEvent::GuideToolDrop, CallBackItemMaker(this, &Battle::showGuideDropTool));
     listen(GameEvent::SlotMachineDone, CallBackItemMaker(this, &Battle::onLotteryEnd));
-    CEventCenter::GetSingleton()->addEventListener(CEventCenter::kCloseWindow, this,
-                                                   CEventCenter::WindowCallback([this](int id) { onWinClose(id); }));
+    CEventCenter::GetSingleton()->addEventListener(
+        CEventCenter::kCloseWindow, this, CEventCenter::WindowCallback([this](int id) { onWinClose(id); }));
 
     CBattleLayer* battleLayer = CBattleLayer::GetSingleton();
     battleLayer->start(levelId);
@@ -378,8 +382,8 @@ void Battle::onLotteryEnd() {
 
 void Battle::showLevelMsg() {
     titleLayer->setVisible(false);
-    titleImage->runAction(
-        engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([this] { showDes(); })));
+    titleImage->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                                   engine::CallFunc::create([this] { showDes(); })));
 }
 
 void Battle::showDes() {
@@ -420,7 +424,8 @@ void Battle::showChat() {
     }
     // The dialogue calls startGame when it ends; one that cannot open is not waited for, and
     // stays due.
-    if (WindowManager::GetSingleton()->open(WindowId::DuiHua, levelId, kOpeningChat, this, &Battle::startGame)) {
+    if (WindowManager::GetSingleton()->open(WindowId::DuiHua, levelId, kOpeningChat, this,
+                                            &Battle::startGame)) {
         pve->setChatShowed(levelId, kOpeningChat);
         return;
     }
@@ -433,21 +438,22 @@ void Battle::startGame() {
     stage = STAGE_BRIDGE;
     if (cellInt(levelRow, "deck") >= 1) {
         CSoundManager::GetSingleton()->playEffectSoundById(kSoundBattleStart, false);
-        boatWreck->runAction(
-            engine::Sequence::create(engine::Hide::create(), engine::DelayTime::create(0.4f), engine::Show::create()));
+        boatWreck->runAction(engine::Sequence::create(engine::Hide::create(), engine::DelayTime::create(0.4f),
+                                                      engine::Show::create()));
         boatShadow->runAction(
             engine::Sequence::create(engine::DelayTime::create(0.6f), engine::FadeIn::create(0.5f)));
     }
     // The bridge comes down on every level; without a deck it is hidden but still takes its second.
-    bridge->runAction(engine::EaseBounceOut::create(engine::Sequence::create(
-        engine::RotateBy::create(1.0f, -90.0f), engine::CallFunc::create([this] { brigeRotateCallBack(); }))));
+    bridge->runAction(engine::EaseBounceOut::create(
+        engine::Sequence::create(engine::RotateBy::create(1.0f, -90.0f),
+                                 engine::CallFunc::create([this] { brigeRotateCallBack(); }))));
 }
 
 void Battle::brigeRotateCallBack() {
     if (stage != STAGE_BRIDGE) return;
     stage = STAGE_INTRO;
-    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { tick(dt); }, this, kTickSeconds,
-                                                              false, kTickKey);
+    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { tick(dt); }, this,
+                                                              kTickSeconds, false, kTickKey);
     if (cellInt(levelRow, "isUFO") >= 1) {
         _battle::BattleManager* battle = _battle::BattleManager::GetSingleton();
         battle->createUFO();
@@ -494,7 +500,8 @@ void Battle::tick(float dt) {
 // Events
 
 void Battle::onRoleHurt(int hp) {
-    if (auto* head = static_cast<engine::Node*>(heroHpBar->getUserData())) head->setVisible(hp < kHeadShownBelow);
+    if (auto* head = static_cast<engine::Node*>(heroHpBar->getUserData()))
+        head->setVisible(hp < kHeadShownBelow);
     heroHpBar->setPercent(hp, true);
     hurtWarning->setVisible(hp <= static_cast<int>(CCommonConfig::GetSingleton()->ini["hero_hp_num"]));
 }

@@ -156,13 +156,13 @@ public:
 private:
     // The stages of one battle on the HUD, so that no step of the start runs twice.
     enum Stage : int {
-        STAGE_POSTED = 0,   // post ran; not entered yet
-        STAGE_ENTERED,      // entered; a slot-machine battle waits here for its end
-        STAGE_SEQUENCE,     // buttons built; the description and the dialogue
-        STAGE_BRIDGE,       // the bridge second
-        STAGE_INTRO,        // the tick runs; the saucer's visit
-        STAGE_BOSS_SIGN,    // the boss sign plays
-        STAGE_RUNNING,      // the waves have started
+        STAGE_POSTED = 0,  // post ran; not entered yet
+        STAGE_ENTERED,     // entered; a slot-machine battle waits here for its end
+        STAGE_SEQUENCE,    // buttons built; the description and the dialogue
+        STAGE_BRIDGE,      // the bridge second
+        STAGE_INTRO,       // the tick runs; the saucer's visit
+        STAGE_BOSS_SIGN,   // the boss sign plays
+        STAGE_RUNNING,     // the waves have started
     };
 
     // Starts the waves (at once, or at the end of the boss sign).

@@ -55,8 +55,8 @@ int clipSizeOf(const WeaponData* gun) {
 
 void Battle::initGunBtn() {
     const bool lent = isRandomBattle(levelRow);
-    const auto& guns =
-        lent ? CPveManager::GetSingleton()->getLotteryWeapons() : CWeaponManager::GetSingleton()->getWeaponList();
+    const auto& guns = lent ? CPveManager::GetSingleton()->getLotteryWeapons()
+                            : CWeaponManager::GetSingleton()->getWeaponList();
     gunButtons.clear();
     const float spacing = toolButtonBox->getCustomSize().width + kButtonGap;
     const float y = kButtonsY * CGameManager::GetSingleton()->getGameHeightScale();
@@ -88,7 +88,8 @@ void Battle::updateGunBtn(engine::ui::ImageView* button, bool full) {
     if (!gun) return;
     auto* count = findChild<engine::ui::TextBMFont>(button, "bullet_num");
     if (full) {
-        if (auto* icon = findChild<engine::ui::ImageView>(button, "icon_gun")) icon->loadTexture(cellText(gunRow(gun), "icon"));
+        if (auto* icon = findChild<engine::ui::ImageView>(button, "icon_gun"))
+            icon->loadTexture(cellText(gunRow(gun), "icon"));
         if (count) count->setVisible(cellInt(gunRow(gun), "nolimit") <= 0);
     }
     if (count && count->isVisible()) count->setString(std::to_string(gun->amm + gun->clip));
@@ -150,9 +151,11 @@ void Battle::updateBullet() {
         }
     } else if (clipType == 1) {
         // A clip size of 0 from data shows an empty bar.
-        const float percent = clipSize > 0 ? static_cast<float>(loaded) / static_cast<float>(clipSize) * 100.0f : 0.0f;
+        const float percent =
+            clipSize > 0 ? static_cast<float>(loaded) / static_cast<float>(clipSize) * 100.0f : 0.0f;
         if (auto* bar = findChild<engine::ui::LoadingBar>(clipBack2, "bar")) bar->setPercent(percent);
-        if (auto* num = findChild<engine::ui::TextBMFont>(clipBack2, "num")) num->setString("x" + std::to_string(loaded));
+        if (auto* num = findChild<engine::ui::TextBMFont>(clipBack2, "num"))
+            num->setString("x" + std::to_string(loaded));
     }
 }
 
@@ -162,8 +165,10 @@ void Battle::checkAddBullet(WeaponData* gun) {
     if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
     OtherToolData* refill = CPveManager::GetSingleton()->getOtherDataByType(kOtherAmmo);
     if (!refill || refill->num < 1) return;
-    WindowManager::GetSingleton()->open(WindowId::FillBullet, kRefillOwnedItem, kRefillAmmo, 0, this,
-                                        &Battle::onAddOthers);
+    // An offer already up is not made again (a tap on a dry gun asks twice).
+    WindowManager* windows = WindowManager::GetSingleton();
+    if (windows->isOpen(WindowId::FillBullet)) return;
+    windows->open(WindowId::FillBullet, kRefillOwnedItem, kRefillAmmo, 0, this, &Battle::onAddOthers);
 }
 
 void Battle::setClip() {}

@@ -45,8 +45,8 @@ public:
     T* get(const engine::Node* parent, const char* name) {
         T* found = findChild<T>(parent, name);
         if (!found) {
-            engine::logf(engine::LogLevel::Error, "layout %s: no widget \"%s\" of the kind the screen needs", file,
-                         name);
+            engine::logf(engine::LogLevel::Error, "layout %s: no widget \"%s\" of the kind the screen needs",
+                         file, name);
             missing = true;
         }
         return found;

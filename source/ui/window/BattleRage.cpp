@@ -65,7 +65,8 @@ constexpr const char* kSaucerIcons[5] = {"icon/weapon/handgun_2.png", "icon/tool
 // The slide of one skill-panel piece: in after `in` seconds, out after a further `hold`.
 engine::Action* skillSlide(float x, float in, float hold) {
     return engine::Sequence::create(
-        engine::DelayTime::create(in), engine::EaseBackOut::create(engine::MoveBy::create(0.5f, engine::Vec2(-x, 0))),
+        engine::DelayTime::create(in),
+        engine::EaseBackOut::create(engine::MoveBy::create(0.5f, engine::Vec2(-x, 0))),
         engine::DelayTime::create(hold), engine::MoveBy::create(0.2f, engine::Vec2(x, 0)));
 }
 
@@ -128,8 +129,9 @@ void Battle::onRootMoveEnd() {
     uiLayer->setVisible(true);
     colorLayer->setVisible(false);
     colorLayer->runAction(engine::Sequence::create(
-        engine::DelayTime::create(1.0f),
-        engine::CallFunc::create([] { CSoundManager::GetSingleton()->playEffectSoundById(kSoundRageSecond, false); }),
+        engine::DelayTime::create(1.0f), engine::CallFunc::create([] {
+            CSoundManager::GetSingleton()->playEffectSoundById(kSoundRageSecond, false);
+        }),
         engine::DelayTime::create(0.5f), engine::CallFunc::create([] { battle()->setUIIsMove(false); })));
 }
 
@@ -151,8 +153,9 @@ void Battle::setAngerStarPlist(float dt) {
     star->setScale(scale);
     star->setPosition(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
     rageIcon->addChild(star);
-    star->runAction(engine::Sequence::create(engine::MoveBy::create(seconds, engine::Vec2(0, static_cast<float>(rise))),
-                                             engine::RemoveSelf::create()));
+    star->runAction(
+        engine::Sequence::create(engine::MoveBy::create(seconds, engine::Vec2(0, static_cast<float>(rise))),
+                                 engine::RemoveSelf::create()));
     star->runAction(engine::FadeTo::create(seconds, 100));
     rageStarTimer = kRageStarGap;
 }
@@ -171,7 +174,8 @@ void Battle::shake(float amplitude) {
 
 void Battle::whiteScreen() {
     const engine::Size& game = CGameManager::GetSingleton()->getGameSize();
-    engine::LayerColor* flash = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), game.width, game.height);
+    engine::LayerColor* flash =
+        engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), game.width, game.height);
     if (!flash) return;
     flash->setOpacity(0);
     flash->setAnchorPoint(engine::Vec2(0, 0));
@@ -209,12 +213,12 @@ void Battle::showBossDownSign() {
     auto* sign = findChild<engine::ui::Widget>(bossSign, "sign");
     sign->stopAllActions();
     sign->runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.3f, bossSignHome)));
-    sign->runAction(engine::Sequence::create(
-        {engine::Show::create(), engine::FadeIn::create(0.3f), engine::DelayTime::create(0.5f),
-         engine::FadeOut::create(0.5f), engine::CallFunc::create([this] {
-             startBattle();
-             bossSign->setPosition(engine::Vec2(-1000.0f, -1000.0f));
-         })}));
+    sign->runAction(engine::Sequence::create({engine::Show::create(), engine::FadeIn::create(0.3f),
+                                              engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f),
+                                              engine::CallFunc::create([this] {
+                                                  startBattle();
+                                                  bossSign->setPosition(engine::Vec2(-1000.0f, -1000.0f));
+                                              })}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,10 +245,13 @@ void Battle::ufoGetItemAction(int index, engine::Vec2 pos, int code) {
     if (auto* count = findChild<engine::ui::Widget>(icon, "bullet_num")) count->setVisible(false);
 
     RectData area;
-    CStrParse::readStringData(std::string(static_cast<const char*>(CCommonConfig::GetSingleton()->ini["UFO_getItem_pos"])),
-                              area, 1.0f);
-    const int sx = static_cast<int>(area.x + static_cast<float>(BaseFunction::Random(0, static_cast<int>(area.w))));
-    const int sy = static_cast<int>(area.y + static_cast<float>(BaseFunction::Random(0, static_cast<int>(area.h))));
+    CStrParse::readStringData(
+        std::string(static_cast<const char*>(CCommonConfig::GetSingleton()->ini["UFO_getItem_pos"])), area,
+        1.0f);
+    const int sx =
+        static_cast<int>(area.x + static_cast<float>(BaseFunction::Random(0, static_cast<int>(area.w))));
+    const int sy =
+        static_cast<int>(area.y + static_cast<float>(BaseFunction::Random(0, static_cast<int>(area.h))));
     const engine::Vec2 spot(static_cast<float>(sx), static_cast<float>(sy));
     const engine::Vec2 from = code == UFO_TAKE ? spot : pos;
     const engine::Vec2 to = code == UFO_TAKE ? pos : spot;
@@ -255,9 +262,11 @@ void Battle::ufoGetItemAction(int index, engine::Vec2 pos, int code) {
     icon->runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay), engine::Show::create(), engine::MoveTo::create(0.8f, to),
          engine::CallFuncN::create([this](engine::Node* node) { ufoGetItemActionEnd(node); })}));
-    icon->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeOut::create(0.8f)));
+    icon->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeOut::create(0.8f)));
     if (picture)
-        picture->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeOut::create(0.8f)));
+        picture->runAction(
+            engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeOut::create(0.8f)));
 }
 
 void Battle::ufoGetItemActionEnd(engine::Node* node) {

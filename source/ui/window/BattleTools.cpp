@@ -63,7 +63,8 @@ void Battle::initToolsBtn(bool create) {
         for (engine::ui::ImageView* button : toolButtons) {
             ToolData* tool = toolOf(button);
             if (!tool) continue;
-            if (auto* count = findChild<engine::ui::TextBMFont>(button, "num")) count->setString(std::to_string(tool->num));
+            if (auto* count = findChild<engine::ui::TextBMFont>(button, "num"))
+                count->setString(std::to_string(tool->num));
             showCount(button, tool);
         }
         return;
@@ -91,8 +92,10 @@ void Battle::initToolsBtn(bool create) {
         }
         sound->preloadEffectSoundById(cellInt(row, "throw_sound"));
         sound->preloadEffectSoundById(cellInt(row, "explode_sound"));
-        if (auto* count = findChild<engine::ui::TextBMFont>(button, "num")) count->setString(std::to_string(tool->num));
-        button->setPosition(engine::Vec2(static_cast<float>(static_cast<int>(static_cast<float>(i) * spacing + kButtonsX)), y));
+        if (auto* count = findChild<engine::ui::TextBMFont>(button, "num"))
+            count->setString(std::to_string(tool->num));
+        button->setPosition(engine::Vec2(
+            static_cast<float>(static_cast<int>(static_cast<float>(i) * spacing + kButtonsX)), y));
         button->setUserData(tool);
         uiLayer->addChild(button);
         toolButtons.pushBack(button);
@@ -111,15 +114,18 @@ void Battle::checkAddAnger() {
     if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
     OtherToolData* refill = CPveManager::GetSingleton()->getOtherDataByType(kRefillRage);
     if (!refill || refill->num < 1) return;
-    WindowManager::GetSingleton()->open(WindowId::FillBullet, kRefillOwnedItem, kRefillRage, 0, this,
-                                        &Battle::onAddOthers);
+    // An offer already up is not made again (a tap on a dry gun asks twice).
+    WindowManager* windows = WindowManager::GetSingleton();
+    if (windows->isOpen(WindowId::FillBullet)) return;
+    windows->open(WindowId::FillBullet, kRefillOwnedItem, kRefillRage, 0, this, &Battle::onAddOthers);
 }
 
 void Battle::onAddOthers(int choice, int kind) {
     CPveManager* pve = CPveManager::GetSingleton();
     if (choice >= 1) {
         if (kind == kRefillAmmo) {
-            WeaponData* gun = currentGunButton ? static_cast<WeaponData*>(currentGunButton->getUserData()) : nullptr;
+            WeaponData* gun =
+                currentGunButton ? static_cast<WeaponData*>(currentGunButton->getUserData()) : nullptr;
             if (gun && pve->useOtherItem(kRefillAmmo, 1)) {
                 CWeaponManager::GetSingleton()->fillWeaponBullet(gun);
                 updateClip();
