@@ -50,6 +50,44 @@ int skillKind(Monster* monster) {
     return skill != nullptr ? skill->Get("sptype").toInt() : 0;
 }
 
+// A walk over a copy of a list that a struck unit may leave during the walk. The copies
+// share one buffer that grows once and is reused, so a warm battle allocates nothing here;
+// each entry is held until the walk ends.
+class SafeWalk {
+public:
+    template <class T>
+    explicit SafeWalk(const engine::Vector<T*>& list) : base(buffer().size()) {
+        for (T* object : list) {
+            object->retain();
+            buffer().push_back(object);
+        }
+        count = buffer().size() - base;
+    }
+    ~SafeWalk() {
+        while (buffer().size() > base) {
+            engine::Ref* object = buffer().back();
+            buffer().pop_back();
+            object->release();
+        }
+    }
+    SafeWalk(const SafeWalk&) = delete;
+    SafeWalk& operator=(const SafeWalk&) = delete;
+
+    std::size_t size() const { return count; }
+    template <class T>
+    T* at(std::size_t i) const {
+        return static_cast<T*>(buffer()[base + i]);
+    }
+
+private:
+    static std::vector<engine::Ref*>& buffer() {
+        static std::vector<engine::Ref*> objects;
+        return objects;
+    }
+    std::size_t base;
+    std::size_t count = 0;
+};
+
 void pushDrop(const engine::Vec2& pos, int type, int id, int count) {
     CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
     if (events->PushEvent(GameEvent::ShowDrop, static_cast<int>(pos.x), static_cast<int>(pos.y), type, id, count)) {
@@ -73,8 +111,9 @@ void BattleManager::hitMonster(engine::Rect rect, int hitType, RecoderItem* bull
     }
 
     // A struck monster may die and leave the list while it is walked.
-    engine::Vector<Monster*> walk = monsters;
-    for (Monster* monster : walk) {
+    SafeWalk walk(monsters);
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        Monster* monster = walk.at<Monster>(i);
         if (monster->isDead() || !monster->canBeHit()) continue;
         if (piercing && hitList.contains(monster)) continue;
         int result = monster->hitByRect(rect, crit);
@@ -92,8 +131,9 @@ void BattleManager::hitMonster(engine::Rect rect, int hitType, RecoderItem* bull
 bool BattleManager::hitTool(engine::Rect rect, int damage, int hitType, int side) {
     if (tools.empty()) return false;
     bool barrelHit = false;
-    engine::Vector<Tool*> walk = tools;
-    for (Tool* tool : walk) {
+    SafeWalk walk(tools);
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        Tool* tool = walk.at<Tool>(i);
         if (tool->isDead()) continue;
         int type = toolType(tool);
         // A monster's blow meets the barrels, the player's side sets the mines off.
@@ -174,8 +214,9 @@ void BattleManager::toolHitMonsters(engine::Rect rect, RecoderItem* toolRow, int
     if (toolRow == nullptr) return;
     float attack = static_cast<float>(CStrParse::calcLevelData(toolRow->Get("atk").str(), level));
     int buff = toolRow->Get("buffid").toInt();
-    engine::Vector<Monster*> walk = monsters;
-    for (Monster* monster : walk) {
+    SafeWalk walk(monsters);
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        Monster* monster = walk.at<Monster>(i);
         if (monster->isDead()) continue;
         if (monster->hitByRect(rect, 0) < 1) continue;
         if (attack > 0.0f) monster->beenHit(static_cast<int>(attack), HIT_NORMAL);

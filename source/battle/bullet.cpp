@@ -234,6 +234,8 @@ void Bullet::onEnter() {
 void Bullet::onExit() {
     stopAllActions();
     removeAllChildren();
+    // The burst effect stays on the battle layer; it no longer calls back into this bullet.
+    if (explodeEffect != nullptr) explodeEffect->unbind();
     explodeEffect = nullptr;
     speed = 0.0f;
     flightDistance = 0.0f;

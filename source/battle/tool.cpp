@@ -9,7 +9,9 @@
 #include "battle/battleconfig.h"
 #include "battle/battlefunc.h"
 #include "battle/battlemgr.h"
+#include "battle/ally.h"
 #include "battle/effect.h"
+#include "battle/monster.h"
 #include "battle/moveable.h"
 #include "core/basefunction.h"
 #include "core/callbackitem.h"
@@ -65,8 +67,10 @@ Tool* Tool::create(RecoderItem* row) {
 Tool::Tool() = default;
 
 Tool::~Tool() {
-    // A tool that never left the scene the normal way still leaves no handler behind.
+    // A tool that never left the scene the normal way still leaves no handler behind, and
+    // no monster keeps aiming at it.
     CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    forgetHolders();
     config = nullptr;
     engine::log("---------------------~Tool");
 }
@@ -320,6 +324,7 @@ void Tool::onExplosionEnd(engine::Node* node) {
     retain();
     autorelease();
     mgr()->removeBattleTools(this);
+    forgetHolders();
     specialExit();
     if (explodeEffect) explodeEffect->unbind();
     explodeEffect = nullptr;
@@ -327,6 +332,18 @@ void Tool::onExplosionEnd(engine::Node* node) {
     picture = nullptr;
     removeAllChildren();
     removeFromParent();
+}
+
+void Tool::forgetHolders() {
+    // Monsters and allies keep the tool they go for (a barrel in the way, a thief's loot)
+    // without holding it: a tool that leaves the field for good is forgotten by all of them.
+    BattleManager* battle = mgr();
+    auto forget = [this](Monster* m) {
+        if (m && m->getTargetHinder() == this) m->setTargetHinder(nullptr);
+    };
+    for (Monster* m : battle->getMonsters()) forget(m);
+    for (Monster* m : battle->getMonsterPool()) forget(m);
+    for (Ally* a : battle->getAllies()) forget(a);
 }
 
 bool Tool::hitByRect(const engine::Rect& rect) {

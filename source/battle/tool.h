@@ -79,6 +79,8 @@ protected:
     engine::Rect getRangeRect(bool below) const;
     // The picture of a damaged tool by its health ("broke", "broke_pic").
     void updateBrokePicture();
+    // No monster or ally goes on aiming at a tool that leaves the field.
+    void forgetHolders();
 
     engine::Sprite* picture = nullptr;
     int level = 1;

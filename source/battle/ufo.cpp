@@ -181,9 +181,14 @@ void UFO::onAnimationEvent(engine::anim::Armature* arm, engine::anim::MovementEv
             playAni(ANI_RUN, 1);
             guide()->checkWinGuide(WindowId::Battle, kGuideCondStolen, 0);
         } else if (movementName == getAniName(ANI_DEAD)) {
-            // Shot down: it waits off the right edge for its next crossing.
-            RectData show = iniRect("show_UFO_pos");
-            setPos(engine::Vec2(show.x + kDownedOffsetX, show.y), true);
+            if (isDead()) {
+                // Shot down: it waits off the right edge for its next crossing.
+                RectData show = iniRect("show_UFO_pos");
+                setPos(engine::Vec2(show.x + kDownedOffsetX, show.y), true);
+            } else {
+                // Only shaken by the hit: it flies on as it was.
+                playAni(ANI_RUN, 1);
+            }
         }
     } else if (kind == engine::anim::MovementEventType::LOOP_COMPLETE && stopped) {
         guide()->checkWinGuide(WindowId::Battle, kGuideCondCrashed, 0);

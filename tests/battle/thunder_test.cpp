@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "battle/battlelayer.h"
+#include "battle/bullet.h"
+#include "battle/bulletfactory.h"
 #include "battle/effect.h"
+#include "battle/monster.h"
 #include "engine/ui/scroll_view.h"
 #include "tool_fixture.h"
 
@@ -227,6 +230,78 @@ TEST_F(ThunderTest, NothingBeforeLanding) {
     EXPECT_EQ(turret->getSkillConfig(), nullptr);
     EXPECT_EQ(bulletsOut(), 0);
     EXPECT_FALSE(turret->isDead());
+}
+
+}  // namespace battletest
+
+namespace battletest {
+
+// The cloud over a monster: each strike hurts what stands below it 0.1 s after it starts,
+// by the cloud's "atk"; the turret's bullets go at a monster on the field.
+class ThunderDamageTest : public ThunderTest {
+protected:
+    void SetUp() override {
+        ThunderTest::SetUp();
+        ASSERT_EQ(prepareLevel(1), 0);
+        enterBattle(1);
+        brute = mgr()->createMonster(1009, 1);  // 200 hit points
+        ASSERT_NE(brute, nullptr);
+        brute->setPos(engine::Vec2(640, 250), true);
+    }
+    void TearDown() override {
+        mgr()->finishGame();
+        ThunderTest::TearDown();
+    }
+    _battle::Monster* brute = nullptr;
+};
+
+TEST_F(ThunderDamageTest, EachStrikeHurtsBelowTheCloud) {
+    shortSkill(kCloudSkill);
+    setCell(toolRow(kCloudRow), "buffid", "0");  // no burning between the strikes
+    _battle::Thunder* cloud = throwThunder(kCloudRow);
+    ASSERT_TRUE(untilLanded(cloud));
+    double landed = runner->elapsed();
+    std::vector<double> hurts;
+    std::vector<int> amounts;
+    int hp = brute->getHp();
+    while (runner->elapsed() - landed < 5.5) {
+        step();
+        if (brute->getHp() != hp) {
+            hurts.push_back(runner->elapsed() - landed);
+            amounts.push_back(hp - brute->getHp());
+            hp = brute->getHp();
+        }
+    }
+    ASSERT_EQ(hurts.size(), 3u);
+    EXPECT_NEAR(hurts[0], 0.4, 2 * kFrame);
+    EXPECT_NEAR(hurts[1], 2.1, 3 * kFrame);
+    EXPECT_NEAR(hurts[2], 4.1, 4 * kFrame);
+    for (int a : amounts) EXPECT_EQ(a, 40);
+
+    // A monster beside the cloud, out of the area that hangs below it, is not struck.
+    brute->setPos(engine::Vec2(1100, 250), true);
+    hp = brute->getHp();
+    _battle::Thunder* other = throwThunder(kCloudRow);
+    ASSERT_TRUE(untilLanded(other));
+    step(60);
+    EXPECT_EQ(brute->getHp(), hp);
+}
+
+TEST_F(ThunderDamageTest, TurretShootsAtAMonster) {
+    shortSkill(kTurretSkill);
+    _battle::Thunder* turret = throwThunder(kTurretRow);
+    ASSERT_TRUE(untilLanded(turret));
+    // The battle's tick flies the bullets.
+    scene->schedule([](float dt) { _battle::BulletFactory::GetSingleton()->tick(dt); }, "bullets");
+    int hp = brute->getHp();
+    ASSERT_TRUE(stepUntil([&] { return bulletsOut() > 0; }, 200));
+    auto* shot = dynamic_cast<_battle::Bullet*>(
+        layer()->getNodeLayer(34, CBattleLayer::KIND_BULLET, nullptr)->getChildren().at(0));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->getOwner(), 2);
+    EXPECT_EQ(shot->getStartPos(), turret->getPosition());
+    EXPECT_TRUE(stepUntil([&] { return brute->getHp() < hp; }, 200));
+    scene->unschedule("bullets");
 }
 
 }  // namespace battletest

@@ -2,7 +2,10 @@
 // pausing and thieves.
 #include <cmath>
 
+#include "battle/buff.h"
 #include "battle/effect.h"
+#include "battle/monster.h"
+#include "battle/role.h"
 #include "tool_fixture.h"
 
 namespace battletest {
@@ -315,6 +318,119 @@ TEST_F(ToolTest, NoRowNoTool) {
     EXPECT_EQ(_battle::Thunder::create(nullptr), nullptr);
     engine::Vec2 a = kFrom, b = kTo;
     EXPECT_EQ(layer()->addTool(a, b, nullptr, TOOL_OWNER_PLAYER, 1), nullptr);
+}
+
+}  // namespace battletest
+
+namespace battletest {
+
+// Tools on a level with a hero and a monster standing in the blasts.
+class ToolDamageTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        ASSERT_EQ(prepareLevel(1), 0);
+        enterBattle(1);
+        ASSERT_NE(mgr()->getRole(), nullptr);
+        brute = mgr()->createMonster(1009, 1);  // 200 hit points
+        ASSERT_NE(brute, nullptr);
+        brute->setPos(engine::Vec2(700, 250), true);
+    }
+    void TearDown() override {
+        mgr()->finishGame();
+        ToolTest::TearDown();
+    }
+    static int heroHp() { return mgr()->getRole()->getHp(); }
+
+    _battle::Monster* brute = nullptr;
+};
+
+// Blast tools hurt the monsters in their "range" by "atk" at their level, whoever threw them,
+// and add the row's buff; a barrel and a mine landing hurt no one; the player's mine blasts
+// when it is hit.
+TEST_F(ToolDamageTest, BlastsHurtTheMonstersInRange) {
+    const engine::Vec2 at(700, 300);
+    struct Throw {
+        const char* what;
+        int row;
+        int owner;
+        int hurt;
+    };
+    const Throw throws[] = {
+        {"player's bomb", 1, _battle::TOOL_OWNER_PLAYER, 80},
+        {"monster's bomb", 1, _battle::TOOL_OWNER_MONSTER, 80},
+        {"player's barrel", 3, _battle::TOOL_OWNER_PLAYER, 0},
+        {"player's mine", 4, _battle::TOOL_OWNER_PLAYER, 0},
+    };
+    _battle::Tool* mine = nullptr;
+    for (const Throw& t : throws) {
+        SCOPED_TRACE(t.what);
+        brute->setHp(200);
+        _battle::Tool* tool = throwTool(t.row, engine::Vec2(200, 300), at, t.owner);
+        ASSERT_TRUE(untilLanded(tool));
+        EXPECT_EQ(200 - brute->getHp(), t.hurt);
+        if (t.row == 4) mine = tool;
+    }
+    ASSERT_NE(mine, nullptr);
+    brute->setHp(200);
+    EXPECT_TRUE(inToolList(mine));
+    EXPECT_TRUE(mine->hitByRect(engine::Rect(690, 290, 20, 20)));
+    mgr()->hitTool(engine::Rect(690, 290, 20, 20), 1, 1, _battle::TOOL_OWNER_PLAYER);
+    EXPECT_TRUE(mine->isDead());
+    EXPECT_EQ(200 - brute->getHp(), 120);
+
+    brute->setHp(200);
+    _battle::Tool* ice = throwTool(2, engine::Vec2(200, 300), at, _battle::TOOL_OWNER_PLAYER);
+    ASSERT_TRUE(untilLanded(ice));
+    EXPECT_EQ(200 - brute->getHp(), 30);
+    ASSERT_NE(brute->getBuff(), nullptr);
+    EXPECT_TRUE(brute->getBuff()->haveBuff(2));
+
+    // Out of range: nothing.
+    brute->setHp(200);
+    _battle::Tool* far = throwTool(1, engine::Vec2(200, 300), engine::Vec2(1100, 650), _battle::TOOL_OWNER_PLAYER);
+    ASSERT_TRUE(untilLanded(far));
+    EXPECT_EQ(brute->getHp(), 200);
+}
+
+// A monster that goes for a barrel forgets it once the barrel has left the field, so it never
+// strikes at a tool that is gone.
+TEST_F(ToolDamageTest, MonstersForgetAToolThatLeaves) {
+    _battle::Tool* barrel = throwTool(3, engine::Vec2(200, 300), engine::Vec2(500, 250), _battle::TOOL_OWNER_PLAYER);
+    ASSERT_TRUE(untilLanded(barrel));
+    brute->setTargetHinder(barrel);
+    EXPECT_TRUE(barrel->beenHit(100000));
+    EXPECT_EQ(brute->getTargetHinder(), barrel);  // still exploding
+    ASSERT_TRUE(stepUntil([&] { return !onLayer(barrel); }, 240));
+    EXPECT_EQ(brute->getTargetHinder(), nullptr);
+}
+
+// A monster's mine that lands hurts the hero by its "atk" only when its area meets the boat,
+// barrels or not; one hit in flight goes off where it is, on the same rule.
+TEST_F(ToolDamageTest, MonsterMinesHurtTheHeroOnlyAtTheBoat) {
+    const RectData& boat = mgr()->getBoatHitArea();
+    engine::Vec2 onBoat(boat.x + boat.w / 2, boat.y + boat.h / 2);
+    int hp = heroHp();
+    _battle::Tool* barrel = throwTool(3, engine::Vec2(200, 300), onBoat, _battle::TOOL_OWNER_PLAYER);
+    ASSERT_TRUE(untilLanded(barrel));
+    _battle::Tool* mine = throwTool(7, engine::Vec2(900, 300), onBoat, _battle::TOOL_OWNER_MONSTER);
+    ASSERT_TRUE(untilLanded(mine));
+    EXPECT_EQ(hp - heroHp(), 30);
+    EXPECT_EQ(barrel->getHp(), 300);  // a landing mine is not stopped by barrels
+
+    hp = heroHp();
+    _battle::Tool* wide = throwTool(7, engine::Vec2(1200, 300), engine::Vec2(900, 300), _battle::TOOL_OWNER_MONSTER);
+    ASSERT_TRUE(untilLanded(wide));
+    EXPECT_EQ(heroHp(), hp);
+
+    _battle::Tool* inFlight = throwTool(7, engine::Vec2(1200, 600), onBoat, _battle::TOOL_OWNER_MONSTER);
+    step(10);
+    engine::Vec2 p = inFlight->getPosition();
+    mgr()->hitTool(engine::Rect(p.x - 5, p.y - 5, 10, 10), 5, 1, _battle::TOOL_OWNER_PLAYER);
+    EXPECT_TRUE(inFlight->isDead());
+    EXPECT_EQ(heroHp(), hp);
+    step(120);
+    EXPECT_FALSE(inFlight->isArrived());
 }
 
 }  // namespace battletest
