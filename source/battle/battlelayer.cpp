@@ -1,6 +1,8 @@
 // The battle layer: node layers and depths, snow, hit numbers and touches.
 #include "battle/battlelayer.h"
 
+#include <ctime>
+
 #include <string>
 
 #include "battle/battleconfig.h"
@@ -12,6 +14,7 @@
 #include "battle/thunder.h"
 #include "battle/tool.h"
 #include "core/basefunction.h"
+#include "core/gamerandom.h"
 #include "core/strparse.h"
 #include "engine/action/actions_ease.h"
 #include "engine/action/actions_instant.h"
@@ -33,7 +36,9 @@ _battle::BattleManager* battle() { return CSingleton<_battle::BattleManager>::Ge
 
 }  // namespace
 
-CBattleLayer::CBattleLayer() = default;
+CBattleLayer::CBattleLayer() {
+    GameRandom::seed(static_cast<unsigned int>(std::time(nullptr)));
+}
 
 CBattleLayer::~CBattleLayer() {
     for (engine::Node* n : nodeLayers) n->release();
@@ -163,8 +168,10 @@ _battle::Tool* CBattleLayer::addTool(engine::Vec2& from, engine::Vec2& to, Recod
 }
 
 void CBattleLayer::showHit(engine::Vec2& pos, int value, int hitType) {
-    engine::Label* label =
-        engine::Label::createWithBMFont(kHitFont, "-" + std::to_string(value), engine::TextHAlignment::LEFT, 0);
+    // Built in place: GCC 12 at -O3 warns falsely about the overlap of a literal + to_string.
+    std::string text = std::to_string(value);
+    text.insert(text.begin(), '-');
+    engine::Label* label = engine::Label::createWithBMFont(kHitFont, text, engine::TextHAlignment::LEFT, 0);
     if (label == nullptr) return;
     bool head = hitType == _battle::HIT_HEAD;
     float lift = 60.0f * CGameManager::GetSingleton()->getGameHeightScale();

@@ -342,6 +342,25 @@ bool BattleManager::loadRoleAvatars() {
     return false;
 }
 
+void BattleManager::startGame(engine::Node* layer) {
+    battleStart = true;
+    battlePause = false;
+    monsterPause = false;
+    boxShow = false;
+    battleNode = layer;
+    waveMonsterIndex = 0;
+    createMonsters();
+    // The tutorial battle brings its whole first wave at once; the call that finds the wave
+    // exhausted sets up the wait for the next one. The bound keeps a broken wave list from
+    // spinning for ever.
+    for (int guard = 0; guideBattle && waveIndex == 0 && guard <= firstWaveSize + 1; ++guard) createMonsters();
+}
+
+void BattleManager::finishGame() {
+    battleStart = false;
+    cleanup();
+}
+
 Role* BattleManager::createRole() {
     if (role) {
         // A hero left from a battle that was never finished goes first.

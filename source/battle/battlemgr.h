@@ -39,8 +39,8 @@ enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
 // drops, and ends the battle. It owns the battle's units (hero, monsters and their pool,
 // allies, saucer) and the health-bar pool.
 //
-// The implementation is split by concern: battlemgr.cpp (state, set-up, loading, start,
-// clean-up, the battle port), battlemgr_tick.cpp (tick, waves, spawning, rage, the stab
+// The implementation is split by concern: battlemgr.cpp (state, set-up, loading, startGame,
+// finishGame and clean-up, the health-bar pool, the battle port), battlemgr_tick.cpp (tick, waves, spawning, rage, the stab
 // line), battlemgr_hits.cpp (hits and targets), battlemgr_end.cpp (deaths, drops, rewards,
 // end of battle).
 class BattleManager : public CSingleton<BattleManager>, public engine::Ref {
@@ -77,8 +77,12 @@ public:
     void setInBattle(bool on) { inBattle = on; }
     bool isInBattle() const { return inBattle; }
 
-    // ---- tick, waves and spawning (battlemgr_tick.cpp) ----
+    // The battle begins on the node: the first monsters come (battlemgr.cpp).
     void startGame(engine::Node* layer);
+    // Leaving the battle: not started any more, every unit and bar let go (battlemgr.cpp).
+    void finishGame();
+
+    // ---- tick, waves and spawning (battlemgr_tick.cpp) ----
     void tick(float dt);
     // The end check of a won battle.
     void stopGameTick();
@@ -140,7 +144,6 @@ public:
     void gameOverEnd();
     void showBattleResult();
     void showBattleResultEnd();
-    void finishGame();
     void createAllys();
 
     // ---- one-line accessors ----

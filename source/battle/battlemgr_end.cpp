@@ -284,11 +284,6 @@ void BattleManager::showBattleResultEnd() {
     gameConfig = nullptr;
 }
 
-void BattleManager::finishGame() {
-    battleStart = false;
-    cleanup();
-}
-
 void BattleManager::createAllys() {
     CCommonConfig* cfg = BattleConfig::config();
     float heightScale = CGameManager::GetSingleton()->getGameHeightScale();

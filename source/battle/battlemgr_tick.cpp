@@ -143,22 +143,7 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Start and tick
-
-void BattleManager::startGame(engine::Node* layer) {
-    battleStart = true;
-    battlePause = false;
-    monsterPause = false;
-    boxShow = false;
-    battleNode = layer;
-    waveMonsterIndex = 0;
-    createMonsters();
-    if (guideBattle) {
-        // The whole first wave stands at once; the step that finds it exhausted sets up the
-        // wait for the next wave. Each step moves on by one monster, so this ends.
-        while (waveIndex == 0 && waveMonsterIndex >= 0 && !waves.empty()) createMonsters();
-    }
-}
+// The tick
 
 void BattleManager::tick(float dt) {
     if (battlePause) return;

@@ -199,3 +199,29 @@ TEST_F(PrepareTest, RoleAvatarsForTheMenusEndWithEvent22) {
 }
 
 }  // namespace battletest
+
+namespace battletest {
+
+TEST_F(PrepareTest, StartGameBeginsTheBattleAndClearsItsHolds) {
+    ASSERT_EQ(prepareLevel(9001), 0);
+    BattleState::setPaused(true);
+    BattleState::setBoxShow(true);
+    mgr()->startGame(layer());
+    EXPECT_TRUE(mgr()->isBattleStart());
+    EXPECT_FALSE(mgr()->isBattlePause());
+    EXPECT_FALSE(mgr()->isBoxShow());
+    EXPECT_FALSE(mgr()->isMonsterPause());
+    mgr()->finishGame();
+    EXPECT_FALSE(mgr()->isBattleStart());
+    EXPECT_EQ(mgr()->getGameId(), 0);
+}
+
+TEST_F(PrepareTest, TheTutorialStartEndsEvenWhenItsWaveNeverRunsOut) {
+    player()->setGuide(config()->ini["guide_battle_id"], true);
+    ASSERT_EQ(prepareLevel(1), 0);
+    ASSERT_TRUE(mgr()->isGuideBattle());
+    mgr()->startGame(layer());  // returns: the first wave is brought out, however spawning goes
+    EXPECT_TRUE(mgr()->isBattleStart());
+}
+
+}  // namespace battletest
