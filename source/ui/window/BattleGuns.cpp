@@ -154,8 +154,11 @@ void Battle::updateBullet() {
         const float percent =
             clipSize > 0 ? static_cast<float>(loaded) / static_cast<float>(clipSize) * 100.0f : 0.0f;
         if (auto* bar = findChild<engine::ui::LoadingBar>(clipBack2, "bar")) bar->setPercent(percent);
-        if (auto* num = findChild<engine::ui::TextBMFont>(clipBack2, "num"))
-            num->setString("x" + std::to_string(loaded));
+        if (auto* num = findChild<engine::ui::TextBMFont>(clipBack2, "num")) {
+            std::string count = std::to_string(loaded);  // built in place: GCC 12 warns on "x" + text
+            count.insert(count.begin(), 'x');
+            num->setString(count);
+        }
     }
 }
 
