@@ -82,7 +82,8 @@ TEST_F(LevelOnScreen, ARunningBattleShowsTheHudTheHeroMonstersAndBullets) {
     std::size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
     int status = pclose(p);
-    if (output.find("no window backend in this build") != std::string::npos) GTEST_SKIP() << "built without SDL";
+    if (output.find("no window backend in this build") != std::string::npos)
+        GTEST_SKIP() << "built without SDL";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find("window: 1280x720"), std::string::npos) << "it ran in the window:\n" << output;
 

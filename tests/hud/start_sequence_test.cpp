@@ -170,6 +170,16 @@ TEST_F(HudTest, TheBossSignStartsTheBattleAfterTwoAndAHalfSeconds) {
     EXPECT_EQ(sign->getPosition(), Vec2(-1000, -1000));
 }
 
+TEST_F(HudTest, TheBattleScreenOpensOnlyForALevelWithARow) {
+    EXPECT_FALSE(windows()->open(WindowId::Battle)) << "no level, no battle";
+    EXPECT_FALSE(windows()->open(WindowId::Battle, 9999)) << "no row in game.txt";
+    EXPECT_FALSE(windows()->isOpen(WindowId::Battle));
+    EXPECT_EQ(layer()->getParent(), nullptr);
+    EXPECT_EQ(logCount("level 9999 has no row"), 1);
+    EXPECT_TRUE(windows()->open<WindowId::Battle>(kPlainLevel))
+        << "the loading screen's open, checked when it compiles";
+}
+
 TEST_F(HudTest, LeavingLeavesNoListNoTickNoHandler) {
     const std::size_t listenersBefore = CEventCenter::GetSingleton()->targetCount();
     ASSERT_TRUE(openLevel(kPlainLevel));

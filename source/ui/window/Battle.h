@@ -66,6 +66,8 @@ public:
     bool init(UILayoutEx* layout);
     // Prepares the HUD for a battle of the level; false when "game.txt" has no row for it.
     bool post(int level) override;
+    // Without a level there is no battle to show: the argument-less open is refused.
+    bool post() override { return false; }
     int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
