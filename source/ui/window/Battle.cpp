@@ -103,9 +103,12 @@ Battle::Battle() = default;
 Battle::~Battle() {
     for (CLoadingBar* bar : {heroHpBar, enemyHpBar, rageBar})
         if (bar) bar->removeFromParent();
+    // The battle layer is told to clean up only when it is this screen's.
     CBattleLayer* battleLayer = CBattleLayer::GetSingleton();
-    if (layout && battleLayer->getParent() == layout) battleLayer->removeFromParentAndCleanup(false);
-    battleLayer->cleanup();
+    if (layout && battleLayer->getParent() == layout) {
+        battleLayer->removeFromParentAndCleanup(false);
+        battleLayer->cleanup();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
