@@ -97,6 +97,28 @@ TEST_F(HudTest, TheRageIntroHoldsTheMonstersAndTheVolleys) {
     EXPECT_NEAR(hud()->getLayout()->getScale(), 1.0f, 0.001f);
 }
 
+TEST_F(HudTest, ABattleLeftInTheMiddleOfTheIntroLeavesTheNextOneWhole) {
+    ASSERT_TRUE(runningBattle(kPlainLevel));
+    auto* panel = widget("skill_bg");
+    const float panelX = panel->getPositionX();
+    player()->setProp(ItemType::Rage, hud()->getRageMax());
+    hud()->updateAnger(false);
+    runner->tap(worldOf(rageButton()));
+    ASSERT_TRUE(mgr()->isRoleAngry());
+    deliver(GameEvent::ScreenShake, 6.0f);
+    advance(1.5);
+    ASSERT_GT(hud()->getLayout()->getScale(), 1.2f);
+    windows()->close(WindowId::Battle);
+
+    ASSERT_TRUE(openLevel(kPlainLevel));
+    EXPECT_FLOAT_EQ(hud()->getLayout()->getScale(), 1.0f);
+    EXPECT_EQ(hud()->getLayout()->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(widget("ui_layer")->isVisible());
+    EXPECT_FALSE(widget("layer_color")->isVisible());
+    EXPECT_FLOAT_EQ(panel->getPositionX(), panelX);
+    EXPECT_FALSE(mgr()->isUIMove()) << "the next battle's volleys are not held";
+}
+
 TEST_F(HudTest, ARageButtonTapBeforeTheWavesIsIgnored) {
     player()->setProp(ItemType::Rage, 100);
     ASSERT_TRUE(openLevel(kPlainLevel));
