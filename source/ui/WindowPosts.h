@@ -24,5 +24,9 @@ template <>
 struct WindowPost<WindowId::AlertResult> {
     using type = window::Private::BaseWindow_3<int, const char*, int>;
 };
+template <>
+struct WindowPost<WindowId::Battle> {
+    using type = window::Private::BaseWindow_1<int>;
+};
 
 }  // namespace _ui
