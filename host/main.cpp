@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "datacheck.h"
+#include "datacheck/datacheck.h"
 #include "engine/analytics/stats_client.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
