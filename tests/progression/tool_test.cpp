@@ -61,23 +61,23 @@ TEST_F(ToolFile, AnEmptyListIsNullAndLoadsWithoutDefaults) {
 
 TEST_F(ToolFile, ADamagedFileWithoutBackupGivesTheDefaultsAndIsKept) {
     writeFile(toolFile(), {});
-    ProgTempDir::write(toolFile(), "not a property list");
+    TempDir::write(toolFile(), "not a property list");
     startAll();
     EXPECT_EQ(tools()->getToolList().size(), 2u);
-    EXPECT_EQ(ProgTempDir::read(toolFile() + ".corrupt-1766738400"), "not a property list");
+    EXPECT_EQ(TempDir::read(toolFile() + ".corrupt-1766738400"), "not a property list");
 }
 
 TEST_F(ToolFile, ADamagedFileFallsBackToItsBackupAndIsPutBack) {
     startAll();
     tools()->useTool(2, true);   // the backup holds this change...
     tools()->useTool(1, false);  // ...the file the next one
-    ProgTempDir::write(toolFile(), "not a property list");
+    TempDir::write(toolFile(), "not a property list");
     CToolManager again;
     again.Init();
     ASSERT_EQ(again.getToolList().size(), 2u);
     EXPECT_TRUE(again.getToolData(1)->isUse);
     EXPECT_TRUE(again.getToolData(2)->isUse);
-    EXPECT_EQ(ProgTempDir::read(toolFile() + ".corrupt-1766738400"), "not a property list");
+    EXPECT_EQ(TempDir::read(toolFile() + ".corrupt-1766738400"), "not a property list");
     // A restart with no save in between finds the same tools, not the defaults.
     CToolManager restarted;
     restarted.Init();
