@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "battle/battlemgr.h"
-#include "datacheck.h"
+#include "datacheck/datacheck.h"
 #include "engine/analytics/stats_client.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
