@@ -2,12 +2,20 @@
 #include "ui/WindowManager.h"
 #include "ui/window/Alert.h"
 #include "ui/window/AlertResult.h"
+#include "ui/window/CodeExchange.h"
+#include "ui/window/LoginReward.h"
+#include "ui/window/RewardBox.h"
+#include "ui/window/SlotMachines.h"
 
 namespace _ui {
 
 void WindowManager::fillCreators() {
     registerWindow<window::Alert>();
     registerWindow<window::AlertResult>();
+    registerWindow<window::LoginReward>();
+    registerWindow<window::RewardBox>();
+    registerWindow<window::SlotMachines>();
+    registerWindow<window::CodeExchange>();
 }
 
 }  // namespace _ui
