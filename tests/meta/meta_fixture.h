@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/eventcenter.h"
 #include "core/eventids.h"
 #include "core/eventsdispatcher.h"
+#include "core/tablefile.h"
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
 #include "engine/platform/audio.h"
@@ -102,6 +104,13 @@ protected:
     static CWeaponManager* guns() { return CWeaponManager::GetSingleton(); }
     static CToolManager* tools() { return CToolManager::GetSingleton(); }
 
+    // Replaces a loaded table by the text (a title line, the header, the rows). Only for
+    // tables no record keeps rows of (the sign-in and gift-code tables).
+    static void replaceTable(CTableFile& table, const std::string& text) {
+        table.~CTableFile();
+        new (&table) CTableFile();
+        table.Open(text, true);
+    }
     // Changes (or adds) a setting of the loaded INI file.
     static void setIni(const char* key, const std::string& value) {
         config()->ini[key];  // makes the section current
