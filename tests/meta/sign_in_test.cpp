@@ -305,6 +305,8 @@ TEST_F(SignInTest, ADayWhoseRowGivesNothingStillCountsAndGrantsNothing) {
         EXPECT_EQ(player()->getTotalDaysNum(), days + 1) << toolDay;
         EXPECT_EQ(player()->getProp(ItemType::Coin), coins) << toolDay;
         EXPECT_TRUE(tools()->getToolList().empty() || !toolDay);
+        // A row without rewards is told in the log; a tool day without tools is no fault.
+        EXPECT_EQ(logCount("datas/login_reward.txt has no reward in row 1"), 1) << toolDay;
         // The reveal still shows the day's box, empty.
         ASSERT_EQ(revealed().size(), 1u) << toolDay;
         EXPECT_EQ(revealed()[0].type, 0) << toolDay;

@@ -316,6 +316,7 @@ TEST_F(SlotTest, WithNoGunAtAllEveryReelIsEmptyAndTheMachineStillEnds) {
     }
     Run run = runToEnd();
     EXPECT_EQ(run.targets, (std::vector<int>{240, 606, 606}));
+    EXPECT_EQ(logCount("slot machine: no gun was lent for this battle"), 1);
     EXPECT_EQ(slot->getFlyDoneCount(), 3);
     EXPECT_EQ(taps.slotDone, 1);
     EXPECT_EQ(windowEventCount("CLOSE 21"), 1);

@@ -3,6 +3,7 @@
 #include "core/basefunction.h"
 #include "core/commonconfig.h"
 #include "core/tablefile.h"
+#include "engine/base/log.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/director/director.h"
@@ -220,11 +221,14 @@ TypeIdNum LoginReward::getRewardIdNum() {
     int k = player()->getTotalDaysIndex() % kDaysToBigBox;
     if (k < 0) k = 0;
     RecoderItem* row = config()->loginRewardTable.GetRecoder(k + 1);
-    if (!row) return result;
     std::vector<RectData> entries;
-    CStrParse::readStringData(row->Get("reward").str(), entries, 1.0f);
+    if (row) CStrParse::readStringData(row->Get("reward").str(), entries, 1.0f);
     // A day without entries gives nothing.
-    if (entries.empty()) return result;
+    if (entries.empty()) {
+        engine::logf(engine::LogLevel::Warning, "sign-in: datas/login_reward.txt has no reward in row %d; the day gives nothing",
+                     k + 1);
+        return result;
+    }
 
     int total = 0;
     for (const RectData& e : entries) total = static_cast<int>(e.y + total);

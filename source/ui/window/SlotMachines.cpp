@@ -13,6 +13,7 @@
 #include "core/strparse.h"
 #include "core/tablefile.h"
 #include "engine/action/actions_instant.h"
+#include "engine/base/log.h"
 #include "engine/action/actions_interval.h"
 #include "engine/director/director.h"
 #include "engine/scheduler/scheduler.h"
@@ -85,6 +86,8 @@ bool SlotMachines::post() {
     btnRocker->setPosition(leverHome);
     spinning = false;
     frameCount = 0;
+    if (pve()->getLotteryWeapons().empty())
+        engine::logText(engine::LogLevel::Warning, "slot machine: no gun was lent for this battle; the first reel stays empty");
     flyDoneCount = 0;
     clearCopies();
     CommonFunc::clearScrollList(reelView);
