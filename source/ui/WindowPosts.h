@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/strparse.h"
 #include "ui/BaseWindow.h"
 #include "windowids.h"
 
@@ -27,6 +30,11 @@ struct WindowPost<WindowId::AlertResult> {
 template <>
 struct WindowPost<WindowId::Battle> {
     using type = window::Private::BaseWindow_1<int>;
+};
+
+template <>
+struct WindowPost<WindowId::RewardBox> {
+    using type = window::Private::BaseWindow_2<std::vector<TypeIdNum>, bool>;
 };
 
 }  // namespace _ui
