@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -138,12 +139,19 @@ protected:
         engine::audio::setBackend(nullptr);
         engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
         engine::files::setWritableFolder(dir.path());
+        // Data files a test puts in the writable folder replace the shipped ones.
+        if (!replacedData.empty()) std::filesystem::create_directories(dir / "datas");
+        for (const auto& [name, text] : replacedData) TempDir::write(dir / ("datas/" + name), text);
         CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
         CResourceManager::GetSingleton()->Init();
         // The stand-in screens' layouts come after the writable folder, before the shipped data.
         engine::files::setSearchPaths({dir.path(), std::string(ZAVEL_SOURCE_DIR) + "/tests/overlays/fixtures",
                                        std::string(ZAVEL_SOURCE_DIR) + "/assert"});
-        ASSERT_TRUE(CCommonConfig::GetSingleton()->LoadConfig());
+        // A replaced table may be one the loader reports (a table without rows).
+        const bool loaded = CCommonConfig::GetSingleton()->LoadConfig();
+        if (replacedData.empty()) {
+            ASSERT_TRUE(loaded);
+        }
         _battle::BattleManager::installPort();
 
         runner = std::make_unique<engine::headless::Runner>();
@@ -225,6 +233,9 @@ protected:
         return false;
     }
 
+    // Data files ("perbattlebuff.txt") that replace the shipped ones for a whole test; set them in
+    // the fixture's constructor.
+    std::map<std::string, std::string> replacedData;
     TempDir dir{"zavel_overlay"};
     std::vector<std::string> logs;
     std::unique_ptr<engine::headless::Runner> runner;

@@ -67,7 +67,7 @@ bool PreBattleBuff::post(int levelId) {
     listPanel->setPosition(panelHome);
     closeBox->setPosition(closeBoxHome);
     closeBtnImage->setScale(1.0f);
-    closeBtnImage->setTouchEnabled(true);
+    starting = false;
     setPropNum();
     return true;
 }
@@ -164,7 +164,8 @@ void PreBattleBuff::closeBtnScaleAction() {
 void PreBattleBuff::onTouchClose(engine::Ref* sender, TouchEventType type) {
     if (!CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
     // One start per opening, however often the button is tapped while the panel slides away.
-    closeBtnImage->setTouchEnabled(false);
+    if (starting) return;
+    starting = true;
     layout->runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.08f), engine::CallFunc::create([this]() { closeBtnMove(); })}));
 }

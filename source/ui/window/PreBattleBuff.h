@@ -73,6 +73,8 @@ private:
     int level = 0;
     engine::Vec2 panelHome;
     engine::Vec2 closeBoxHome;
+    // The close button was tapped: the panel is on its way out and the level will start.
+    bool starting = false;
 };
 
 }  // namespace _ui::window
