@@ -2,6 +2,8 @@
 // tool, a gun, an enemy and an ally, the panel's two sizes, the types and ids it refuses, and a
 // tap anywhere closing it.
 
+#include <algorithm>
+
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "itemtypes.h"
@@ -21,6 +23,12 @@ protected:
     std::string text(const char* name) {
         auto* label = widgetOf<engine::ui::TextBMFont>(WindowId::Des, name);
         return label ? label->getString() : "<none>";
+    }
+    // The label's text with its line breaks back as spaces.
+    std::string flat(const char* name) {
+        std::string t = text(name);
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        return t;
     }
     engine::ui::Widget* panelBack() { return widgetOf(WindowId::Des, "img_bg"); }
     engine::ui::Widget* line() { return widgetOf(WindowId::Des, "line"); }
@@ -59,8 +67,8 @@ TEST_F(DescriptionTest, ShowsEachKindOfItemFromItsTableAndTheDescriptionTexts) {
         EXPECT_EQ(text("title"), c.name);
         EXPECT_EQ(icon(), c.picture);
         EXPECT_FALSE(msg(c.desKey).empty());
-        EXPECT_EQ(text("txt_des"), msg(c.desKey));
-        EXPECT_EQ(text("atk_des"), c.attack);
+        EXPECT_EQ(flat("txt_des"), msg(c.desKey));
+        EXPECT_EQ(flat("atk_des"), c.attack);
         if (c.height == Des::kPanelHeight) {
             EXPECT_FALSE(c.attack.empty());
         }
@@ -76,7 +84,7 @@ TEST_F(DescriptionTest, EveryOpeningStartsFromTheFullPanel) {
     ASSERT_TRUE(openDes(ItemType::NewMonster, 2001));  // then an ally
     EXPECT_EQ(panelBack()->getContentSize(), engine::Size(442, 485));
     EXPECT_TRUE(line()->isVisible());
-    EXPECT_EQ(text("atk_des"), player()->getAllyAtkDes(2001));
+    EXPECT_EQ(flat("atk_des"), player()->getAllyAtkDes(2001));
     ASSERT_TRUE(openDes(ItemType::NewMonster, 1002));
     EXPECT_EQ(text("title"), "Dasher");
     EXPECT_EQ(text("atk_des"), "");
@@ -119,4 +127,30 @@ TEST_F(DescriptionTest, AMissingDescriptionKeyShowsAnEmptyText) {
     ASSERT_TRUE(openDes(ItemType::Tool, 777));
     EXPECT_EQ(text("title"), "Odd");
     EXPECT_EQ(text("txt_des"), "");
+}
+
+TEST_F(DescriptionTest, LongTextsAreBrokenBetweenWordsIntoLinesThatFitThePanel) {
+    ASSERT_TRUE(openDes(ItemType::NewMonster, 1003));  // the crow: the longest description
+    const std::string des = text("txt_des");
+    EXPECT_NE(des.find('\n'), std::string::npos);
+    EXPECT_EQ(flat("txt_des"), msg("des_m1003"));
+    // Every line, measured in the label's own font, fits the panel's text width.
+    auto* probe = engine::ui::TextBMFont::create(
+        "", widgetOf<engine::ui::TextBMFont>(WindowId::Des, "txt_des")->getFntFile());
+    std::size_t start = 0;
+    int lines = 0;
+    while (start <= des.size()) {
+        std::size_t end = des.find('\n', start);
+        if (end == std::string::npos) end = des.size();
+        probe->setString(des.substr(start, end - start));
+        EXPECT_LE(probe->getContentSize().width, Des::kTextWidth) << des.substr(start, end - start);
+        ++lines;
+        start = end + 1;
+    }
+    EXPECT_GE(lines, 2);
+    // The whole label stays inside the panel.
+    advance(0.4);
+    const engine::Vec2 left = widgetOf(WindowId::Des, "txt_des")->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 panel = panelBack()->convertToWorldSpace(engine::Vec2::ZERO);
+    EXPECT_GE(left.x, panel.x);
 }

@@ -20,6 +20,39 @@ void setLabel(TextBMFont* label, const std::string& text) {
     if (label) label->setString(text);
 }
 
+// Shows the text in lines no wider than maxWidth (in the label's own font), broken between
+// words; the text's own line breaks stay. A single word wider than that keeps a line of its own.
+void setWrapped(TextBMFont* label, const std::string& text, float maxWidth) {
+    if (!label) return;
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line;
+        std::size_t pos = start;
+        while (pos < end) {
+            std::size_t space = text.find(' ', pos);
+            if (space == std::string::npos || space > end) space = end;
+            const std::string word = text.substr(pos, space - pos);
+            const std::string wider = line.empty() ? word : line + " " + word;
+            label->setString(wider);
+            if (!line.empty() && label->getContentSize().width > maxWidth) {
+                out += line + "\n";
+                line = word;
+            } else {
+                line = wider;
+            }
+            pos = space + 1;
+        }
+        out += line;
+        if (end >= text.size()) break;
+        out += "\n";
+        start = end + 1;
+    }
+    label->setString(out);
+}
+
 }  // namespace
 
 Des* Des::instance = nullptr;
@@ -84,8 +117,8 @@ bool Des::post(int type, int id) {
     setLabel(titleText, CommonFunc::tableText(row->Get("name").str()));
     const std::string icon = CommonFunc::tableText(row->Get("icon").str());
     if (iconImage && !icon.empty()) iconImage->loadTexture(icon);
-    setLabel(desText, config->getMsgString(row->Get("des").str()));
-    setLabel(atkText, attack);
+    setWrapped(desText, config->getMsgString(row->Get("des").str()), kTextWidth);
+    setWrapped(atkText, attack, kTextWidth);
     return true;
 }
 

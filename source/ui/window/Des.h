@@ -25,6 +25,8 @@ public:
     static constexpr float kPanelWidth = 442.0f;
     static constexpr float kPanelHeight = 485.0f;
     static constexpr float kEnemyPanelHeight = 400.0f;
+    // The description and the attack line are broken into lines this wide.
+    static constexpr float kTextWidth = 400.0f;
 
     static Des* create();
     static Des* instance;
