@@ -1,6 +1,7 @@
 #include "ui/CommonFunc.h"
 
 #include "core/basefunction.h"
+#include "core/commonconfig.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/ui/image_view.h"
@@ -295,4 +296,13 @@ bool CommonFunc::showAlertResult(int kind, const char* text) {
 
 bool CommonFunc::openNeedBuy(int kind, const char* text, int type) {
     return _ui::WindowManager::GetSingleton()->open<WindowId::AlertResult>(kind, text ? text : "", type);
+}
+
+// ---- table texts --------------------------------------------------------------------------
+
+std::string CommonFunc::tableText(const std::string& text) {
+    if (text.empty() || CStrConv::IsUtf8(text)) return text;
+    CStrConv conv(text);
+    std::string converted = conv.ToUtf8();
+    return converted.empty() ? text : converted;
 }

@@ -94,4 +94,10 @@ public:
     static bool showAlertResult(int kind, const char* text);
     // The player lacks currency `type`: holds 0.5 s (0.8 s for kind 0) when type >= 0.
     static bool openNeedBuy(int kind, const char* text, int type);
+
+    // -- table texts ------------------------------------------------------------------------
+    // A table text as it is shown (names, speakers, tutorial lines): unchanged when it is UTF-8
+    // already, else converted from GB2312; a text that does not convert is shown raw, never as
+    // nothing.
+    static std::string tableText(const std::string& text);
 };

@@ -1,5 +1,7 @@
 #include "ui/WindowManager.h"
 
+#include <new>
+
 #include "battleport.h"
 #include "core/eventcenter.h"
 #include "engine/base/log.h"
@@ -7,12 +9,35 @@
 #include "engine/ui/layout.h"
 #include "gamemgr.h"
 #include "ui/CommonFunc.h"
+#include "ui/window/Guide.h"
 #include "uiport.h"
 #include "windowids.h"
 
 namespace _ui {
 
 namespace {
+
+// The dialogue calls its opener back through a member function of an engine object; the battle
+// hands the port a function instead. One of these holds it for one showing (the dialogue keeps
+// it alive while it shows) and runs it at most once.
+class DialogueCloser : public engine::Ref {
+public:
+    static DialogueCloser* create(std::function<void()> onClose) {
+        auto* made = new (std::nothrow) DialogueCloser();
+        if (!made) return nullptr;
+        made->onClose = std::move(onClose);
+        made->autorelease();
+        return made;
+    }
+    void done() {
+        std::function<void()> run = std::move(onClose);
+        onClose = nullptr;
+        if (run) run();
+    }
+
+private:
+    std::function<void()> onClose;
+};
 
 // What the progression managers ask of the windows, answered by the window manager.
 class WindowPort : public CUiPort {
@@ -26,8 +51,10 @@ public:
     }
     bool open(int id) override { return manager()->open(id); }
     bool openGuide(int stepId) override { return manager()->open(WindowId::Guide, stepId); }
-    // The tutorial overlay refreshes itself here once it exists.
-    void updateGuide() override {}
+    void updateGuide() override {
+        if (!manager()->isOpen(WindowId::Guide)) return;
+        if (auto* guide = dynamic_cast<window::Guide*>(manager()->getWindow(WindowId::Guide))) guide->refresh();
+    }
     void showAlertResult(int kind, const std::string& text) override {
         CommonFunc::showAlertResult(kind, text.c_str());
     }
@@ -35,6 +62,11 @@ public:
     bool openLoading(int kind, int a, int b) override { return manager()->open(WindowId::Loading, kind, a, b); }
     void openNeedBuy(int kind, const std::string& text, int itemType) override {
         manager()->open(WindowId::AlertResult, kind, text, itemType);
+    }
+    bool openDialogue(int level, int phase, std::function<void()> onClose) override {
+        DialogueCloser* closer = DialogueCloser::create(std::move(onClose));
+        if (!closer) return false;
+        return manager()->open<WindowId::DuiHua>(level, phase, closer, &DialogueCloser::done);
     }
     bool openBattleOver(int result) override { return manager()->open(WindowId::BattleOver, result); }
 
@@ -138,8 +170,14 @@ void WindowManager::close(int id) {
 }
 
 void WindowManager::closeAll() {
+    // A window that leaves may open another one on its way out (a dialogue's opener goes on
+    // when it closes): take those down too, so that nothing stays open.
+    for (int pass = 0; pass < kCloseAllPasses; ++pass) {
+        openStack.clear();
+        if (!windowLayer || windowLayer->getChildrenCount() == 0) break;
+        windowLayer->removeAllChildrenWithCleanup(true);
+    }
     openStack.clear();
-    if (windowLayer) windowLayer->removeAllChildrenWithCleanup(true);
     // The mask went with the rest; a later addMask must not reach for it.
     mask = nullptr;
 }

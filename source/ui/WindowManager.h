@@ -187,6 +187,9 @@ private:
     // Reports a window opened with arguments its post does not take.
     static void logWrongArguments(int id, int count);
 
+    // How many rounds closeAll takes down windows that others opened while they left.
+    static constexpr int kCloseAllPasses = 8;
+
     std::map<int, Creator> creators;
     engine::Vector<BaseWindow*> allWindows;
     engine::Node* root = nullptr;

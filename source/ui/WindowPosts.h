@@ -36,5 +36,21 @@ template <>
 struct WindowPost<WindowId::RewardBox> {
     using type = window::Private::BaseWindow_2<std::vector<TypeIdNum>, bool>;
 };
+template <>
+struct WindowPost<WindowId::PreBattleBuff> {
+    using type = window::Private::BaseWindow_1<int>;
+};
+template <>
+struct WindowPost<WindowId::Guide> {
+    using type = window::Private::BaseWindow_1<int>;
+};
+template <>
+struct WindowPost<WindowId::DuiHua> {
+    using type = window::Private::BaseWindow_4<int, int, engine::Ref*, window::Private::SEL_CallFunc>;
+};
+template <>
+struct WindowPost<WindowId::Des> {
+    using type = window::Private::BaseWindow_2<int, int>;
+};
 
 }  // namespace _ui

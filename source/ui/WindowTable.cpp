@@ -7,6 +7,10 @@
 #include "ui/window/LoginReward.h"
 #include "ui/window/RewardBox.h"
 #include "ui/window/SlotMachines.h"
+#include "ui/window/Des.h"
+#include "ui/window/DuiHua.h"
+#include "ui/window/Guide.h"
+#include "ui/window/PreBattleBuff.h"
 
 namespace _ui {
 
@@ -18,6 +22,10 @@ void WindowManager::fillCreators() {
     registerWindow<window::RewardBox>();
     registerWindow<window::SlotMachines>();
     registerWindow<window::CodeExchange>();
+    registerWindow<window::PreBattleBuff>();
+    registerWindow<window::Guide>();
+    registerWindow<window::DuiHua>();
+    registerWindow<window::Des>();
 }
 
 }  // namespace _ui

@@ -144,6 +144,11 @@ protected:
         runner->step();
         CEventCenter::GetSingleton()->init();
         windows()->initialize(scene);
+        // The windows the HUD opens are the tests' own stand-ins (or missing): the real ones
+        // have tests of their own.
+        for (int id : {WindowId::Des, WindowId::DuiHua, WindowId::FillBullet, WindowId::Pause, WindowId::Reborn,
+                       WindowId::BattleOver, WindowId::BattleResult, WindowId::Guide})
+            windows()->setCreator(id, nullptr);
         CGameManager::GetSingleton()->Init();
         CGameManager::GetSingleton()->gameStart();
         scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
