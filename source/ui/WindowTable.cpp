@@ -11,6 +11,7 @@
 #include "ui/window/DuiHua.h"
 #include "ui/window/Guide.h"
 #include "ui/window/PreBattleBuff.h"
+#include "ui/window/Shop.h"
 
 namespace _ui {
 
@@ -26,6 +27,7 @@ void WindowManager::fillCreators() {
     registerWindow<window::Guide>();
     registerWindow<window::DuiHua>();
     registerWindow<window::Des>();
+    registerWindow<window::Shop>();
 }
 
 }  // namespace _ui

@@ -1,0 +1,104 @@
+#include "ui/window/ShopToolCard.h"
+
+#include "core/tablefile.h"
+#include "engine/ui/image_view.h"
+#include "itemtypes.h"
+#include "progcommon.h"
+#include "toolmgr.h"
+#include "ui/window/Shop.h"
+
+namespace _ui::window {
+
+namespace {
+
+CToolManager* tools() {
+    return CToolManager::GetSingleton();
+}
+
+}  // namespace
+
+int ShopToolCard::getTab() const {
+    return ShopTab::Tools;
+}
+
+int ShopToolCard::getDescriptionKind() const {
+    return ItemType::Tool;
+}
+
+void* ShopToolCard::findRecord(RecoderItem* row) const {
+    return row ? tools()->getToolData(rowId(row)) : nullptr;
+}
+
+int ShopToolCard::getRecordId(const void* record) const {
+    return record ? static_cast<const ToolData*>(record)->id : 0;
+}
+
+int ShopToolCard::getRecordLevel(const void* record) const {
+    return record ? static_cast<const ToolData*>(record)->level : 0;
+}
+
+RecoderItem* ShopToolCard::getRecordRow(const void* record) const {
+    return record ? static_cast<const ToolData*>(record)->toolRow : nullptr;
+}
+
+void ShopToolCard::equip(void* record, bool on) {
+    if (record) tools()->useTool(getRecordId(record), on);
+}
+
+ShopResult ShopToolCard::unlock(RecoderItem* row) {
+    return tools()->unlockTool(row);
+}
+
+ShopResult ShopToolCard::upgrade(void* record) {
+    return record ? tools()->upgradeTool(getRecordId(record)) : SHOP_INVALID;
+}
+
+ShopResult ShopToolCard::buy(void* record) {
+    return record ? tools()->buyToolNum(getRecordId(record)) : SHOP_INVALID;
+}
+
+std::string ShopToolCard::getUpgradeDes(const void* record) const {
+    return record ? tools()->getToolUpgradeDes(getRecordId(record)) : std::string();
+}
+
+void ShopToolCard::render(ImageView* card, bool animate) {
+    RecoderItem* row = cardRow(card);
+    if (!row) return;
+    Anatomy a = findAnatomy(card);
+    drawHeader(a, row);
+    auto* tool = static_cast<ToolData*>(findRecord(row));
+    if (!tool) {
+        drawPricedLocked(a, row, "ui_shop_unlockToolAtNum", "des_ui", true);
+    } else {
+        drawOwned(a, row, tool);
+    }
+    rebuildLevelBar(a, tool ? static_cast<float>(tool->level) : 0.0f,
+                    static_cast<float>(prog::cellInt(row, "max_level")), animate);
+}
+
+void ShopToolCard::drawOwned(const Anatomy& a, RecoderItem* row, ToolData* tool) {
+    const int costType = prog::cellInt(row, "cost_type");
+    drawPricedOwned(a, tool->isNewUnlock);
+    loadPicture(a.bg1.btnName, "gui/txt/buy2.png");
+    loadPicture(a.bg2.btnName, "gui/txt/upgrade.png");
+    drawEquipButton(a, tool->isUse, tool);
+
+    // The buy plate: one more piece until the count reaches "count_max".
+    setShown(a.count, true);
+    setLabel(a.count, std::to_string(tool->num));
+    setTouch(a.bg1.plate, true);
+    bindButton(a.bg1.plate, ShopButton::Buy, tool);
+    setShown(a.bg1.curImg, true);
+    if (tool->num < prog::cellInt(row, "count_max")) {
+        setShown(a.bg1.btnNumbg, true);
+        showPrice(a.bg1, costType, prog::cellInt(row, "price"), true);
+    } else {
+        // The handler stays attached, but the plate takes no taps.
+        showMax(a.bg1);
+        setTouch(a.bg1.plate, false);
+    }
+
+    drawUpgradePlate(a, row, tool->level, tool, costType, true, true);
+}
+
+}  // namespace _ui::window

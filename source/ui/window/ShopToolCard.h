@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/window/ShopCard.h"
+
+struct ToolData;
+
+namespace _ui::window {
+
+// The cards of the tools tab: a row of "tool.txt" and the player's ToolData of it. Locked:
+// grey, the unlock text and price, the unlock button when "can_unlock" is 1 or more. Owned: the
+// buy plate ("bg1": one more piece for "price" while the count is below "count_max", else
+// "MAX"), the equip button and the upgrade plate ("bg2").
+class ShopToolCard : public ShopCard {
+public:
+    using ShopCard::ShopCard;
+
+    int getTab() const override;
+    void render(ImageView* card, bool animate) override;
+
+    int getDescriptionKind() const override;
+    void* findRecord(RecoderItem* row) const override;
+    int getRecordId(const void* record) const override;
+    int getRecordLevel(const void* record) const override;
+    RecoderItem* getRecordRow(const void* record) const override;
+    void equip(void* record, bool on) override;
+    ShopResult unlock(RecoderItem* row) override;
+    ShopResult upgrade(void* record) override;
+    ShopResult buy(void* record) override;
+    std::string getUpgradeDes(const void* record) const override;
+
+private:
+    void drawOwned(const Anatomy& a, RecoderItem* row, ToolData* tool);
+};
+
+}  // namespace _ui::window

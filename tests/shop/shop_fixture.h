@@ -1,0 +1,175 @@
+#pragma once
+
+// The ground of the shop tests: the game launched headless on the shipped data in a fresh
+// writable folder (data files dropped into its "datas/" first replace the shipped ones), sound
+// on over the recording audio backend, and the shop opened and driven frame by frame through
+// the real touch dispatcher.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/callbackitem.h"
+#include "core/commonconfig.h"
+#include "core/eventcenter.h"
+#include "core/eventids.h"
+#include "core/eventsdispatcher.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/headless/runner.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
+#include "engine/platform/java_bridge.h"
+#include "engine/platform/save_file.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "gameapp.h"
+#include "gamemgr.h"
+#include "itemtypes.h"
+#include "guidemgr.h"
+#include "playermgr.h"
+#include "resourcemgr.h"
+#include "savefile.h"
+#include "soundmgr.h"
+#include "support/temp_dir.h"
+#include "toolmgr.h"
+#include "ui/CommonFunc.h"
+#include "ui/WindowManager.h"
+#include "ui/window/Shop.h"
+#include "weaponmgr.h"
+
+namespace shoptest {
+
+using engine::Vec2;
+using engine::ui::ImageView;
+using engine::ui::Widget;
+using _ui::window::Shop;
+using _ui::window::ShopButton;
+
+// Counts the events 8 the shop pushes, by the window id they carry.
+struct ReadyRecorder {
+    std::vector<int> windows;
+    void on8(int window) { windows.push_back(window); }
+    void listen() {
+        CCallBackItem* item = CallBackItemMaker(this, &ReadyRecorder::on8);
+        ASSERT_TRUE(CEventsDispatcher::GetSingleton()->RegistEventProc(GameEvent::WindowReady, item));
+    }
+    int count(int window) const {
+        int n = 0;
+        for (int w : windows) n += w == window ? 1 : 0;
+        return n;
+    }
+};
+
+class ShopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::files::setWritableFolder(dir.path());
+        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
+        engine::Clock::set(1800000000.0);
+        engine::audio::setBackend(nullptr);
+        engine::jni::clearStaticMethods();
+        engine::setLogSink([this](engine::LogLevel, std::string_view text) { logLines.emplace_back(text); });
+        beforeLaunch();
+        ASSERT_TRUE(app.launch());
+        engine::Director::getInstance()->drawScene(0.0f);
+        flushSaves();
+        ASSERT_TRUE(CGameManager::GetSingleton()->isStarted());
+        CSoundManager::GetSingleton()->setSwitches([] { return true; }, [] { return true; });
+        windows = _ui::WindowManager::GetSingleton();
+        ready.listen();
+    }
+    void TearDown() override {
+        CEventsDispatcher::GetSingleton()->UnRegistEventProc(&ready);
+        flushSaves();
+        engine::setLogSink({});
+    }
+
+    // Runs before the game starts: data files to drop into the writable folder.
+    virtual void beforeLaunch() {}
+    void writeData(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(dir.path() + "datas");
+        TempDir::write(dir.path() + "datas/" + name, text);
+    }
+
+    // Opens the shop; the first card is made at once.
+    Shop* openShop() {
+        EXPECT_TRUE(windows->open(WindowId::Shop));
+        return shop();
+    }
+    static Shop* shop() { return Shop::instance; }
+    // Frames until the list is complete (at most two seconds of them).
+    void finishBuild() {
+        ASSERT_TRUE(runner.runUntil([] { return !shop()->isWaitLoading(); }, 120));
+        runner.step();  // delivers event 8
+    }
+    Shop* openFinished() {
+        Shop* s = openShop();
+        finishBuild();
+        return s;
+    }
+    // Taps a tab button through the dispatcher and lets its list finish.
+    void tapTab(int tab, bool finish = true) {
+        tapWidget(shop()->getTabBtn(tab));
+        if (finish) finishBuild();
+    }
+
+    // The middle of a widget on the screen.
+    static Vec2 middle(const Widget* w) {
+        const engine::Size s = w->getContentSize();
+        return w->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    }
+    void tapWidget(const Widget* w) {
+        ASSERT_NE(w, nullptr);
+        runner.tap(middle(w));
+    }
+
+    // Effects played on the recording backend since the last clearSounds, by path.
+    static std::vector<std::string> effects() {
+        std::vector<std::string> out;
+        for (const auto& call : engine::audio::recorder()->calls())
+            if (call.op == "playEffect") out.push_back(call.path);
+        return out;
+    }
+    static void clearSounds() { engine::audio::recorder()->clearCalls(); }
+    static std::string soundPath(int id) {
+        return CCommonConfig::GetSingleton()->soundTable.FindRecoderById(id)->Get("path").str();
+    }
+
+    // The managers.
+    static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
+    static CWeaponManager* weapons() { return CWeaponManager::GetSingleton(); }
+    static CToolManager* tools() { return CToolManager::GetSingleton(); }
+    static CGuideManager* guide() { return CGuideManager::GetSingleton(); }
+    static CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
+
+    // A child of the widget by name.
+    template <class T = Widget>
+    static T* child(const engine::Node* parent, const char* name) {
+        return engine::ui::findWidget<T>(parent, name);
+    }
+    static std::string label(const engine::Node* parent, const char* name) {
+        auto* bm = child<engine::ui::TextBMFont>(parent, name);
+        return bm ? bm->getString() : std::string("<no label>");
+    }
+    static std::string picture(const engine::Node* parent, const char* name) {
+        auto* image = child<ImageView>(parent, name);
+        return image ? image->getTextureFile() : std::string("<no image>");
+    }
+    static std::string picture(const ImageView* image) { return image ? image->getTextureFile() : "<null>"; }
+
+    std::string savedFile(const std::string& name) const { return dir.path() + "data/" + name; }
+
+    TempDir dir{"zavel_shop"};
+    GameApp app;
+    engine::headless::Runner runner;
+    std::vector<std::string> logLines;
+    _ui::WindowManager* windows = nullptr;
+    ReadyRecorder ready;
+};
+
+}  // namespace shoptest
