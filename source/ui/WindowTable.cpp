@@ -2,12 +2,22 @@
 #include "ui/WindowManager.h"
 #include "ui/window/Alert.h"
 #include "ui/window/AlertResult.h"
+#include "ui/window/BattleOver.h"
+#include "ui/window/BattleResult.h"
+#include "ui/window/FillBullet.h"
+#include "ui/window/Pause.h"
+#include "ui/window/Reborn.h"
 
 namespace _ui {
 
 void WindowManager::fillCreators() {
     registerWindow<window::Alert>();
     registerWindow<window::AlertResult>();
+    registerWindow<window::BattleResult>();
+    registerWindow<window::Reborn>();
+    registerWindow<window::BattleOver>();
+    registerWindow<window::Pause>();
+    registerWindow<window::FillBullet>();
 }
 
 }  // namespace _ui
