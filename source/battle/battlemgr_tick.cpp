@@ -143,7 +143,7 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Start and tick
+// The tick
 
 void BattleManager::tick(float dt) {
     if (battlePause) return;

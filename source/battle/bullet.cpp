@@ -101,9 +101,13 @@ bool Bullet::init(RecoderItem* row) {
     }
 
     CSoundManager* sound = CSoundManager::GetSingleton();
-    std::vector<int> sounds;
-    CStrParse::readStringData(row->Get("explode_sound").str(), sounds);
-    for (int id : sounds) sound->preloadEffectSoundById(id);
+    CStrParse::readStringData(row->Get("explode_sound").str(), explodeSounds);
+    for (int id : explodeSounds) sound->preloadEffectSoundById(id);
+    CStrParse::readStringData(row->Get("hit_range").str(), hitRange, 1.0f);
+    CStrParse::readStringData(row->Get("off_set_min").str(), offsetMin, 1.0f);
+    CStrParse::readStringData(row->Get("offset").str(), offsetRange, 1.0f);
+    CStrParse::readStringData(row->Get("attack").str(), attackFormula);
+    if (isFrameRow(row)) frameSheet = row->Get("effpath").str() + ".plist";
 
     CCallBackItem* item = CallBackItemMaker(this, &Bullet::onPause);
     if (!CEventsDispatcher::GetSingleton()->RegistEventProc(GameEvent::BattlePause, item)) ReleaseCallBackItem(item);
@@ -121,23 +125,30 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
     if (config == nullptr) return;
     RecoderItem* row = config;
 
-    attack = static_cast<int>(CStrParse::calcLevelData(row->Get("attack").str(), level));
+    attack = static_cast<int>(CStrParse::calcLevelData(attackFormula, level));
+    flyType = row->Get("type").toInt();
+    flyToEnd = row->Get("fly_to_end").toInt();
+    fadeOut = row->Get("fadeout").toInt() > 0;
+    pierce = row->Get("penetrate").toInt() > 0;
+    endAttack = row->Get("endatk").toInt() > 0;
     setOpacity(255);
 
     bool frameBullet = isFrameRow(config);
     if (frameBullet) {
         engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-        std::string sheet = row->Get("effpath").str() + ".plist";
-        if (!cache->isSpriteFramesWithFileLoaded(sheet)) cache->addSpriteFramesWithFile(sheet);
-        setSpriteFrame(row->Get("effect").str() + std::to_string(index) + ".png");
+        if (!cache->isSpriteFramesWithFileLoaded(frameSheet)) cache->addSpriteFramesWithFile(frameSheet);
+        // The pool hands a bullet out again only for its own index: the name is made once.
+        if (frameNameIndex != index) {
+            frameName = row->Get("effect").str() + std::to_string(index) + ".png";
+            frameNameIndex = index;
+        }
+        setSpriteFrame(frameName);
     }
 
-    CStrParse::readStringData(row->Get("off_set_min").str(), offsetMin, 1.0f);
-    CStrParse::readStringData(row->Get("offset").str(), offsetRange, 1.0f);
     setScale(1.0f);
     stopAllActions();
 
-    if (row->Get("type").toInt() == kFlyStraight && !frameBullet) {
+    if (flyType == kFlyStraight && !frameBullet) {
         // Spread around the target: far targets spread almost fully, near ones hardly.
         double k = 1.0;
         float ratio = row->Get("offset_ratio").toFloat();
@@ -187,7 +198,6 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
         targetPos.x -= static_cast<float>(m * stepX);
     }
 
-    int flyToEnd = row->Get("fly_to_end").toInt();
     if (flyToEnd == 1) {
         targetPos = BattleFunc::getLinePosEnd(from, targetPos, gameSize().width);
     } else if (flyToEnd >= 2) {
@@ -245,8 +255,6 @@ void Bullet::onExit() {
 void Bullet::onUpdate(float dt) {
     (void)dt;  // a bullet flies its speed every tick
     if (config == nullptr || exploded) return;
-    RecoderItem* row = config;
-    int flyType = row->Get("type").toInt();
     if (flyType != kFlyStraight && flyType != kFlyParabola) return;
     // A bullet without speed would hang in the air for good: it bursts where it is.
     if (!(speed > 0.0f)) {
@@ -257,7 +265,6 @@ void Bullet::onUpdate(float dt) {
     if (flyType == kFlyStraight) {
         engine::Vec2 p = BattleFunc::getLinePos(getPosition(), targetPos, speed);
         setPosition(p);
-        int flyToEnd = row->Get("fly_to_end").toInt();
         const engine::Size& screen = gameSize();
         if (flyToEnd == 1 && (p.x >= screen.width || p.x <= 0 || p.y >= screen.height || p.y <= 0)) {
             onExplosion();
@@ -273,16 +280,16 @@ void Bullet::onUpdate(float dt) {
             return;
         }
         float d = BattleFunc::getPointDis(p, targetPos);
-        if (row->Get("fadeout").toInt() > 0 && !fading && d <= iniFloat("bullet_fadeout_dis")) {
+        if (fadeOut && !fading && d <= iniFloat("bullet_fadeout_dis")) {
             fading = true;
             runAction(engine::FadeTo::create(static_cast<float>(d / speed * kTickSeconds), 100));
         }
-        if (row->Get("penetrate").toInt() > 0) {
+        if (pierce) {
             travelled += speed;
             if (travelled > iniFloat("bullet_chuantou_dis")) {
                 travelled = 0.0f;
                 bool withAttack = true;
-                if (row->Get("endatk").toInt() > 0) {
+                if (endAttack) {
                     float half = getContentSize().width * getScale() / 2.0f;
                     withAttack = d < half;
                     if (withAttack) {
@@ -318,7 +325,7 @@ void Bullet::onExplosion() {
     if (config == nullptr) return;
     RecoderItem* row = config;
 
-    int sound = CStrParse::getRandValueByList(row->Get("explode_sound").str());
+    int sound = CStrParse::getRandValueByList(explodeSounds);
     CSoundManager::GetSingleton()->playEffectSoundById(sound, false);
 
     if (isFrameRow(config) && row->Get("fadeout").toInt() > 0) {
@@ -364,8 +371,7 @@ void Bullet::dealDamage(bool withAttack) {
         float width = gameSize().width;
         factor = width > 0.0f ? flightDistance / width : 0.0f;
     }
-    engine::Vec2 size;
-    CStrParse::readStringData(row->Get("hit_range").str(), size, factor);
+    engine::Vec2 size(hitRange.x * factor, hitRange.y * factor);
     const engine::Vec2& p = getPosition();
     engine::Rect blow(p.x - size.x / 2.0f, p.y - size.y / 2.0f, size.x, size.y);
     BattleManager* mgr = BattleManager::GetSingleton();

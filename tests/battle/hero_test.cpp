@@ -45,6 +45,14 @@ TEST_F(HeroTest, TheFirstShotLeavesTheMuzzleAfterTheAttackWait) {
     runner->touchUp({900, 400});
 }
 
+TEST_F(HeroTest, AnAttackSpeedOfZeroLeavesNoAttackWaitInsteadOfDividingByIt) {
+    weaponRow(1)->Get("atk_speed") = GirdItem("0");
+    startBattle();
+    ASSERT_TRUE(runner->touchDown({900, 400}));  // the wait of 0 ends in the touch's own frame
+    EXPECT_EQ(record()->clip, 7);
+    runner->touchUp({900, 400});
+}
+
 TEST_F(HeroTest, TouchesAtTheHeroOrUpToTwentyInFrontOfItNeverFire) {
     startBattle();
     float x = hero()->getPos().x;

@@ -454,6 +454,8 @@ TEST_F(HitsTest, TheHerosHealthFraction) {
     EXPECT_FLOAT_EQ(mgr()->getRoleHpPercent(), static_cast<float>(max - max / 2) / max);
     layer()->finish();
     EXPECT_FLOAT_EQ(mgr()->getRoleHpPercent(), 0.0f);  // no hero
+    mgr()->hitBoat(engine::Rect(100, 200, 50, 50), 10, false);  // a blow at the boat hurts nobody
+    EXPECT_TRUE(mgr()->findTarget(monsterAt(1001, {800, 300})));
 }
 
 }  // namespace battletest
