@@ -256,7 +256,7 @@ void Monster::destroy() {
     if (guideTarget) {
         guideTarget->stopAllActions();
         guideTarget->setVisible(false);
-        guideTarget = nullptr;
+        engine::safeRelease(guideTarget);
     }
     targetHinder = nullptr;
     if (buff) {
@@ -323,7 +323,11 @@ void Monster::setHideStatus() {
 }
 
 void Monster::showGuideTarget(bool show) {
-    if (show && guideTarget == nullptr) guideTarget = battle()->findCanUseGuideTarget();
+    if (show && guideTarget == nullptr) {
+        // Held while it shows: the picture is the manager's, and may go with the layer first.
+        guideTarget = battle()->findCanUseGuideTarget();
+        if (guideTarget) guideTarget->retain();
+    }
     if (guideTarget == nullptr) return;
     if (show) {
         guideTarget->stopAllActions();
@@ -333,7 +337,7 @@ void Monster::showGuideTarget(bool show) {
     } else {
         guideTarget->stopAllActions();
         guideTarget->setVisible(false);
-        guideTarget = nullptr;
+        engine::safeRelease(guideTarget);
     }
 }
 
@@ -401,6 +405,7 @@ void Monster::Tick(float dt) {
 
     bool moving = true;
     bool thrownBack = moveType == MOVE_BIRD && birdState == 2;
+    liveHinder();
     if (moveType == MOVE_THIEF) {
         speed = cellFloat(skillConfig, "speed");
         if (stealState == 0 || stealState == 1) {
@@ -463,6 +468,13 @@ void Monster::Tick(float dt) {
     }
 }
 
+Tool* Monster::liveHinder() {
+    // A tool that has left the field since it was chosen (a barrel that burst, a blast that
+    // ended) is not touched again.
+    if (targetHinder && !battle()->getTools().contains(targetHinder)) targetHinder = nullptr;
+    return targetHinder;
+}
+
 engine::Vec2 Monster::wanderPoint() {
     int fx = static_cast<int>(flyPos.x);
     int fy = static_cast<int>(flyPos.y);
@@ -470,7 +482,7 @@ engine::Vec2 Monster::wanderPoint() {
 }
 
 bool Monster::isToolTargetCanTake() {
-    if (targetHinder == nullptr) return false;
+    if (liveHinder() == nullptr) return false;
     engine::Vec2 muzzle(bodyDir == DIR_RIGHT ? pos.x + bulletPos.x : pos.x - bulletPos.x, pos.y + bulletPos.y);
     float r = static_cast<float>(cellInt(skillConfig, "range_offset"));
     engine::Vec2 tool = targetHinder->getToolPos();
@@ -573,6 +585,7 @@ void Monster::atk() {
         return;
     }
     int kind = cellInt(skillConfig, "type");
+    liveHinder();
     if (kind == 0) {
         if (targetHinder) {
             targetHinder->beenHit(attack);

@@ -120,6 +120,8 @@ public:
 protected:
     // Event 25 is heard by birds only; a reuse as another kind starts or stops hearing it.
     void updateBirdHitListening();
+    // The tool in the way or to steal, when it is still on the field (else it is dropped).
+    Tool* liveHinder();
     // A point of a thief's wander box around its first destination.
     engine::Vec2 wanderPoint();
     // The rising death picture of a walker.

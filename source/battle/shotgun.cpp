@@ -78,9 +78,8 @@ bool ShotGun::init(WeaponData* record) {
     firePos = origin + muzzle;
 
     CSoundManager* sound = CSoundManager::GetSingleton();
-    std::vector<int> sounds;
-    CStrParse::readStringData(row->Get("fire_sound").str(), sounds);
-    for (int id : sounds) sound->preloadEffectSoundById(id);
+    CStrParse::readStringData(row->Get("fire_sound").str(), fireSounds);
+    for (int id : fireSounds) sound->preloadEffectSoundById(id);
     sound->preloadEffectSoundById(row->Get("load_sound").toInt());
     return true;
 }
@@ -136,7 +135,7 @@ void ShotGun::fire(const engine::Vec2& point, bool first) {
     }
     RecoderItem* row = getWeaponConfig();
     target = point;
-    fireSound = CStrParse::getRandValueByList(row->Get("fire_sound").str());
+    fireSound = CStrParse::getRandValueByList(fireSounds);
     CSoundManager::GetSingleton()->playEffectSoundById(fireSound, false);
 
     int maxFrame = row->Get("maxframe").toInt();

@@ -210,6 +210,7 @@ TEST_F(BuffTest, PictureReuse) {
 TEST_F(BuffTest, PictureByMonster) {
     loadAvatar(109);
     loadAvatar(103);
+    addMonster(9203, 1001, {{"thunderbuff", "0"}});
     enterOnly("1001_1009_1003");
     Monster* grunt = Monster::create(1001, 1);
     Monster* brute = Monster::create(1009, 1);
@@ -226,9 +227,16 @@ TEST_F(BuffTest, PictureByMonster) {
     barrelled->getBuff()->addBuff(4, 1);
     EXPECT_EQ(pictureOf(barrelled, 4), 1000);
     crow->getBuff()->addBuff(4, 1);
-    EXPECT_EQ(pictureOf(crow, 4), 0);
+    EXPECT_EQ(pictureOf(crow, 4), 1003);
     crow->getBuff()->addBuff(1, 1);
     EXPECT_EQ(pictureOf(crow, 1), 34);
+    Monster* plain = Monster::create(9203, 1);
+    ASSERT_NE(plain, nullptr);
+    plain->getBuff()->addBuff(4, 1);
+    plain->getBuff()->addBuff(2, 1);
+    EXPECT_EQ(pictureOf(plain, 4), 0);  // no shocked picture, no ice block
+    EXPECT_EQ(pictureOf(plain, 2), 0);
+    plain->release();
     grunt->getBuff()->addBuff(1, 1);
     EXPECT_EQ(pictureOf(grunt, 1), 33);
     // A shocked picture sits at the avatar's "thunderpos" from the body's middle.

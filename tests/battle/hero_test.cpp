@@ -130,6 +130,8 @@ TEST_F(HeroTest, APartialClipReloadsLoadWaitSecondsAfterTheLastAttackEnded) {
     int frames = framesUntil([] { return hero()->isLoading(); }, 120);
     ASSERT_GE(frames, 0);
     EXPECT_NEAR(frames * kFrame, 1.0f, 2 * kFrame);
+    // The rifle's reload starts at its "load_index" frame 4.
+    EXPECT_GE(hero()->getArmature()->getAnimation()->getCurrentFrameIndex(), 4);
     // One cycle loads the missing round from the stock and stops.
     ASSERT_GE(framesUntil([] { return !hero()->isLoading(); }, 120), 0);
     EXPECT_EQ(record()->clip, 5);

@@ -515,4 +515,34 @@ TEST_F(MonsterMoveTest, BossDeathKillsTheField) {
     for (Monster* m : mgr()->getMonsters()) EXPECT_TRUE(m->isDead());
 }
 
+// A walker strikes the barrel in its way instead of the boat; a barrel gone before the blow
+// lands is not touched (the blow goes to the hero).
+TEST_F(MonsterMoveTest, WalkerStrikesTheBarrelInItsWay) {
+    startBattle("1001");
+    Monster* m = active();
+    ASSERT_NE(m, nullptr);
+    engine::Vec2 from(200.0f, 200.0f), to(500.0f, 200.0f);
+    _battle::Tool* barrel = layer()->addTool(from, to, config()->toolTable.FindRecoderById(3), 2, 1);
+    ASSERT_NE(barrel, nullptr);
+    ASSERT_LE(framesUntil([&] { return barrel->isArrived(); }, 300), 300);
+    m->setPos(engine::Vec2(560.0f, 200.0f), true);
+    ASSERT_LE(framesUntil([&] { return m->isAtking(); }, 100), 100);
+    EXPECT_EQ(m->getTargetHinder(), barrel);
+    EXPECT_LE(m->getPos().x, barrel->getToolPos().x + m->getAtkRange());
+    int hp = heroHp();
+    int barrelHp = barrel->getHp();
+    step(20);
+    EXPECT_EQ(barrel->getHp(), barrelHp - 8);
+    EXPECT_EQ(heroHp(), hp);
+
+    // The next swing starts; the barrel leaves the field before it lands.
+    ASSERT_LE(framesUntil([&] { return !m->isAtking(); }, 200), 200);
+    ASSERT_LE(framesUntil([&] { return m->isAtking(); }, 200), 200);
+    mgr()->removeBattleTools(barrel);
+    barrel->removeFromParent();
+    step(20);
+    EXPECT_EQ(m->getTargetHinder(), nullptr);
+    EXPECT_EQ(heroHp(), hp - 8);
+}
+
 }  // namespace battletest
