@@ -299,11 +299,12 @@ protected:
         ASSERT_NE(battle()->getRole(), nullptr);
         ASSERT_TRUE(battle()->isBattleStart());
     }
-    // The hero keeps that share of its health.
+    // The hero keeps that share of its health (of 200 hit points).
     static void setHeroHealth(float share) {
         _battle::Role* role = battle()->getRole();
         ASSERT_NE(role, nullptr);
-        role->setHp(static_cast<int>(role->getMaxHp() * share));
+        role->setHp(200);
+        role->subHp(200 - static_cast<int>(200 * share));
     }
 
     // ---- saves ------------------------------------------------------------------------------
