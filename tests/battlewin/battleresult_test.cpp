@@ -4,6 +4,7 @@
 
 #include "battle/effect.h"
 #include "battlewin_fixture.h"
+#include "guidemgr.h"
 #include "ui/window/BattleResult.h"
 
 namespace battlewin {
@@ -268,6 +269,22 @@ TEST_F(BattleResultTest, SparklesComeOnAWinAndGoWithTheScreen) {
     EXPECT_EQ(part("title_img")->getChildrenCount(), 0u);
     advance(0.5);
     EXPECT_EQ(part("title_img")->getChildrenCount(), 0u);
+}
+
+}  // namespace battlewin
+
+namespace battlewin {
+
+TEST_F(BattleResultTest, ItsThreeButtonsAreTutorialTargetsWhileItIsUp) {
+    BattleState::setGameId(2);
+    ASSERT_TRUE(manager->open<WindowId::BattleResult>(1));
+    CGuideManager* guide = CGuideManager::GetSingleton();
+    EXPECT_EQ(guide->getBtn(WindowId::BattleResult, 0), part("btn_map"));
+    EXPECT_EQ(guide->getBtn(WindowId::BattleResult, 1), part("btn_again"));
+    EXPECT_EQ(guide->getBtn(WindowId::BattleResult, 2), part("btn_next"));
+    EXPECT_EQ(guide->getBtnFlag(WindowId::BattleResult, 2), 1);
+    manager->close(WindowId::BattleResult);
+    EXPECT_EQ(guide->getBtn(WindowId::BattleResult, 0), nullptr);
 }
 
 }  // namespace battlewin
