@@ -40,5 +40,8 @@ template <>
 struct WindowPost<WindowId::FillBullet> {
     using type = window::Private::BaseWindow_5<int, int, int, engine::Ref*, window::Private::SEL_CallFuncII>;
 };
+struct WindowPost<WindowId::Battle> {
+    using type = window::Private::BaseWindow_1<int>;
+};
 
 }  // namespace _ui

@@ -2,6 +2,7 @@
 #include "ui/WindowManager.h"
 #include "ui/window/Alert.h"
 #include "ui/window/AlertResult.h"
+#include "ui/window/Battle.h"
 #include "ui/window/BattleOver.h"
 #include "ui/window/BattleResult.h"
 #include "ui/window/FillBullet.h"
@@ -18,6 +19,7 @@ void WindowManager::fillCreators() {
     registerWindow<window::BattleOver>();
     registerWindow<window::Pause>();
     registerWindow<window::FillBullet>();
+    registerWindow<window::Battle>();
 }
 
 }  // namespace _ui
