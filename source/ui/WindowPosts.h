@@ -25,4 +25,9 @@ struct WindowPost<WindowId::AlertResult> {
     using type = window::Private::BaseWindow_3<int, const char*, int>;
 };
 
+template <>
+struct WindowPost<WindowId::Loading> {
+    using type = window::Private::BaseWindow_3<int, int, int>;
+};
+
 }  // namespace _ui
