@@ -46,6 +46,8 @@ bool Video::init(UILayoutEx* root) {
     skip = find(layout, "btn_over");
     strip = engine::ui::findWidget<engine::ui::ScrollView>(layout, "scroll");
     if (!card || !skip || !strip) return false;
+    // The comic moves the strip itself; taps on it belong to the root.
+    strip->setTouchEnabled(false);
     for (int i = 0; i < 5; ++i) {
         const std::string name = "img_pic" + std::to_string(i + 1);
         pics[i] = find(strip->getInnerContainer(), name.c_str());
