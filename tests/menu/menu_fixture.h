@@ -81,6 +81,7 @@ protected:
     // Launches the game. The intro comic a fresh profile starts with is left open.
     void SetUp() override {
         LaunchTest::SetUp();
+        beforeLaunch();
         launch();
         windows = _ui::WindowManager::GetSingleton();
         CEventCenter::GetSingleton()->addEventListener(
@@ -96,6 +97,14 @@ protected:
         CEventCenter::GetSingleton()->removeEventListener(this, nullptr);
         scheduler()->setTimeScale(1.0f);
         LaunchTest::TearDown();
+    }
+
+    // Files a test puts in the fresh writable folder before the game starts.
+    virtual void beforeLaunch() {}
+    // A data file in the writable folder, which the game reads instead of the shipped one.
+    void writeDataFile(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(engine::files::makeDirs(dir + "datas/"));
+        std::ofstream(dir + "datas/" + name, std::ios::binary) << text;
     }
 
     static engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
