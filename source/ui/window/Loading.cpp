@@ -103,6 +103,7 @@ void Loading::barCallback(int value) {
                      WindowId::Battle, level);
         return;
     }
+    engine::logf(engine::LogLevel::Info, "loading: level %d is loaded, the battle screen opens", level);
     if (_battle::BattleManager::GetSingleton()->isRandBattle()) windows->open(WindowId::SlotMachines);
 }
 
