@@ -44,4 +44,9 @@ struct WindowPost<WindowId::Battle> {
     using type = window::Private::BaseWindow_1<int>;
 };
 
+template <>
+struct WindowPost<WindowId::Loading> {
+    using type = window::Private::BaseWindow_3<int, int, int>;
+};
+
 }  // namespace _ui

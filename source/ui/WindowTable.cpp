@@ -1,13 +1,18 @@
 // The window-identifier table: one line per window class that exists.
 #include "ui/WindowManager.h"
+#include "ui/window/About.h"
 #include "ui/window/Alert.h"
 #include "ui/window/AlertResult.h"
 #include "ui/window/Battle.h"
 #include "ui/window/BattleOver.h"
 #include "ui/window/BattleResult.h"
 #include "ui/window/FillBullet.h"
+#include "ui/window/Loading.h"
+#include "ui/window/Login.h"
+#include "ui/window/MainUI.h"
 #include "ui/window/Pause.h"
 #include "ui/window/Reborn.h"
+#include "ui/window/Video.h"
 
 namespace _ui {
 
@@ -20,6 +25,11 @@ void WindowManager::fillCreators() {
     registerWindow<window::Pause>();
     registerWindow<window::FillBullet>();
     registerWindow<window::Battle>();
+    registerWindow<window::MainUI>();
+    registerWindow<window::Loading>();
+    registerWindow<window::Login>();
+    registerWindow<window::Video>();
+    registerWindow<window::About>();
 }
 
 }  // namespace _ui
