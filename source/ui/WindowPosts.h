@@ -40,6 +40,7 @@ template <>
 struct WindowPost<WindowId::FillBullet> {
     using type = window::Private::BaseWindow_5<int, int, int, engine::Ref*, window::Private::SEL_CallFuncII>;
 };
+template <>
 struct WindowPost<WindowId::Battle> {
     using type = window::Private::BaseWindow_1<int>;
 };

@@ -145,6 +145,9 @@ protected:
         manager = _ui::WindowManager::GetSingleton();
         manager->initialize(scene);
         manager->registerWindow<StandInHud>();
+        // The tests open the battle screen themselves once a level has loaded: the loading
+        // screen, which would open it again at its end, is not there.
+        manager->setCreator(WindowId::Loading, nullptr);
         CGameManager::GetSingleton()->Init();
         CEventCenter::GetSingleton()->init();
         CGameManager::GetSingleton()->gameStart();

@@ -144,6 +144,9 @@ protected:
         runner->step();
         CEventCenter::GetSingleton()->init();
         windows()->initialize(scene);
+        // These tests open the HUD themselves: the loading screen, which would open it at the
+        // end of a level's loading, is not there.
+        windows()->setCreator(WindowId::Loading, nullptr);
         CGameManager::GetSingleton()->Init();
         CGameManager::GetSingleton()->gameStart();
         scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
