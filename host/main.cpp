@@ -275,8 +275,8 @@ void installSignals() {
     sigaction(SIGHUP, &sa, nullptr);  // the terminal the game runs in was closed
 }
 
-// Starts a level as the map does once the game has started, and opens the battle screen when
-// its animations are loaded, as the loading screen does.
+// Starts a level as the map does once the game has started; the loading screen then opens the
+// battle screen, or without one this opens it when the level's animations are loaded.
 class LevelStarter {
 public:
     explicit LevelStarter(long level) : level(static_cast<int>(level)) {}
@@ -292,6 +292,8 @@ public:
                 engine::logf(engine::LogLevel::Warning, "--level %d: the level did not start (%d)", level, result);
                 done = true;
             }
+            // The loading screen, where there is one, opens the battle screen at its end itself.
+            if (_ui::WindowManager::GetSingleton()->hasCreator(WindowId::Loading)) done = true;
             return;
         }
         if (battle->getLoadMode() != _battle::LOAD_BATTLE_DONE) return;

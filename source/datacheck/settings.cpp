@@ -46,7 +46,8 @@ const char* const kCodeMessages[] = {"ui_notice",
                                      "atk_add_time",
                                      "atk_add_atk_weapon",
                                      "atk_add_hp",
-                                     "atk_add_clip"};
+                                     "atk_add_clip",
+                                     "ui_bread_notenough"};
 
 // Effects the code names by number.
 const int kCodeEffects[] = {10, 21, 27, 31, 32, 33, 34, 35, 36, 37, 38, 39};
