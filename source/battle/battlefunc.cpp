@@ -1,47 +1,84 @@
 // Point-and-line geometry of the battle.
 #include "battle/battlefunc.h"
 
+#include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Two x values that truncate to the same integer count as one vertical line.
+bool sameColumn(const engine::Vec2& a, const engine::Vec2& b) {
+    return static_cast<int>(a.x) == static_cast<int>(b.x);
+}
+
+}  // namespace
+
 float BattleFunc::getPointDis(const engine::Vec2& a, const engine::Vec2& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+    double dx = static_cast<double>(a.x) - static_cast<double>(b.x);
+    double dy = static_cast<double>(a.y) - static_cast<double>(b.y);
+    float sum = static_cast<float>(dx * dx + dy * dy);
+    return static_cast<float>(std::sqrt(static_cast<double>(sum)));
 }
 
 engine::Vec2 BattleFunc::getLinePos(const engine::Vec2& from, const engine::Vec2& to, float step) {
-    float s = std::fabs(step);
-    engine::Vec2 p = from;
-    if (static_cast<int>(from.x) == static_cast<int>(to.x)) {
-        // Straight up or down: the whole step goes into y.
-        p.x = to.x;
-        p.y = from.y < to.y ? std::fmin(from.y + s, to.y) : std::fmax(from.y - s, to.y);
-        return p;
+    double dx = 0.0;
+    double dy = step;
+    if (!sameColumn(from, to)) {
+        double theta = std::atan((static_cast<double>(from.y) - to.y) / (static_cast<double>(from.x) - to.x));
+        dx = std::fabs(step * std::cos(theta));
+        dy = std::fabs(step * std::sin(theta));
     }
-    float angle = std::atan2(to.y - from.y, to.x - from.x);
-    float dx = s * std::cos(angle);
-    float dy = s * std::sin(angle);
-    p.x = dx >= 0 ? std::fmin(from.x + dx, to.x) : std::fmax(from.x + dx, to.x);
-    p.y = dy >= 0 ? std::fmin(from.y + dy, to.y) : std::fmax(from.y + dy, to.y);
+    engine::Vec2 p;
+    if (from.x > to.x) {
+        p.x = static_cast<float>(std::max(static_cast<double>(from.x) - dx, static_cast<double>(to.x)));
+    } else {
+        p.x = static_cast<float>(std::min(static_cast<double>(from.x) + dx, static_cast<double>(to.x)));
+    }
+    if (from.y > to.y) {
+        p.y = static_cast<float>(std::max(static_cast<double>(from.y) - dy, static_cast<double>(to.y)));
+    } else {
+        p.y = static_cast<float>(std::min(static_cast<double>(from.y) + dy, static_cast<double>(to.y)));
+    }
     return p;
 }
 
 engine::Vec2 BattleFunc::getLinePosEnd(const engine::Vec2& a, const engine::Vec2& b, float x) {
-    (void)b, (void)x;
-    return a;
+    if (sameColumn(a, b)) return engine::Vec2(x, b.y);
+    float y = a.y - (a.x - x) * (a.y - b.y) / (a.x - b.x);
+    return engine::Vec2(x, y);
 }
 
 engine::Vec2 BattleFunc::getLinePosEndY(const engine::Vec2& a, const engine::Vec2& b, float y) {
-    (void)b, (void)y;
-    return a;
+    if (sameColumn(a, b)) return engine::Vec2(b.x, y);
+    float slope = (a.y - b.y) / (a.x - b.x);
+    // A level line never reaches another height: the point stays where the line was aimed.
+    if (slope == 0.0f) return b;
+    float x = a.x - (a.y - y) / slope;
+    return engine::Vec2(x, y);
 }
 
 engine::Vec2 BattleFunc::bezierCurve(const engine::Vec2& start, const engine::Vec2& end,
                                      const engine::Vec2& control, float t) {
     float u = 1.0f - t;
-    return engine::Vec2(u * u * start.x + 2.0f * u * t * control.x + t * t * end.x,
-                        u * u * start.y + 2.0f * u * t * control.y + t * t * end.y);
+    float a = u * u;
+    float b = 2.0f * t * u;
+    float c = t * t;
+    return engine::Vec2(a * start.x + b * control.x + c * end.x, a * start.y + b * control.y + c * end.y);
 }
 
 float BattleFunc::bezierAngle(const engine::Vec2& from, const engine::Vec2& to) {
-    (void)from, (void)to;
-    return 0.0f;
+    double dx = static_cast<double>(from.x) - to.x;
+    double dy = static_cast<double>(from.y) - to.y;
+    if (dx >= -0.01 && dx <= 0.01) return dy > 0 ? 0.0f : 180.0f;
+    if (dy == 0.0) return 90.0f;
+    double d = std::atan(std::fabs(dy / dx)) * 180.0 / kPi;
+    double angle = 0.0;
+    if (dy > 0) {
+        angle = dx < 0 ? d : 180.0 - d;
+    } else {
+        angle = dx < 0 ? -d : 180.0 + d;
+    }
+    return static_cast<float>(angle);
 }

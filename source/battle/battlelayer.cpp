@@ -168,8 +168,10 @@ _battle::Tool* CBattleLayer::addTool(engine::Vec2& from, engine::Vec2& to, Recod
 }
 
 void CBattleLayer::showHit(engine::Vec2& pos, int value, int hitType) {
-    engine::Label* label =
-        engine::Label::createWithBMFont(kHitFont, "-" + std::to_string(value), engine::TextHAlignment::LEFT, 0);
+    // Built in place: GCC 12 at -O3 warns falsely about the overlap of a literal + to_string.
+    std::string text = std::to_string(value);
+    text.insert(text.begin(), '-');
+    engine::Label* label = engine::Label::createWithBMFont(kHitFont, text, engine::TextHAlignment::LEFT, 0);
     if (label == nullptr) return;
     bool head = hitType == _battle::HIT_HEAD;
     float lift = 60.0f * CGameManager::GetSingleton()->getGameHeightScale();

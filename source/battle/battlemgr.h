@@ -216,6 +216,7 @@ public:
 private:
     // Tests set the battle's state directly through it (tests/battle).
     friend struct BattleManagerTestAccess;
+    friend struct HitsTestAccess;  // the hero and hit tests set the battle's lists up
 
     // The skill row's "bulletid" of a monster or ally row, when above 0, joins the list.
     static void addSkillBullet(RecoderItem* unitRow, std::vector<int>& bulletIds);

@@ -47,6 +47,8 @@ public:
     void destroy();
 
     const std::vector<BattleBuffData*>& getBuffList() const { return buffList; }
+    const std::vector<BattleBuffData*>& getPendingEnds() const { return pendingEnds; }
+    float getSnowTimer() const { return snowTimer; }
 
 protected:
     void dealInterval(BattleBuffData* data);
@@ -63,6 +65,9 @@ protected:
 
     Monster* owner = nullptr;  // not owned
     std::vector<BattleBuffData*> buffList;
+    // Expired interval buffs whose one-shot picture still plays; freed at its end or with
+    // the list.
+    std::vector<BattleBuffData*> pendingEnds;
     float snowTimer = 0.08f;
 };
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "core/strparse.h"
 #include "engine/base/geometry.h"
 #include "engine/base/vector.h"
 #include "engine/scene/sprite.h"
@@ -67,6 +71,19 @@ protected:
     CEffect* explodeEffect = nullptr;  // on the battle layer, not owned
     engine::Vector<engine::Ref*> hitList;  // monsters struck in this flight
     int index = 0;
+    // The row's flight cells, read once per flight rather than every tick.
+    int flyType = 0;
+    int flyToEnd = 0;
+    bool fadeOut = false;
+    bool pierce = false;
+    bool endAttack = false;
+    // Cells parsed once when the bullet is made (its row never changes).
+    std::vector<int> explodeSounds;
+    engine::Vec2 hitRange;
+    LevelData attackFormula;
+    std::string frameSheet;    // a frame bullet's sprite sheet
+    std::string frameName;     // and its picture for its index
+    int frameNameIndex = -1;   // the index frameName was made for
 };
 
 }  // namespace _battle

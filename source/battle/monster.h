@@ -97,8 +97,36 @@ public:
     int getStealState() const { return stealState; }
     const RectData& getHitRect() const { return hitRect; }
     const RectData& getHeadRect() const { return headRect; }
+    // State the HUD and tests read.
+    double getAtkTimer() const { return atkTimer; }
+    double getAtkCd() const { return atkCd; }
+    double getCallTimer() const { return callTimer; }
+    engine::Vec2 getBulletPos() const { return bulletPos; }
+    bool isHitRun() const { return hitRun; }
+    bool isHatDropped() const { return hatDropped; }
+    bool isInBarrel() const { return barrel; }
+    int getDeadSound() const { return deadSound; }
+    int getWaitAction() const { return waitAction; }
+    int getShotNum() const { return shotNum; }
+    bool isMultiShot() const { return multiShot; }
+    int getBirdState() const { return birdState; }
+    int getRunIndex() const { return runIndex; }
+    engine::Vec2 getStartPos() const { return startPos; }
+    CEffect* getBarrelEffect() const { return barrelEffect; }
+    CEffect* getSheepEffect() const { return sheepEffect; }
+    engine::Node* getGuideTarget() const { return guideTarget; }
+    bool isBirdHitListening() const { return birdHitListening; }
 
 protected:
+    // Event 25 is heard by birds only; a reuse as another kind starts or stops hearing it.
+    void updateBirdHitListening();
+    // The tool in the way or to steal, when it is still on the field (else it is dropped).
+    Tool* liveHinder();
+    // A point of a thief's wander box around its first destination.
+    engine::Vec2 wanderPoint();
+    // The rising death picture of a walker.
+    void showDiePicture();
+
     RecoderItem* mConfig = nullptr;       // monster.txt row
     RecoderItem* changeConfig = nullptr;  // change.txt row of the same id, or null
     RecoderItem* skillConfig = nullptr;   // the current skill.txt row
@@ -124,6 +152,7 @@ protected:
     CEffect* sheepEffect = nullptr;       // on the battle layer
     RectData hitRect;
     RectData headRect;
+    bool birdHitListening = false;        // a handler of event 25 is registered
 };
 
 }  // namespace _battle

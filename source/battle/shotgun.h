@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 
@@ -56,6 +58,7 @@ protected:
     bool aniLoop = false;
     bool multipleBullet = false;
     int shotCounter = 1;
+    std::vector<int> fireSounds;  // "fire_sound", parsed once
 };
 
 }  // namespace _battle

@@ -1,9 +1,64 @@
 // Thrown tools: flight, landing, barrels, mines, blasts and thieves.
 #include "battle/tool.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battle/battleconfig.h"
+#include "battle/battlefunc.h"
+#include "battle/battlemgr.h"
+#include "battle/ally.h"
+#include "battle/effect.h"
+#include "battle/monster.h"
+#include "battle/moveable.h"
+#include "core/basefunction.h"
+#include "core/callbackitem.h"
+#include "core/eventids.h"
+#include "core/eventsdispatcher.h"
+#include "core/strparse.h"
+#include "core/tablefile.h"
+#include "engine/action/actions_instant.h"
+#include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
+#include "engine/scene/sprite.h"
+#include "soundmgr.h"
 
 namespace _battle {
+
+namespace {
+
+constexpr int kEffectZ = 1000;
+// One turn of the spin: the player's tools spin faster than a monster's.
+constexpr float kPlayerSpinSeconds = 0.6f;
+constexpr float kMonsterSpinSeconds = 1.5f;
+// How high a dead thunder cloud drifts before it is removed, and how long it takes.
+constexpr float kCloudLeaveY = 900.0f;
+constexpr float kCloudLeaveSeconds = 1.0f;
+
+BattleManager* mgr() {
+    return CSingleton<BattleManager>::GetSingleton();
+}
+
+// Keeps a node alive until the end of the scope: a tool may be removed (and released) from
+// inside its own handlers.
+class Hold {
+public:
+    explicit Hold(engine::Ref* ref) : ref_(ref) { ref_->retain(); }
+    ~Hold() { ref_->release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    engine::Ref* ref_;
+};
+
+void playSound(int id) {
+    if (id > 0) CSingleton<CSoundManager>::GetSingleton()->playEffectSoundById(id, false);
+}
+
+}  // namespace
 
 Tool* Tool::create(RecoderItem* row) {
     return engine::createObject<Tool>(row);
@@ -12,64 +67,309 @@ Tool* Tool::create(RecoderItem* row) {
 Tool::Tool() = default;
 
 Tool::~Tool() {
+    // A tool that never left the scene the normal way still leaves no handler behind, and
+    // no monster keeps aiming at it.
+    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    forgetHolders();
+    config = nullptr;
     engine::log("---------------------~Tool");
 }
 
 bool Tool::init(RecoderItem* row) {
     if (!engine::Node::init()) return false;
+    if (row == nullptr) return false;
     config = row;
-    return row != nullptr;
+
+    picture = engine::Sprite::create(row->Get("pic").str());
+    if (picture == nullptr) return false;
+    addChild(picture);
+
+    int bodyEffectId = row->Get("body_effect").toInt();
+    if (bodyEffect == nullptr && bodyEffectId > 0) {
+        bodyEffect = CEffect::create(bodyEffectId, false);
+        if (bodyEffect) {
+            engine::Vec2 at;
+            CStrParse::readStringData(row->Get("body_effect_pos").str(), at, 1.0f);
+            bodyEffect->setPosition(at);
+            bodyEffect->start(true, 0, 0);
+            addChild(bodyEffect, kEffectZ);
+        }
+    }
+    return true;
+}
+
+int Tool::getType() const {
+    return config ? config->Get("type").toInt() : 0;
 }
 
 void Tool::prepare(const engine::Vec2& start, const engine::Vec2& dest, int toolOwner, int toolLevel) {
+    monsterBullet = false;
+    arrived = false;
+    taken = false;
+    level = toolLevel;
     startPos = start;
     destPos = dest;
     owner = toolOwner;
-    level = toolLevel;
+    hp = config ? static_cast<int>(CStrParse::calcLevelData(config->Get("hp").str(), level)) : 0;
+    setPosition(start);
+
+    bool arc = config && config->Get("throwfromrole").toInt() == 1;
+    distance = arc && owner != TOOL_OWNER_MONSTER ? std::fabs(start.x - dest.x) : BattleFunc::getPointDis(start, dest);
+    float speed = config ? config->Get("speed").toFloat() : 0.0f;
+    if (speed > 0.0f) {
+        flightTime = distance / speed;
+    } else {
+        // A tool whose data gives it no speed cannot fly: it lands where it is.
+        destPos = start;
+        distance = 0.0f;
+        flightTime = 0.0f;
+    }
 }
 
 void Tool::onEnter() {
     engine::Node::onEnter();
+    if (!isDead()) mgr()->addBattleTools(this);
+    CCallBackItem* item = CallBackItemMaker(this, &Tool::onPause);
+    if (item && !CEventsDispatcher::GetSingleton()->RegistEventProc(GameEvent::BattlePause, item))
+        ReleaseCallBackItem(item);
+
+    // The flight is started once; a tool that comes back on stage (its layer was moved) goes
+    // on with the flight it had, which entering resumes.
+    if (launched || config == nullptr) return;
+    launched = true;
+
+    int type = getType();
+    if (config->Get("throwfromrole").toInt() == 1) {
+        float controlX = (startPos.x + destPos.x) * 0.6f;
+        float controlY = 0.0f;
+        if (owner == TOOL_OWNER_MONSTER) {
+            IdNum midY;
+            CStrParse::readStringData(config->Get("midy").str(), midY);
+            if (midY.id >= 1) {
+                controlY = startPos.y + static_cast<float>(BaseFunction::Random(midY.id, midY.num));
+            } else {
+                controlY = (startPos.y + destPos.y) * 0.5f;
+            }
+        } else {
+            controlY = (startPos.y + destPos.y) * 0.5f + (startPos.x + destPos.x) * 0.5f * (distance / 1500.0f);
+        }
+        engine::BezierConfig path;
+        path.controlPoint1 = startPos;
+        path.controlPoint2 = engine::Vec2(controlX, controlY);
+        path.endPosition = destPos;
+        runAction(engine::Sequence::create(engine::BezierTo::create(flightTime, path),
+                                           engine::CallFuncN::create([this](engine::Node* n) { onMoveToDest(n); })));
+        if (type != TOOL_MINE) {
+            float turn = owner == TOOL_OWNER_PLAYER ? kPlayerSpinSeconds : kMonsterSpinSeconds;
+            runAction(engine::RepeatForever::create(engine::RotateBy::create(turn, 360.0f)));
+        }
+    } else {
+        runAction(engine::Sequence::create(engine::MoveTo::create(flightTime, destPos),
+                                           engine::CallFuncN::create([this](engine::Node* n) { onMoveToDest(n); })));
+    }
+    playSound(config->Get("throw_sound").toInt());
 }
 
 void Tool::onExit() {
+    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    // The explosion no longer calls back into a tool that has left the stage.
+    if (explodeEffect) explodeEffect->unbind();
+    explodeEffect = nullptr;
+    distance = 0.0f;
     engine::Node::onExit();
 }
 
 void Tool::onPause(bool paused) {
-    (void)paused;
+    specialPause(paused);
+    if (explodeEffect) explodeEffect->setPause(paused);
+    if (paused) {
+        pause();
+    } else {
+        resume();
+    }
 }
 
 void Tool::onMoveToDest(engine::Node* node) {
     (void)node;
+    if (config == nullptr) return;
+    arrived = true;
+    stopAllActions();
+    int type = getType();
+    bool dies = true;
+    if (type == TOOL_TURRET || type == TOOL_THUNDER) {
+        dies = false;
+        dealSpecial();
+    } else {
+        dealDamage();
+    }
+    if ((type == TOOL_BARREL || type == TOOL_MINE) && owner == TOOL_OWNER_PLAYER) dies = false;
+
+    // The flash is read before the tool may go: a tool without an explosion effect is
+    // removed at once.
+    bool flash = config->Get("blinkscreen").toInt() > 0;
+    Hold keep(this);
+    if (dies) {
+        hp = 0;
+        if (picture) picture->setVisible(false);
+        if (owner == TOOL_OWNER_MONSTER && !monsterBullet) mgr()->someOneDead(UNIT_MONSTER, engine::Vec2(0, 0), DEAD_NORMAL);
+        mgr()->removeBattleTools(this);
+        showEffect();
+    }
+    if (flash && CEventsDispatcher::GetSingleton()->PushEvent(GameEvent::ScreenFlash))
+        CEventsDispatcher::GetSingleton()->SetDebugInfo(__FILE__, __LINE__);
+}
+
+engine::Rect Tool::getRangeRect(bool below) const {
+    engine::Vec2 size;
+    if (config) CStrParse::readStringData(config->Get("range").str(), size, 1.0f);
+    engine::Vec2 at = getPosition();
+    float bottom = below ? at.y - size.y : at.y - size.y / 2.0f;
+    return engine::Rect(at.x - size.x / 2.0f, bottom, size.x, size.y);
+}
+
+void Tool::dealDamage() {
+    if (config == nullptr) return;
+    int type = getType();
+    engine::Rect area = getRangeRect(type == TOOL_THUNDER);
+    if (type == TOOL_BOMB || type == TOOL_BOMB2 || type == TOOL_THUNDER) {
+        mgr()->toolHitMonsters(area, config, level);
+    } else if (type == TOOL_MINE && owner == TOOL_OWNER_MONSTER) {
+        hp = 0;
+        int damage = static_cast<int>(CStrParse::calcLevelData(config->Get("atk").str(), level));
+        mgr()->hitBoat(area, damage, true);
+    }
 }
 
 bool Tool::beenHit(int damage) {
-    (void)damage;
-    return false;
+    if (isDead() || config == nullptr) return false;
+    hp -= damage;
+    updateBrokePicture();
+
+    int type = getType();
+    if (!isDead() && type != TOOL_MINE) return false;
+    Hold keep(this);
+    if (type == TOOL_MINE) {
+        // A mine goes off at the first hit, whatever the damage.
+        hp = 0;
+        if (owner == TOOL_OWNER_MONSTER) {
+            stopAllActions();
+            dealDamage();
+        } else {
+            mgr()->toolHitMonsters(getRangeRect(false), config, level);
+        }
+    }
+    deadExplode();
+    return true;
 }
 
-void Tool::dealDamage() {}
+void Tool::updateBrokePicture() {
+    engine::Vec2 broke;
+    CStrParse::readStringData(config->Get("broke").str(), broke, 1.0f);
+    if (broke.x <= 0.01f || picture == nullptr) return;
+    double full = CStrParse::calcLevelData(config->Get("hp").str(), level);
+    // A zero full health from the data reads as 0 %.
+    int percent = full != 0.0 ? static_cast<int>(hp / full * 100.0) : 0;
+    int index = -1;
+    if (percent <= broke.y) {
+        index = 1;
+    } else if (percent <= broke.x) {
+        index = 0;
+    }
+    if (index < 0) return;
+    std::vector<std::string> pics;
+    BaseFunction::SplitString(config->Get("broke_pic").str(), "|", pics);
+    if (index >= static_cast<int>(pics.size()) || pics[index].empty()) return;
+    // The texture cache loads the picture; the sprite takes its size.
+    picture->setTexture(pics[index]);
+}
 
-void Tool::deadExplode() {}
+void Tool::deadExplode() {
+    Hold keep(this);
+    if (owner == TOOL_OWNER_MONSTER && !monsterBullet) mgr()->someOneDead(UNIT_MONSTER, engine::Vec2(0, 0), DEAD_NORMAL);
+    mgr()->removeBattleTools(this);
+    if (getType() == TOOL_THUNDER) {
+        // The cloud drifts up and off the screen instead of exploding.
+        runAction(engine::Sequence::create(
+            engine::MoveTo::create(kCloudLeaveSeconds, engine::Vec2(getPositionX(), kCloudLeaveY)),
+            engine::CallFuncN::create([this](engine::Node* n) { onExplosionEnd(n); })));
+    } else {
+        if (picture) picture->setVisible(false);
+        showEffect();
+    }
+}
 
-void Tool::showEffect() {}
+void Tool::showEffect() {
+    if (config == nullptr) return;
+    playSound(config->Get("explode_sound").toInt());
+    int explodeId = config->Get("explode").toInt();
+    if (explodeEffect == nullptr && explodeId > 0) explodeEffect = CEffect::create(explodeId, false);
+    if (explodeEffect == nullptr) {
+        onExplosionEnd(this);
+        return;
+    }
+    // The blast stands upright whatever the spin left the tool at.
+    explodeEffect->setRotation(-getRotation());
+    explodeEffect->bind(this, &Tool::onExplosionEnd);
+    if (config->Get("shake").toInt() > 0 &&
+        CEventsDispatcher::GetSingleton()->PushEvent(GameEvent::ScreenShake, config->Get("shake_length").toFloat()))
+        CEventsDispatcher::GetSingleton()->SetDebugInfo(__FILE__, __LINE__);
+    explodeEffect->start(false, 0, 0);
+    if (explodeEffect->getParent() == nullptr) addChild(explodeEffect, kEffectZ);
+}
 
 void Tool::onExplosionEnd(engine::Node* node) {
     (void)node;
+    // The tool may be removed from inside one of its own callbacks: it stays alive until the
+    // end of the frame.
+    retain();
+    autorelease();
+    mgr()->removeBattleTools(this);
+    forgetHolders();
+    specialExit();
+    if (explodeEffect) explodeEffect->unbind();
+    explodeEffect = nullptr;
+    bodyEffect = nullptr;
+    picture = nullptr;
+    removeAllChildren();
+    removeFromParent();
+}
+
+void Tool::forgetHolders() {
+    // Monsters and allies keep the tool they go for (a barrel in the way, a thief's loot)
+    // without holding it: a tool that leaves the field for good is forgotten by all of them.
+    BattleManager* battle = mgr();
+    auto forget = [this](Monster* m) {
+        if (m && m->getTargetHinder() == this) m->setTargetHinder(nullptr);
+    };
+    for (Monster* m : battle->getMonsters()) forget(m);
+    for (Monster* m : battle->getMonsterPool()) forget(m);
+    for (Ally* a : battle->getAllies()) forget(a);
 }
 
 bool Tool::hitByRect(const engine::Rect& rect) {
-    (void)rect;
-    return false;
+    if (picture == nullptr) return false;
+    engine::Size size = picture->getContentSize();
+    engine::Vec2 at = getPosition();
+    engine::Rect box(at.x - size.width / 2.0f, at.y - size.height / 2.0f, size.width, size.height);
+    return box.intersectsRect(rect);
 }
 
 bool Tool::canBeTakeAway() {
-    return false;
+    return !isDead() && owner == TOOL_OWNER_PLAYER && config && config->Get("can_take").toInt() >= 1 && !arrived &&
+           !taken;
 }
 
 void Tool::beTakeAway() {
+    if (taken) return;
     taken = true;
+    // The flight ends where it is: the tool never lands.
+    stopAllActions();
+    if (picture == nullptr) return;
+    engine::Vec2 size;
+    CStrParse::readStringData(BattleConfig::iniText("tool_takeawy_size"), size, 1.0f);
+    engine::Size pic = picture->getContentSize();
+    if (pic.width <= 0.0f || pic.height <= 0.0f) return;
+    picture->setScale(std::min(size.x / pic.width, size.y / pic.height));
 }
 
 engine::Vec2 Tool::getToolPos() {

@@ -61,6 +61,13 @@ public:
     int getHp() const { return hp; }
     bool isArrived() const { return arrived; }
     bool isTaken() const { return taken; }
+    // The row's "type" (0 without a row).
+    int getType() const;
+    CEffect* getExplodeEffect() const { return explodeEffect; }
+    CEffect* getBodyEffect() const { return bodyEffect; }
+    engine::Sprite* getPicture() const { return picture; }
+    const engine::Vec2& getDestPos() const { return destPos; }
+    float getFlightTime() const { return flightTime; }
 
     virtual void dealSpecial();
     virtual void onUpdate(float dt);
@@ -68,6 +75,13 @@ public:
     virtual void specialPause(bool paused);
 
 protected:
+    // The row's "range" as a rectangle centred on the tool, or hanging below it.
+    engine::Rect getRangeRect(bool below) const;
+    // The picture of a damaged tool by its health ("broke", "broke_pic").
+    void updateBrokePicture();
+    // No monster or ally goes on aiming at a tool that leaves the field.
+    void forgetHolders();
+
     engine::Sprite* picture = nullptr;
     int level = 1;
     int hp = 1;
@@ -82,6 +96,7 @@ protected:
     bool taken = false;
     CEffect* explodeEffect = nullptr;
     CEffect* bodyEffect = nullptr;
+    bool launched = false;  // the flight has been started (once)
 };
 
 }  // namespace _battle

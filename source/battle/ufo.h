@@ -24,6 +24,8 @@ public:
     void moveActoin(int action);
     int getActionType() const { return moveAction; }
     bool isStopped() const { return stopped; }
+    int getLeg() const { return leg; }
+    bool isGuideAreaReached() const { return guideAreaReached; }
 
     void Tick(float dt) override;
     void onMoveArrived() override;
@@ -32,6 +34,9 @@ public:
     int beenHit(int damage, int hitType) override;
 
 protected:
+    // The skill row's "speed" (0 without a skill).
+    float skillSpeed() const;
+
     int leg = 0;          // stops reached in the current flight
     int moveAction = ACTION_STEAL;
     bool stopped = false;  // the return flight is over

@@ -80,11 +80,18 @@ bool CEventsDispatcher::RegistEventProc(unsigned long id, CCallBackItem* item) {
     return true;
 }
 
-bool CEventsDispatcher::UnRegistEventProc(void* object) {
+bool CEventsDispatcher::UnRegistEventProc(void* object) { return unregister(object, false, 0); }
+
+bool CEventsDispatcher::UnRegistEventProc(void* object, unsigned long id) {
+    return unregister(object, true, (unsigned int)id);
+}
+
+bool CEventsDispatcher::unregister(void* object, bool oneId, unsigned int onlyId) {
     bool removed = false;
     std::vector<unsigned int> emptied;
     CObjectPool<CCallBackItem>* itemPool = CObjectPool<CCallBackItem>::GetSingleton();
     for (auto& [id, handle] : handles_) {
+        if (oneId && id != onlyId) continue;
         SimpleArray<CCallBackItem*>& list = handle->handlers;
         for (int i = 0; i < list.size();) {
             CCallBackItem* item = list[i];

@@ -61,6 +61,8 @@ public:
     bool RegistEventProc(unsigned long id, CCallBackItem* item);
     // Removes every handler whose target is object; true when any was removed.
     bool UnRegistEventProc(void* object);
+    // The same for the handlers of one identifier only.
+    bool UnRegistEventProc(void* object, unsigned long id);
 
     // Delivers one event to its handlers and gives its records back.
     void ProcessEvent(EventItem* event);
@@ -82,6 +84,7 @@ private:
         }
     }
 
+    bool unregister(void* object, bool oneId, unsigned int id);
     void releaseHandle(EventHandle* handle);
     void finishDelivery();
 

@@ -24,6 +24,10 @@ template <>
 struct WindowPost<WindowId::AlertResult> {
     using type = window::Private::BaseWindow_3<int, const char*, int>;
 };
+template <>
+struct WindowPost<WindowId::Battle> {
+    using type = window::Private::BaseWindow_1<int>;
+};
 
 template <>
 struct WindowPost<WindowId::Loading> {

@@ -3,6 +3,7 @@
 #include "ui/window/Alert.h"
 #include "ui/window/AlertResult.h"
 #include "ui/window/About.h"
+#include "ui/window/Battle.h"
 #include "ui/window/Loading.h"
 #include "ui/window/Login.h"
 #include "ui/window/MainUI.h"
@@ -15,6 +16,7 @@ void WindowManager::fillCreators() {
     registerWindow<window::AlertResult>();
     registerWindow<window::MainUI>();
     registerWindow<window::Loading>();
+    registerWindow<window::Battle>();
     registerWindow<window::Login>();
     registerWindow<window::Video>();
     registerWindow<window::About>();

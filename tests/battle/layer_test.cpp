@@ -317,6 +317,8 @@ TEST_F(LayerTest, ThePoolHandsBackABulletOfTheSameRowAndIndex) {
     ASSERT_EQ(pool->getBullets().size(), 1u);
     _battle::Bullet* a1 = pool->getBullets().at(0);
     EXPECT_EQ(a1->getParent(), layer()->getNodeLayer(9602, CBattleLayer::KIND_BULLET, nullptr));
+    EXPECT_EQ(pool->findCanUseBullet(rowA, 1), nullptr);  // still in flight
+    a1->onExplosionEnd(nullptr);                          // its burst is over
     EXPECT_EQ(pool->findCanUseBullet(rowA, 1), a1);
     EXPECT_EQ(pool->findCanUseBullet(rowA, 2), nullptr);
     EXPECT_EQ(pool->findCanUseBullet(rowB, 1), nullptr);
@@ -326,6 +328,7 @@ TEST_F(LayerTest, ThePoolHandsBackABulletOfTheSameRowAndIndex) {
     EXPECT_EQ(pool->getBullets().size(), 3u);
     layer()->addBullet(from, to, 0, rowA, 1, 1);  // the finished one of that key again
     EXPECT_EQ(pool->getBullets().size(), 3u);
+    a1->onExplosionEnd(nullptr);
     EXPECT_EQ(pool->getBullet(rowA, 1), a1);
     EXPECT_EQ(a1->getParent(), layer()->getNodeLayer(9602, CBattleLayer::KIND_BULLET, nullptr));
 

@@ -118,6 +118,9 @@ TEST_F(PrepareTest, WavesCountsAndTimersFromTheRow) {
 TEST_F(PrepareTest, ARandomDropIntervalDrawsWithinItsRange) {
     RecoderItem* row = config()->gameTable.FindRecoderById(9001);
     row->Get("drop_time") = GirdItem("20_40");
+    // Fixed spawn ranges: the set-up's burst and gap take no draw before the drop time's.
+    setIni("create_monster_tick_num", "2_2");
+    setIni("create_monster_tick", "50_50");
     ScriptedDraws draws({7});  // Random(20, 40) = 20 + 7 % 21
     ASSERT_EQ(prepareLevel(9001), 0);
     EXPECT_FLOAT_EQ(mgr()->getDropTimer(), 27.0f);

@@ -261,6 +261,27 @@ TEST(EventHandlers, UnregisterRemovesEveryHandlerOfTheObject) {
     EXPECT_EQ(log, (std::vector<std::string>{"O:true"}));
 }
 
+TEST(EventHandlers, UnregisterOneIdKeepsTheObjectsOtherHandlers) {
+    std::vector<std::string> log;
+    Listener a{&log, "A"};
+    Listener other{&log, "O"};
+    CEventsDispatcher* d = events();
+    ASSERT_TRUE(regist(6, &a, &Listener::onBool));
+    ASSERT_TRUE(regist(7, &a, &Listener::onBool));
+    ASSERT_TRUE(regist(7, &other, &Listener::onBool));
+
+    EXPECT_TRUE(d->UnRegistEventProc(&a, 7));
+    EXPECT_FALSE(d->UnRegistEventProc(&a, 7));  // nothing of a left under 7
+    EXPECT_FALSE(d->UnRegistEventProc(&a, 8));  // never registered
+    EXPECT_TRUE(d->PushEvent(6, true));
+    EXPECT_TRUE(d->PushEvent(7, false));
+    d->ProcessAllEvents(16);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:true", "O:false"}));
+    EXPECT_TRUE(d->UnRegistEventProc(&a));
+    EXPECT_TRUE(d->UnRegistEventProc(&other));
+    EXPECT_FALSE(d->hasHandlers(7));
+}
+
 TEST(EventHandlers, SameObjectAndFunctionTwiceIsCalledTwice) {
     std::vector<std::string> log;
     Listener a{&log, "A"};

@@ -1,0 +1,275 @@
+// One warm tick of a crowded battle: about 150 monsters of every walking, running, flying,
+// jumping and stealing kind on the field (three times the most any shipped level puts out),
+// 300 bullets in flight (half of them the hero side's at the monsters, half the monsters' at
+// the boat) and 100 looping frame effects, on the shipped data. Reports the median and the
+// 99th percentile of a tick, and the heap allocations a warm tick makes, counted by the
+// allocation hook below. BM_BattleTick times the battle manager's tick alone; BM_BattleFrame
+// times it with the engine's frame (actions, armatures, effects, the game loop's events).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "battle/battlelayer.h"
+#include "battle/battlemgr.h"
+#include "battle/bullet.h"
+#include "battle/bulletfactory.h"
+#include "battle/effect.h"
+#include "battle/monster.h"
+#include "battle/role.h"
+#include "core/commonconfig.h"
+#include "core/gamerandom.h"
+#include "core/tablefile.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/headless/runner.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/files.h"
+#include "engine/scene/scene.h"
+#include "gamemgr.h"
+#include "playermgr.h"
+#include "resourcemgr.h"
+
+// ---- the allocation hook: every operator new of the process, counted while `counting` ----
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* counted(std::size_t n) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = std::malloc(n ? n : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return counted(n);
+}
+void* operator new[](std::size_t n) {
+    return counted(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kLevel = 9900;
+constexpr int kMonsters = 150;
+constexpr int kBullets = 300;
+constexpr int kEffects = 100;
+constexpr int kEffectId = 45;     // a looping frame effect of the shipped sheets
+constexpr int kHeroBullet = 1;    // the pistol round, at the monsters
+constexpr int kMonsterBullet = 21;  // the spitter's acid, at the boat
+constexpr float kDt = 1.0f / 60.0f;
+// Every kind that walks the field and stays on it (no self-exploder).
+constexpr int kKinds[] = {1001, 1002, 1003, 1004, 1005, 1007, 1009, 1011};
+
+using _battle::BattleManager;
+
+// Appends a row to a loaded table: the named cells, empty text elsewhere.
+void addRow(CTableFile& table, const std::vector<std::pair<std::string, std::string>>& cells) {
+    RecoderItem* header = table.GetRecoder(0);
+    std::string line;
+    for (int i = 0; header && i < header->GetGirdCount(); ++i) {
+        if (i) line += '\t';
+        for (const auto& [k, v] : cells)
+            if (k == header->GetValue(i).str()) line += v;
+    }
+    table.ParseRecoder(line);
+}
+
+// The battle, set up once for the process: the game started as the main scene starts it, a
+// level of 150 monsters prepared and started, every monster out on the field.
+struct Battle {
+    Battle() {
+        engine::setLogSink([](engine::LogLevel, std::string_view) {});
+        engine::audio::setBackend(nullptr);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_bench_battle_XXXXXX").string();
+        char* made = ::mkdtemp(tmpl.data());
+        folder = made ? std::string(made) + "/" : std::string("./");
+        engine::files::setWritableFolder(folder);
+        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
+        CResourceManager::GetSingleton()->Init();
+        CCommonConfig* cfg = CCommonConfig::GetSingleton();
+        cfg->LoadConfig();
+        BattleManager::installPort();
+
+        runner = std::make_unique<engine::headless::Runner>();
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        CGameManager::GetSingleton()->Init();
+        CGameManager::GetSingleton()->gameStart();
+        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
+                        CGameManager::kTickSeconds, "gameLoop");
+        runner->step();
+        CBattleLayer* layer = CBattleLayer::GetSingleton();
+        layer->init();
+
+        // Nobody dies: the monsters and the hero take hits and go on.
+        for (int id : kKinds) cfg->monsterTable.FindRecoderById(id)->Get("hp") = GirdItem("100000000");
+        std::string wave;
+        for (int i = 0; i < kMonsters; ++i) {
+            if (i) wave += '_';
+            wave += std::to_string(kKinds[i % 8]);
+        }
+        addRow(cfg->gameTable, {{"id", std::to_string(kLevel)}, {"name", "crowd"}, {"energy", "1"}, {"coin", "1"},
+                                {"hp", "100000000"}, {"monsters", wave}, {"conds", "0_0"}, {"levels", "1_5"},
+                                {"drop_time", "0_0"}, {"deck", "1"}});
+        cfg->ini.current()->AddItem("create_monster_tick", "1_1");
+        cfg->ini.current()->AddItem("create_monster_tick_long", "1_1");
+        cfg->ini.current()->AddItem("create_monster_tick_num", "1000_1000");
+
+        BattleManager* mgr = BattleManager::GetSingleton();
+        CPlayerManager::GetSingleton()->setProp(3, 1000);
+        mgr->prepareGame(kLevel);
+        runner->runUntil([mgr] { return mgr->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, 1200);
+        scene->addChild(layer, 8);
+        layer->start(kLevel);
+        mgr->startGame(layer);
+        for (int i = 0; i < kMonsters + 20 && mgr->getWaveIndex() < 1; ++i) frame(true);
+
+        for (int i = 0; i < kEffects; ++i) {
+            CEffect* e = layer->addEffect(kEffectId, false);
+            if (e == nullptr) break;
+            e->setPosition(engine::Vec2(static_cast<float>(100 + (i * 37) % 1100), static_cast<float>(100 + (i * 53) % 500)));
+            e->start(true, 0, 0.0f);
+            ++effects;
+        }
+        heroRow = cfg->bulletTable.FindRecoderById(kHeroBullet);
+        monsterRow = cfg->bulletTable.FindRecoderById(kMonsterBullet);
+        // Warm: the pools and the scratch lists reach their sizes.
+        for (int i = 0; i < 240; ++i) {
+            refill();
+            frame(true);
+        }
+    }
+    ~Battle() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    // One battle tick and, when asked, the engine's frame.
+    void frame(bool engineFrame) {
+        BattleManager::GetSingleton()->tick(kDt);
+        if (engineFrame) runner->step(kDt);
+    }
+
+    static int bulletsInFlight() {
+        int n = 0;
+        for (_battle::Bullet* b : _battle::BulletFactory::GetSingleton()->getBullets())
+            n += b->isUsing() && !b->isExploded() ? 1 : 0;
+        return n;
+    }
+
+    // Fires bullets until kBullets are in flight: the hero side's from the boat at the field,
+    // the monsters' from the field at the boat, alternately.
+    void refill() {
+        CBattleLayer* layer = CBattleLayer::GetSingleton();
+        for (int n = bulletsInFlight(); n < kBullets; ++n) {
+            ++shot;
+            float y = static_cast<float>(150 + (shot * 29) % 400);
+            if (shot % 2 == 0) {
+                engine::Vec2 from(250.0f, y), to(1250.0f, y);
+                layer->addBullet(from, to, _battle::OWNER_ALLY, heroRow, 1, 0);
+            } else {
+                engine::Vec2 from(1250.0f, y), to(200.0f, y);
+                layer->addBullet(from, to, _battle::OWNER_MONSTER, monsterRow, 1, 0);
+            }
+        }
+    }
+
+    std::string folder;
+    std::unique_ptr<engine::headless::Runner> runner;
+    engine::Scene* scene = nullptr;
+    RecoderItem* heroRow = nullptr;
+    RecoderItem* monsterRow = nullptr;
+    int effects = 0;
+    long shot = 0;
+};
+
+Battle& battle() {
+    static Battle b;
+    return b;
+}
+
+void run(benchmark::State& state, bool engineFrame) {
+    Battle& b = battle();
+    BattleManager* mgr = BattleManager::GetSingleton();
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    long allocs = 0;
+    long maxAllocs = 0;
+    double bullets = 0;
+    for (auto _ : state) {
+        b.refill();
+        bullets += Battle::bulletsInFlight();
+        long before = allocations.load();
+        counting = true;
+        auto t0 = std::chrono::steady_clock::now();
+        mgr->tick(kDt);
+        if (engineFrame) b.runner->step(kDt);
+        auto t1 = std::chrono::steady_clock::now();
+        counting = false;
+        long made = allocations.load() - before;
+        allocs += made;
+        maxAllocs = std::max(maxAllocs, made);
+        if (!engineFrame) b.runner->step(kDt);  // the frame goes on, untimed
+        double seconds = std::chrono::duration<double>(t1 - t0).count();
+        ms.push_back(seconds * 1000.0);
+        state.SetIterationTime(seconds);
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&ms](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+    double n = static_cast<double>(state.iterations());
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["allocs_per_tick"] = n > 0 ? static_cast<double>(allocs) / n : 0.0;
+    state.counters["allocs_max"] = static_cast<double>(maxAllocs);
+    state.counters["monsters"] = static_cast<double>(mgr->getMonsters().size());
+    state.counters["alive"] = [mgr] {
+        int a = 0;
+        for (_battle::Monster* m : mgr->getMonsters()) a += m->isDead() ? 0 : 1;
+        return static_cast<double>(a);
+    }();
+    state.counters["bullets"] = n > 0 ? bullets / n : 0.0;
+    state.counters["effects"] = b.effects;
+}
+
+void BM_BattleTick(benchmark::State& state) {
+    run(state, false);
+}
+void BM_BattleFrame(benchmark::State& state) {
+    run(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BattleTick)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
