@@ -198,9 +198,12 @@ TEST_F(HudTest, TheSaucerPassingBackOnlyFliesIcons) {
         if (isFlyingIcon(child) && !first) first = child;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getPosition(), Vec2(900, 500)) << "from the saucer, raised by 100";
+    first->retain();  // it leaves the layer when it arrives
     advance(1.05);
     EXPECT_NEAR(first->getPositionX(), 240.0f, 1.0f) << "to its spot";
     EXPECT_NEAR(first->getPositionY(), 20.0f, 1.0f);
+    EXPECT_EQ(first->getParent(), nullptr);
+    first->release();
 }
 
 TEST_F(HudTest, TheEndOfASaucerLevelGivesTheGoodsBackAndRefreshesTheButtons) {
