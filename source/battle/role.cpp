@@ -1,7 +1,6 @@
 // The hero: guns, firing, reloading and health.
 #include "battle/role.h"
 
-#include <cmath>
 #include <memory>
 
 #include "battle/battlelayer.h"

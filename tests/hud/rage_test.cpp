@@ -24,6 +24,10 @@ struct RageCase {
     bool full;
 };
 
+void PrintTo(const RageCase& c, std::ostream* os) {
+    *os << c.rage << " of " << c.max;
+}
+
 class RageDisplay : public HudTest, public ::testing::WithParamInterface<RageCase> {};
 
 TEST_P(RageDisplay, ShowsTheTruncatedPercentAndTheFullStateOnlyAtTheTop) {
@@ -44,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RageDisplay,
                                            RageCase{1000, 1500, 100, true}, RageCase{100, 0, 0, false},
                                            RageCase{100, 50, 50, false},
                                            // a full rage of 0 from data: an empty bar, never full
-                                           RageCase{0, 40, 0, false}));
+                                           RageCase{0, 40, 0, false}),
+                         [](const ::testing::TestParamInfo<RageCase>& info) {
+                             return "Rage" + std::to_string(info.param.rage) + "Of" +
+                                    std::to_string(info.param.max);
+                         });
 
 TEST_F(HudTest, TheRageIntroHoldsTheMonstersAndTheVolleys) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
@@ -95,6 +103,28 @@ TEST_F(HudTest, TheRageIntroHoldsTheMonstersAndTheVolleys) {
     EXPECT_FALSE(mgr()->isUIMove()) << "the volleys go at 4.4 s";
     EXPECT_LT(mgr()->getVolleyNum(), volleysAtTap);
     EXPECT_NEAR(hud()->getLayout()->getScale(), 1.0f, 0.001f);
+}
+
+TEST_F(HudTest, ABattleLeftInTheMiddleOfTheIntroLeavesTheNextOneWhole) {
+    ASSERT_TRUE(runningBattle(kPlainLevel));
+    auto* panel = widget("skill_bg");
+    const float panelX = panel->getPositionX();
+    player()->setProp(ItemType::Rage, hud()->getRageMax());
+    hud()->updateAnger(false);
+    runner->tap(worldOf(rageButton()));
+    ASSERT_TRUE(mgr()->isRoleAngry());
+    deliver(GameEvent::ScreenShake, 6.0f);
+    advance(1.5);
+    ASSERT_GT(hud()->getLayout()->getScale(), 1.2f);
+    windows()->close(WindowId::Battle);
+
+    ASSERT_TRUE(openLevel(kPlainLevel));
+    EXPECT_FLOAT_EQ(hud()->getLayout()->getScale(), 1.0f);
+    EXPECT_EQ(hud()->getLayout()->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(widget("ui_layer")->isVisible());
+    EXPECT_FALSE(widget("layer_color")->isVisible());
+    EXPECT_FLOAT_EQ(panel->getPositionX(), panelX);
+    EXPECT_FALSE(mgr()->isUIMove()) << "the next battle's volleys are not held";
 }
 
 TEST_F(HudTest, ARageButtonTapBeforeTheWavesIsIgnored) {
@@ -198,7 +228,7 @@ TEST_F(HudTest, TheSaucerPassingBackOnlyFliesIcons) {
         if (isFlyingIcon(child) && !first) first = child;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getPosition(), Vec2(900, 500)) << "from the saucer, raised by 100";
-    first->retain();  // it leaves the layer when it arrives
+    first->retain();  // it goes when it arrives
     advance(1.05);
     EXPECT_NEAR(first->getPositionX(), 240.0f, 1.0f) << "to its spot";
     EXPECT_NEAR(first->getPositionY(), 20.0f, 1.0f);

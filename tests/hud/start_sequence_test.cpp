@@ -230,3 +230,17 @@ TEST_F(HudTest, TheBattleMusicStartsFourSecondsInUnlessTheHudWentFirst) {
 
 }  // namespace
 }  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+TEST_F(HudTest, ALayoutWithoutAWidgetTheScreenNeedsGivesNoScreen) {
+    engine::files::setSearchPaths({dir.path(), std::string(ZAVEL_SOURCE_DIR) + "/tests/hud/fixtures_broken",
+                                   std::string(ZAVEL_SOURCE_DIR) + "/assert"});
+    EXPECT_FALSE(windows()->open(WindowId::Battle, kPlainLevel));
+    EXPECT_GE(logCount("layout gui/Battle.json: no widget \"btn_pause\""), 1) << "named, once per try";
+    EXPECT_EQ(layer()->getParent(), nullptr);
+}
+
+}  // namespace
+}  // namespace hudtest

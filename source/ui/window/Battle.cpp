@@ -103,9 +103,12 @@ Battle::Battle() = default;
 Battle::~Battle() {
     for (CLoadingBar* bar : {heroHpBar, enemyHpBar, rageBar})
         if (bar) bar->removeFromParent();
+    // The battle layer is told to clean up only when it is this screen's.
     CBattleLayer* battleLayer = CBattleLayer::GetSingleton();
-    if (layout && battleLayer->getParent() == layout) battleLayer->removeFromParentAndCleanup(false);
-    battleLayer->cleanup();
+    if (layout && battleLayer->getParent() == layout) {
+        battleLayer->removeFromParentAndCleanup(false);
+        battleLayer->cleanup();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -219,6 +222,8 @@ bool Battle::init(UILayoutEx* root) {
     clipMax->setVisible(false);
     rageIcon->setUserInt(kGuideRageButton);
     skillPanelX = skillPanel->getPositionX();
+    skillImageX = skillImage->getPositionX();
+    skillTextX = skillText->getPositionX();
     bossSignHome = findChild<engine::ui::Widget>(bossSign, "sign")->getPosition();
     return true;
 }
@@ -238,6 +243,8 @@ bool Battle::post(int level) {
     waitingDescription = false;
     winStarted = false;
     rageStarTimer = 0;
+
+    resetScreen();
 
     levelRow = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(level);
     if (auto* head = static_cast<engine::Node*>(heroHpBar->getUserData())) head->setVisible(false);
@@ -315,6 +322,19 @@ bool Battle::post(int level) {
         dressBoat->setVisible(true);
     }
     return true;
+}
+
+void Battle::resetScreen() {
+    // A battle left in the middle of the rage intro, a shake or the boss sign leaves the screen
+    // zoomed, moved or half hidden: every battle starts from the layout's own places.
+    layout->setScale(1.0f);
+    layout->setPosition(engine::Vec2(0, 0));
+    uiLayer->setVisible(true);
+    skillPanel->setPositionX(skillPanelX);
+    skillImage->setPositionX(skillImageX);
+    skillText->setPositionX(skillTextX);
+    bossSign->setPosition(engine::Vec2(-1000.0f, -1000.0f));
+    _battle::BattleManager::GetSingleton()->setUIIsMove(false);
 }
 
 void Battle::onEnter() {

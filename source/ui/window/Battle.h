@@ -169,6 +169,8 @@ private:
 
     // Starts the waves (at once, or at the end of the boss sign).
     void startBattle();
+    // Puts what the effects move back where the layout has it.
+    void resetScreen();
     void clearBattleLists();
 
     // Widgets, all found by init.
@@ -246,6 +248,8 @@ private:
     int throwToolLevel = 0;
     bool throwing = false;
     float skillPanelX = 0;
+    float skillImageX = 0;  // where the intro's picture and text rest, as laid out
+    float skillTextX = 0;
     int boxRewardCount = 0;
 
     Stage stage = STAGE_POSTED;
