@@ -298,6 +298,7 @@ public:
         }
         if (battle->getLoadMode() != _battle::LOAD_BATTLE_DONE) return;
         done = true;
+        _ui::WindowManager::GetSingleton()->close(WindowId::Loading);
         if (!_ui::WindowManager::GetSingleton()->open(WindowId::Battle, level))
             engine::logf(engine::LogLevel::Warning, "--level %d: the battle screen did not open", level);
     }
