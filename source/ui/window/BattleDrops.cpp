@@ -150,6 +150,9 @@ void Battle::showReward(int x, int y, int type, int id, int num) {
     record->widget = holder;
     static_cast<engine::Node*>(holder->getUserData())->setUserData(record.get());
     dropIcons.push_back(std::move(record));
+    // Held from now, not from the next tick: a won battle ends in the tick's own step, before
+    // the tick looks at the field again.
+    battle()->haveReward(true);
 
     markGuideDrop(engine::Vec2(static_cast<float>(x + 3 * dx), static_cast<float>(landY)));
 }
@@ -207,6 +210,7 @@ void Battle::showRewardByTime() {
     record->widget = box;
     box->setUserData(record.get());
     dropIcons.push_back(std::move(record));
+    battle()->haveReward(true);
 
     // Without its animation the box has nothing to wait for: it is there at once.
     if (!effect) {
