@@ -137,6 +137,7 @@ TEST_F(HudBoxTest, OpeningGrantsEveryRewardAtOnceAndTheLastTapWinsHalfASecondLat
     engine::ui::ImageView* first = icons().at(0)->widget;
     engine::ui::ImageView* second = icons().at(1)->widget;
     engine::ui::ImageView* last = icons().at(2)->widget;
+    Kept keptFirst(first), keptSecond(second), keptLast(last);
     tapOn(second);
     tapOn(first);
     EXPECT_EQ(icons().size(), 1u);

@@ -99,6 +99,7 @@ TEST_F(HudDropTest, ADropAgesByTheTimeThatReallyPassedAndOnlyWhileTheBattleRuns)
     dropAt(500, 400, ItemType::Coin, 0, 5);
     Record* drop = newest();
     engine::ui::ImageView* holder = drop->widget;
+    Kept kept(holder);
     runner->steps(3, 0.25f);
     ASSERT_EQ(drops().size(), 1u) << "0.75 s of 1";
     EXPECT_NEAR(drop->leftTime, 0.25, 1e-6);
@@ -145,6 +146,7 @@ TEST_P(DropGrant, FliesToItsCounterAndIsGrantedOnArrival) {
 
     dropAt(500, 400, c.type, c.id, c.num);
     engine::ui::ImageView* holder = newest()->widget;
+    Kept kept(holder);
     collect(newest());
     EXPECT_TRUE(drops().empty()) << "off the field at the tap";
     EXPECT_FALSE(holder->isTouchEnabled());
@@ -219,6 +221,7 @@ TEST_F(HudDropTest, AToolNotInUseFliesToTheCornerAndIsStillGranted) {
     const int before = tools()->getToolData(kDropper)->num;
     dropAt(500, 400, ItemType::Tool, kDropper, 2);
     engine::ui::ImageView* holder = newest()->widget;
+    Kept kept(holder);
     collect(newest());
     advance(0.6);
     EXPECT_NEAR(worldOf(holder).x, 0.0f, 0.01f);
@@ -283,6 +286,7 @@ TEST_F(HudDropTest, TheTutorialHoldsTheBattleOnItsFirstDropsUntilTheyAreTaken) {
     EXPECT_TRUE(mgr()->isBattlePause());
     engine::Sprite* marker = hud()->getGuideMarker();
     ASSERT_NE(marker, nullptr);
+    Kept kept(marker);
     EXPECT_EQ(marker->getParent(), layer());
     EXPECT_EQ(marker->getLocalZOrder(), 1000000);
     EXPECT_FLOAT_EQ(marker->getScale(), 0.6f);
@@ -351,6 +355,7 @@ TEST_F(HudDropTest, TheTimedBoxArrivesOpensIntoADropAndGoes) {
     ASSERT_NE(record, nullptr);
     ASSERT_EQ(record->type, ItemType::TimedBox);
     engine::ui::ImageView* box = record->widget;
+    Kept kept(box);
     EXPECT_EQ(box->getParent(), layer()) << "on the battle layer itself";
     EXPECT_EQ(box->getPosition(), Vec2(600, 300));
     EXPECT_EQ(box->getContentSize(), engine::Size(110, 70));
@@ -361,7 +366,6 @@ TEST_F(HudDropTest, TheTimedBoxArrivesOpensIntoADropAndGoes) {
     EXPECT_FALSE(box->isTouchEnabled()) << "not before it has arrived";
     ASSERT_TRUE(stepUntil([box] { return box->isTouchEnabled(); }, 60));
     EXPECT_EQ(effect->getAniIndex(), 2);
-    box->retain();
     runner->tap(worldOf(box));
     EXPECT_EQ(box->getParent(), nullptr);
     EXPECT_TRUE(stepUntil([] { return newest() && newest()->type != ItemType::TimedBox; }, 10))
@@ -370,7 +374,6 @@ TEST_F(HudDropTest, TheTimedBoxArrivesOpensIntoADropAndGoes) {
     EXPECT_EQ(std::count_if(drops().begin(), drops().end(),
                             [](const auto& r) { return r->type == ItemType::TimedBox; }),
               0);
-    box->release();
 }
 
 TEST_F(HudDropTest, ATimedBoxNeverTappedVanishesAfterTheHoldBackEnds) {
@@ -378,6 +381,7 @@ TEST_F(HudDropTest, ATimedBoxNeverTappedVanishesAfterTheHoldBackEnds) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     hud()->showRewardByTime();
     engine::ui::ImageView* box = newest()->widget;
+    Kept kept(box);
     step();
     EXPECT_TRUE(mgr()->isRewardPending());
     ASSERT_TRUE(stepUntil([] { return hud()->getDropIcons().empty(); }, 90));
@@ -397,6 +401,7 @@ TEST_F(HudDropTest, TapsOnRewardsThatHaveGoneDoNothing) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     dropAt(500, 400, ItemType::Tool, kBomb, 2);
     engine::ui::ImageView* expired = newest()->widget;
+    Kept keptExpired(expired);
     advance(0.6);
     ASSERT_TRUE(drops().empty());
     ASSERT_EQ(expired->getParent(), widget("reward_layer"));
@@ -410,6 +415,7 @@ TEST_F(HudDropTest, TapsOnRewardsThatHaveGoneDoNothing) {
     setIni("drop_reward_leftTime", "6");
     dropAt(500, 400, ItemType::Tool, kBomb, 2);
     engine::ui::ImageView* taken = newest()->widget;
+    Kept keptTaken(taken);
     collect(newest());
     tapOn(taken);
     advance(1.1);
@@ -417,13 +423,12 @@ TEST_F(HudDropTest, TapsOnRewardsThatHaveGoneDoNothing) {
 
     hud()->showRewardByTime();
     engine::ui::ImageView* box = newest()->widget;
-    box->retain();
+    Kept keptBox(box);
     advance(6.1);
     ASSERT_TRUE(drops().empty());
     tapOn(box);
     step(2);
     EXPECT_TRUE(drops().empty()) << "a box that has gone opens into nothing";
-    box->release();
     advance(1.1);
     EXPECT_EQ(tools()->getToolData(kBomb)->num, 7);
 }

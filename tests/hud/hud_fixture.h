@@ -134,6 +134,22 @@ public:
     }
 };
 
+// Keeps a node alive for the test's own looks after the game lets it go.
+class Kept {
+public:
+    explicit Kept(engine::Ref* ref) : ref(ref) {
+        if (ref) ref->retain();
+    }
+    ~Kept() {
+        if (ref) ref->release();
+    }
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+
+private:
+    engine::Ref* ref;
+};
+
 class HudTest : public ::testing::Test {
 protected:
     static constexpr double kStart = 1766738400.0;
