@@ -186,6 +186,29 @@ TEST_F(HudToolTest, AFallingToolIsThrownAtOnceFromStraightAbove) {
     EXPECT_EQ(lastThrown()->getLevel(), 2);
 }
 
+TEST_F(HudToolTest, EveryKindOfToolIsThrownOntoTheField) {
+    // Bombs, the falling bomb, the barrel, the mine, the turret and the thunder cloud.
+    const int kinds[] = {1, 2, 3, 4, 5, 6};
+    for (int id : kinds) useTool(id, 2);
+    ASSERT_TRUE(runningBattle(kPlainLevel));
+    ASSERT_EQ(hud()->getToolButtons().size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        RecoderItem* row = config()->toolTable.FindRecoderById(kinds[i]);
+        ASSERT_EQ(toolOn(i)->id, kinds[i]);
+        const bool heroThrows = row->Get("throwfromrole").toInt() == 1;
+        auto thrown = [row] {
+            for (_battle::Tool* t : mgr()->getTools())
+                if (t->getconfig() == row) return true;
+            return false;
+        };
+        drag(i, Vec2(500.0f + 100.0f * static_cast<float>(i), 300));
+        EXPECT_EQ(thrown(), !heroThrows) << "tool " << kinds[i] << ": a falling tool at once, the hero's after its wait";
+        EXPECT_TRUE(stepUntil(thrown, 30)) << "tool " << kinds[i];
+        EXPECT_EQ(toolOn(i)->num, 1) << "tool " << kinds[i];
+        advance(0.1);
+    }
+}
+
 TEST_F(HudToolTest, WhereAToolLandsFollowsItsEndHeightAndItsRange) {
     useTool(kDropper, 9);
     ASSERT_TRUE(runningBattle(kPlainLevel));

@@ -188,6 +188,7 @@ void Battle::releaseTool(engine::ui::ImageView* button, ToolData* tool) {
     area.y *= heightScale;
     area.h *= heightScale;
     auto* moving = findChild<engine::ui::ImageView>(button, "icon_move");
+    if (!moving || !tool) return;
     const engine::Vec2 world = moving->getParent()->convertToWorldSpace(moving->getPosition());
     endToolDrag(button);
     // Strictly inside: a release on an edge of the area is outside and spends nothing.
