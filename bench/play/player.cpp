@@ -20,6 +20,7 @@
 #include "core/eventcenter.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "engine/scene/scene.h"
 #include "engine/headless/runner.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/platform/audio.h"
@@ -44,6 +45,8 @@
 #include "ui/window/BattleResult.h"
 #include "ui/window/Guide.h"
 #include "ui/window/MainUI.h"
+#include "ui/window/Shop.h"
+#include "ui/window/ShopCard.h"
 #include "windowids.h"
 
 namespace play {
@@ -173,8 +176,22 @@ void Player::postUp(const Vec2& p, int id) {
     pending.push_back([p, id] { engine::Director::getInstance()->getEventDispatcher()->touchEnded(id, p); });
 }
 
+namespace {
+// The touchable widgets under a point, for the trace.
+void widgetsAt(const engine::Node* node, const Vec2& p, std::string& out) {
+    if (!node || !node->isVisible()) return;
+    if (auto* w = dynamic_cast<const Widget*>(node); w && w->isTouchEnabled() && w->hitTest(p))
+        out += " " + w->getName() + "(z" + std::to_string(w->getLocalZOrder()) + ")";
+    for (const engine::Node* c : node->getChildren()) widgetsAt(c, p, out);
+}
+}  // namespace
+
 void Player::tap(const Vec2& p) {
-    if (opt.trace) std::fprintf(stderr, "  tap %.0f,%.0f on %s\n", p.x, p.y, windowName(topWindow()));
+    if (opt.trace) {
+        std::string under;
+        widgetsAt(engine::Director::getInstance()->getRunningScene(), p, under);
+        std::fprintf(stderr, "  tap %.0f,%.0f on %s:%s\n", p.x, p.y, windowName(topWindow()), under.c_str());
+    }
     postDown(p, 1);
     nextFrame.push_back([p] { engine::Director::getInstance()->getEventDispatcher()->touchEnded(1, p); });
 }
@@ -378,6 +395,16 @@ void Player::onMenu() {
         rest();
         return;
     }
+    if (wantShop == 1 && opt.shop) {
+        Widget* shopButton = widget(WindowId::MainUI, "btn_shop");
+        if (shopButton && shown(shopButton)) {
+            if (opt.trace) std::fprintf(stderr, "  to the shop\n");
+            shopStep = 0;
+            tapWidget(shopButton);
+            wait = 60;
+            return;
+        }
+    }
     engine::ui::ImageView* button = nullptr;
     for (engine::ui::ImageView* b : menu->getLevelBtns()) {
         auto* label = engine::ui::findWidget<engine::ui::TextAtlas>(b, "txt");
@@ -429,6 +456,19 @@ void Player::onResult() {
     auto* result = static_cast<_ui::window::BattleResult*>(windows()->getWindow(WindowId::BattleResult));
     if (!result) return;
     const int level = result->getGameId();
+    if (!result->isWon() && triesOf[level] >= opt.tries) {
+        fail("level " + std::to_string(level) + " lost " + std::to_string(triesOf[level]) + " times");
+        return;
+    }
+    RecoderItem* next = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(result->isWon() ? level + 1 : level);
+    const int cost = next ? next->Get("energy").toInt() : 0;
+    if (result->isWon() && opt.shop) wantShop = 1;
+    if (profile()->getProp(ItemType::Energy) < cost) {
+        // Too little energy to go on: back to the map, to wait for it there.
+        tapNamed(WindowId::BattleResult, "btn_map");
+        wait = 60;
+        return;
+    }
     if (result->isWon()) {
         if (wantShop == 1) {
             if (tapNamed(WindowId::BattleResult, "btn_map")) wait = 60;
@@ -444,22 +484,106 @@ void Player::onResult() {
 }
 
 void Player::onSignIn() {
-    // The first face-down box of the day, then the close.
-    for (const char* name : {"icon_box_0", "icon_box_1", "icon_box_2", "icon_box_3"}) {
-        if (tapNamed(WindowId::LoginReward, name)) {
-            wait = 60;
-            return;
-        }
+    // The big box when it is offered, else one face-down box of the day; once a box lies open,
+    // a tap beside the panel closes the window.
+    if (tapNamed(WindowId::LoginReward, "reward_box")) {
+        wait = 60;
+        return;
     }
-    if (!tapNamed(WindowId::LoginReward, "txt_close")) tap(kMiddle);
+    bool opened = false;
+    for (const char* name : {"icon_box_0", "icon_box_1", "icon_box_2", "icon_box_3"}) {
+        Widget* box = widget(WindowId::LoginReward, name);
+        Widget* down = box ? engine::ui::findWidget(box, "box_down") : nullptr;
+        opened = opened || (down && shown(down));
+    }
+    if (!opened) {
+        for (const char* name : {"icon_box_0", "icon_box_1", "icon_box_2", "icon_box_3"})
+            if (tapNamed(WindowId::LoginReward, name)) {
+                wait = 60;
+                return;
+            }
+    }
+    tap(Vec2(40, 40));
     wait = 60;
 }
 
 void Player::onShop() {
-    // Nothing to buy yet: the shop is left at once.
-    if (!tapNamed(WindowId::Shop, "btn_close")) tap(Vec2(1230, 670));
-    wantShop = 0;
-    wait = 60;
+    auto* shop = static_cast<_ui::window::Shop*>(windows()->getWindow(WindowId::Shop));
+    if (!shop) return;
+    // The tutorial leads its own visit; otherwise the player shops only when it came to.
+    if (shop->isWaitLoading()) return;
+    auto leave = [this, shop] {
+        if (opt.trace) std::fprintf(stderr, "  leaving the shop\n");
+        tapWidget(shop->getCloseButton());
+        wantShop = 0;
+        shopStep = 0;
+        wait = 60;
+    };
+    if (wantShop == 0 || !opt.shop || shopStep >= 8) {
+        leave();
+        return;
+    }
+    if (shop->getCurTab() != ShopTab::Guns) {
+        tapWidget(shop->getTabBtn(ShopTab::Guns));
+        wait = 30;
+        ++shopStep;
+        return;
+    }
+    // The coins spent by the last tap tell whether it bought something.
+    const int coins = profile()->getProp(ItemType::Coin);
+    if (shopStep > 0 && coins >= shopCoins) {
+        leave();
+        return;
+    }
+    // The cheapest upgrade of an equipped gun that the coins pay for, by the prices on the
+    // cards' upgrade plates.
+    engine::ui::ImageView* best = nullptr;
+    Widget* bestPlate = nullptr;
+    int bestPrice = 0;
+    for (engine::ui::ImageView* card : shop->getCards()) {
+        RecoderItem* row = _ui::window::ShopCard::cardRow(card);
+        if (!row) continue;
+        WeaponData* gun = CWeaponManager::GetSingleton()->getWeaponData(row->Get("id").toInt());
+        if (!gun || !gun->isUse || row->Get("cost_type").toInt() != ItemType::Coin) continue;
+        Widget* plate = engine::ui::findWidget(card, "bg2");
+        auto* price = plate ? engine::ui::findWidget<engine::ui::TextBMFont>(plate, "num") : nullptr;
+        if (!price || !price->isVisible()) continue;
+        const int value = std::atoi(price->getString().c_str());
+        if (value < 1 || value > coins) continue;  // "MAX", or too dear
+        if (!best || value < bestPrice) {
+            best = card;
+            bestPlate = plate;
+            bestPrice = value;
+        }
+    }
+    if (!best) {
+        leave();
+        return;
+    }
+    engine::ui::ScrollView* list = shop->getScroll();
+    const Vec2 at = centre(bestPlate);
+    const Vec2 origin = list->convertToWorldSpace(Vec2(0, 0));
+    const engine::Size& view = list->getContentSize();
+    if (at.y < origin.y + 20 || at.y > origin.y + view.height - 20) {
+        // Below or above the visible part of the list: drag the list towards it.
+        const float dy = at.y < origin.y + 20 ? 200.0f : -200.0f;
+        const Vec2 from(origin.x + view.width / 2, origin.y + view.height / 2);
+        postDown(from, 1);
+        nextFrame.push_back([from, dy] {
+            engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
+            d->touchMoved(1, from + Vec2(0, dy / 2));
+            d->touchMoved(1, from + Vec2(0, dy));
+            d->touchEnded(1, from + Vec2(0, dy));
+        });
+        wait = 60;
+        ++shopStep;
+        return;
+    }
+    if (opt.trace) std::fprintf(stderr, "  upgrade of gun %s for %d coins\n", best->getName().c_str(), bestPrice);
+    shopCoins = coins;
+    tap(at);
+    ++shopStep;
+    wait = 45;
 }
 
 // ---- the battle ---------------------------------------------------------------------------------
@@ -513,16 +637,16 @@ void Player::onBattle() {
         releaseFire();
         // The boss box of a won battle, then what comes out of it.
         if (wait == 0 && windows()->isTopWin(WindowId::Battle)) {
-            if (engine::ui::ImageView* box = hud->getBossBox(); box && shown(box)) {
+            engine::ui::ImageView* box = hud->getBossBox();
+            Widget* reward = nullptr;
+            for (const auto& r : hud->getBoxIcons())
+                if (r->widget && shown(r->widget) && r->widget->isTouchEnabled()) reward = r->widget;
+            if (reward) {
+                tap(centre(reward));
+                wait = 20;
+            } else if (box && shown(box) && box->isTouchEnabled()) {
                 tap(centre(box));
                 wait = 30;
-            } else if (!hud->getBoxIcons().empty()) {
-                for (const auto& r : hud->getBoxIcons())
-                    if (r->widget && shown(r->widget)) {
-                        tap(centre(r->widget));
-                        wait = 20;
-                        break;
-                    }
             } else {
                 collectDrops();
             }

@@ -153,6 +153,7 @@ private:
     int wantShop = 0;        // 1: go to the shop before the next level
     bool shopDone = false;  // this visit's purchase was tried
     int shopStep = 0;
+    int shopCoins = 0;
     int resultTaps = 0;
 
     uint64_t frames = 0;
