@@ -441,15 +441,18 @@ void Player::rest() {
 }
 
 void Player::onRevive() {
+    // Once answered, the offer is left to end on its own (the bread flies off first).
+    if (reviveAnswered) return;
     const int cost = static_cast<int>(CCommonConfig::GetSingleton()->ini["ui_reborn_breadnum"]);
-    const bool afford = opt.fire && profile()->getProp(ItemType::Bread) >= cost;
+    const bool afford = profile()->getProp(ItemType::Bread) >= cost;
     current.reviveOffered = true;
     if (afford && tapNamed(WindowId::Reborn, "btn")) {
-        current.revived = true;
-    } else {
-        tapNamed(WindowId::Reborn, "btn_close");
+        ++current.revives;
+        reviveAnswered = true;
+    } else if (tapNamed(WindowId::Reborn, "btn_close")) {
+        reviveAnswered = true;
     }
-    wait = 60;
+    wait = 30;
 }
 
 void Player::onResult() {
@@ -600,6 +603,11 @@ void Player::onBattle() {
         CSdkLogin::GetSingleton()->logOutSureCallback(true);
         quitAsked = true;
         return;
+    }
+    if (!saucerSeen && b->getUFO() && CPveManager::GetSingleton()->isGoodsTaken()) {
+        saucerSeen = true;
+        // What the tests wait for before they stop the battle: the saucer has the goods.
+        if (opt.trace) std::fprintf(stderr, "  the saucer took the goods\n");
     }
     if (!opt.fire) return;
     // The tutorial's hand shows a tool dragged from its button onto the field: the player
@@ -753,6 +761,7 @@ void Player::onWindowEvent(bool open, int id) {
     if (opt.trace)
         std::fprintf(stderr, "%8.2f s  %s %s\n", gameSeconds, open ? "open " : "close", windowName(id));
     if (open && id == WindowId::Battle) battleStarted();
+    if (id == WindowId::Reborn) reviveAnswered = false;
     if (open && id == WindowId::BattleResult) {
         auto* result = static_cast<_ui::window::BattleResult*>(windows()->getWindow(WindowId::BattleResult));
         battleEnded(result && result->isWon());
@@ -767,6 +776,7 @@ void Player::battleStarted() {
     battleWall = std::chrono::steady_clock::now();
     battleGame = gameSeconds;
     throwCooldown = 0;
+    saucerSeen = false;
 }
 
 void Player::battleEnded(bool won) {
@@ -838,9 +848,12 @@ void Player::fail(const std::string& why) {
 }
 
 void Player::printLine(const BattleLine& l) const {
+    std::string revive;
+    if (l.revives > 0) revive = "  revived " + std::to_string(l.revives);
+    if (l.reviveOffered && !l.won && l.revives == 0) revive = "  revive refused";
+    if (l.reviveOffered && !l.won && l.revives > 0) revive += ", then refused";
     std::printf("level %2d  try %d  %-4s  %6.1f s  %7.0f ms  coins %6d  gold %4d%s\n", l.level, l.tryNo,
-                l.won ? "won" : "lost", l.gameSeconds, l.wallMs, l.coins, l.gold,
-                l.revived ? "  revived" : (l.reviveOffered ? "  revive refused" : ""));
+                l.won ? "won" : "lost", l.gameSeconds, l.wallMs, l.coins, l.gold, revive.c_str());
     std::fflush(stdout);
 }
 

@@ -59,7 +59,7 @@ struct BattleLine {
     int level = 0;
     int tryNo = 0;
     bool won = false;
-    bool revived = false;
+    int revives = 0;
     bool reviveOffered = false;
     double gameSeconds = 0;
     double wallMs = 0;
@@ -155,6 +155,8 @@ private:
     int shopStep = 0;
     int shopCoins = 0;
     int resultTaps = 0;
+    bool saucerSeen = false;
+    bool reviveAnswered = false;
 
     uint64_t frames = 0;
     double gameSeconds = 0;
