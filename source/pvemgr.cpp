@@ -100,9 +100,8 @@ void CPveManager::loadFile(bool allowDefaults) {
         // The early load may run before the configuration is read: it only reads (the file,
         // or its backup when the file is damaged) and leaves moving, defaults and writing
         // to Init.
-        engine::plist::Dict dict = engine::plist::readDictOrBackup(path);
-        auto it = dict.find(kPveKey);
-        if (it != dict.end() && !it->second.empty()) readData(it->second);
+        std::string text;
+        if (peekSaveSection(path, kPveKey, SectionShape::Object, text)) readData(text);
         return;
     }
     // The section is one object; anything else is damage, as for text that is not JSON.
