@@ -91,9 +91,19 @@ public:
     // empty piece behind the text's last line break (which ends every table).
     bool stoppedEarly() const { return earlyStop_; }
 
+    // Data rows of the last Open whose id (the first cell) is not written as a plain number,
+    // such as "12a", "x" or " 7": the lookups by id no longer find them, and a row whose id
+    // reads below 1 is skipped. The first one's line in the source and its id text.
+    int unparsedIds() const { return unparsedIds_; }
+    int firstUnparsedIdLine() const { return firstUnparsedIdLine_; }
+    const std::string& firstUnparsedId() const { return firstUnparsedId_; }
+
 private:
     std::vector<RecoderItem*> rows_;
     // Why the last ParseRecoder refused its line, for the log.
     std::string refusal_;
     bool earlyStop_ = false;
+    int unparsedIds_ = 0;
+    int firstUnparsedIdLine_ = 0;
+    std::string firstUnparsedId_;
 };
