@@ -213,8 +213,8 @@ SaveLoadResult loadSaveFile(const std::string& path, const std::vector<SaveSecti
         // deleted by hand: the backup is the profile.
         if (readClean(backup, sections, out, backupMissing, backupReason)) {
             result.fromBackup = true;
-            engine::logf(engine::LogLevel::Warning, "save: '%s' is missing; loaded its backup '%s'%s",
-                         path.c_str(), backup.c_str(), held ? "" : " and put it back in place");
+            engine::logf(engine::LogLevel::Warning, "save: '%s' is missing; loaded its backup '%s'",
+                         path.c_str(), backup.c_str());
             return SaveLoadResult::Loaded;
         }
         out.clear();

@@ -93,8 +93,8 @@ bool loadSaveSectionInto(const std::string& path, const char* key, SectionShape 
                          const std::function<void()>& save);
 
 // The section of the file, or of its ".bak" copy when the file is not clean; false (text
-// empty) when neither is. Moves, writes and logs nothing: for a look before the data is
-// loaded, which loadSaveSectionInto follows.
+// empty) when neither is. Moves and writes nothing and logs no damage: for a look before the
+// data is loaded, which loadSaveSectionInto follows.
 bool peekSaveSection(const std::string& path, const char* key, SectionShape shape, std::string& text);
 
 // Hands the dictionary to the save writer for path. True when it was handed over (or the
