@@ -1,4 +1,6 @@
 // The desktop host: runs the game in a window, or headless for tests and CI.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,7 +71,8 @@ void printUsage() {
         "                        else ~/.local/share/zavel)\n"
         "  --assets DIR          the shipped data folder (default ../share/zavel/assert next to\n"
         "                        the program, else the source tree's assert/)\n"
-        "  --window WxH          the screen size the game adapts to (default 1280x720)\n"
+        "  --window WxH          the screen size the game adapts to (default 1280x720; each\n"
+        "                        side 64 to 8192, neither more than 4 times the other)\n"
         "  --mute                music and sound off\n"
         "  --fullscreen          start the window fullscreen (F11 toggles it)\n"
         "  --screenshot FILE[@FRAME]\n"
@@ -96,7 +99,12 @@ bool parseLongArg(const char* text, long min, long max, long* out) {
     return true;
 }
 
-// "WxH" with both sides 1 to 16384.
+// The sizes --window takes: each side 64 to 8192, neither more than 4 times the other.
+constexpr long kWindowSideMin = 64;
+constexpr long kWindowSideMax = 8192;
+constexpr long kWindowAspectMax = 4;
+
+// "WxH" within the bounds above.
 bool parseWindow(const char* text, int* w, int* h) {
     const char* x = std::strchr(text, 'x');
     if (x == nullptr) return false;
@@ -105,8 +113,10 @@ bool parseWindow(const char* text, int* w, int* h) {
     if (left.empty() || left[0] == '+' || left[0] == '-' || right.empty() || right[0] == '+' ||
         right[0] == '-')
         return false;
-    if (!parseLongArg(left.c_str(), 1, 16384, &lw) || !parseLongArg(right.c_str(), 1, 16384, &lh))
+    if (!parseLongArg(left.c_str(), kWindowSideMin, kWindowSideMax, &lw) ||
+        !parseLongArg(right.c_str(), kWindowSideMin, kWindowSideMax, &lh))
         return false;
+    if (lw > kWindowAspectMax * lh || lh > kWindowAspectMax * lw) return false;
     *w = static_cast<int>(lw);
     *h = static_cast<int>(lh);
     return true;
@@ -148,7 +158,10 @@ int parseArgs(int argc, char** argv, Options* o) {
             ++i;
         } else if (std::strcmp(a, "--window") == 0) {
             if (!value || !parseWindow(value, &o->windowWidth, &o->windowHeight))
-                return needs("--window needs a size WxH, such as 1920x1080");
+                return needs(
+                    "--window needs a size WxH, each side 64 to 8192 and neither more than 4 times the "
+                    "other, "
+                    "such as 1920x1080");
             ++i;
         } else if (std::strcmp(a, "--log-level") == 0) {
             if (!value || !engine::parseLogLevel(value, &o->logLevel))
@@ -208,8 +221,37 @@ std::string findAssets(const Options& o) {
     return "";
 }
 
-// The writable folder (made when missing) and the analytics log; false with the
-// message printed.
+// One running game to a writable folder: two would remove each other's temporary files
+// and race on keeping damaged saves aside. The lock is held on "<folder>.lock" until the
+// process ends. False, with the message printed, when another game holds it.
+bool lockFolder(const std::string& folder) {
+    std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + ".lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only folder
+    if (fd < 0) {
+        engine::logf(engine::LogLevel::Warning, "cannot open the lock file '%s': %s; running without it",
+                     path.c_str(), std::strerror(errno));
+        return true;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int err = errno;
+        if (err == EWOULDBLOCK) {
+            ::close(fd);
+            std::fprintf(stderr, "zavel: the data folder '%s' is in use by another running game\n",
+                         folder.c_str());
+            return false;
+        }
+        engine::logf(engine::LogLevel::Warning, "cannot lock '%s': %s; running without the lock",
+                     path.c_str(), std::strerror(err));
+        break;
+    }
+    // Kept open (and locked) for the rest of the process.
+    return true;
+}
+
+// The writable folder (made when missing and locked for this run) and the analytics log;
+// false with the message printed.
 bool setUpFiles(const Options& o) {
     if (!o.dataDir.empty()) {
         std::string dir = absolute(o.dataDir);
@@ -224,6 +266,8 @@ bool setUpFiles(const Options& o) {
         std::fprintf(stderr, "zavel: cannot use the data folder '%s' (set --data-dir)\n", folder.c_str());
         return false;
     }
+    // Before any file in it is read.
+    if (!lockFolder(folder)) return false;
     // Shipped data: "assert/" in the current folder, else the installed share/zavel/
     // next to bin/zavel.
     if (!engine::files::dirExists("assert")) {
@@ -380,12 +424,21 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
     // written before the process ends too.
     engine::files::drainSaves();
     backend.close();
+    int rc = 0;
+    // A full disk or a read-only folder: each failure is in the log, the files on disk are
+    // whole; the run did not keep the player's progress, so it does not end as a success.
+    std::vector<std::string> failed = engine::files::SaveWriter::shared().failing();
+    if (!failed.empty()) {
+        std::fprintf(stderr, "zavel: the last save of %zu file(s) failed, '%s' first (see the log)\n",
+                     failed.size(), failed.front().c_str());
+        rc = 1;
+    }
     if (!backend.screenshotWritten()) {
         // The run itself ended well (the saves are written); the picture asked for is missing.
         std::fprintf(stderr, "zavel: the screenshot '%s' was not written\n", o.screenshot.c_str());
-        return 1;
+        rc = 1;
     }
-    return 0;
+    return rc;
 }
 
 }  // namespace

@@ -105,6 +105,12 @@ public:
     const Stop& stop() const { return stop_; }
     // Lines of the last Open that gave no row because their id is below 1, in order.
     const std::vector<int>& skippedLines() const { return skipped_; }
+    // Data rows of the last Open whose id (the first cell) is not written as a plain number,
+    // such as "12a", "x" or " 7": the lookups by id no longer find them, and a row whose id
+    // reads below 1 is skipped. The first one's line in the source and its id text.
+    int unparsedIds() const { return unparsedIds_; }
+    int firstUnparsedIdLine() const { return firstUnparsedIdLine_; }
+    const std::string& firstUnparsedId() const { return firstUnparsedId_; }
 
 private:
     std::vector<RecoderItem*> rows_;
@@ -113,4 +119,7 @@ private:
     bool earlyStop_ = false;
     Stop stop_;
     std::vector<int> skipped_;
+    int unparsedIds_ = 0;
+    int firstUnparsedIdLine_ = 0;
+    std::string firstUnparsedId_;
 };

@@ -45,6 +45,33 @@ TEST(TableFile, SkipsTitleAndIdsBelowOneAndStopsAtTheTrailingEmptyPiece) {
     }
 }
 
+// Ids that a look-up by number no longer finds are counted, the first one named with its
+// line; plain numbers (a skipped 0 or -1 among them) are not.
+TEST(TableFile, IdsThatAreNotPlainNumbersAreCounted) {
+    const struct {
+        const char* id;
+        bool plain;
+    } cases[] = {
+        {"7", true},  {"0", true},    {"-1", true},          {"2147483647", true}, {"12a", false},
+        {"x", false}, {" 7", false},  {"07", false},         {"+7", false},        {"-0", false},
+        {"", false},  {"7.0", false}, {"2147483648", false}, {"1e3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CTableFile t;
+        t.Open(std::string("title\nid\tname\n1\tfirst\n") + c.id + "\tcase\n2\tlast\n", true);
+        EXPECT_EQ(t.unparsedIds(), c.plain ? 0 : 1);
+        EXPECT_EQ(t.firstUnparsedIdLine(), c.plain ? 0 : 4);
+        EXPECT_EQ(t.firstUnparsedId(), c.plain ? "" : c.id);
+        EXPECT_NE(t.FindRecoderById(2), nullptr);  // the rows after it still read
+    }
+    CTableFile t;
+    t.Open("title\nid\tname\nx\ta\n3\tb\ny\tc\n", true);
+    EXPECT_EQ(t.unparsedIds(), 2);
+    EXPECT_EQ(t.firstUnparsedIdLine(), 3);
+    EXPECT_EQ(t.firstUnparsedId(), "x");
+}
+
 TEST(TableFile, WithoutTrailingBreakEveryLineIsTaken) {
     CTableFile t;
     EXPECT_TRUE(t.Open("title\nid\tv\n3\t1.5", true));
