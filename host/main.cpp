@@ -320,7 +320,8 @@ void installSignals() {
 }
 
 // Starts a level as the map does once the game has started, and opens the battle screen when
-// its animations are loaded, as the loading screen does.
+// its animations are loaded, without waiting for the loading screen's bar (which it closes, so
+// the bar's end does not open the battle screen a second time).
 class LevelStarter {
 public:
     explicit LevelStarter(long level) : level(static_cast<int>(level)) {}
@@ -340,6 +341,7 @@ public:
         }
         if (battle->getLoadMode() != _battle::LOAD_BATTLE_DONE) return;
         done = true;
+        _ui::WindowManager::GetSingleton()->close(WindowId::Loading);
         if (!_ui::WindowManager::GetSingleton()->open(WindowId::Battle, level))
             engine::logf(engine::LogLevel::Warning, "--level %d: the battle screen did not open", level);
     }

@@ -57,6 +57,26 @@ echo "-- animation placeholders cover the avatar and effect tables"
 python3 "$(dirname "$0")/../tools/make_placeholders.py" --check
 
 tools="$(dirname "$0")/../tools"
+
+# The road a new player takes: skip the comic, tap the title's start, tap level 1 on the map.
+# The loading screen must end by opening the battle screen, and the quit save the four files.
+# $1 names the run; the rest is the command that runs the game.
+printf '10 down 1180 670\n11 up 1180 670\n200 down 640 150\n201 up 640 150\n240 down 150 180\n241 up 150 180\n' \
+  >"$tmp/road.txt"
+road_check() {
+  local what="$1"; shift
+  rm -rf "$tmp/road"
+  "$@" --frames 420 --mute --data-dir "$tmp/road" --script "$tmp/road.txt" >"$tmp/road.log" 2>&1 ||
+    fail "the scripted road ($what) exited $?"
+  grep -q 'loading: level 1 is loaded, the battle screen opens' "$tmp/road.log" ||
+    fail "the scripted road ($what) did not reach the battle screen"
+  for f in data_player_0.dat data_weapon_0.dat data_tool_0.dat data_pve_0.dat; do
+    [ -s "$tmp/road/data/$f" ] || fail "no $f after the scripted road ($what)"
+  done
+}
+echo "-- headless: the road from a fresh folder (comic skipped, title start, level 1) to the battle"
+road_check "headless" "$zavel" --headless
+
 if "$zavel" --help | grep -q -- '--screenshot'; then
   echo "-- the window on SDL's dummy drivers: 120 frames, exit 0"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --frames 120 --data-dir "$tmp/w" 2>"$tmp/wlog" ||
@@ -109,5 +129,8 @@ XEOF
     python3 "$tools/png_check.py" expect "$tmp/before.png" 1000 1000 || fail "the window screenshot"
     python3 "$tools/png_check.py" differ "$tmp/before.png" "$tmp/after.png" >/dev/null ||
       fail "the click on the cancel button did not change the screen"
+
+    echo "-- under Xvfb: the road from a fresh folder (comic skipped, title start, level 1) to the battle"
+    road_check "window" xvfb-run -a -s "-screen 0 1280x1024x24" "$zavel" --window 1280x720
   fi
 fi

@@ -472,6 +472,12 @@ int CPveManager::getRandomGameId() {
     return levels[BaseFunction::Random(0, (int)levels.size() - 1)];
 }
 
+void CPveManager::giveBackRandomPlay() {
+    randLeft += 1;
+    releaseLent();
+    saveData();
+}
+
 bool CPveManager::isHaveThisWeapon(int id) const {
     for (const auto& w : lotteryWeapons) {
         if (w->id == id) return true;

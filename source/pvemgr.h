@@ -78,6 +78,9 @@ public:
     int getRandLeftTimes() const { return randLeft; }
     bool checkUnlock(int kind, bool show);
     int getRandomGameId();
+    // A bonus battle that getRandomGameId started but that could not begin (the battle manager
+    // refused its level): the play comes back and the lent guns and tools go.
+    void giveBackRandomPlay();
     bool isHaveThisWeapon(int id) const;
     bool isHaveThisTool(int id) const;
     WeaponList& getLotteryWeapons() { return lotteryWeapons; }

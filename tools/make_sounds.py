@@ -190,6 +190,13 @@ def recipes():
         1015: lambda: seq(tone(180, 0.12, "square", gain=0.4), silence(0.04), tone(140, 0.18, "square", gain=0.4)),
         1016: lambda: tone(600, 0.3, "sine", f1=150, gain=0.6, vibrato=30),
         1017: lambda: seq(tone(1568, 0.05, "sine", gain=0.5), tone(2093, 0.12, "sine", gain=0.5, decay=15)),
+        # the intro comic (short: the sound folder has a budget)
+        1101: lambda: mix(noise(0.15, 51, gain=0.7, smooth=0.8, decay=18), tone(90, 0.12, "sine", f1=50, gain=0.5)),
+        1102: lambda: seq(noise(0.06, 52, gain=0.5, smooth=0.2), noise(0.12, 53, gain=0.4, smooth=0.5, decay=20)),
+        1103: lambda: tone(500, 0.18, "sine", f1=300, gain=0.4, vibrato=12),
+        1104: lambda: seq(*(tone(f, 0.06, "tri", gain=0.45, release=0.02) for f in (660, 590, 660, 590))),
+        1105: lambda: noise(0.2, 55, gain=0.4, smooth=0.1, attack=0.05, release=0.08),
+        1106: lambda: seq(tone(523, 0.08, "tri", gain=0.5), tone(784, 0.16, "tri", gain=0.5, release=0.06)),
         # guns
         2001: lambda: mix(noise(0.12, 21, gain=0.8, smooth=0.3, decay=30), tone(400, 0.06, "square", f1=120, gain=0.3)),
         2002: lambda: mix(noise(0.25, 22, gain=0.9, smooth=0.55, decay=14), tone(120, 0.12, "sine", f1=50, gain=0.5)),

@@ -73,7 +73,12 @@ void CLoadingBar::update(float dt) {
     if (current == target) {
         unschedule(kRollKey);
         rolling = false;
-        if (callback) callback(100);
+        // Called from a copy: the callback may clear or replace the bar's own (the loading
+        // screen closing itself does), which must not destroy the function while it runs.
+        if (callback) {
+            std::function<void(int)> call = callback;
+            call(100);
+        }
         return;
     }
     const int step = deltaPercent > 0 ? deltaPercent : 1;  // a step of 0 would never arrive

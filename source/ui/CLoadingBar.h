@@ -21,6 +21,8 @@ public:
 
     void setPercentTxt(engine::ui::TextBMFont* label) { percentTxt = label; }
     void setDeltaPercent(int delta) { deltaPercent = delta; }
+    // Seconds between two roll steps.
+    void setTickTime(float seconds) { tickTime = seconds; }
     void setCallback(const std::function<void(int)>& fn) { callback = fn; }
     // Stores the widget and blanks it (" ").
     void setDescribe(engine::ui::Text* text);
@@ -29,7 +31,8 @@ public:
 
     using engine::ui::LoadingBar::setPercent;
     // At once (animate false), or a roll toward `percent` of deltaPercent points
-    // every tickTime seconds; at the target the callback hears 100.
+    // every tickTime seconds; at the target the callback hears 100. The callback may
+    // replace or clear itself (and so whatever it captured) while it runs.
     void setPercent(int percent, bool animate);
     // Ends a running roll at once at its target.
     void stopRoll();

@@ -52,5 +52,9 @@ template <>
 struct WindowPost<WindowId::Des> {
     using type = window::Private::BaseWindow_2<int, int>;
 };
+template <>
+struct WindowPost<WindowId::Loading> {
+    using type = window::Private::BaseWindow_3<int, int, int>;
+};
 
 }  // namespace _ui

@@ -2,6 +2,7 @@
 #include "ui/WindowManager.h"
 #include "ui/window/Alert.h"
 #include "ui/window/AlertResult.h"
+#include "ui/window/About.h"
 #include "ui/window/Battle.h"
 #include "ui/window/CodeExchange.h"
 #include "ui/window/LoginReward.h"
@@ -12,12 +13,18 @@
 #include "ui/window/Guide.h"
 #include "ui/window/PreBattleBuff.h"
 #include "ui/window/Shop.h"
+#include "ui/window/Loading.h"
+#include "ui/window/Login.h"
+#include "ui/window/MainUI.h"
+#include "ui/window/Video.h"
 
 namespace _ui {
 
 void WindowManager::fillCreators() {
     registerWindow<window::Alert>();
     registerWindow<window::AlertResult>();
+    registerWindow<window::MainUI>();
+    registerWindow<window::Loading>();
     registerWindow<window::Battle>();
     registerWindow<window::LoginReward>();
     registerWindow<window::RewardBox>();
@@ -28,6 +35,9 @@ void WindowManager::fillCreators() {
     registerWindow<window::DuiHua>();
     registerWindow<window::Des>();
     registerWindow<window::Shop>();
+    registerWindow<window::Login>();
+    registerWindow<window::Video>();
+    registerWindow<window::About>();
 }
 
 }  // namespace _ui

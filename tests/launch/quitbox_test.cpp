@@ -59,11 +59,12 @@ protected:
     RecordingBattlePort battle;  // the battle as the quit flow sees it
 };
 
-TEST_F(QuitBoxTest, StartUpBuildsTheWindowLayerAndGoesOnWithoutTheFirstWindow) {
+TEST_F(QuitBoxTest, StartUpBuildsTheWindowLayerAndOpensTheFirstWindow) {
     ASSERT_NE(windows->getWindowLayer(), nullptr);
     EXPECT_EQ(windows->getWindowLayer()->getParent(), MainScene::getInstance());
-    EXPECT_EQ(logCount("is not available"), 1);
-    EXPECT_FALSE(windows->isOpen(18));
+    EXPECT_EQ(logCount("is not available"), 0);
+    // A fresh profile: the intro comic, not the title screen.
+    EXPECT_TRUE(windows->isOpen(18));
     EXPECT_FALSE(windows->isOpen(12));
 }
 

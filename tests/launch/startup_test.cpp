@@ -179,30 +179,17 @@ TEST_F(LaunchTest, FirstWindowIsTheIntroComicOnlyOnTutorialStep1) {
 // not built, so the game goes on without it.
 class FirstWindowTest : public LaunchTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        for (int id : {WindowId::Video, WindowId::Login}) {
-            _ui::WindowManager::GetSingleton()->setCreator(id,
-                                                           [this, id]() -> _ui::WindowManager::BaseWindow* {
-                                                               asked.push_back(id);
-                                                               return nullptr;
-                                                           });
-        }
-    }
-    int askedFor(int id) const { return static_cast<int>(std::count(asked.begin(), asked.end(), id)); }
-
-    std::vector<int> asked;
+    static bool isOpen(int id) { return _ui::WindowManager::GetSingleton()->isOpen(id); }
 };
 
-TEST_F(FirstWindowTest, AFreshProfileAsksForTheIntroComicFirst) {
+TEST_F(FirstWindowTest, AFreshProfileOpensTheIntroComicFirst) {
     launch();
     EXPECT_EQ(CPlayerManager::GetSingleton()->getGuide(), 1);
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.front(), 18);
-    EXPECT_EQ(askedFor(WindowId::Login), 0);
+    EXPECT_TRUE(isOpen(WindowId::Video));
+    EXPECT_FALSE(isOpen(WindowId::Login));
 }
 
-TEST_F(FirstWindowTest, AResumedProfileAsksForTheTitleScreenFirst) {
+TEST_F(FirstWindowTest, AResumedProfileOpensTheTitleScreenFirst) {
     // A player past the intro comic: the tutorial is on its second step.
     ASSERT_TRUE(engine::files::makeDirs(dir + "data/"));
     engine::plist::Dict dict;
@@ -212,9 +199,8 @@ TEST_F(FirstWindowTest, AResumedProfileAsksForTheTitleScreenFirst) {
     ASSERT_TRUE(engine::plist::writeDict(dict, dir + "data/data_player_0.dat"));
     launch();
     EXPECT_EQ(CPlayerManager::GetSingleton()->getGuide(), 2);
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.front(), 12);
-    EXPECT_EQ(askedFor(WindowId::Video), 0);
+    EXPECT_TRUE(isOpen(WindowId::Login));
+    EXPECT_FALSE(isOpen(WindowId::Video));
 }
 
 TEST_F(LaunchTest, NetTimeIsWholeSeconds) {

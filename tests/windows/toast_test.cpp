@@ -113,6 +113,6 @@ TEST_F(ToastTest, TheProgressionPortShowsTheToast) {
     CUiPort::alert(2, "ui_energy_notenough");
     EXPECT_TRUE(manager->isOpen(4));
     EXPECT_TRUE(CUiPort::get().hasWindow(3));
-    EXPECT_FALSE(CUiPort::get().hasWindow(12));  // not built yet: not in the table
+    EXPECT_FALSE(CUiPort::get().hasWindow(9));  // no window has that id: not in the table
     EXPECT_TRUE(CUiPort::get().isTopWin(4));
 }

@@ -57,10 +57,11 @@ TEST_F(WindowManagerTest, RootsGetTheGameSizeAndTheWindowTag) {
     EXPECT_EQ(manager->getWindowLayer()->getLocalZOrder(), 2);
     EXPECT_EQ(manager->getMask()->getLocalZOrder(), 10000);
     EXPECT_FALSE(manager->getMask()->isTouchEnabled());
-    // The shipped windows are in the table; windows still to be built are not.
+    // The shipped windows are in the table; an id no window has is not.
     EXPECT_TRUE(manager->hasCreator(3));
     EXPECT_TRUE(manager->hasCreator(4));
-    EXPECT_FALSE(manager->hasCreator(0));
+    EXPECT_TRUE(manager->hasCreator(0));
+    EXPECT_FALSE(manager->hasCreator(9));
 }
 
 TEST_F(WindowManagerTest, EnterRunsBeforeOpenAndExitBeforeClose) {

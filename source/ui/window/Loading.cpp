@@ -1,0 +1,110 @@
+#include "ui/window/Loading.h"
+
+#include "battle/battlemgr.h"
+#include "core/basefunction.h"
+#include "core/callbackitem.h"
+#include "core/commonconfig.h"
+#include "core/eventids.h"
+#include "core/eventsdispatcher.h"
+#include "core/strparse.h"
+#include "engine/base/log.h"
+#include "engine/ui/text.h"
+#include "ui/CLoadingBar.h"
+#include "ui/WindowManager.h"
+
+namespace _ui::window {
+
+Loading* Loading::instance = nullptr;
+
+Loading* Loading::create() {
+    return Private::createWindow(instance, kLayoutFile);
+}
+
+bool Loading::init(UILayoutEx* root) {
+    if (!BaseWindow::init(root, true)) return false;
+    panel = engine::ui::findWidget(layout, "img_loadingBg");
+    if (!panel) return false;
+    Widget* placeholder = engine::ui::findWidget(panel, "bar");
+    if (placeholder) placeholder->setVisible(false);
+    if (Widget* label = engine::ui::findWidget(panel, "txt_percent")) label->setVisible(false);
+
+    bar = CLoadingBar::create();
+    if (!bar) return false;
+    panel->addChild(bar, 10);
+    bar->loadTexture(kBarTexture, engine::ui::TextureResType::LOCAL);
+    if (placeholder) bar->setPosition(placeholder->getPosition());
+    bar->setVisible(true);
+
+    girl = engine::ui::findWidget(panel, "girl");
+    if (girl) tip = engine::ui::findWidget<engine::ui::Text>(girl, "txt");
+    effect = engine::ui::findWidget(layout, "img_effect");
+    return true;
+}
+
+bool Loading::post(int type, int openFlag, int levelId) {
+    loadingType = type;
+    flag = openFlag;
+    level = levelId;
+    percent = 0;
+    bar->setCallback({});
+    bar->stopRoll();
+    bar->setPercent(0, false);
+    layout->setBackGroundColorOpacity(200);
+
+    CCommonConfig* config = CCommonConfig::GetSingleton();
+    bar->setTickTime(kRollStep);
+    // A step below 1 would never reach 100 and the battle would never open.
+    rollDelta = static_cast<int>(config->ini["loading_wait"]);
+    if (rollDelta < 1) rollDelta = 1;
+    bar->setDeltaPercent(rollDelta);
+    if (girl) girl->setVisible(true);
+
+    IdNum range;
+    CStrParse::readStringData(static_cast<const char*>(config->ini["pve_start_help"]), range);
+    int n = level == 1 ? range.id : BaseFunction::Random(range.id, range.num);
+    if (tip) tip->setString(config->getMsgString("ui_help" + std::to_string(n)));
+    return true;
+}
+
+void Loading::onEnter() {
+    CCallBackItem* item = CallBackItemMaker(this, &Loading::onLoadingUpdate);
+    if (item && !CEventsDispatcher::GetSingleton()->RegistEventProc(GameEvent::LoadingProgress, item))
+        ReleaseCallBackItem(item);
+    layout->setTouchEnabled(true);  // nothing beneath hears a tap
+    panel->setVisible(true);
+    if (effect) effect->setVisible(false);
+    BaseWindow::onEnter();
+}
+
+void Loading::onExit() {
+    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    bar->setCallback({});
+    BaseWindow::onExit();
+}
+
+void Loading::onLoadingUpdate(int type, int last, int index, const std::string& text) {
+    (void)text;
+    if (type != loadingType) return;
+    if (last + 1 <= 0) return;
+    percent = index * 100 / (last + 1);
+    bar->setPercent(percent, true);
+    if (index == last) {
+        bar->setPercent(100, true);
+        bar->setCallback([this](int value) { barCallback(value); });
+    }
+}
+
+void Loading::barCallback(int value) {
+    if (value < 100) return;
+    WindowManager* windows = WindowManager::GetSingleton();
+    windows->close(WINDOW_ID);
+    if (!windows->open(WindowId::Battle, level)) {
+        engine::logf(engine::LogLevel::Warning, "loading: the battle screen (window %d) did not open for level %d",
+                     WindowId::Battle, level);
+        return;
+    }
+    engine::logf(engine::LogLevel::Info, "loading: level %d is loaded, the battle screen opens", level);
+    if (_battle::BattleManager::GetSingleton()->isRandBattle()) windows->open(WindowId::SlotMachines);
+}
+
+}  // namespace _ui::window

@@ -1,0 +1,174 @@
+#pragma once
+
+// The ground of the menu tests: the whole game launched on a fresh writable folder with the
+// shipped data (a frozen clock, the recording audio backend, no Java side), driven frame by
+// frame by the headless runner; stand-ins for the windows that other screens build (the battle
+// HUD, the slot machine, the sign-in, the shop, the pack offer), and helpers to tap widgets
+// where they are drawn and to read what was heard and opened.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/commonconfig.h"
+#include "core/eventcenter.h"
+#include "engine/director/director.h"
+#include "engine/headless/runner.h"
+#include "engine/platform/audio.h"
+#include "engine/scheduler/scheduler.h"
+#include "engine/ui/widget.h"
+#include "guidemgr.h"
+#include "launch/launch_fixture.h"
+#include "playermgr.h"
+#include "ui/BaseWindow.h"
+#include "ui/UILayoutEx.h"
+#include "ui/WindowManager.h"
+#include "windowids.h"
+
+namespace menutest {
+
+// A window another screen builds, standing in with an empty full-screen layout: it records
+// each opening (-1 for the argument-less one, else the int it was opened with) and shows a
+// solid box named after it, so the draw list shows it.
+template <int ID>
+class StandIn : public _ui::window::Private::BaseWindow_1<int> {
+public:
+    static constexpr int WINDOW_ID = ID;
+    static inline StandIn* instance = nullptr;
+
+    static StandIn* create() {
+        if (instance) return instance;
+        UILayoutEx* root = UILayoutEx::create();
+        auto* window = new StandIn();
+        root->setName("standin_" + std::to_string(ID));
+        root->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+        root->setBackGroundColor(engine::Color3B(10, 10, 10));
+        if (!window->init(root, true)) {
+            _ui::window::Private::discardWindow(window);
+            return nullptr;
+        }
+        window->autorelease();
+        instance = window;
+        return window;
+    }
+    using BaseWindow::post;
+    bool post() override {
+        posts.push_back(-1);
+        return true;
+    }
+    bool post(int value) override {
+        posts.push_back(value);
+        return true;
+    }
+    int getTag() const override { return ID; }
+
+    std::vector<int> posts;
+};
+
+using Hud = StandIn<WindowId::Battle>;
+using SlotMachine = StandIn<WindowId::SlotMachines>;
+using SignIn = StandIn<WindowId::LoginReward>;
+using Shop = StandIn<WindowId::Shop>;
+using PackOffer = StandIn<WindowId::FristRecharge>;
+
+class MenuTest : public LaunchTest {
+protected:
+    static constexpr double kNow = 1800000000.0;
+
+    // Launches the game. The intro comic a fresh profile starts with is left open.
+    void SetUp() override {
+        LaunchTest::SetUp();
+        beforeLaunch();
+        launch();
+        windows = _ui::WindowManager::GetSingleton();
+        CEventCenter::GetSingleton()->addEventListener(
+            CEventCenter::kOpenWindow, this,
+            CEventCenter::WindowCallback([this](int id) { events.push_back("OPEN " + std::to_string(id)); }));
+        CEventCenter::GetSingleton()->addEventListener(
+            CEventCenter::kCloseWindow, this,
+            CEventCenter::WindowCallback([this](int id) { events.push_back("CLOSE " + std::to_string(id)); }));
+        audio = engine::audio::recorder();
+        ASSERT_NE(audio, nullptr);
+    }
+    void TearDown() override {
+        CEventCenter::GetSingleton()->removeEventListener(this, nullptr);
+        scheduler()->setTimeScale(1.0f);
+        LaunchTest::TearDown();
+    }
+
+    // Files a test puts in the fresh writable folder before the game starts.
+    virtual void beforeLaunch() {}
+    // A data file in the writable folder, which the game reads instead of the shipped one.
+    void writeDataFile(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(engine::files::makeDirs(dir + "datas/"));
+        std::ofstream(dir + "datas/" + name, std::ios::binary) << text;
+    }
+
+    static engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+    static CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
+    static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
+
+    // The windows other screens build, as stand-ins.
+    void standIns() {
+        windows->registerWindow<Hud>();
+        windows->registerWindow<SlotMachine>();
+        windows->registerWindow<SignIn>();
+        windows->registerWindow<Shop>();
+        windows->registerWindow<PackOffer>();
+    }
+    // The tutorial is over: no step is bound to any window.
+    static void tutorialDone() {
+        player()->setGuide(0, true);
+        CGuideManager::GetSingleton()->Init();
+    }
+    // Changes (or adds) a setting of the loaded INI file.
+    static void setIni(const char* key, const std::string& value) {
+        config()->ini[key];  // makes the section current
+        config()->ini.current()->AddItem(key, value);
+    }
+
+    // The widget's middle, in game coordinates.
+    static engine::Vec2 middleOf(const engine::Node* node) {
+        const engine::Size& s = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    }
+    bool tapAt(const engine::Vec2& p) { return runner.tap(p); }
+    bool tap(const engine::Node* node) { return runner.tap(middleOf(node)); }
+    void advance(double seconds) { runner.advance(seconds); }
+    void frames(int n) { runner.steps(n); }
+
+    engine::ui::Widget* widgetOf(int windowId, const char* name) {
+        _ui::WindowManager::BaseWindow* w = windows->getWindow(windowId);
+        return w ? engine::ui::findWidget(w->getLayout(), name) : nullptr;
+    }
+
+    // Effects heard so far (their files), in order.
+    std::vector<std::string> effects() const {
+        std::vector<std::string> out;
+        for (const auto& call : audio->calls())
+            if (call.op == "playEffect") out.push_back(call.path);
+        return out;
+    }
+    // The file of a row of the sound table.
+    static std::string soundFile(int id) {
+        RecoderItem* row = config()->soundTable.FindRecoderById(id);
+        return row ? row->Get("path").str() : std::string();
+    }
+    int heard(const std::string& path) const {
+        std::vector<std::string> all = effects();
+        return static_cast<int>(std::count(all.begin(), all.end(), path));
+    }
+    int eventCount(const std::string& line) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), line));
+    }
+
+    engine::headless::Runner runner;
+    _ui::WindowManager* windows = nullptr;
+    engine::audio::RecordingAudio* audio = nullptr;
+    std::vector<std::string> events;
+};
+
+}  // namespace menutest

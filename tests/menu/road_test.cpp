@@ -1,0 +1,239 @@
+// The whole road from a fresh writable folder: the intro comic skipped, the title's start, level
+// 1 on the map, the loading screen and the battle HUD it opens, then a quit that saves the four
+// files with what the road spent. Once in the game's own process with the HUD standing in (its
+// opening recorded, its layout in the draw list), and through the real program with an input
+// script, headless and in a window on SDL's dummy drivers.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <json/json.h>
+
+#include "engine/platform/plist_dict.h"
+#include "engine/render/draw_list.h"
+#include "menu_fixture.h"
+#include "battle/battlemgr.h"
+#include "ui/window/Loading.h"
+
+using namespace menutest;
+
+namespace {
+
+// The same taps the script below gives, in game coordinates.
+const engine::Vec2 kSkip(1180, 670);     // the comic's skip button
+const engine::Vec2 kStart(640, 150);     // the title's start button, once it is up
+const engine::Vec2 kLevelOne(150, 180);  // level 1: (150, 70) on the map, whose view starts at y 110
+
+const char* const kScript =
+    "# skip the comic, start on the title, tap level 1 on the map\n"
+    "10 down 1180 670\n"
+    "11 up 1180 670\n"
+    "200 down 640 150\n"
+    "201 up 640 150\n"
+    "240 down 150 180\n"
+    "241 up 150 180\n";
+
+Json::Value section(const std::string& file, const char* key) {
+    engine::plist::DictStatus status;
+    engine::plist::Dict dict = engine::plist::readDict(file, &status);
+    Json::Value value;
+    if (status != engine::plist::DictStatus::Ok || !dict.count(key)) return value;
+    std::istringstream in(dict[key]);
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    Json::parseFromStream(builder, in, &value, &errors);
+    return value;
+}
+
+// Something under the node (or the node itself) is drawn.
+bool drawListHas(const engine::render::DrawList& list, const engine::Node* node) {
+    for (const auto& item : list.items)
+        for (const engine::Node* n = item.node; n; n = n->getParent())
+            if (n == node) return true;
+    return false;
+}
+
+class RoadTest : public MenuTest {
+protected:
+    // The taps of the script: the comic skipped, the title's start, level 1; true once the
+    // loading screen is up.
+    bool toTheLoadingScreen() {
+        runner.steps(9);
+        tapAt(kSkip);
+        EXPECT_FALSE(windows->isOpen(WindowId::Video));
+        EXPECT_TRUE(windows->isOpen(WindowId::Login));
+        runner.steps(188);  // the title's entry is over
+        tapAt(kStart);
+        EXPECT_TRUE(windows->isOpen(WindowId::MainUI));
+        EXPECT_FALSE(windows->isOpen(WindowId::Login));
+        runner.steps(38);
+        tapAt(kLevelOne);
+        return runner.runUntil([this] { return windows->isOpen(WindowId::Loading); }, 120);
+    }
+    // The back key and the confirm box's OK: every window closes and the four files are saved.
+    void quit() {
+        runner.pressBack();
+        ASSERT_TRUE(windows->isOpen(WindowId::Alert));
+        advance(0.5);
+        clearSaves();
+        tap(widgetOf(WindowId::Alert, "btn_ok"));
+        ASSERT_TRUE(runner.runUntil([] { return engine::Director::getInstance()->hasEnded(); }, 120));
+        EXPECT_EQ(saves, theFourFiles());
+    }
+};
+
+TEST_F(RoadTest, FromAFreshFolderToTheBattleHudAndAQuitThatSavesTheRoad) {
+    windows->registerWindow<Hud>();
+    ASSERT_TRUE(windows->isOpen(WindowId::Video));
+    const int energy = player()->getProp(ItemType::Energy);
+    const int cost = config()->gameTable.FindRecoderById(1)->Get("energy").toInt();
+
+    ASSERT_TRUE(toTheLoadingScreen());
+    // The loading screen is what the frame shows on top.
+    engine::render::DrawList list = engine::render::buildRunningSceneList();
+    EXPECT_TRUE(drawListHas(list, windows->getWindow(WindowId::Loading)->getLayout()));
+    ASSERT_TRUE(runner.runUntil([this] { return windows->isOpen(WindowId::Battle); }, 300));
+    EXPECT_EQ(Hud::instance->posts, std::vector<int>{1});
+    EXPECT_FALSE(windows->isOpen(WindowId::Loading));
+    list = engine::render::buildRunningSceneList();
+    EXPECT_TRUE(drawListHas(list, windows->getWindow(WindowId::Battle)->getLayout()));
+    // The tutorial's overlay points at level 1 on the map; the tap on it ends that step.
+    EXPECT_EQ(events, (std::vector<std::string>{"CLOSE 18", "OPEN 12", "CLOSE 12", "OPEN 11", "OPEN 0", "CLOSE 11",
+                                                "OPEN 1", "CLOSE 1", "OPEN 2"}));
+
+    quit();
+    const Json::Value profile = section(dir + "data/data_player_0.dat", "player");
+    EXPECT_EQ(profile["energy"].asInt(), energy - cost);
+    EXPECT_EQ(profile["guide"].asInt(), 3);  // the comic's step and the map's level tap are done
+    const Json::Value levels = section(dir + "data/data_pve_0.dat", "pve");
+    EXPECT_EQ(levels["curLevel"]["level"].asInt(), 1);
+    EXPECT_FALSE(section(dir + "data/data_weapon_0.dat", "weapons").empty());
+    EXPECT_FALSE(section(dir + "data/data_tool_0.dat", "tools").empty());
+}
+
+// The battle HUD of the game itself: it takes the level and its battle begins.
+TEST_F(RoadTest, WithTheGamesOwnHudTheBattleBegins) {
+    ASSERT_TRUE(windows->hasCreator(WindowId::Battle));
+    const int energy = player()->getProp(ItemType::Energy);
+    ASSERT_TRUE(toTheLoadingScreen());
+    ASSERT_TRUE(runner.runUntil([this] { return windows->isOpen(WindowId::Battle); }, 300));
+    EXPECT_FALSE(windows->isOpen(WindowId::Loading));
+    EXPECT_TRUE(windows->isOpen(WindowId::MainUI));  // under the battle, for the way back
+    EXPECT_TRUE(drawListHas(engine::render::buildRunningSceneList(), windows->getWindow(WindowId::Battle)->getLayout()));
+    // The first level shows the new monster's description and the opening dialogue first: the
+    // player taps through them (and what the tutorial points at).
+    int frame = 0;
+    ASSERT_TRUE(runner.runUntil(
+        [&] {
+            if (++frame % 30 == 0 && !_battle::BattleManager::GetSingleton()->isBattleStart()) {
+                if (windows->isOpen(WindowId::Des)) windows->close(WindowId::Des);
+                if (windows->isOpen(WindowId::DuiHua)) tapAt(engine::Vec2(640, 500));
+            }
+            return _battle::BattleManager::GetSingleton()->isBattleStart();
+        },
+        3000));
+    EXPECT_EQ(_battle::BattleManager::GetSingleton()->getGameId(), 1);
+    quit();
+    EXPECT_EQ(section(dir + "data/data_player_0.dat", "player")["energy"].asInt(),
+              energy - config()->gameTable.FindRecoderById(1)->Get("energy").toInt());
+}
+
+// ---- the real program --------------------------------------------------------------------------
+
+const std::string kHost = std::string(ZAVEL_BINARY_DIR) + "/host/zavel";
+
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+HostRun runHost(const std::string& env, const std::vector<std::string>& args) {
+    std::string cmd = env + " " + quote(kHost);
+    for (const std::string& a : args) cmd += " " + quote(a);
+    cmd += " 2>&1";
+    HostRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ScriptedRoadTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kHost)) GTEST_SKIP() << "the program is not built: " << kHost;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_road_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        std::ofstream(dir + "/road.txt") << kScript;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+};
+
+TEST_P(ScriptedRoadTest, TheScriptReachesTheBattleAndTheQuitSavesTheFourFiles) {
+    const bool window = GetParam();
+    const std::string data = dir + "/fresh";  // does not exist yet
+    std::vector<std::string> args = {"--frames", "420", "--data-dir", data, "--script", dir + "/road.txt",
+                                     "--screenshot", dir + "/last.txt", "--mute"};
+    if (!window) args.insert(args.begin(), "--headless");
+    const HostRun run = runHost(window ? "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy" : "", args);
+    if (run.output.find("needs a build with SDL2") != std::string::npos) GTEST_SKIP() << run.output;
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    // The loading screen ended by opening the battle HUD, which the last frame shows (its gun
+    // button) over the map.
+    EXPECT_NE(run.output.find("loading: level 1 is loaded, the battle screen opens"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("did not open for level 1"), std::string::npos) << run.output;
+    const std::string last = readFile(dir + "/last.txt");
+    EXPECT_EQ(last.find("name=img_loadingBg"), std::string::npos);  // the loading screen is gone
+    EXPECT_NE(last.find("name=icon_gun"), std::string::npos);
+    EXPECT_NE(last.find("name=temp"), std::string::npos);  // the map's level buttons, beneath
+
+    if (!window) {
+        // Headless time is the frames': the loading screen is up at frame 330.
+        ASSERT_EQ(runHost("", {"--headless", "--frames", "330", "--data-dir", dir + "/again", "--script",
+                               dir + "/road.txt", "--screenshot", dir + "/mid.txt", "--mute"})
+                      .status,
+                  0);
+        const std::string mid = readFile(dir + "/mid.txt");
+        EXPECT_NE(mid.find("name=img_loadingBg"), std::string::npos) << mid.substr(0, 2000);
+        EXPECT_NE(mid.find("name=girl"), std::string::npos);
+    }
+
+    for (const char* name : {"data_player_0.dat", "data_weapon_0.dat", "data_tool_0.dat", "data_pve_0.dat"})
+        EXPECT_TRUE(std::filesystem::exists(data + "/data/" + name)) << name;
+    const Json::Value profile = section(data + "/data/data_player_0.dat", "player");
+    EXPECT_EQ(profile["energy"].asInt(), profile["energy_max"].asInt() - 3) << run.output;
+    EXPECT_EQ(profile["guide"].asInt(), 3);
+    EXPECT_EQ(profile["coin"].asInt(), 800);
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, ScriptedRoadTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("InTheWindow") : std::string("Headless");
+});
+
+}  // namespace
