@@ -62,8 +62,12 @@ TEST_F(HudTest, NoneLeftStartsTheWinOnceAfterAPauseOnAPlainLevel) {
 TEST_F(HudTest, ALevelWithABoxClosesTheWinOnTheNextStep) {
     ASSERT_TRUE(runningBattle(kBoxLevel));
     deliver(GameEvent::BattleProgress, 0, Vec2(640, 200));
-    step(2);
-    EXPECT_TRUE(mgr()->getGameIsWin());
+    EXPECT_EQ(hud()->getBossBox(), nullptr);
+    step();
+    // Its first clear: the reward box comes up at once, without the plain level's pause.
+    ASSERT_NE(hud()->getBossBox(), nullptr);
+    EXPECT_EQ(hud()->getBossBox()->getPosition(), Vec2(640, 200));
+    EXPECT_FALSE(mgr()->getGameIsWin());
 }
 
 TEST_F(HudTest, AShakeMovesTheWholeScreenByTheWholeUnitsOfItsStrength) {

@@ -105,11 +105,23 @@ class FillStandIn : public StandIn<FillStandIn, WindowId::FillBullet,
                                                                       _ui::window::Private::SEL_CallFuncII>> {
 public:
     using BaseWindow_5::post;
-    bool post(int mode, int kind, int toolId, engine::Ref*, _ui::window::Private::SEL_CallFuncII) override {
+    bool post(int mode, int kind, int toolId, engine::Ref* t, _ui::window::Private::SEL_CallFuncII fn) override {
         journal().push_back("fill " + std::to_string(mode) + " " + std::to_string(kind) + " " +
                             std::to_string(toolId));
+        offered = kind;
+        target = t;
+        callback = fn;
         return true;
     }
+    // The player's answer (1 accepted, 0 not): the window closes, then tells its opener, as the
+    // refill window does once it has shrunk away.
+    void answer(int choice) {
+        _ui::WindowManager::GetSingleton()->close(WINDOW_ID);
+        if (target && callback) (target->*callback)(choice, offered);
+    }
+    int offered = 0;
+    engine::Ref* target = nullptr;
+    _ui::window::Private::SEL_CallFuncII callback = nullptr;
 };
 
 // The pause menu: post(in battle).
@@ -120,6 +132,22 @@ public:
         journal().push_back(std::string("pause ") + (inBattle ? "1" : "0"));
         return true;
     }
+};
+
+// Keeps a node alive for the test's own looks after the game lets it go.
+class Kept {
+public:
+    explicit Kept(engine::Ref* ref) : ref(ref) {
+        if (ref) ref->retain();
+    }
+    ~Kept() {
+        if (ref) ref->release();
+    }
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+
+private:
+    engine::Ref* ref;
 };
 
 class HudTest : public ::testing::Test {

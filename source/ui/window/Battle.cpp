@@ -243,6 +243,9 @@ bool Battle::post(int level) {
     waitingDescription = false;
     winStarted = false;
     rageStarTimer = 0;
+    bossBox = nullptr;
+    boxOpened = false;
+    boxRewardCount = 0;
 
     resetScreen();
 
@@ -616,6 +619,7 @@ void Battle::clearBattleLists() {
     boxIcons.clear();
     rageIcon->removeAllChildren();
     guideMarker = nullptr;
+    bossBox = nullptr;
 }
 
 }  // namespace _ui::window

@@ -35,8 +35,8 @@ namespace _ui::window {
 // The class is split by concern: Battle.cpp (set-up, the start sequence, the tick, the events,
 // leaving), BattleRage.cpp (rage, the rage intro, shake, flash, boss sign, saucer icons),
 // BattleGuns.cpp (gun buttons, the clip, the ammunition offer), BattleTools.cpp (tool
-// buttons and refill offers), BattleDrops.cpp (dropped rewards, the coin counter, the close of
-// a won battle).
+// buttons, the throw and refill offers), BattleDrops.cpp (dropped rewards, the timed reward
+// box, the coin counter), BattleBox.cpp (the close of a won battle and the boss reward box).
 class Battle : public Private::BaseWindow_1<int> {
 public:
     static constexpr int WINDOW_ID = WindowId::Battle;
@@ -120,25 +120,50 @@ public:
     void checkAddBullet(WeaponData* gun);
     void setClip();
 
-    // ---- tool buttons and refill offers (BattleTools.cpp) ----
+    // ---- tool buttons, dragging and throwing, refill offers (BattleTools.cpp) ----
     void initToolsBtn(bool create);
+    // A tool is dragged off its button and thrown where it is let go inside the throw area.
+    void onTouchToolBtn(engine::Ref* sender, TouchEventType type);
+    // The hero throws the tool after "tool_throw_wait", or it falls at once from above.
+    void throwTool(engine::Vec2 to, RecoderItem* row, int level);
+    void throwToolStart();
+    // Hands the last throw released (throwFrom, throwTo, throwToolRow, throwToolLevel) to the
+    // battle layer.
     void throwToolEnd();
+    void checkAddTool(ToolData* tool);
     void checkAddAnger();
     // The refill window's answer: choice 1 accepted, kind 2 ammunition, 3 tools, 4 rage.
     void onAddOthers(int choice, int kind);
 
-    // ---- drops, the coin counter and the close of a won battle (BattleDrops.cpp) ----
+    // ---- drops, the timed reward box and the coin counter (BattleDrops.cpp) ----
     void showReward(int x, int y, int type, int id, int num);
     void showRewardByTime();
+    void onRewardEffectCallback(engine::Node* effect);
     void dropRewardTick(float dt);
     void addCoinNumTick();
     void checkRewardNum();
+    void onTouchDropIcon(engine::Ref* sender, TouchEventType type);
+    void clickDropIconEnd(RewardImgData* record);
+    void dropIconMoveEnd(engine::Node* node, int type, int id, int num);
+    void onTouchDropBox(engine::Ref* sender, TouchEventType type);
+    void clickDropBoxEnd(RewardImgData* record);
+    void removeDropIconEnd(engine::Node* node);
+
+    // ---- the close of a won battle and the boss reward box (BattleBox.cpp) ----
     void onAllMonsterDead();
+    void startShine(engine::Node* star);
+    void onBoxEffectCallback(engine::Node* effect);
+    void onTouchBossBox(engine::Ref* sender, TouchEventType type);
+    void getBoxRewardType(TypeIdNum& out);
+    void showBoxReward(int x, int y, int type, int id, int num);
+    void onTouchBossBoxIcon(engine::Ref* sender, TouchEventType type);
+    void onBossBoxIconEnd(engine::Node* node, int left);
 
     // ---- what tests and the tutorial look at ----
     int getLevelId() const { return levelId; }
     RecoderItem* getLevelRow() const { return levelRow; }
     engine::ui::ImageView* getCurrentGunButton() const { return currentGunButton; }
+    engine::ui::ImageView* getCurrentToolButton() const { return currentToolButton; }
     const engine::Vector<engine::ui::ImageView*>& getGunButtons() const { return gunButtons; }
     const engine::Vector<engine::ui::ImageView*>& getToolButtons() const { return toolButtons; }
     const engine::Vector<engine::ui::ImageView*>& getClipIcons() const { return clipIcons; }
@@ -153,6 +178,13 @@ public:
     CLoadingBar* getEnemyHpBar() const { return enemyHpBar; }
     CLoadingBar* getRageBar() const { return rageBar; }
     bool isWinStarted() const { return winStarted; }
+    bool isThrowing() const { return throwing; }
+    engine::Vec2 getThrowFrom() const { return throwFrom; }
+    engine::Vec2 getThrowTo() const { return throwTo; }
+    engine::Sprite* getGuideMarker() const { return guideMarker; }
+    int getGuideDropsLeft() const { return guideDropsLeft; }
+    engine::ui::ImageView* getBossBox() const { return bossBox; }
+    int getBoxRewardCount() const { return boxRewardCount; }
     bool isTicking() const;
 
 private:
@@ -167,8 +199,38 @@ private:
         STAGE_RUNNING,     // the waves have started
     };
 
+    // One hero throw on its way: each keeps its own tool and target, whatever is released
+    // while it waits.
+    struct PendingThrow {
+        engine::Vec2 from, to;
+        RecoderItem* row = nullptr;
+        int level = 0;
+    };
+
     // Starts the waves (at once, or at the end of the boss sign).
     void startBattle();
+    // ---- tools (BattleTools.cpp) ----
+    void throwToolEnd(const PendingThrow& pending);
+    // The drag's copy hidden and the button at rest.
+    void endToolDrag(engine::ui::ImageView* button);
+    // The release away from the button: a throw when inside the throw area.
+    void releaseTool(engine::ui::ImageView* button, ToolData* tool);
+    // ---- drops (BattleDrops.cpp) ----
+    // A holder for an item: a clone of the reward template with the item's picture and count,
+    // at (x, y), fitted, touchable, not yet on the field; null when the item has no picture.
+    engine::ui::ImageView* makeRewardHolder(int x, int y, int type, int id, int num);
+    // The record whose widget that is, or the list's end.
+    static RewardList::iterator findRecord(RewardList& list, const engine::Node* widget);
+    // A record leaves its list: its widget takes no more touches and forgets it.
+    static RewardList::iterator dropRecord(RewardList& list, RewardList::iterator it);
+    // The tutorial points at a reward resting there: the battle waits, the marker blinks.
+    void markGuideDrop(engine::Vec2 rest);
+    // Where a collected item flies: its counter, button or bar.
+    engine::Vec2 flightTarget(int type, int id) const;
+    // ---- the boss reward box (BattleBox.cpp) ----
+    RecoderItem* bossRewardRow() const;
+    bool showBossBox();
+    void declareWin();
     // Puts what the effects move back where the layout has it.
     void resetScreen();
     void clearBattleLists();
@@ -251,6 +313,8 @@ private:
     float skillImageX = 0;  // where the intro's picture and text rest, as laid out
     float skillTextX = 0;
     int boxRewardCount = 0;
+    engine::ui::ImageView* bossBox = nullptr;  // on the reward layer while it shows; not owned
+    bool boxOpened = false;                    // the box has given its rewards (once)
 
     Stage stage = STAGE_POSTED;
     bool waitingDescription = false;  // the description window is up; its close goes on

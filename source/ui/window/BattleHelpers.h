@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/commonconfig.h"
 #include "core/tablefile.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
@@ -20,6 +21,17 @@ inline float cellFloat(RecoderItem* row, const char* column) {
 }
 inline std::string cellText(RecoderItem* row, const char* column) {
     return row ? row->Get(column).str() : std::string();
+}
+
+// An INI value of "gameconfig.ini" as a number or a text (0 and "" when missing).
+inline int iniInt(const char* key) {
+    return static_cast<int>(CCommonConfig::GetSingleton()->ini[key]);
+}
+inline double iniDouble(const char* key) {
+    return static_cast<double>(CCommonConfig::GetSingleton()->ini[key]);
+}
+inline std::string iniText(const char* key) {
+    return std::string(static_cast<const char*>(CCommonConfig::GetSingleton()->ini[key]));
 }
 
 // A slot-machine battle: the level row's "isboss" is -1.
