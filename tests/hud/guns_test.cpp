@@ -17,7 +17,7 @@ constexpr int kSlotLevel = 31;
 constexpr int kRifle = 3;
 constexpr int kRocket = 4;
 
-class GunTest : public HudTest {
+class HudGunTest : public HudTest {
 protected:
     // The pistol (owned from the start) and two more guns in use, in list order.
     static void equipThree() {
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(GunTest, ButtonsStandInARowAndTheFirstIsSelected) {
+TEST_F(HudGunTest, ButtonsStandInARowAndTheFirstIsSelected) {
     equipThree();
     ASSERT_TRUE(runningBattle(kPlainLevel));
     ASSERT_EQ(hud()->getGunButtons().size(), 3u);
@@ -76,7 +76,7 @@ TEST_F(GunTest, ButtonsStandInARowAndTheFirstIsSelected) {
               "icon/weapon/gun3.png");
 }
 
-TEST_F(GunTest, NoGunInUseMakesNoButtonAndNoClip) {
+TEST_F(HudGunTest, NoGunInUseMakesNoButtonAndNoClip) {
     guns()->useGun(1, false);
     ASSERT_TRUE(runningBattle(kPlainLevel));
     EXPECT_TRUE(hud()->getGunButtons().empty());
@@ -85,7 +85,7 @@ TEST_F(GunTest, NoGunInUseMakesNoButtonAndNoClip) {
     deliver(GameEvent::AmmoChanged);  // finds no gun and offers nothing
 }
 
-TEST_F(GunTest, TappingAGunSelectsItForTheHero) {
+TEST_F(HudGunTest, TappingAGunSelectsItForTheHero) {
     equipThree();
     ASSERT_TRUE(runningBattle(kPlainLevel));
     _battle::Role* hero = mgr()->getRole();
@@ -105,7 +105,7 @@ TEST_F(GunTest, TappingAGunSelectsItForTheHero) {
     EXPECT_EQ(button(0)->getTextureFile(), "gui/icon/iconbg_blue.png");
 }
 
-TEST_F(GunTest, AGunTapWithoutAHeroOnlySelectsTheButton) {
+TEST_F(HudGunTest, AGunTapWithoutAHeroOnlySelectsTheButton) {
     equipThree();
     ASSERT_TRUE(runningBattle(kPlainLevel));
     mgr()->finishGame();  // the battle's units are gone
@@ -115,7 +115,7 @@ TEST_F(GunTest, AGunTapWithoutAHeroOnlySelectsTheButton) {
     EXPECT_EQ(hud()->getCurrentGunButton(), button(1));
 }
 
-TEST_F(GunTest, AClipOfTwelveWithFiveLoadedShowsTheFiveRightMostRounds) {
+TEST_F(HudGunTest, AClipOfTwelveWithFiveLoadedShowsTheFiveRightMostRounds) {
     rifleOnly("12", 0);
     ASSERT_TRUE(runningBattle(kPlainLevel));
     load(5);
@@ -139,7 +139,7 @@ TEST_F(GunTest, AClipOfTwelveWithFiveLoadedShowsTheFiveRightMostRounds) {
         EXPECT_FALSE(findChild<engine::ui::Widget>(icon, "icon")->isVisible());
 }
 
-TEST_F(GunTest, TheSameClipAsABarShowsItsShareAndCount) {
+TEST_F(HudGunTest, TheSameClipAsABarShowsItsShareAndCount) {
     rifleOnly("12", 1);
     ASSERT_TRUE(runningBattle(kPlainLevel));
     load(5);
@@ -151,7 +151,7 @@ TEST_F(GunTest, TheSameClipAsABarShowsItsShareAndCount) {
     EXPECT_EQ(findChild<engine::ui::TextBMFont>(back, "num")->getString(), "x5");
 }
 
-TEST_F(GunTest, AClipSizeOfNothingShowsAnEmptyBar) {
+TEST_F(HudGunTest, AClipSizeOfNothingShowsAnEmptyBar) {
     rifleOnly("0", 1);
     ASSERT_TRUE(runningBattle(kPlainLevel));
     load(3);
@@ -160,7 +160,7 @@ TEST_F(GunTest, AClipSizeOfNothingShowsAnEmptyBar) {
     EXPECT_EQ(findChild<engine::ui::TextBMFont>(back, "num")->getString(), "x3");
 }
 
-TEST_F(GunTest, AnAmmunitionChangeRedrawsTheSelectedButton) {
+TEST_F(HudGunTest, AnAmmunitionChangeRedrawsTheSelectedButton) {
     rifleOnly("5", 0);
     ASSERT_TRUE(runningBattle(kPlainLevel));
     guns()->getWeaponData(kRifle)->amm = 17;
@@ -168,7 +168,7 @@ TEST_F(GunTest, AnAmmunitionChangeRedrawsTheSelectedButton) {
     EXPECT_EQ(findChild<engine::ui::TextBMFont>(button(0), "bullet_num")->getString(), "21");
 }
 
-TEST_F(GunTest, ADryGunOffersAnOwnedAmmunitionRefill) {
+TEST_F(HudGunTest, ADryGunOffersAnOwnedAmmunitionRefill) {
     withRefill();
     equipThree();
     ownAmmoCrates(2);
@@ -183,7 +183,7 @@ TEST_F(GunTest, ADryGunOffersAnOwnedAmmunitionRefill) {
     EXPECT_EQ(journal().size(), 2u);
 }
 
-TEST_F(GunTest, NoRefillIsOfferedWithoutAnItemForAnUnlimitedGunOrInASaucerOrSlotBattle) {
+TEST_F(HudGunTest, NoRefillIsOfferedWithoutAnItemForAnUnlimitedGunOrInASaucerOrSlotBattle) {
     withRefill();
     struct Case {
         const char* what;
@@ -210,7 +210,7 @@ TEST_F(GunTest, NoRefillIsOfferedWithoutAnItemForAnUnlimitedGunOrInASaucerOrSlot
     EXPECT_EQ(journal(), std::vector<std::string>{"fill 2 2 0"});
 }
 
-TEST_F(GunTest, AnAcceptedRefillFillsTheSelectedGunAndResumesTheBattle) {
+TEST_F(HudGunTest, AnAcceptedRefillFillsTheSelectedGunAndResumesTheBattle) {
     rifleOnly("5", 0);
     ownAmmoCrates(1);
     ASSERT_TRUE(runningBattle(kPlainLevel));

@@ -24,6 +24,10 @@ struct RageCase {
     bool full;
 };
 
+void PrintTo(const RageCase& c, std::ostream* os) {
+    *os << c.rage << " of " << c.max;
+}
+
 class RageDisplay : public HudTest, public ::testing::WithParamInterface<RageCase> {};
 
 TEST_P(RageDisplay, ShowsTheTruncatedPercentAndTheFullStateOnlyAtTheTop) {
@@ -44,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RageDisplay,
                                            RageCase{1000, 1500, 100, true}, RageCase{100, 0, 0, false},
                                            RageCase{100, 50, 50, false},
                                            // a full rage of 0 from data: an empty bar, never full
-                                           RageCase{0, 40, 0, false}));
+                                           RageCase{0, 40, 0, false}),
+                         [](const ::testing::TestParamInfo<RageCase>& info) {
+                             return "Rage" + std::to_string(info.param.rage) + "Of" +
+                                    std::to_string(info.param.max);
+                         });
 
 TEST_F(HudTest, TheRageIntroHoldsTheMonstersAndTheVolleys) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
