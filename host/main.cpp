@@ -288,8 +288,9 @@ void installSignals() {
     sigaction(SIGHUP, &sa, nullptr);  // the terminal the game runs in was closed
 }
 
-// Starts a level as the map does once the game has started; the loading screen then opens the
-// battle screen, or without one this opens it when the level's animations are loaded.
+// Starts a level as the map does once the game has started, and opens the battle screen when
+// its animations are loaded, without waiting for the loading screen's bar (which it closes, so
+// the bar's end does not open the battle screen a second time).
 class LevelStarter {
 public:
     explicit LevelStarter(long level) : level(static_cast<int>(level)) {}
@@ -305,12 +306,11 @@ public:
                 engine::logf(engine::LogLevel::Warning, "--level %d: the level did not start (%d)", level, result);
                 done = true;
             }
-            // The loading screen, where there is one, opens the battle screen at its end itself.
-            if (_ui::WindowManager::GetSingleton()->hasCreator(WindowId::Loading)) done = true;
             return;
         }
         if (battle->getLoadMode() != _battle::LOAD_BATTLE_DONE) return;
         done = true;
+        _ui::WindowManager::GetSingleton()->close(WindowId::Loading);
         if (!_ui::WindowManager::GetSingleton()->open(WindowId::Battle, level))
             engine::logf(engine::LogLevel::Warning, "--level %d: the battle screen did not open", level);
     }

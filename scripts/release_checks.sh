@@ -63,8 +63,8 @@ python3 "$(dirname "$0")/../tools/make_placeholders.py" --check
 tools="$(dirname "$0")/../tools"
 
 # The road a new player takes: skip the comic, tap the title's start, tap level 1 on the map.
-# The loading screen must end (opening the battle, or saying it could not) and the quit save
-# the four files. $1 names the run; the rest is the command that runs the game.
+# The loading screen must end by opening the battle screen, and the quit save the four files.
+# $1 names the run; the rest is the command that runs the game.
 printf '10 down 1180 670\n11 up 1180 670\n200 down 640 150\n201 up 640 150\n240 down 150 180\n241 up 150 180\n' \
   >"$tmp/road.txt"
 road_check() {
@@ -72,8 +72,8 @@ road_check() {
   rm -rf "$tmp/road"
   "$@" --frames 420 --mute --data-dir "$tmp/road" --script "$tmp/road.txt" >"$tmp/road.log" 2>&1 ||
     fail "the scripted road ($what) exited $?"
-  grep -q -e 'the battle screen opens' -e 'the battle screen (window 2) did not open' "$tmp/road.log" ||
-    fail "the scripted road ($what) did not reach the end of the loading screen"
+  grep -q 'loading: level 1 is loaded, the battle screen opens' "$tmp/road.log" ||
+    fail "the scripted road ($what) did not reach the battle screen"
   for f in data_player_0.dat data_weapon_0.dat data_tool_0.dat data_pve_0.dat; do
     [ -s "$tmp/road/data/$f" ] || fail "no $f after the scripted road ($what)"
   done

@@ -201,6 +201,8 @@ protected:
         if (!runner->runUntil([] { return mgr()->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, 600))
             return false;
         runner->step();
+        // The level's loading screen goes first, so its bar's end does not open the HUD again.
+        windows()->close(WindowId::Loading);
         return windows()->open(WindowId::Battle, levelId);
     }
 

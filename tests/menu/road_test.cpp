@@ -16,6 +16,7 @@
 #include "engine/platform/plist_dict.h"
 #include "engine/render/draw_list.h"
 #include "menu_fixture.h"
+#include "battle/battlemgr.h"
 #include "ui/window/Loading.h"
 
 using namespace menutest;
@@ -48,13 +49,42 @@ Json::Value section(const std::string& file, const char* key) {
     return value;
 }
 
+// Something under the node (or the node itself) is drawn.
 bool drawListHas(const engine::render::DrawList& list, const engine::Node* node) {
     for (const auto& item : list.items)
-        if (item.node == node) return true;
+        for (const engine::Node* n = item.node; n; n = n->getParent())
+            if (n == node) return true;
     return false;
 }
 
-class RoadTest : public MenuTest {};
+class RoadTest : public MenuTest {
+protected:
+    // The taps of the script: the comic skipped, the title's start, level 1; true once the
+    // loading screen is up.
+    bool toTheLoadingScreen() {
+        runner.steps(9);
+        tapAt(kSkip);
+        EXPECT_FALSE(windows->isOpen(WindowId::Video));
+        EXPECT_TRUE(windows->isOpen(WindowId::Login));
+        runner.steps(188);  // the title's entry is over
+        tapAt(kStart);
+        EXPECT_TRUE(windows->isOpen(WindowId::MainUI));
+        EXPECT_FALSE(windows->isOpen(WindowId::Login));
+        runner.steps(38);
+        tapAt(kLevelOne);
+        return runner.runUntil([this] { return windows->isOpen(WindowId::Loading); }, 120);
+    }
+    // The back key and the confirm box's OK: every window closes and the four files are saved.
+    void quit() {
+        runner.pressBack();
+        ASSERT_TRUE(windows->isOpen(WindowId::Alert));
+        advance(0.5);
+        clearSaves();
+        tap(widgetOf(WindowId::Alert, "btn_ok"));
+        ASSERT_TRUE(runner.runUntil([] { return engine::Director::getInstance()->hasEnded(); }, 120));
+        EXPECT_EQ(saves, theFourFiles());
+    }
+};
 
 TEST_F(RoadTest, FromAFreshFolderToTheBattleHudAndAQuitThatSavesTheRoad) {
     windows->registerWindow<Hud>();
@@ -62,17 +92,7 @@ TEST_F(RoadTest, FromAFreshFolderToTheBattleHudAndAQuitThatSavesTheRoad) {
     const int energy = player()->getProp(ItemType::Energy);
     const int cost = config()->gameTable.FindRecoderById(1)->Get("energy").toInt();
 
-    runner.steps(9);
-    tapAt(kSkip);
-    EXPECT_FALSE(windows->isOpen(WindowId::Video));
-    ASSERT_TRUE(windows->isOpen(WindowId::Login));
-    runner.steps(188);  // the title's entry is over
-    tapAt(kStart);
-    ASSERT_TRUE(windows->isOpen(WindowId::MainUI));
-    EXPECT_FALSE(windows->isOpen(WindowId::Login));
-    runner.steps(38);
-    tapAt(kLevelOne);
-    ASSERT_TRUE(runner.runUntil([this] { return windows->isOpen(WindowId::Loading); }, 120));
+    ASSERT_TRUE(toTheLoadingScreen());
     // The loading screen is what the frame shows on top.
     engine::render::DrawList list = engine::render::buildRunningSceneList();
     EXPECT_TRUE(drawListHas(list, windows->getWindow(WindowId::Loading)->getLayout()));
@@ -84,14 +104,7 @@ TEST_F(RoadTest, FromAFreshFolderToTheBattleHudAndAQuitThatSavesTheRoad) {
     EXPECT_EQ(events, (std::vector<std::string>{"CLOSE 18", "OPEN 12", "CLOSE 12", "OPEN 0", "OPEN 1", "CLOSE 1",
                                                 "OPEN 2"}));
 
-    // The back key and the confirm box's OK: every window closes and the four files are saved.
-    runner.pressBack();
-    ASSERT_TRUE(windows->isOpen(WindowId::Alert));
-    advance(0.5);
-    clearSaves();
-    tap(widgetOf(WindowId::Alert, "btn_ok"));
-    ASSERT_TRUE(runner.runUntil([] { return engine::Director::getInstance()->hasEnded(); }, 120));
-    EXPECT_EQ(saves, theFourFiles());
+    quit();
     const Json::Value profile = section(dir + "data/data_player_0.dat", "player");
     EXPECT_EQ(profile["energy"].asInt(), energy - cost);
     EXPECT_EQ(profile["guide"].asInt(), 2);  // the title screen ended the comic's step
@@ -99,6 +112,22 @@ TEST_F(RoadTest, FromAFreshFolderToTheBattleHudAndAQuitThatSavesTheRoad) {
     EXPECT_EQ(levels["curLevel"]["level"].asInt(), 1);
     EXPECT_FALSE(section(dir + "data/data_weapon_0.dat", "weapons").empty());
     EXPECT_FALSE(section(dir + "data/data_tool_0.dat", "tools").empty());
+}
+
+// The battle HUD of the game itself: it takes the level and its battle begins.
+TEST_F(RoadTest, WithTheGamesOwnHudTheBattleBegins) {
+    ASSERT_TRUE(windows->hasCreator(WindowId::Battle));
+    const int energy = player()->getProp(ItemType::Energy);
+    ASSERT_TRUE(toTheLoadingScreen());
+    ASSERT_TRUE(runner.runUntil([this] { return windows->isOpen(WindowId::Battle); }, 300));
+    EXPECT_FALSE(windows->isOpen(WindowId::Loading));
+    EXPECT_TRUE(windows->isOpen(WindowId::MainUI));  // under the battle, for the way back
+    EXPECT_TRUE(drawListHas(engine::render::buildRunningSceneList(), windows->getWindow(WindowId::Battle)->getLayout()));
+    ASSERT_TRUE(runner.runUntil([] { return _battle::BattleManager::GetSingleton()->isBattleStart(); }, 900));
+    EXPECT_EQ(_battle::BattleManager::GetSingleton()->getGameId(), 1);
+    quit();
+    EXPECT_EQ(section(dir + "data/data_player_0.dat", "player")["energy"].asInt(),
+              energy - config()->gameTable.FindRecoderById(1)->Get("energy").toInt());
 }
 
 // ---- the real program --------------------------------------------------------------------------
@@ -162,16 +191,15 @@ TEST_P(ScriptedRoadTest, TheScriptReachesTheBattleAndTheQuitSavesTheFourFiles) {
     if (run.output.find("needs a build with SDL2") != std::string::npos) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
 
-    // The loading screen ended by opening the battle HUD, or (in a build without the HUD) said
-    // that it could not.
-    const bool hud = run.output.find("loading: level 1 is loaded, the battle screen opens") != std::string::npos;
-    const bool noHud = run.output.find("the battle screen (window 2) did not open for level 1") != std::string::npos;
-    EXPECT_TRUE(hud != noHud) << run.output;
+    // The loading screen ended by opening the battle HUD, which the last frame shows (its gun
+    // button) over the map.
+    EXPECT_NE(run.output.find("loading: level 1 is loaded, the battle screen opens"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("did not open for level 1"), std::string::npos) << run.output;
     const std::string last = readFile(dir + "/last.txt");
     EXPECT_EQ(last.find("name=img_loadingBg"), std::string::npos);  // the loading screen is gone
-    if (noHud) {
-        EXPECT_NE(last.find("name=temp"), std::string::npos);  // back on the map with its level buttons
-    }
+    EXPECT_NE(last.find("name=icon_gun"), std::string::npos);
+    EXPECT_NE(last.find("name=temp"), std::string::npos);  // the map's level buttons, beneath
 
     if (!window) {
         // Headless time is the frames': the loading screen is up at frame 330.

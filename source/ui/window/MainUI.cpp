@@ -711,7 +711,9 @@ void MainUI::onTouchLevel(engine::Ref* sender, TouchEventType type) {
     if (icon) icon->setOpacity(0);
     if (num) {
         num->setOpacity(0);
-        num->setString("-" + std::to_string(cost));
+        std::string text = std::to_string(cost);
+        text.insert(text.begin(), '-');  // built in place: GCC 12 warns on a literal added at -O3
+        num->setString(text);
         num->runAction(Sequence::create({engine::FadeIn::create(0.2f), DelayTime::create(0.4f),
                                          engine::FadeTo::create(0.4f, 150)}));
     }
