@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,11 @@
 #include "ui/WindowManager.h"
 #include "windowids.h"
 
+#if defined(ZAVEL_HAVE_SDL_BACKEND) && __has_include("engine/sdl/painter.h")
+#include "engine/sdl/painter.h"
+#define ZAVEL_WINDOW_PICTURES 1
+#endif
+
 #ifndef ZAVEL_SOURCE_ASSETS
 #define ZAVEL_SOURCE_ASSETS ""
 #endif
@@ -57,6 +64,7 @@ struct Options {
     std::string analyticsLog;
     std::string scriptFile;
     std::string screenshot;
+    std::string windowShots;  // folder for a picture of every window the run reaches
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 
@@ -79,6 +87,9 @@ void printUsage() {
         "                        write a PNG of frame FRAME (default: the last frame), in the\n"
         "                        window or headless; a FILE ending in .txt gets the frame's\n"
         "                        draw list as text\n"
+        "  --window-shots DIR    write DIR/window_<id>.png (and the frame's draw list as\n"
+        "                        window_<id>.txt) of each window the run shows, once: after\n"
+        "                        90 frames on top, or 20 for a window that goes sooner\n"
         "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
         "  --analytics-log FILE  append every analytics report to FILE as a JSON line\n"
         "  --script FILE         replay touches and back-key presses from FILE (see README)\n"
@@ -168,11 +179,13 @@ int parseArgs(int argc, char** argv, Options* o) {
                 return needs("--log-level needs debug, info, warning, error or off");
             ++i;
         } else if (std::strcmp(a, "--data-dir") == 0 || std::strcmp(a, "--analytics-log") == 0 ||
-                   std::strcmp(a, "--assets") == 0 || std::strcmp(a, "--script") == 0) {
+                   std::strcmp(a, "--assets") == 0 || std::strcmp(a, "--script") == 0 ||
+                   std::strcmp(a, "--window-shots") == 0) {
             if (!value || value[0] == '\0') return usageError(std::string(a) + " needs a path (see --help)");
             std::string* slot = std::strcmp(a, "--data-dir") == 0        ? &o->dataDir
                                 : std::strcmp(a, "--analytics-log") == 0 ? &o->analyticsLog
                                 : std::strcmp(a, "--assets") == 0        ? &o->assetsDir
+                                : std::strcmp(a, "--window-shots") == 0  ? &o->windowShots
                                                                          : &o->scriptFile;
             *slot = value;
             ++i;
@@ -352,6 +365,59 @@ private:
     bool done = false;
 };
 
+// A picture of every window a run reaches, once each: the frame after the window has been on
+// top for kLate frames, or, for a window that leaves the top sooner, the frame after its first
+// kFirst frames (its entrance is over by then). Written as DIR/window_<id>.png (in a build with
+// SDL2) and its draw list as DIR/window_<id>.txt.
+class WindowShots {
+public:
+    static constexpr int kFirst = 20;
+    static constexpr int kLate = 90;
+
+    explicit WindowShots(std::string folder) : dir(std::move(folder)) {}
+
+    // False with the message printed when the folder cannot be made.
+    bool open() {
+        if (dir.empty()) return true;
+        if (engine::files::makeDirs(dir)) return true;
+        std::fprintf(stderr, "zavel: cannot make the --window-shots folder '%s'\n", dir.c_str());
+        return false;
+    }
+
+    void afterFrame() {
+        if (dir.empty()) return;
+        _ui::window::Private::BaseWindow* top = _ui::WindowManager::GetSingleton()->getTopWindow();
+        const int id = top ? top->getTag() : -1;
+        if (id != onTop) {
+            // The window on top before has gone: its early picture stands for it.
+            if (onTop >= 0 && !taken.count(onTop) && frames >= kFirst) write(onTop, early);
+            onTop = id;
+            frames = 0;
+        }
+        if (id < 0 || taken.count(id)) return;
+        ++frames;
+        if (frames == kFirst) early = engine::render::buildRunningSceneList();
+        if (frames == kLate) write(id, engine::render::buildRunningSceneList());
+    }
+
+private:
+    void write(int id, const engine::render::DrawList& list) {
+        taken.insert(id);
+        const std::string base = dir + "/window_" + std::to_string(id);
+        std::ofstream(base + ".txt") << engine::render::dumpDrawList(list);
+#ifdef ZAVEL_WINDOW_PICTURES
+        engine::sdl::renderToPng(list, base + ".png");
+#endif
+        engine::logf(engine::LogLevel::Info, "window shot: window %d in %s", id, base.c_str());
+    }
+
+    std::string dir;
+    int onTop = -1;
+    int frames = 0;
+    engine::render::DrawList early;
+    std::set<int> taken;
+};
+
 // Closes the windows, saves the four files, ends analytics and the director, as
 // the player's confirmed quit does.
 void confirmedQuit(const char* why) {
@@ -381,6 +447,8 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
         engine::audio::backend().setEffectsVolume(0.0f);
     }
     installSignals();
+    WindowShots windowShots(o.windowShots.empty() ? std::string() : absolute(o.windowShots));
+    if (!windowShots.open()) return 1;
 
     GameApp app;
     if (!app.launch()) {
@@ -409,6 +477,7 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
         player.beforeFrame(frame);
         bool open = backend.frame();
         levelStarter.afterFrame();
+        windowShots.afterFrame();
         if (frame == 1) {
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)

@@ -13,7 +13,7 @@ namespace datacheck {
 namespace {
 
 // Message keys the code names itself (the tables name the others).
-const char* const kCodeMessages[] = {"ui_notice",
+const char* const kCodeMessages[] = {"ui_notice", "ui_bread_notenough",
                                      "ui_quit_sure",
                                      "ui_no_weapon",
                                      "ui_energy_notenough",

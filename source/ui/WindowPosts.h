@@ -28,6 +28,22 @@ struct WindowPost<WindowId::AlertResult> {
     using type = window::Private::BaseWindow_3<int, const char*, int>;
 };
 template <>
+struct WindowPost<WindowId::BattleResult> {
+    using type = window::Private::BaseWindow_1<int>;
+};
+template <>
+struct WindowPost<WindowId::BattleOver> {
+    using type = window::Private::BaseWindow_1<int>;
+};
+template <>
+struct WindowPost<WindowId::Pause> {
+    using type = window::Private::BaseWindow_1<bool>;
+};
+template <>
+struct WindowPost<WindowId::FillBullet> {
+    using type = window::Private::BaseWindow_5<int, int, int, engine::Ref*, window::Private::SEL_CallFuncII>;
+};
+template <>
 struct WindowPost<WindowId::Battle> {
     using type = window::Private::BaseWindow_1<int>;
 };

@@ -1,8 +1,8 @@
 // The window-identifier table: one line per window class that exists.
 #include "ui/WindowManager.h"
+#include "ui/window/About.h"
 #include "ui/window/Alert.h"
 #include "ui/window/AlertResult.h"
-#include "ui/window/About.h"
 #include "ui/window/Battle.h"
 #include "ui/window/CodeExchange.h"
 #include "ui/window/LoginReward.h"
@@ -13,9 +13,14 @@
 #include "ui/window/Guide.h"
 #include "ui/window/PreBattleBuff.h"
 #include "ui/window/Shop.h"
+#include "ui/window/BattleOver.h"
+#include "ui/window/BattleResult.h"
+#include "ui/window/FillBullet.h"
 #include "ui/window/Loading.h"
 #include "ui/window/Login.h"
 #include "ui/window/MainUI.h"
+#include "ui/window/Pause.h"
+#include "ui/window/Reborn.h"
 #include "ui/window/Video.h"
 
 namespace _ui {
@@ -23,6 +28,12 @@ namespace _ui {
 void WindowManager::fillCreators() {
     registerWindow<window::Alert>();
     registerWindow<window::AlertResult>();
+    registerWindow<window::BattleResult>();
+    registerWindow<window::Reborn>();
+    registerWindow<window::BattleOver>();
+    registerWindow<window::Pause>();
+    registerWindow<window::FillBullet>();
+    registerWindow<window::Battle>();
     registerWindow<window::MainUI>();
     registerWindow<window::Loading>();
     registerWindow<window::Battle>();

@@ -177,6 +177,9 @@ protected:
         for (int id : {WindowId::Des, WindowId::DuiHua, WindowId::FillBullet, WindowId::Pause, WindowId::Reborn,
                        WindowId::BattleOver, WindowId::BattleResult, WindowId::Guide})
             windows()->setCreator(id, nullptr);
+        // These tests open the HUD themselves: the loading screen, which would open it at the
+        // end of a level's loading, is not there.
+        windows()->setCreator(WindowId::Loading, nullptr);
         CGameManager::GetSingleton()->Init();
         CGameManager::GetSingleton()->gameStart();
         scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },

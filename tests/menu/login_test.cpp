@@ -139,6 +139,7 @@ TEST_P(LoginClickTest, EachPressPlaysTheClickRowOrElseTheClickFile) {
         EXPECT_EQ(effects(), expected);
         runner.touchUp(middleOf(part(button)));
         EXPECT_EQ(effects(), expected);  // nothing more on the release
+        windows->close(WindowId::Pause);  // the settings panel the first button opens
     }
     EXPECT_TRUE(windows->isOpen(WindowId::MainUI));
 }

@@ -20,7 +20,7 @@ namespace {
 using TitleScreen = StandIn<WindowId::Login>;
 using MainMenu = StandIn<WindowId::MainUI>;
 using BattleScreen = StandIn<WindowId::Battle, _ui::window::Private::BaseWindow_1<int>>;
-using ResultScreen = StandIn<WindowId::BattleResult>;
+using ResultScreen = StandIn<WindowId::BattleResult, _ui::window::Private::BaseWindow_1<int>>;
 using ShopScreen = StandIn<WindowId::Shop>;
 
 // The tutorial's game moments (window, cond, value) as their callers pass them.

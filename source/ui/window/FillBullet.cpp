@@ -1,0 +1,138 @@
+#include "ui/window/FillBullet.h"
+
+#include <string>
+
+#include "battle/battlemgr.h"
+#include "core/commonconfig.h"
+#include "engine/action/actions_instant.h"
+#include "engine/action/actions_interval.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "pvemgr.h"
+#include "ui/CommonFunc.h"
+#include "ui/WindowManager.h"
+
+namespace _ui::window {
+
+namespace {
+
+constexpr int kSoundClick = 1003;
+constexpr int kTagCancel = 0;
+constexpr int kTagOk = 1;
+
+// A table text in UTF-8; a text that does not convert shows as it stands.
+std::string toUtf8(const std::string& text) {
+    CStrConv conv(text);
+    const char* out = conv.ToUtf8();
+    return out ? std::string(out) : text;
+}
+
+}  // namespace
+
+FillBullet* FillBullet::instance = nullptr;
+
+FillBullet* FillBullet::create() {
+    return Private::createWindow(instance, kLayoutFile);
+}
+
+bool FillBullet::init(UILayoutEx* root) {
+    if (!BaseWindow::init(root, true)) return false;
+    panel = dynamic_cast<engine::ui::ImageView*>(layout->getChildByName("bg"));
+    if (!panel) return false;
+    cancelButton = engine::ui::findWidget(panel, "btn_cancle");
+    okButton = engine::ui::findWidget(panel, "btn_ok");
+    otherBox = engine::ui::findWidget<engine::ui::ImageView>(panel, "img_item_other");
+    itemBox = engine::ui::findWidget<engine::ui::ImageView>(panel, "img_bullet_bg");
+    // Without its buttons the popup could only be left by its background.
+    if (!okButton || !cancelButton) return false;
+    cancelHome = cancelButton->getPosition();
+    okButton->setTag(kTagOk);
+    cancelButton->setTag(kTagCancel);
+    return true;
+}
+
+bool FillBullet::post(int mode, int refillKind, int id, engine::Ref* opener, Private::SEL_CallFuncII answer) {
+    (void)mode, (void)id;
+    callback = answer;
+    target = opener;
+    kind = refillKind;
+    okButton->setTouchEnabled(true);
+    cancelButton->setTouchEnabled(true);
+    if (otherBox) otherBox->setVisible(false);
+    if (itemBox) {
+        itemBox->setVisible(true);
+        auto* num = engine::ui::findWidget<engine::ui::TextBMFont>(itemBox, "num");
+        OtherToolData* item = CPveManager::GetSingleton()->getOtherDataByType(kind);
+        if (item) {
+            if (num) num->setString(std::to_string(item->num));
+            if (item->storeRow) {
+                if (auto* name = engine::ui::findWidget<engine::ui::TextBMFont>(itemBox, "name"))
+                    name->setString(toUtf8(item->storeRow->Get("name").str()));
+                if (auto* icon = engine::ui::findWidget<engine::ui::ImageView>(itemBox, "icon"))
+                    icon->loadTexture(item->storeRow->Get("icon").str(), engine::ui::TextureResType::LOCAL);
+            }
+        } else if (num) {
+            num->setString("");
+        }
+    }
+    okButton->setVisible(true);
+    okButton->setTouchEnabled(true);
+    cancelButton->setPosition(cancelHome);
+    _battle::BattleManager::GetSingleton()->pauseBattle(true);
+    return true;
+}
+
+void FillBullet::onEnter() {
+    BaseWindow::onEnter();
+    panel->stopAllActions();
+    panel->setScale(0.01f);
+    panel->setOpacity(255);
+    panel->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.1f, 1.05f), engine::ScaleTo::create(0.12f, 0.97f),
+         engine::ScaleTo::create(0.1f, 1.0f), engine::CallFunc::create([this]() { onEnterScaleEnd(); })}));
+}
+
+void FillBullet::onEnterScaleEnd() {
+    auto handler = [this](engine::Ref* sender, TouchEventType type) { onTouchBtn(sender, type); };
+    okButton->addTouchEventListener(handler);
+    cancelButton->addTouchEventListener(handler);
+}
+
+void FillBullet::onTouchBtn(engine::Ref* sender, TouchEventType type) {
+    if (!CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return;
+    if (node->getTag() == kTagCancel) choice = 0;
+    if (node->getTag() == kTagOk) choice = 1;
+    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
+}
+
+void FillBullet::onTouchRoot(engine::Ref* sender, TouchEventType type) {
+    if (!CommonFunc::onTouchLayer(sender, type)) return;
+    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
+}
+
+void FillBullet::onScaleEnd() {
+    Private::SEL_CallFuncII answer = callback;
+    engine::Ref* opener = target;
+    const int chosen = choice;
+    const int refillKind = kind;
+    // The opener may reopen the popup from its answer: it must find it closed. It stays
+    // alive until it has heard the answer.
+    if (opener) opener->retain();
+    WindowManager::GetSingleton()->close(WINDOW_ID);
+    if (opener && answer) (opener->*answer)(chosen, refillKind);
+    if (opener) opener->release();
+}
+
+void FillBullet::onExit() {
+    okButton->addTouchEventListener(nullptr);
+    cancelButton->addTouchEventListener(nullptr);
+    layout->addTouchEventListener(nullptr);
+    callback = nullptr;
+    target = nullptr;
+    choice = 0;
+    BaseWindow::onExit();
+}
+
+}  // namespace _ui::window

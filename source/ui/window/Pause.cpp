@@ -1,0 +1,258 @@
+#include "ui/window/Pause.h"
+
+#include <string>
+
+#include "battle/battlemgr.h"
+#include "battle/effect.h"
+#include "core/commonconfig.h"
+#include "engine/action/actions_instant.h"
+#include "engine/action/actions_interval.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "gamemgr.h"
+#include "itemtypes.h"
+#include "playermgr.h"
+#include "pvemgr.h"
+#include "soundmgr.h"
+#include "ui/CommonFunc.h"
+#include "ui/WindowManager.h"
+
+namespace _ui::window {
+
+namespace {
+
+using engine::Vec2;
+using Widget = engine::ui::Widget;
+
+constexpr int kSoundClick = 1003;
+constexpr int kSoundEnergy = 1016;
+constexpr int kEnergyEffect = 27;
+const Vec2 kFlyOutOffset(20, 5);
+constexpr float kFlyOutRise = 70;
+constexpr int kFlyOutZ = 10000;
+
+Widget* child(Widget* parent, const char* name) {
+    return parent ? engine::ui::findWidget(parent, name) : nullptr;
+}
+
+void setName(Widget* button, const char* key) {
+    auto* label = button ? engine::ui::findWidget<engine::ui::TextBMFont>(button, "name") : nullptr;
+    if (label) label->setString(CCommonConfig::GetSingleton()->getMsgString(key));
+}
+
+// The cross over a switch shows while it is off.
+void showCross(Widget* button, bool off) {
+    if (Widget* cross = child(button, "img_cha")) cross->setVisible(off);
+}
+
+void enable(Widget* button, bool on) {
+    if (!button) return;
+    button->setTouchEnabled(on);
+    button->setVisible(on);
+}
+
+}  // namespace
+
+Pause* Pause::instance = nullptr;
+
+Pause* Pause::create() {
+    return Private::createWindow(instance, kLayoutFile);
+}
+
+bool Pause::init(UILayoutEx* root) {
+    if (!BaseWindow::init(root, true)) return false;
+    panelImage = engine::ui::findWidget<engine::ui::ImageView>(layout, "img_bg");
+    if (!panelImage) return false;
+    musicButton = child(panelImage, "btn_music");
+    soundButton = child(panelImage, "btn_sound");
+    mapButton = child(panelImage, "btn_map");
+    retryButton = engine::ui::findWidget<engine::ui::ImageView>(panelImage, "btn_retry");
+    continueButton = child(panelImage, "btn_continue");
+    costTemplate = engine::ui::findWidget(layout, "level_effect");
+    panelFrame = child(panelImage, "bg");
+    // Without continue the pause menu could not be left but by the background.
+    return musicButton && soundButton && mapButton && retryButton && continueButton;
+}
+
+void Pause::setHandlers(bool on) {
+    using Handler = void (Pause::*)(engine::Ref*, TouchEventType);
+    auto bind = [this, on](Widget* button, Handler handler) {
+        button->setTouchEnabled(on);
+        if (on) {
+            button->addTouchEventListener(
+                [this, handler](engine::Ref* sender, TouchEventType type) { (this->*handler)(sender, type); });
+        } else {
+            button->addTouchEventListener(nullptr);
+        }
+    };
+    bind(musicButton, &Pause::onTouchMusic);
+    bind(soundButton, &Pause::onTouchSound);
+    bind(mapButton, &Pause::onTouchMap);
+    bind(continueButton, &Pause::onTouchContinue);
+    if (!on) bind(retryButton, &Pause::onTouchRetry);
+}
+
+bool Pause::post(bool inBattle) {
+    _battle::BattleManager* battle = _battle::BattleManager::GetSingleton();
+    gameId = battle->getGameId();
+    battle->pauseBattle(true);
+    canTouch = false;
+    setHandlers(true);
+    if (battle->isRandBattle()) {
+        // A slot-machine battle is not replayed from here.
+        retryButton->setTouchEnabled(false);
+        retryButton->addTouchEventListener(nullptr);
+        retryButton->loadTexture("gui/icon/iconbg_gray.png", engine::ui::TextureResType::LOCAL);
+    } else {
+        retryButton->setTouchEnabled(true);
+        retryButton->addTouchEventListener(
+            [this](engine::Ref* sender, TouchEventType type) { onTouchRetry(sender, type); });
+        retryButton->loadTexture("gui/icon/iconbg_yellow.png", engine::ui::TextureResType::LOCAL);
+    }
+    CGameManager* game = CGameManager::GetSingleton();
+    showCross(musicButton, !game->isMusic());
+    showCross(soundButton, !game->isSound());
+
+    Widget* titleBg = child(panelImage, "title_bg");
+    if (auto* title = titleBg ? engine::ui::findWidget<engine::ui::TextBMFont>(titleBg, "title") : nullptr)
+        title->setString(CCommonConfig::GetSingleton()->getMsgString("ui_pause_title"));
+    setName(musicButton, "ui_btnname_music");
+    setName(soundButton, "ui_btnname_sound");
+    setName(mapButton, "ui_btnname_map");
+    setName(retryButton, "ui_btnname_retry");
+    setName(continueButton, "ui_btnname_continue");
+
+    enable(mapButton, inBattle);
+    enable(continueButton, inBattle);
+    enable(retryButton, inBattle);
+    if (panelFrame) {
+        panelFrame->ignoreContentAdaptWithSize(false);
+        panelFrame->setContentSize(
+            engine::Size(kPanelWidth, inBattle ? kPanelHeightBattle : kPanelHeightSettings));
+    }
+    if (Widget* line = child(panelImage, "line")) line->setVisible(inBattle);
+    return true;
+}
+
+void Pause::onEnter() {
+    BaseWindow::onEnter();
+    CommonFunc::onEnterAction(panelImage, this, &Pause::onEnterEnd);
+}
+
+void Pause::onEnterEnd() {
+    canTouch = true;
+}
+
+void Pause::onExit() {
+    _battle::BattleManager::GetSingleton()->pauseBattle(false);
+    setHandlers(false);
+    // A fly-out cut short by the closing leaves nothing behind.
+    while (layout->getChildByTag(kFlyOutTag)) layout->removeChildByTag(kFlyOutTag);
+    BaseWindow::onExit();
+}
+
+void Pause::onTouchMusic(engine::Ref* sender, TouchEventType type) {
+    if (!canTouch || !CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
+    CGameManager* game = CGameManager::GetSingleton();
+    game->setMusic(!game->isMusic());
+    showCross(musicButton, !game->isMusic());
+}
+
+void Pause::onTouchSound(engine::Ref* sender, TouchEventType type) {
+    if (!canTouch || !CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
+    CGameManager* game = CGameManager::GetSingleton();
+    game->setSound(!game->isSound());
+    showCross(soundButton, !game->isSound());
+}
+
+void Pause::onTouchRetry(engine::Ref* sender, TouchEventType type) {
+    if (!canTouch || !CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
+    // The saucer's goods come back only once the new battle really starts (gameStart): a
+    // retry refused for want of energy leaves the running battle as it is.
+    showEffect(retryButton, gameId);
+}
+
+void Pause::onTouchMap(engine::Ref* sender, TouchEventType type) {
+    if (!canTouch || !CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
+    CPveManager::GetSingleton()->returnAllThings();
+    WindowManager* windows = WindowManager::GetSingleton();
+    windows->close(WindowId::Battle);
+    windows->close(WINDOW_ID);
+}
+
+void Pause::onTouchContinue(engine::Ref* sender, TouchEventType type) {
+    if (!canTouch || !CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
+    WindowManager::GetSingleton()->close(WINDOW_ID);
+}
+
+void Pause::onTouchRoot(engine::Ref* sender, TouchEventType type) {
+    if (!canTouch || !CommonFunc::onTouchLayer(sender, type)) return;
+    WindowManager::GetSingleton()->close(WINDOW_ID);
+}
+
+void Pause::showEffect(engine::ui::ImageView* button, int level) {
+    canTouch = false;
+    CEffect* effect = CEffect::create(kEnergyEffect, false);
+    Widget* icon = child(button, "icon");
+    const Vec2 from = (icon ? CommonFunc::getWorldPosByNode(icon, nullptr)
+                            : (button ? button->getWorldPosition() : Vec2::ZERO)) +
+                      kFlyOutOffset;
+
+    RecoderItem* row = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(level);
+    const int energy = row ? row->Get("energy").toInt() : 0;
+    if (!CPlayerManager::GetSingleton()->checkProp(ItemType::Energy, energy)) {
+        // The battle manager tells the player; the menu stays as it was.
+        canTouch = true;
+        _battle::BattleManager::GetSingleton()->prepareGame(level);
+        return;
+    }
+    CSoundManager::GetSingleton()->playEffectSoundById(kSoundEnergy, false);
+    Widget* flyOut = costTemplate ? costTemplate->clone() : nullptr;
+    if (!flyOut) {
+        gameStart(level);
+        return;
+    }
+    flyOut->setTag(kFlyOutTag);
+    flyOut->setLocalZOrder(kFlyOutZ);
+    flyOut->setPosition(layout->convertToNodeSpace(from));
+    layout->addChild(flyOut, kFlyOutZ);
+    // Without its frames the fly-out still runs, only the sparkle is missing.
+    if (effect) flyOut->addChild(effect);
+    Widget* flyIcon = child(flyOut, "icon");
+    auto* num = flyIcon ? engine::ui::findWidget<engine::ui::TextBMFont>(flyIcon, "num") : nullptr;
+    auto finish = [this, flyOut, level]() {
+        flyOut->removeFromParent();
+        gameStart(level);
+    };
+    if (num) {
+        num->setOpacity(0);
+        // Built in place: GCC 12 at -O3 warns on a literal added to a number's text.
+        std::string text = "-";
+        text += std::to_string(energy);
+        num->setString(text);
+        num->runAction(engine::Sequence::create(
+            {engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f), engine::FadeTo::create(0.4f, 150)}));
+    }
+    if (flyIcon) {
+        flyIcon->setOpacity(0);
+        flyIcon->runAction(engine::Spawn::create(
+            {engine::Sequence::create({engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f),
+                                       engine::MoveBy::create(0.4f, Vec2(0, kFlyOutRise)),
+                                       engine::CallFunc::create(finish)}),
+             engine::Sequence::create({engine::DelayTime::create(0.6f), engine::FadeTo::create(0.4f, 150)})}));
+    } else {
+        flyOut->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f), engine::CallFunc::create(finish)}));
+    }
+    if (effect) effect->start(false, 0, 0.0f);
+}
+
+void Pause::gameStart(int level) {
+    CPveManager::GetSingleton()->returnAllThings();
+    WindowManager* windows = WindowManager::GetSingleton();
+    windows->close(WindowId::Battle);
+    windows->close(WINDOW_ID);
+    _battle::BattleManager::GetSingleton()->prepareGame(level);
+    canTouch = true;
+}
+
+}  // namespace _ui::window

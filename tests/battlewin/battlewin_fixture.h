@@ -1,0 +1,344 @@
+#pragma once
+
+// The ground of the battle-window tests: the game started as the main scene starts it (fresh
+// writable folder, shipped data, progression managers, battle port, window manager with the
+// game's own window table, the game loop delivering events every frame), driven frame by frame
+// by the headless runner, with the recording audio backend, the log, the named window events
+// and the battle events 5, 6 and 37 recorded in order.
+//
+// The battle screen itself is stood in for by a small HUD (window 2) that does what the HUD
+// does for these windows: it hosts the battle layer, starts the battle on entering, ticks the
+// battle manager and finishes the battle when it closes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "battle/battlelayer.h"
+#include "battle/battlemgr.h"
+#include "battle/role.h"
+#include "core/callbackitem.h"
+#include "core/commonconfig.h"
+#include "core/eventcenter.h"
+#include "core/eventids.h"
+#include "core/eventsdispatcher.h"
+#include "core/tablefile.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/headless/runner.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/files.h"
+#include "engine/platform/json.h"
+#include "engine/platform/plist_dict.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "gamemgr.h"
+#include "playermgr.h"
+#include "pvemgr.h"
+#include "resourcemgr.h"
+#include "savefile.h"
+#include "support/temp_dir.h"
+#include "toolmgr.h"
+#include "ui/BaseWindow.h"
+#include "ui/WindowManager.h"
+#include "weaponmgr.h"
+#include "windowids.h"
+
+namespace _battle {
+// The battle's state as the tests set it.
+struct BattleManagerTestAccess {
+    static BattleManager* mgr() { return BattleManager::GetSingleton(); }
+    static void setGameId(int id) { mgr()->gameId = id; }
+    static void setStarted(bool on) { mgr()->battleStart = on; }
+    static void setGameConfig(RecoderItem* row) { mgr()->gameConfig = row; }
+    static void setRewardNum(int n) { mgr()->rewardNum = n; }
+};
+}  // namespace _battle
+
+namespace battlewin {
+
+using BattleState = _battle::BattleManagerTestAccess;
+using engine::Vec2;
+using Widget = engine::ui::Widget;
+
+// What the battle screen does for the windows it opens (see the file comment).
+class StandInHud : public _ui::window::Private::BaseWindow_1<int> {
+public:
+    static constexpr int WINDOW_ID = WindowId::Battle;
+    static inline StandInHud* instance = nullptr;
+    static StandInHud* create() { return _ui::window::Private::createWindow(instance, "gui/TestHud.json"); }
+
+    using BaseWindow::init;
+    using BaseWindow_1::post;
+    bool init(UILayoutEx* root) { return BaseWindow::init(root, true); }
+    int getTag() const override { return WINDOW_ID; }
+    bool post(int level) override {
+        gameLevel = level;
+        CBattleLayer* battleLayer = CBattleLayer::GetSingleton();
+        if (battleLayer->getParent() != layout) {
+            battleLayer->removeFromParent();
+            layout->addChild(battleLayer, 8);
+        }
+        return true;
+    }
+    void onEnter() override {
+        BaseWindow::onEnter();
+        CBattleLayer* battleLayer = CBattleLayer::GetSingleton();
+        battleLayer->start(gameLevel);
+        _battle::BattleManager::GetSingleton()->startGame(battleLayer);
+        engine::Director::getInstance()->getScheduler()->schedule(&StandInHud::tick, this, 0.016f);
+    }
+    void onExit() override {
+        engine::Director::getInstance()->getScheduler()->unschedule(&StandInHud::tick, this);
+        CBattleLayer::GetSingleton()->finish();
+        BaseWindow::onExit();
+    }
+    void tick(float dt) { _battle::BattleManager::GetSingleton()->tick(dt); }
+
+    int gameLevel = 0;
+};
+
+// The battle events, in the order they were delivered ("5", "6 1", "6 0", "37").
+struct BattleEvents {
+    std::vector<std::string> seen;
+    void on5() { seen.push_back("5"); }
+    void on6(bool paused) { seen.push_back(std::string("6 ") + (paused ? "1" : "0")); }
+    void on37() { seen.push_back("37"); }
+    int count(const std::string& what) const {
+        int n = 0;
+        for (const std::string& s : seen) n += s == what ? 1 : 0;
+        return n;
+    }
+};
+
+class BattleWinTest : public ::testing::Test {
+protected:
+    static constexpr double kStart = 1766738400.0;
+
+    void SetUp() override {
+        engine::Clock::set(kStart);
+        engine::audio::setBackend(nullptr);
+        engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
+        engine::files::setWritableFolder(dir.path());
+        engine::files::makeDirs(dir.path() + "gui");
+        TempDir::write(dir.path() + "gui/TestHud.json",
+                       R"({"version": 1, "root": {"type": "Layout", "name": "root", "size": [1280, 720]}})");
+        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
+        CResourceManager::GetSingleton()->Init();
+        configLoaded = CCommonConfig::GetSingleton()->LoadConfig();
+
+        runner = std::make_unique<engine::headless::Runner>();
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        runner->step();
+        // As the main scene enters.
+        _battle::BattleManager::installPort();
+        manager = _ui::WindowManager::GetSingleton();
+        manager->initialize(scene);
+        manager->registerWindow<StandInHud>();
+        // The tests open the battle screen themselves once a level has loaded: the loading
+        // screen, which would open it again at its end, is not there.
+        manager->setCreator(WindowId::Loading, nullptr);
+        CGameManager::GetSingleton()->Init();
+        CEventCenter::GetSingleton()->init();
+        CGameManager::GetSingleton()->gameStart();
+        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
+                        CGameManager::kTickSeconds, "gameLoop");
+        listenWindows();
+        listenBattle();
+        runner->step();
+    }
+
+    void TearDown() override {
+        events()->UnRegistEventProc(&battleEvents);
+        CEventCenter::GetSingleton()->removeEventListener(this, nullptr);
+        flushSaves();
+        engine::setLogSink({});
+        engine::Clock::useSystem();
+    }
+
+    static _battle::BattleManager* battle() { return _battle::BattleManager::GetSingleton(); }
+    static CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
+    static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
+    static CPveManager* pve() { return CPveManager::GetSingleton(); }
+    static CWeaponManager* weapons() { return CWeaponManager::GetSingleton(); }
+    static CToolManager* tools() { return CToolManager::GetSingleton(); }
+    static CEventsDispatcher* events() { return CEventsDispatcher::GetSingleton(); }
+
+    // Overrides an INI value for this test.
+    static void setIni(const char* key, const std::string& value) { config()->ini.current()->AddItem(key, value); }
+
+    // Appends a row to a loaded table: the named cells, "0" in every other column (empty text
+    // when `blank` is set). Returns the new row.
+    static RecoderItem* addRow(CTableFile& table, const std::map<std::string, std::string>& cells,
+                               bool blank = false) {
+        RecoderItem* header = table.GetRecoder(0);
+        std::string line;
+        for (int i = 0; header && i < header->GetGirdCount(); ++i) {
+            if (i) line += '\t';
+            auto it = cells.find(header->GetValue(i).str());
+            line += it != cells.end() ? it->second : (blank ? "" : "0");
+        }
+        EXPECT_TRUE(table.ParseRecoder(line)) << line;
+        return table.GetRecoder(table.GetRecoderCount() - 1);
+    }
+
+    // ---- windows ----------------------------------------------------------------------------
+
+    void listenWindows() {
+        CEventCenter* center = CEventCenter::GetSingleton();
+        center->addEventListener(CEventCenter::kOpenWindow, this, CEventCenter::WindowCallback([this](int id) {
+                                     windowLog.push_back("OPEN " + std::to_string(id));
+                                 }));
+        center->addEventListener(CEventCenter::kCloseWindow, this, CEventCenter::WindowCallback([this](int id) {
+                                     windowLog.push_back("CLOSE " + std::to_string(id));
+                                 }));
+    }
+    int windowEvents(const std::string& what) const {
+        int n = 0;
+        for (const std::string& s : windowLog) n += s == what ? 1 : 0;
+        return n;
+    }
+
+    void listenBattle() {
+        events()->RegistEventProc(GameEvent::BattleOver, CallBackItemMaker(&battleEvents, &BattleEvents::on5));
+        events()->RegistEventProc(GameEvent::BattlePause, CallBackItemMaker(&battleEvents, &BattleEvents::on6));
+        events()->RegistEventProc(GameEvent::HeroRevived, CallBackItemMaker(&battleEvents, &BattleEvents::on37));
+    }
+
+    bool isOpen(int id) { return manager->isOpen(id); }
+    _ui::window::Private::BaseWindow* window(int id) { return manager->getWindow(id); }
+    Widget* widget(int windowId, const char* name) {
+        _ui::window::Private::BaseWindow* w = window(windowId);
+        return w ? engine::ui::findWidget(w->getLayout(), name) : nullptr;
+    }
+    // A widget below a named parent of the window ("btn_next/icon").
+    Widget* widget(int windowId, const char* parent, const char* name) {
+        Widget* p = widget(windowId, parent);
+        return p ? engine::ui::findWidget(p, name) : nullptr;
+    }
+    std::string textOf(Widget* w) {
+        if (auto* t = dynamic_cast<engine::ui::TextBMFont*>(w)) return t->getString();
+        if (auto* t = dynamic_cast<engine::ui::Text*>(w)) return t->getString();
+        if (auto* t = dynamic_cast<engine::ui::TextAtlas*>(w)) return t->getString();
+        ADD_FAILURE() << "not a text";
+        return "";
+    }
+    static std::string pictureOf(Widget* w) {
+        auto* image = dynamic_cast<engine::ui::ImageView*>(w);
+        return image ? image->getTextureFile() : std::string("(not an image)");
+    }
+    bool tap(Widget* w) { return w && runner->tap(w->getWorldPosition()); }
+    bool tap(const Vec2& p) { return runner->tap(p); }
+    void advance(double seconds) { runner->advance(seconds); }
+    void step(int frames = 1) { runner->steps(frames); }
+    bool stepUntil(const std::function<bool()>& pred, int maxFrames = 600) {
+        return runner->runUntil(pred, maxFrames);
+    }
+    // Seconds of frames until pred holds (checked before each frame); -1 when it never does.
+    double secondsUntil(const std::function<bool()>& pred, int maxFrames = 600) {
+        double start = runner->elapsed();
+        if (!runner->runUntil(pred, maxFrames)) return -1;
+        return runner->elapsed() - start;
+    }
+
+    // What the running scene draws now, one line per item.
+    static std::string drawn() {
+        return engine::render::dumpDrawList(engine::render::buildRunningSceneList());
+    }
+    static bool drawsArt(const std::string& art) {
+        for (const auto& item : engine::render::buildRunningSceneList().items)
+            if (item.kind == engine::render::DrawKind::Image && item.art == art) return true;
+        return false;
+    }
+    static bool drawsText(const std::string& text) {
+        for (const auto& item : engine::render::buildRunningSceneList().items)
+            if (item.kind == engine::render::DrawKind::Text && item.text == text) return true;
+        return false;
+    }
+
+    // ---- sound ------------------------------------------------------------------------------
+
+    // How many times the effect of that sound row was started.
+    static int effectPlays(int soundId) {
+        RecoderItem* row = config()->soundTable.FindRecoderById(soundId);
+        if (!row) return -1;
+        int n = 0;
+        if (engine::audio::RecordingAudio* rec = engine::audio::recorder())
+            for (const auto& c : rec->calls()) n += c.op == "playEffect" && c.path == row->Get("path").str() ? 1 : 0;
+        return n;
+    }
+    static int audioCalls(const std::string& op) {
+        int n = 0;
+        if (engine::audio::RecordingAudio* rec = engine::audio::recorder())
+            for (const auto& c : rec->calls()) n += c.op == op ? 1 : 0;
+        return n;
+    }
+
+    // ---- battles ----------------------------------------------------------------------------
+
+    // Sets a level up as the map does (with `energy` energy), then runs frames until its
+    // avatars are loaded. Returns prepareGame's result.
+    int prepareLevel(int levelId, int energy = 1000) {
+        player()->setProp(ItemType::Energy, energy);
+        int result = battle()->prepareGame(levelId);
+        if (result == 0)
+            stepUntil([] { return battle()->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, 600);
+        return result;
+    }
+    // A prepared level on the battle screen, its battle started and the hero on the boat.
+    void enterBattle(int levelId) {
+        ASSERT_EQ(prepareLevel(levelId), 0);
+        ASSERT_TRUE(manager->open(WindowId::Battle, levelId));
+        ASSERT_NE(battle()->getRole(), nullptr);
+        ASSERT_TRUE(battle()->isBattleStart());
+    }
+    // The hero keeps that share of its health (of 200 hit points).
+    static void setHeroHealth(float share) {
+        _battle::Role* role = battle()->getRole();
+        ASSERT_NE(role, nullptr);
+        role->setHp(200);
+        role->subHp(200 - static_cast<int>(200 * share));
+    }
+
+    // ---- saves ------------------------------------------------------------------------------
+
+    // A section of a save file as it is on disk now.
+    Json::Value savedSection(const std::string& file, const std::string& key) {
+        flushSaves();
+        engine::plist::DictStatus status = engine::plist::DictStatus::Missing;
+        engine::plist::Dict dict = engine::plist::readDict(dir.path() + "data/" + file, &status);
+        EXPECT_EQ(status, engine::plist::DictStatus::Ok) << file;
+        Json::Value v;
+        EXPECT_TRUE(engine::json::parse(dict[key], &v)) << key;
+        return v;
+    }
+    int savedCoins() { return savedSection("data_player_0.dat", "player")["coin"].asInt(); }
+    int savedBread() { return savedSection("data_player_0.dat", "player")["reborn"].asInt(); }
+
+    int logCount(const std::string& part) const {
+        int n = 0;
+        for (const std::string& l : logs) n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    TempDir dir{"zavel_battlewin"};
+    std::vector<std::string> logs;
+    std::vector<std::string> windowLog;
+    BattleEvents battleEvents;
+    bool configLoaded = false;
+    std::unique_ptr<engine::headless::Runner> runner;
+    engine::Scene* scene = nullptr;
+    _ui::WindowManager* manager = nullptr;
+};
+
+}  // namespace battlewin
