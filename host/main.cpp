@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "battle/battlemgr.h"
+#include "core/gamerandom.h"
 #include "datacheck/datacheck.h"
 #include "engine/analytics/stats_client.h"
 #include "engine/base/log.h"
@@ -58,6 +59,7 @@ struct Options {
     bool fullscreen = false;
     long frames = -1;  // -1: until the game ends
     long level = 0;    // 0: the game's own first screen
+    long seed = -1;    // -1: seeded from the clock
     int windowWidth = 0, windowHeight = 0;
     std::string dataDir;
     std::string assetsDir;
@@ -95,6 +97,8 @@ void printUsage() {
         "  --script FILE         replay touches and back-key presses from FILE (see README)\n"
         "  --level N             start level N at once, as the map would (energy is paid),\n"
         "                        and play it on the battle screen\n"
+        "  --seed N              seed the game's random draws with N (0 to 4294967295) instead of\n"
+        "                        the clock, so a scripted run is the same every time\n"
         "  --check-data [--assets DIR] [--check-assets] [--art-manifest FILE]\n"
         "                        check the game data under DIR/datas (default: the folder the\n"
         "                        game reads) and exit\n");
@@ -163,6 +167,9 @@ int parseArgs(int argc, char** argv, Options* o) {
         } else if (std::strcmp(a, "--frames") == 0) {
             if (!parseLongArg(value, 1, INT_MAX, &o->frames))
                 return needs("--frames needs a whole number of frames above 0");
+            ++i;
+        } else if (std::strcmp(a, "--seed") == 0) {
+            if (!parseLongArg(value, 0, 4294967295L, &o->seed)) return needs("--seed needs a whole number from 0 to 4294967295");
             ++i;
         } else if (std::strcmp(a, "--level") == 0) {
             if (!parseLongArg(value, 1, INT_MAX, &o->level)) return needs("--level needs a level id above 0");
@@ -524,6 +531,7 @@ int main(int argc, char** argv) {
         }
     Options opts;
     if (int rc = parseArgs(argc, argv, &opts)) return rc;
+    if (opts.seed >= 0) GameRandom::fixSeed(static_cast<unsigned int>(opts.seed));
     if (opts.help) {
         printUsage();
         return 0;

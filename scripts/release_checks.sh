@@ -89,7 +89,7 @@ road_check "headless" "$zavel" --headless
 scripts="$(dirname "$0")/../tests/battlewin/scripts"
 battle_check() {
   local what="$1" frames="$2" ending="$3"; shift 3
-  "$zavel" --headless --mute --frames "$frames" --level 2 --data-dir "$tmp/$what" --script "$scripts/$what.txt" \
+  "$zavel" --headless --mute --frames "$frames" --seed 7 --level 2 --data-dir "$tmp/$what" --script "$scripts/$what.txt" \
     --window-shots "$out/windows/$what" --screenshot "$tmp/$what.last.txt" >"$tmp/$what.log" 2>&1 ||
     fail "the $what run exited $?"
   grep -q -F -- "$ending" "$tmp/$what.log" || fail "the $what run did not end on the result screen ($ending)"

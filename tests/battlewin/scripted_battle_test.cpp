@@ -85,7 +85,7 @@ protected:
     // the map starts it; level 1 is the tutorial, whose overlay the play-through walks), with the
     // last frame's draw list and the windows' pictures kept.
     HostRun play(const std::string& script, int frames) {
-        return runHost({"--headless", "--mute", "--frames", std::to_string(frames), "--level", "2", "--data-dir", dir + "data",
+        return runHost({"--headless", "--mute", "--frames", std::to_string(frames), "--seed", "7", "--level", "2", "--data-dir", dir + "data",
                         "--script", kScripts + script, "--screenshot", dir + "last.txt", "--window-shots",
                         dir + "shots"});
     }

@@ -126,6 +126,9 @@ TEST_F(HostTest, BadFlagsPrintOneLineAndExit2) {
         {"--window", "4001x1000"},  // more than 4:1
         {"--window", "1000x4001"},
         {"--log-level", "loud"},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
         {"--data-dir"},
         {"--data-dir", ""},
         {"--assets"},
