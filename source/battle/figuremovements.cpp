@@ -33,7 +33,9 @@ private:
     std::unordered_map<std::string, RecoderItem*> rows_;
 };
 
-int cellInt(RecoderItem* row, const char* column) { return row != nullptr ? row->Get(column).toInt() : 0; }
+int cellInt(RecoderItem* row, const char* column) {
+    return row != nullptr ? row->Get(column).toInt() : 0;
+}
 
 // The figures met so far, each name once.
 class Walk {
@@ -50,7 +52,8 @@ public:
     // Every movement, with both run variants of a runner.
     void addAll(int avatarId, AniNameRules rules) {
         for (int index = ANI_IDLE; index < ANI_COUNT; ++index) {
-            for (int variant = 1; variant <= (rules.moveType == MOVE_RUN && index == ANI_RUN ? 2 : 1); ++variant) {
+            for (int variant = 1; variant <= (rules.moveType == MOVE_RUN && index == ANI_RUN ? 2 : 1);
+                 ++variant) {
                 rules.runIndex = variant;
                 add(avatarId, index, rules);
             }

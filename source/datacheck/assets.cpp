@@ -205,7 +205,8 @@ void checkAttackAnimations(CheckRun& run) {
         double ratio = ncell(gunRow, "atk_speed");
         if (ratio <= 0) return;
         run.rows("role", [&](int, RecoderItem& role) {
-            attackLength(run, cache, w, i, "atk_wait", icell(role, "avatar"), {"atk" + cell(gunRow, "id")}, wait);
+            attackLength(run, cache, w, i, "atk_wait", icell(role, "avatar"), {"atk" + cell(gunRow, "id")},
+                         wait);
         });
     });
 }
@@ -257,8 +258,9 @@ void checkFigureMovements(CheckRun& run) {
             const engine::anim::MovementData* load = figure.data->findMovement(name);
             if (load && (start < 0 || start >= load->frames))
                 run.add({w, i, "load_index"}, "the reload starts at frame " + str(start) + ", outside the " +
-                                                  str(load->frames) + " frames (0 to " + str(load->frames - 1) +
-                                                  ") of movement '" + name + "' of '" + cell(*row, "role") + "'");
+                                                  str(load->frames) + " frames (0 to " +
+                                                  str(load->frames - 1) + ") of movement '" + name +
+                                                  "' of '" + cell(*row, "role") + "'");
         });
     });
 }

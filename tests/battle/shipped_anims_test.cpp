@@ -17,10 +17,13 @@ TEST_F(BattleTest, EveryMovementTheBattlePlaysIsInItsDescriptor) {
     for (const auto& figure : figures) {
         RecoderItem* row = cfg->avatarTable.FindRecoderById(figure.avatarId);
         SCOPED_TRACE("avatar " + std::to_string(figure.avatarId) + " (" + row->Get("xml").str() + ")");
-        ASSERT_TRUE(lib->addArmatureFileInfo(row->Get("png").str(), row->Get("plist").str(), row->Get("xml").str()));
+        ASSERT_TRUE(
+            lib->addArmatureFileInfo(row->Get("png").str(), row->Get("plist").str(), row->Get("xml").str()));
         auto data = lib->getArmatureData(row->Get("role").str());
-        ASSERT_NE(data, nullptr) << "the descriptor does not name the skeleton \"" << row->Get("role").str() << "\"";
-        for (const std::string& name : figure.names) EXPECT_NE(data->findMovement(name), nullptr) << "no movement " << name;
+        ASSERT_NE(data, nullptr) << "the descriptor does not name the skeleton \"" << row->Get("role").str()
+                                 << "\"";
+        for (const std::string& name : figure.names)
+            EXPECT_NE(data->findMovement(name), nullptr) << "no movement " << name;
     }
 }
 
