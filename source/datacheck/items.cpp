@@ -153,12 +153,12 @@ void checkTools(CheckRun& run) {
         if (type < 1 || type > 6)
             run.add({t, i, "type"}, "unknown tool type " + str(type) + ": it does nothing");
         if (type >= 5) run.ref({t, i, "skillid"}, "skill", icell(r, "skillid"), false);
-        // The turret fires its skill's bullet.
+        // The turret fires its skill's bullet (a bullet id without its row is named at the skill).
         RecoderItem* skill = run.find("skill", icell(r, "skillid"));
-        if (type == 5 && skill && !run.find("bullet", icell(*skill, "bulletid")))
+        if (type == 5 && skill && icell(*skill, "bulletid") < 1)
             run.add({t, i, "skillid"}, "the turret fires the bullet of skill " + cell(r, "skillid") +
-                                           ", which names no bullet.txt row (bulletid " +
-                                           cell(*skill, "bulletid") + "): it never fires");
+                                           ", which names none (bulletid " + cell(*skill, "bulletid") +
+                                           "): it never fires");
         // Below the first share of its health the tool shows the first picture, below the
         // second share the second.
         engine::Vec2 broke;

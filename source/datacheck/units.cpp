@@ -41,8 +41,8 @@ void hitAndRun(CheckRun& run, const Table* t, int i, RecoderItem& r) {
         CStrParse::readStringData(cell(r, "birthpos"), band, 1.0f);
         if (band.h < 1)
             run.add({t, i, "birthpos"}, "skill " + cell(r, col) +
-                                            " runs after its hit (hitrun) to a height drawn in this band: "
-                                            "its height must be at least 1");
+                                            " runs off after each hit (hitrun) to a height drawn in this "
+                                            "band, whose height must be at least 1");
         return;
     }
 }
