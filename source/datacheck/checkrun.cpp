@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "core/basefunction.h"
 #include "core/sourcelines.h"
@@ -25,6 +27,16 @@ std::string CheckRun::readFile(const std::string& name, bool* ok) {
 void CheckRun::loadTable(const std::string& name, const std::vector<Col>& cols) {
     auto t = std::make_unique<Table>();
     t->file = name + ".txt";
+    // The game refuses a runaway file whole, before reading it; so does the check.
+    std::error_code sizeError;
+    std::uintmax_t bytes = std::filesystem::file_size(opt_.assetsDir + "/datas/" + t->file, sizeError);
+    if (!sizeError && (long long)bytes > CTableFile::kMaxBytes) {
+        add(t->file, 0, "-",
+            std::to_string(bytes) + " bytes, above the " + std::to_string(CTableFile::kMaxBytes) +
+                " a table may have: the game does not read it");
+        tables_[name] = std::move(t);
+        return;
+    }
     bool ok = false;
     std::string text = readFile(t->file, &ok);
     if (!ok) {

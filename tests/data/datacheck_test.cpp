@@ -343,6 +343,11 @@ const BrokenCase kCases[] = {
      [](const DataCopy&) {
          return E{"gameconfig.ini", 4, "-", "keep the file flat"};
      }},
+    {"TableAboveTheSizeLimit",
+     [](DataCopy& c) { writeText(c.file("guide.txt"), std::string(9 * 1024 * 1024, '\t')); },
+     [](const DataCopy&) {
+         return E{"guide.txt", 0, "-", "9437184 bytes, above the 8388608 a table may have"};
+     }},
     // Effects, buffs and what the code names.
     {"CallbackBeyondTheLastFrame", [](DataCopy& c) { c.setCell("effect.txt", "11", "callback", "7"); },
      [](const DataCopy& c) {
