@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "core/strparse.h"
 #include "datacheck/checks.h"
@@ -75,11 +76,10 @@ void checkIni(CheckRun& run) {
         std::string err = iniFormatProblem(kind, v);
         if (!err.empty()) run.iniProblem(key, err + " (value '" + v + "')");
     }
-    for (const auto& [key, line] : run.iniLines()) {
-        bool known = false;
-        for (const auto& k : iniKeys()) known = known || key == k.first;
-        if (!known) run.add("gameconfig.ini", line, key, "key the game does not read");
-    }
+    std::set<std::string> known;
+    for (const auto& k : iniKeys()) known.insert(k.first);
+    for (const auto& [key, line] : run.iniLines())
+        if (!known.count(key)) run.add("gameconfig.ini", line, key, "key the game does not read");
 
     // Values that would stall or break the game.
     iniAtLeast(run, "show_game_over", 1, "below 1 no battle ever ends");

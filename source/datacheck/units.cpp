@@ -52,14 +52,16 @@ void hitAndRun(CheckRun& run, const Table* t, int i, RecoderItem& r) {
 // ally whose skill is of kind 4) aims at walkers, flyers or both by its "hp", and passes over
 // runners and boss-class monsters.
 void sheepTargets(CheckRun& run, const Table* t) {
-    std::vector<std::pair<int, int>> casters;  // monster id, aim
+    // The first caster of each aim: walkers (0), flyers (1), everything (any other).
+    int casters[3] = {0, 0, 0};
     run.rows("monster", [&](int, RecoderItem& r) {
-        int kind = icell(r, "isAlly");
+        int kind = icell(r, "isAlly"), aim = icell(r, "hp");
         RecoderItem* sk = run.find("skill", icell(r, "skill"));
-        if ((kind == 1 || kind == 2) && sk && icell(*sk, "sptype") == kSheepSkill)
-            casters.emplace_back(icell(r, "id"), icell(r, "hp"));
+        int& first = casters[aim == 0 || aim == 1 ? aim : 2];
+        if ((kind == 1 || kind == 2) && sk && icell(*sk, "sptype") == kSheepSkill && first == 0)
+            first = icell(r, "id");
     });
-    if (casters.empty()) return;
+    if (!casters[0] && !casters[1] && !casters[2]) return;
     run.rows("monster", [&](int i, RecoderItem& r) {
         if (icell(r, "isAlly") != 0 || icell(r, "id") == kSaucer || icell(r, "toolid") >= 1) return;
         if (icell(r, "thunderbuff") >= 1) return;
@@ -73,13 +75,13 @@ void sheepTargets(CheckRun& run, const Table* t) {
             return sk && icell(*sk, "sptype") < 1;
         };
         if (!ordinary("skill") && !(icell(r, "hurt_change_percent") > 0 && ordinary("skill_s"))) return;
-        for (const auto& [caster, aim] : casters) {
-            if ((aim == 0 && move != 0) || (aim == 1 && move < 2)) continue;
+        int caster = casters[2];
+        if (!caster && move == 0) caster = casters[0];
+        if (!caster && move >= 2) caster = casters[1];
+        if (caster)
             run.add({t, i, "thunderbuff"}, "monster " + str(caster) +
                                                " can turn it into a sheep: it needs its own picture (an "
                                                "effect row), or its body shows beside the sheep");
-            return;
-        }
     });
 }
 
