@@ -32,9 +32,12 @@ constexpr int kSaucer = 4000;
 constexpr int kSheepSkill = 4;
 
 // After an attack, a monster whose skill has "hitrun" runs to a height drawn in the band of its
-// "birthpos" (y and the height h); without a height it always runs to the same line.
+// "birthpos" (y and the height h); without a height it always runs to the same line. An
+// enraged monster fights with its "skill_s".
 void hitAndRun(CheckRun& run, const Table* t, int i, RecoderItem& r) {
-    for (const char* col : {"skill", "skill_s"}) {
+    std::vector<const char*> skills = {"skill"};
+    if (icell(r, "hurt_change_percent") > 0) skills.push_back("skill_s");
+    for (const char* col : skills) {
         RecoderItem* sk = run.find("skill", icell(r, col));
         if (!sk || icell(*sk, "hitrun") < 1) continue;
         RectData band;
