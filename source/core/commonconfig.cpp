@@ -1,6 +1,8 @@
 #include "core/commonconfig.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/basefunction.h"
 #include "engine/base/log.h"
@@ -178,6 +180,15 @@ bool CCommonConfig::LoadConfig() {
         FileReport report;
         report.name = std::string("datas/") + entry.file;
         report.savesMatch = entry.savesMatch;
+        // A runaway file is refused before it is read.
+        std::error_code sizeError;
+        std::uintmax_t bytes = std::filesystem::file_size(engine::files::fullPathFor(report.name), sizeError);
+        if (!sizeError && CTableFile::RefuseForSize(static_cast<long long>(bytes), report.name.c_str())) {
+            report.found = true;
+            all = false;
+            reports.push_back(report);
+            continue;
+        }
         std::string text = readData(report.name, &report.found);
         entry.table->Open(text, true, report.name.c_str());
         report.complete = report.found && !entry.table->stoppedEarly() && entry.table->GetRecoderCount() > 0;

@@ -68,15 +68,30 @@ CTableFile::~CTableFile() {
     for (RecoderItem* row : rows_) delete row;
 }
 
+bool CTableFile::RefuseForSize(long long bytes, const char* label) {
+    if (bytes <= kMaxBytes) return false;
+    engine::logf(engine::LogLevel::Error,
+                 "table %s: %lld bytes, above the %lld a table may have: it is not read",
+                 label != nullptr ? label : "table text", bytes, kMaxBytes);
+    return true;
+}
+
 bool CTableFile::Open(const char* source, bool skipFirst, const char* name) {
-    SourceLines src = SourceLines::Get(source);
-    const char* label = name != nullptr ? name : (src.fromFile ? source : "table text");
     earlyStop_ = false;
+    refusedForSize_ = false;
     stop_ = Stop();
     skipped_.clear();
     unparsedIds_ = 0;
     firstUnparsedIdLine_ = 0;
     firstUnparsedId_.clear();
+    const char* sizeLabel = name != nullptr ? name : (SourceLines::NamesFile(source) ? source : "table text");
+    if (RefuseForSize(SourceLines::Size(source), sizeLabel)) {
+        earlyStop_ = true;
+        refusedForSize_ = true;
+        return false;
+    }
+    SourceLines src = SourceLines::Get(source);
+    const char* label = name != nullptr ? name : (src.fromFile ? source : "table text");
     for (size_t i = 0; i < src.lines.size(); ++i) {
         if (i == 0 && skipFirst) continue;
         if (!ParseRecoder(src.lines[i].text, src.lines[i].number)) {

@@ -173,6 +173,44 @@ TEST(TableFile, ReadsAFileNamedByTheSource) {
     std::remove(path.c_str());
 }
 
+// A source above the size limit is refused whole, as text or as the file it names, with one
+// line naming it; one at the limit is read.
+TEST(TableFile, RefusesASourceAboveTheSizeLimit) {
+    std::string table = "title\nid\tname\n1\tone\n";
+    std::string atLimit = table + std::string(CTableFile::kMaxBytes - table.size() - 1, 'x') + "\n";
+    ASSERT_EQ((long long)atLimit.size(), CTableFile::kMaxBytes);
+    {
+        LogCapture log;
+        CTableFile t;
+        t.Open(atLimit, true, "datas/big.txt");
+        EXPECT_FALSE(t.refusedForSize());
+        EXPECT_EQ(t.GetRecoderCount(), 2);
+    }
+    std::string path =
+        std::string(ZAVEL_BINARY_DIR) + "/table_size_test_" + std::to_string(::getpid()) + ".txt";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs((atLimit + "2\ttwo\n").c_str(), f);
+    std::fclose(f);
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "text");
+        LogCapture log;
+        CTableFile t;
+        if (fromFile) {
+            EXPECT_FALSE(t.Open(path, true));
+        } else {
+            EXPECT_FALSE(t.Open(atLimit + "2\ttwo\n", true, "datas/big.txt"));
+        }
+        EXPECT_TRUE(t.refusedForSize());
+        EXPECT_TRUE(t.stoppedEarly());
+        EXPECT_EQ(t.GetRecoderCount(), 0);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.contains(fromFile ? path : std::string("datas/big.txt"))) << log.lines[0];
+        EXPECT_TRUE(log.contains(std::to_string(CTableFile::kMaxBytes + 6) + " bytes")) << log.lines[0];
+    }
+    std::remove(path.c_str());
+}
+
 TEST(IniFile, KeysAreLookedUpInTheCurrentSection) {
     CIniFile ini;
     EXPECT_TRUE(ini.Open("a = 1\n[s]\nb = 2\n"));
