@@ -1,4 +1,4 @@
-// Feeds arbitrary texts to the table reader and walks what it kept.
+// Feeds arbitrary texts to the table reader and walks what it kept, and where it kept it from.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         (void)table.FindRecoderById(1);
         (void)table.FindRecoder("name", "");
+        // Rows and skipped lines come in file order, all before the line the reading stopped at.
+        int last = 0;
+        for (int i = 0; i < table.GetRecoderCount(); ++i) {
+            if (table.GetRecoder(i)->line() <= last) __builtin_trap();
+            last = table.GetRecoder(i)->line();
+        }
+        for (int line : table.skippedLines()) {
+            if (table.stop().line > 0 && line >= table.stop().line) __builtin_trap();
+        }
+        if (table.stop().line > 0 && table.stop().line <= last) __builtin_trap();
     }
     return 0;
 }

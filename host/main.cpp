@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "datacheck.h"
+#include "battle/battlemgr.h"
+#include "datacheck/datacheck.h"
 #include "engine/analytics/stats_client.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -29,6 +30,8 @@
 #include "resourcemgr.h"
 #include "sdkanalyze.h"
 #include "sdklogin.h"
+#include "ui/WindowManager.h"
+#include "windowids.h"
 
 #ifndef ZAVEL_SOURCE_ASSETS
 #define ZAVEL_SOURCE_ASSETS ""
@@ -45,6 +48,7 @@ struct Options {
     bool mute = false;
     bool fullscreen = false;
     long frames = -1;  // -1: until the game ends
+    long level = 0;    // 0: the game's own first screen
     int windowWidth = 0, windowHeight = 0;
     std::string dataDir;
     std::string assetsDir;
@@ -75,6 +79,8 @@ void printUsage() {
         "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
         "  --analytics-log FILE  append every analytics report to FILE as a JSON line\n"
         "  --script FILE         replay touches and back-key presses from FILE (see README)\n"
+        "  --level N             start level N at once, as the map would (energy is paid),\n"
+        "                        and play it on the battle screen\n"
         "  --check-data [--assets DIR] [--check-assets] [--art-manifest FILE]\n"
         "                        check the game data under DIR/datas (default: the folder the\n"
         "                        game reads) and exit\n");
@@ -136,6 +142,9 @@ int parseArgs(int argc, char** argv, Options* o) {
         } else if (std::strcmp(a, "--frames") == 0) {
             if (!parseLongArg(value, 1, INT_MAX, &o->frames))
                 return needs("--frames needs a whole number of frames above 0");
+            ++i;
+        } else if (std::strcmp(a, "--level") == 0) {
+            if (!parseLongArg(value, 1, INT_MAX, &o->level)) return needs("--level needs a level id above 0");
             ++i;
         } else if (std::strcmp(a, "--window") == 0) {
             if (!value || !parseWindow(value, &o->windowWidth, &o->windowHeight))
@@ -266,6 +275,37 @@ void installSignals() {
     sigaction(SIGHUP, &sa, nullptr);  // the terminal the game runs in was closed
 }
 
+// Starts a level as the map does once the game has started, and opens the battle screen when
+// its animations are loaded, as the loading screen does.
+class LevelStarter {
+public:
+    explicit LevelStarter(long level) : level(static_cast<int>(level)) {}
+
+    void afterFrame() {
+        if (level <= 0 || done) return;
+        _battle::BattleManager* battle = _battle::BattleManager::GetSingleton();
+        if (!asked) {
+            if (!CGameManager::GetSingleton()->isStarted()) return;
+            asked = true;
+            int result = battle->prepareGame(level);
+            if (result != _battle::PREPARE_STARTED) {
+                engine::logf(engine::LogLevel::Warning, "--level %d: the level did not start (%d)", level, result);
+                done = true;
+            }
+            return;
+        }
+        if (battle->getLoadMode() != _battle::LOAD_BATTLE_DONE) return;
+        done = true;
+        if (!_ui::WindowManager::GetSingleton()->open(WindowId::Battle, level))
+            engine::logf(engine::LogLevel::Warning, "--level %d: the battle screen did not open", level);
+    }
+
+private:
+    int level;
+    bool asked = false;
+    bool done = false;
+};
+
 // Closes the windows, saves the four files, ends analytics and the director, as
 // the player's confirmed quit does.
 void confirmedQuit(const char* why) {
@@ -308,6 +348,7 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
                                                                : 2;
         return backend.injectTouch(kind, c.x, c.y);
     });
+    LevelStarter levelStarter(o.level);
     // Headless runs without --frames stop after one minute of game time.
     long limit = o.frames > 0 ? o.frames : (o.headless ? 3600 : -1);
     for (long frame = 1; !director->hasEnded(); ++frame) {
@@ -321,6 +362,7 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
         }
         player.beforeFrame(frame);
         bool open = backend.frame();
+        levelStarter.afterFrame();
         if (frame == 1) {
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)

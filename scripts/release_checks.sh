@@ -63,6 +63,18 @@ if "$zavel" --help | grep -q -- '--screenshot'; then
     fail "the 120-frame window run exited $?"
   grep -q 'window: 1280x720' "$tmp/wlog" || fail "the window run opened no 1280x720 window"
 
+  echo "-- a level played in the window: a running battle draws the HUD, the hero, monsters and bullets"
+  printf '200 down 900 300\n230 move 950 350\n260 move 1000 250\n' >"$tmp/fire.txt"
+  for shot in battle.txt battle.png; do
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --level 2 --frames 300 --data-dir "$tmp/l$shot" \
+      --script "$tmp/fire.txt" --screenshot "$tmp/$shot" 2>/dev/null || fail "the level run exited $?"
+  done
+  for drawn in 'name=icon_gun_bg' 'name=bg_hp_my' 'name=bg_hp_monster' '^armature .*art=hero' '^armature .*art=grunt' \
+               'art=icon/bullet/'; do
+    grep -q -- "$drawn" "$tmp/battle.txt" || fail "the running battle's draw list lacks $drawn"
+  done
+  python3 "$tools/png_check.py" expect "$tmp/battle.png" 1280 720 || fail "the running battle's screenshot"
+
   echo "-- a headless screenshot of the first window (the quit box the back key opens)"
   printf '5 back\n' >"$tmp/back.txt"
   "$zavel" --headless --frames 60 --data-dir "$tmp/h" --script "$tmp/back.txt" --screenshot "$tmp/h.png" \

@@ -7,9 +7,6 @@
 #include "core/commonconfig.h"
 #include "core/strparse.h"
 #include "core/typeconv.h"
-#include "playermgr.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
 
 namespace {
 
@@ -218,57 +215,4 @@ void CItemDes::setBuffUpgradeDes(int buffId, int level, std::string& text) {
     float at = (float)levelValue(row, "time", level);
     float gain = (float)((double)at - levelValue(row, "time", level - 1));
     if (gain > 0.01f) text.append(" ").append(line("atk_add_time", oneDecimal(gain)));
-}
-
-// ---- the managers' description operations ----
-
-std::string CWeaponManager::getWeaponAtkDes(int id) {
-    if (WeaponData* gun = getWeaponData(id))
-        return CItemDes::weaponAtkDes(gun->weaponRow, gun->bulletRow, gun->level);
-    CCommonConfig* config = cfg();
-    RecoderItem* row = config->weaponTable.FindRecoderById(id);
-    if (!row) return std::string();
-    RecoderItem* bullet = config->bulletTable.FindRecoderById(cellInt(row, "bulletid"));
-    return CItemDes::weaponAtkDes(row, bullet, 1);
-}
-
-std::string CWeaponManager::getWeaponUpgradeDes(int id) {
-    WeaponData* gun = getWeaponData(id);
-    if (!gun) return std::string();
-    return CItemDes::weaponUpgradeDes(gun->weaponRow, gun->bulletRow, gun->level);
-}
-
-std::string CToolManager::getToolAtkDes(int id) {
-    if (ToolData* tool = getToolData(id)) return CItemDes::toolAtkDes(tool->toolRow, tool->level);
-    return CItemDes::toolAtkDes(cfg()->toolTable.FindRecoderById(id), 1);
-}
-
-std::string CToolManager::getToolUpgradeDes(int id) {
-    ToolData* tool = getToolData(id);
-    if (!tool) return std::string();
-    return CItemDes::toolUpgradeDes(tool->toolRow, tool->level);
-}
-
-std::string CPlayerManager::getAllyAtkDes(int id) {
-    if (AllyData* ally = getAllyData(id))
-        return CItemDes::allyAtkDes(ally->monsterRow, ally->skillRow, ally->level);
-    CCommonConfig* config = cfg();
-    RecoderItem* row = config->monsterTable.FindRecoderById(id);
-    if (!row) return std::string();
-    RecoderItem* skill = config->skillTable.FindRecoderById(cellInt(row, "skill"));
-    return CItemDes::allyAtkDes(row, skill, 1);
-}
-
-std::string CPlayerManager::getAllyUpgradeDes(int id) {
-    AllyData* ally = getAllyData(id);
-    if (!ally) return std::string();
-    return CItemDes::allyUpgradeDes(ally->monsterRow, ally->skillRow, ally->level);
-}
-
-void CPlayerManager::setBuffAtkDes(int buffId, int level, std::string& text, bool fillAttack) {
-    CItemDes::setBuffAtkDes(buffId, level, text, fillAttack);
-}
-
-void CPlayerManager::setBuffUpgradeDes(int buffId, int level, std::string& text) {
-    CItemDes::setBuffUpgradeDes(buffId, level, text);
 }

@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "itemtypes.h"
+#include "itemdes.h"
 #include "progcommon.h"
 #include "pvemgr.h"
 #include "pvemgr.h"
@@ -772,4 +773,30 @@ void CPlayerManager::addCode(const std::string& code) {
 void CPlayerManager::setCodeExchange() {
     haveCodeExchange = 1;
     saveData();
+}
+
+// ---- descriptions, composed by CItemDes ----
+
+std::string CPlayerManager::getAllyAtkDes(int id) {
+    if (AllyData* ally = getAllyData(id))
+        return CItemDes::allyAtkDes(ally->monsterRow, ally->skillRow, ally->level);
+    CCommonConfig* config = prog::config();
+    RecoderItem* row = config->monsterTable.FindRecoderById(id);
+    if (!row) return std::string();
+    RecoderItem* skill = config->skillTable.FindRecoderById(prog::cellInt(row, "skill"));
+    return CItemDes::allyAtkDes(row, skill, 1);
+}
+
+std::string CPlayerManager::getAllyUpgradeDes(int id) {
+    AllyData* ally = getAllyData(id);
+    if (!ally) return std::string();
+    return CItemDes::allyUpgradeDes(ally->monsterRow, ally->skillRow, ally->level);
+}
+
+void CPlayerManager::setBuffAtkDes(int buffId, int level, std::string& text, bool fillAttack) {
+    CItemDes::setBuffAtkDes(buffId, level, text, fillAttack);
+}
+
+void CPlayerManager::setBuffUpgradeDes(int buffId, int level, std::string& text) {
+    CItemDes::setBuffUpgradeDes(buffId, level, text);
 }

@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "itemtypes.h"
+#include "itemdes.h"
 #include "playermgr.h"
 #include "progcommon.h"
 #include "savefile.h"
@@ -265,4 +266,17 @@ int CToolManager::getBoxToolRandomId() const {
     for (const auto& tool : toolList) candidates.push_back(tool->id);
     int pick = prog::pickCandidate((int)candidates.size());
     return pick < 0 ? -1 : candidates[(size_t)pick];
+}
+
+// ---- descriptions, composed by CItemDes ----
+
+std::string CToolManager::getToolAtkDes(int id) {
+    if (ToolData* tool = getToolData(id)) return CItemDes::toolAtkDes(tool->toolRow, tool->level);
+    return CItemDes::toolAtkDes(prog::config()->toolTable.FindRecoderById(id), 1);
+}
+
+std::string CToolManager::getToolUpgradeDes(int id) {
+    ToolData* tool = getToolData(id);
+    if (!tool) return std::string();
+    return CItemDes::toolUpgradeDes(tool->toolRow, tool->level);
 }

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "itemtypes.h"
+#include "itemdes.h"
 #include "playermgr.h"
 #include "progcommon.h"
 #include "savefile.h"
@@ -301,4 +302,22 @@ int CWeaponManager::getBoxGunRandomId() const {
     }
     int pick = prog::pickCandidate((int)candidates.size());
     return pick < 0 ? -1 : candidates[(size_t)pick];
+}
+
+// ---- descriptions, composed by CItemDes ----
+
+std::string CWeaponManager::getWeaponAtkDes(int id) {
+    if (WeaponData* gun = getWeaponData(id))
+        return CItemDes::weaponAtkDes(gun->weaponRow, gun->bulletRow, gun->level);
+    CCommonConfig* config = prog::config();
+    RecoderItem* row = config->weaponTable.FindRecoderById(id);
+    if (!row) return std::string();
+    RecoderItem* bullet = config->bulletTable.FindRecoderById(prog::cellInt(row, "bulletid"));
+    return CItemDes::weaponAtkDes(row, bullet, 1);
+}
+
+std::string CWeaponManager::getWeaponUpgradeDes(int id) {
+    WeaponData* gun = getWeaponData(id);
+    if (!gun) return std::string();
+    return CItemDes::weaponUpgradeDes(gun->weaponRow, gun->bulletRow, gun->level);
 }

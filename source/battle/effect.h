@@ -49,7 +49,9 @@ public:
     // Forgets the bound callback (and lets its target go).
     void unbind();
 
-    // Shows the current frame and schedules the next step.
+    // Shows the current frame and schedules the next step. (The node's per-frame update stays
+    // reachable; an effect steps on its own schedule.)
+    using engine::Node::update;
     void update();
     // One step of the frame cycle.
     virtual void onUpdate();

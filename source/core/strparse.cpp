@@ -1,5 +1,7 @@
 #include "core/strparse.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/basefunction.h"
@@ -31,87 +33,230 @@ int cutReal(const std::string& s) {
     return cutDouble(toReal(s));
 }
 
+// Digits with an optional leading '-'.
+bool isWhole(const std::string& s) {
+    size_t i = (!s.empty() && s[0] == '-') ? 1 : 0;
+    if (i >= s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// A finite number that strtod reads to the end, without leading blanks.
+bool isNumber(const std::string& s) {
+    if (s.empty() || s[0] == ' ' || s[0] == '\t') return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    return end != nullptr && *end == '\0' && errno == 0 && std::isfinite(v);
+}
+
+// The fields of one record as a reader converts them; for a strict read it also notes a
+// field that is not written as what it is read as, and the field count against the form,
+// in the text as a whole or in one entry of a list. Without a report it only converts.
+class Fields {
+public:
+    explicit Fields(ParseReport* report, const std::string* entry = nullptr)
+        : report_(report), entry_(entry) {}
+
+    bool strict() const { return report_ != nullptr; }
+
+    int whole(const std::string& s) {
+        if (report_ != nullptr && !isWhole(s)) fault();
+        return toInt(s);
+    }
+    double real(const std::string& s) {
+        if (report_ != nullptr && !isNumber(s)) fault();
+        return toReal(s);
+    }
+    // A whole number the reader takes through strtod and cuts.
+    int cut(const std::string& s) {
+        if (report_ != nullptr && !isWhole(s)) fault();
+        return cutReal(s);
+    }
+    // A flag: any number, set from 1.
+    bool flag(const std::string& s) {
+        if (report_ != nullptr && !isNumber(s)) fault();
+        return toInt(s) >= 1;
+    }
+    // The form has need required fields and up to most in all; fewer than most means the
+    // optional ones took their defaults.
+    void count(size_t have, size_t need, size_t most) {
+        if (report_ == nullptr) return;
+        if (have < need || have > most)
+            fault();
+        else if (have < most)
+            report_->defaulted = true;
+    }
+    void fault() {
+        if (report_ == nullptr) return;
+        if (entry_ != nullptr)
+            report_->faultIn(*entry_);
+        else
+            report_->fault();
+    }
+
+private:
+    ParseReport* report_;
+    const std::string* entry_;
+};
+
+// One entry of a list read through its record's own reader: the record's faults, and
+// (when the list allows no defaults) a field left out, are faults of that entry.
+void entryResult(ParseReport* report, const ParseReport& entryReport, const std::string& entry,
+                 bool defaultsAllowed) {
+    if (report == nullptr) return;
+    if (!entryReport.ok() || (!defaultsAllowed && entryReport.defaulted))
+        report->faultIn(entry);
+    else if (entryReport.defaulted)
+        report->defaulted = true;
+}
+
 }  // namespace
 
-void CStrParse::readStringData(std::string text, IdNum& out) {
+std::vector<std::string> CStrParse::splitEntries(const std::string& text) {
+    return split(text, "|");
+}
+
+std::vector<std::string> CStrParse::splitFields(const std::string& text) {
+    return split(text, "_");
+}
+
+void CStrParse::readStringData(std::string text, int& out, ParseReport* report) {
+    out = Fields(report).whole(text);
+}
+
+void CStrParse::readStringData(std::string text, double& out, ParseReport* report) {
+    out = Fields(report).real(text);
+}
+
+void CStrParse::readStringData(std::string text, IdNum& out, ParseReport* report) {
     out.id = -1;
     out.num = 0;
-    if (text.empty()) return;
+    Fields read(report);
+    if (text.empty()) {
+        read.fault();
+        return;
+    }
     std::vector<std::string> f = split(text, "_");
+    read.count(f.size(), 2, 2);
     if (f.size() >= 2) {
-        out.id = toInt(f[0]);
-        out.num = toInt(f[1]);
+        out.id = read.whole(f[0]);
+        out.num = read.whole(f[1]);
     }
 }
 
-void CStrParse::readStringData(std::string text, CostNum& out) {
-    out.cost = -1;
-    out.num = 0;
-    if (text.empty()) return;
-    std::vector<std::string> f = split(text, "_");
-    if (f.size() >= 2) {
-        out.cost = toInt(f[0]);
-        out.num = toInt(f[1]);
-    }
+void CStrParse::readStringData(std::string text, CostNum& out, ParseReport* report) {
+    IdNum pair;
+    readStringData(std::move(text), pair, report);
+    out.cost = pair.id;
+    out.num = pair.num;
 }
 
-void CStrParse::readStringData(std::string text, std::vector<IdNum>& out) {
+void CStrParse::readStringData(std::string text, std::vector<IdNum>& out, ParseReport* report) {
     out.clear();
-    if (text.empty()) return;
+    if (text.empty()) {
+        if (report != nullptr) report->faultIn(text);
+        return;
+    }
     for (const std::string& entry : split(text, "|")) {
         std::vector<std::string> f = split(entry, "_");
-        if (f.size() >= 2) out.push_back(IdNum{toInt(f[0]), toInt(f[1])});
+        Fields read(report, &entry);
+        read.count(f.size(), 2, 2);
+        if (f.size() >= 2) {
+            int id = read.whole(f[0]);
+            out.push_back(IdNum{id, read.whole(f[1])});
+        }
     }
 }
 
-void CStrParse::readStringData(std::string text, std::vector<int>& out) {
+void CStrParse::readStringData(std::string text, std::vector<int>& out, ParseReport* report) {
     out.clear();
-    if (text.empty()) return;
-    for (const std::string& piece : split(text, "_")) out.push_back(toInt(piece));
+    Fields read(report);
+    if (text.empty()) {
+        read.fault();
+        return;
+    }
+    for (const std::string& piece : split(text, "_")) out.push_back(read.whole(piece));
 }
 
-void CStrParse::readStringData(std::string text, std::vector<TypeIdNum>& out) {
+void CStrParse::readStringData(std::string text, std::vector<TypeIdNum>& out, ParseReport* report) {
     out.clear();
-    if (text.empty()) return;
+    if (text.empty()) {
+        if (report != nullptr) report->faultIn(text);
+        return;
+    }
     for (const std::string& entry : split(text, "|")) {
         std::vector<std::string> f = split(entry, "_");
-        if (f.size() >= 2)
-            out.push_back(TypeIdNum{toInt(f[0]), toInt(f[1]), f.size() >= 3 ? toInt(f[2]) : 1});
+        Fields read(report, &entry);
+        read.count(f.size(), 2, 3);
+        if (f.size() >= 2) {
+            int type = read.whole(f[0]);
+            int id = read.whole(f[1]);
+            out.push_back(TypeIdNum{type, id, f.size() >= 3 ? read.whole(f[2]) : 1});
+        }
     }
 }
 
-void CStrParse::readStringData(std::string text, std::vector<GameMonsterData>& waves, std::vector<int>& ids) {
+void CStrParse::readStringData(std::string text, std::vector<GameMonsterData>& waves, std::vector<int>& ids,
+                               ParseReport* report) {
     waves.clear();
     ids.clear();
-    if (text.empty()) return;
+    if (text.empty()) {
+        if (report != nullptr) report->faultIn(text);
+        return;
+    }
     for (const std::string& entry : split(text, "|")) {
         GameMonsterData wave;
-        readStringData(entry, wave.ids);
+        ParseReport waveReport;
+        readStringData(entry, wave.ids, report != nullptr ? &waveReport : nullptr);
+        entryResult(report, waveReport, entry, false);
         addListToList(ids, wave.ids, false);
         waves.push_back(std::move(wave));
     }
 }
 
-void CStrParse::readStringData(std::string text, std::vector<ChatInfo>& out) {
-    if (text.empty()) return;
-    CTableFile& speakers = CCommonConfig::GetSingleton()->chatRoleTable;
+void CStrParse::readStringData(std::string text, std::vector<ChatInfo>& out, ParseReport* report) {
+    if (text.empty()) {
+        if (report != nullptr) report->faultIn(text);
+        return;
+    }
+    readStringData(std::move(text), out, CCommonConfig::GetSingleton()->chatRoleTable, report);
+}
+
+void CStrParse::readStringData(std::string text, std::vector<ChatInfo>& out, const CTableFile& speakers,
+                               ParseReport* report) {
+    if (text.empty()) {
+        if (report != nullptr) report->faultIn(text);
+        return;
+    }
     for (const std::string& entry : split(text, "|")) {
         std::vector<std::string> f = split(entry, "_");
+        Fields read(report, &entry);
+        read.count(f.size(), 3, 3);
         // A line is key_speaker_side; an entry without its speaker and side is
         // dropped like one whose speaker is unknown.
         if (f.size() < 3) continue;
-        RecoderItem* row = speakers.FindRecoderById(toInt(f[1]));
+        if (f[0].empty()) read.fault();
+        int speaker = read.whole(f[1]);
+        int side = read.whole(f[2]);
+        RecoderItem* row = speakers.FindRecoderById(speaker);
         if (row == nullptr) continue;
-        out.push_back(ChatInfo{toInt(f[2]) >= 1, row, f[0]});
+        out.push_back(ChatInfo{side >= 1, row, f[0]});
     }
 }
 
-void CStrParse::readStringData(std::string text, engine::Vec2& out, float scale) {
+void CStrParse::readStringData(std::string text, engine::Vec2& out, float scale, ParseReport* report) {
     out = engine::Vec2(0, 0);
-    if (text.empty()) return;
+    Fields read(report);
+    if (text.empty()) {
+        read.fault();
+        return;
+    }
     std::vector<std::string> f = split(text, "_");
-    if (f.size() >= 1) out.x = (float)toReal(f[0]) * scale;
-    if (f.size() >= 2) out.y = (float)toReal(f[1]) * scale;
+    read.count(f.size(), 2, 2);
+    if (f.size() >= 1) out.x = (float)read.real(f[0]) * scale;
+    if (f.size() >= 2) out.y = (float)read.real(f[1]) * scale;
 }
 
 engine::Vec2 CStrParse::getRandBirthPos(const std::string& text, float scale) {
@@ -125,106 +270,144 @@ engine::Vec2 CStrParse::getRandBirthPos(const std::string& text, float scale) {
     return p;
 }
 
-void CStrParse::readStringData(std::string text, RectData& out, float scale) {
+void CStrParse::readStringData(std::string text, RectData& out, float scale, ParseReport* report) {
     out = RectData();
     std::vector<std::string> f = split(text, "_");
+    Fields read(report);
+    if (text.empty()) read.fault();
+    read.count(f.size(), 2, 4);
     if (f.size() >= 2) {
-        out.x = (float)toReal(f[0]);
-        out.y = (float)toReal(f[1]);
+        out.x = (float)read.real(f[0]);
+        out.y = (float)read.real(f[1]);
     }
-    if (f.size() >= 3) out.w = (float)toReal(f[2]);
-    if (f.size() >= 4) out.h = (float)toReal(f[3]);
+    if (f.size() >= 3) out.w = (float)read.real(f[2]);
+    if (f.size() >= 4) out.h = (float)read.real(f[3]);
     out.x *= scale;
     out.y *= scale;
     out.w *= scale;
     out.h *= scale;
 }
 
-void CStrParse::readStringData(std::string text, std::vector<RectData>& out, float scale) {
+void CStrParse::readStringData(std::string text, std::vector<RectData>& out, float scale,
+                               ParseReport* report) {
     out.clear();
-    if (text.empty()) return;
+    if (text.empty()) {
+        if (report != nullptr) report->faultIn(text);
+        return;
+    }
     for (const std::string& entry : split(text, "|")) {
         RectData r;
-        readStringData(entry, r, scale);
+        ParseReport entryReport;
+        readStringData(entry, r, scale, report != nullptr ? &entryReport : nullptr);
+        entryResult(report, entryReport, entry, false);
         out.push_back(r);
     }
 }
 
-void CStrParse::readStringData(std::string text, BaseAddPercent& out) {
+void CStrParse::readStringData(std::string text, BaseAddPercent& out, ParseReport* report) {
     out.base = 0;
     out.add = 0;
     out.isPercent = true;
     std::vector<std::string> f = split(text, "_");
-    if (f.size() >= 1) out.base = (float)toReal(f[0]);
-    if (f.size() >= 2) out.add = (float)toReal(f[1]);
-    if (f.size() >= 3) out.isPercent = toInt(f[2]) >= 1;
+    Fields read(report);
+    if (text.empty()) read.fault();
+    read.count(f.size(), 2, 3);
+    if (f.size() >= 1) out.base = (float)read.real(f[0]);
+    if (f.size() >= 2) out.add = (float)read.real(f[1]);
+    if (f.size() >= 3) out.isPercent = read.flag(f[2]);
 }
 
-void CStrParse::readStringData(std::string text, PropValueAddData& out) {
+void CStrParse::readStringData(std::string text, PropValueAddData& out, ParseReport* report) {
     out.type = 0;
     out.base = 0;
     out.add = 0;
     out.isPercent = true;
     std::vector<std::string> f = split(text, "_");
+    Fields read(report);
+    if (text.empty()) read.fault();
+    read.count(f.size(), 2, 4);
     if (f.size() >= 2) {
-        out.type = toInt(f[0]);
-        out.base = (float)toReal(f[1]);
+        out.type = read.whole(f[0]);
+        out.base = (float)read.real(f[1]);
     }
-    if (f.size() >= 3) out.add = (float)toReal(f[2]);
-    if (f.size() >= 4) out.isPercent = toInt(f[3]) >= 1;
+    if (f.size() >= 3) out.add = (float)read.real(f[2]);
+    if (f.size() >= 4) out.isPercent = read.flag(f[3]);
 }
 
-void CStrParse::readStringData(std::string text, FrameInfo& out) {
+void CStrParse::readStringData(std::string text, FrameInfo& out, ParseReport* report) {
     out.start = 0;
     out.end = 0;
     std::vector<std::string> f = split(text, "_");
+    Fields read(report);
+    if (text.empty()) read.fault();
+    read.count(f.size(), 2, 2);
     if (f.size() >= 2) {
-        out.start = cutReal(f[0]);
-        out.end = cutReal(f[1]);
+        out.start = read.cut(f[0]);
+        out.end = read.cut(f[1]);
     }
 }
 
-void CStrParse::readStringData(std::string text, TypeMinMax& out) {
+void CStrParse::readStringData(std::string text, TypeMinMax& out, ParseReport* report) {
     out.type = 0;
     out.min = 0;
     out.max = 0;
     std::vector<std::string> f = split(text, "_");
-    if (f.size() >= 1) out.type = cutReal(f[0]);
-    if (f.size() >= 2) out.min = cutReal(f[1]);
-    if (f.size() >= 3) out.max = cutReal(f[2]);
+    Fields read(report);
+    if (text.empty()) read.fault();
+    read.count(f.size(), 3, 3);
+    if (f.size() >= 1) out.type = read.cut(f[0]);
+    if (f.size() >= 2) out.min = read.cut(f[1]);
+    if (f.size() >= 3) out.max = read.cut(f[2]);
 }
 
-void CStrParse::readStringData(std::string text, std::vector<TypeMinMax>& out) {
+void CStrParse::readStringData(std::string text, std::vector<TypeMinMax>& out, ParseReport* report) {
     out.clear();
-    if (text.empty()) return;
+    if (text.empty()) {
+        if (report != nullptr) report->faultIn(text);
+        return;
+    }
     for (const std::string& entry : split(text, "|")) {
         TypeMinMax t;
-        readStringData(entry, t);
+        ParseReport entryReport;
+        readStringData(entry, t, report != nullptr ? &entryReport : nullptr);
+        entryResult(report, entryReport, entry, false);
         out.push_back(t);
     }
 }
 
-void CStrParse::readStringData(std::string text, LevelIncreaseData& out) {
+void CStrParse::readStringData(std::string text, LevelIncreaseData& out, ParseReport* report) {
     out.count = 0;
     out.delta = 0;
-    if (text.empty()) return;
+    Fields read(report);
+    if (text.empty()) {
+        read.fault();
+        return;
+    }
     std::vector<std::string> f = split(text, "_");
+    read.count(f.size(), 2, 2);
     if (f.size() >= 2) {
-        out.count = toInt(f[0]);
-        out.delta = toReal(f[1]);
+        out.count = read.whole(f[0]);
+        out.delta = read.real(f[1]);
     }
 }
 
-void CStrParse::readStringData(std::string text, LevelData& out) {
+void CStrParse::readStringData(std::string text, LevelData& out, ParseReport* report) {
     out.base = 0;
     out.steps.clear();
-    if (text.empty()) return;
+    Fields read(report);
+    if (text.empty()) {
+        read.fault();
+        return;
+    }
     std::vector<std::string> f = split(text, "|");
-    if (f.size() >= 1) out.base = toReal(f[0]);
+    if (f.size() > 2) read.fault();
+    if (f.size() >= 1) out.base = read.real(f[0]);
     if (f.size() >= 2) {
         for (const std::string& piece : split(f[1], ";")) {
             LevelIncreaseData step;
-            readStringData(piece, step);
+            ParseReport stepReport;
+            readStringData(piece, step, report != nullptr ? &stepReport : nullptr);
+            if (report != nullptr && (!stepReport.ok() || step.count < 1)) report->faultIn(piece);
             if (step.count > 0) out.steps.push_back(step);
         }
     }

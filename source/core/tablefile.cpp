@@ -23,7 +23,8 @@ GirdItem::operator double() const {
     return std::strtod(text_.c_str(), nullptr);
 }
 
-RecoderItem::RecoderItem(RecoderItem* header, std::vector<std::string> fields) : header_(header) {
+RecoderItem::RecoderItem(RecoderItem* header, std::vector<std::string> fields, int line)
+    : header_(header), line_(line) {
     cells_.reserve(fields.size());
     for (std::string& f : fields) cells_.emplace_back(std::move(f));
 }
@@ -54,12 +55,17 @@ bool CTableFile::Open(const char* source, bool skipFirst, const char* name) {
     SourceLines src = SourceLines::Get(source);
     const char* label = name != nullptr ? name : (src.fromFile ? source : "table text");
     earlyStop_ = false;
+    stop_ = Stop();
+    skipped_.clear();
     for (size_t i = 0; i < src.lines.size(); ++i) {
         if (i == 0 && skipFirst) continue;
-        if (!ParseRecoder(src.lines[i].text)) {
+        if (!ParseRecoder(src.lines[i].text, src.lines[i].number)) {
             bool normalEnd = src.trailingEmpty && i + 1 == src.lines.size();
-            if (!normalEnd) {
+            if (normalEnd) {
+                stop_ = Stop();
+            } else {
                 earlyStop_ = true;
+                stop_.line = src.lines[i].number;
                 engine::logf(engine::LogLevel::Warning, "table %s: reading stopped at line %d: %s", label,
                              src.lines[i].number, refusal_.c_str());
             }
@@ -75,15 +81,17 @@ bool CTableFile::Open(const char* source, bool skipFirst, const char* name) {
     return true;
 }
 
-bool CTableFile::ParseRecoder(const std::string& line) {
+bool CTableFile::ParseRecoder(const std::string& line, int lineNumber) {
     std::vector<std::string> fields;
     BaseFunction::SplitString(line, "\t", fields);
     if (rows_.empty()) {
-        rows_.push_back(new RecoderItem(nullptr, std::move(fields)));
+        rows_.push_back(new RecoderItem(nullptr, std::move(fields), lineNumber));
         return true;
     }
     RecoderItem* header = rows_.front();
     if ((int)fields.size() != header->GetGirdCount()) {
+        stop_.blank = line.empty();
+        stop_.fields = (int)fields.size();
         if (line.empty()) {
             refusal_ = "blank line";
         } else {
@@ -92,8 +100,11 @@ bool CTableFile::ParseRecoder(const std::string& line) {
         }
         return false;
     }
-    if (std::atoi(fields[0].c_str()) < 1) return true;
-    rows_.push_back(new RecoderItem(header, std::move(fields)));
+    if (std::atoi(fields[0].c_str()) < 1) {
+        skipped_.push_back(lineNumber);
+        return true;
+    }
+    rows_.push_back(new RecoderItem(header, std::move(fields), lineNumber));
     return true;
 }
 

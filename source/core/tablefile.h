@@ -31,10 +31,10 @@ private:
 };
 
 // One row: its cells in column order, linked to its table's header row (none for
-// the header row itself).
+// the header row itself), and the source line it was read from.
 class RecoderItem {
 public:
-    RecoderItem(RecoderItem* header, std::vector<std::string> fields);
+    RecoderItem(RecoderItem* header, std::vector<std::string> fields, int line = 0);
 
     // The cell of the first column with that name; GirdItem::NIL() for the header
     // row, an unknown column or a short row.
@@ -49,10 +49,13 @@ public:
     int String2Index(const char* column) const;
     int GetGirdCount() const { return (int)cells_.size(); }
     RecoderItem* header() const { return header_; }
+    // 1-based line of the source the row was read from (0 when it came from elsewhere).
+    int line() const { return line_; }
 
 private:
     RecoderItem* header_;
     std::vector<GirdItem> cells_;
+    int line_;
 };
 
 // A tab-separated table. Row 0 is the header of column names; data rows are 1 to
@@ -73,8 +76,8 @@ public:
     bool Open(const std::string& source, bool skipFirst, const char* name = nullptr) {
         return Open(source.c_str(), skipFirst, name);
     }
-    // One line: false ends the reading.
-    bool ParseRecoder(const std::string& line);
+    // One line (lineNumber its place in the source, for the row): false ends the reading.
+    bool ParseRecoder(const std::string& line, int lineNumber = 0);
 
     int GetRecoderCount() const { return (int)rows_.size(); }
     RecoderItem* GetRecoder(int index) const;
@@ -91,9 +94,23 @@ public:
     // empty piece behind the text's last line break (which ends every table).
     bool stoppedEarly() const { return earlyStop_; }
 
+    // Where the last Open stopped early: the refused line, and whether it was blank or
+    // else how many fields it had (against the header's). line is 0 when the reading was
+    // not refused a line (it read to the end, or a read error ended it).
+    struct Stop {
+        int line = 0;
+        bool blank = false;
+        int fields = 0;
+    };
+    const Stop& stop() const { return stop_; }
+    // Lines of the last Open that gave no row because their id is below 1, in order.
+    const std::vector<int>& skippedLines() const { return skipped_; }
+
 private:
     std::vector<RecoderItem*> rows_;
     // Why the last ParseRecoder refused its line, for the log.
     std::string refusal_;
     bool earlyStop_ = false;
+    Stop stop_;
+    std::vector<int> skipped_;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/strparse.h"
 #include "ui/BaseWindow.h"
 #include "windowids.h"
 
@@ -23,6 +26,15 @@ struct WindowPost<WindowId::Alert> {
 template <>
 struct WindowPost<WindowId::AlertResult> {
     using type = window::Private::BaseWindow_3<int, const char*, int>;
+};
+template <>
+struct WindowPost<WindowId::Battle> {
+    using type = window::Private::BaseWindow_1<int>;
+};
+
+template <>
+struct WindowPost<WindowId::RewardBox> {
+    using type = window::Private::BaseWindow_2<std::vector<TypeIdNum>, bool>;
 };
 
 }  // namespace _ui

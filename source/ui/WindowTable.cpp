@@ -3,6 +3,11 @@
 #include "ui/window/Alert.h"
 #include "ui/window/AlertResult.h"
 #include "ui/window/Shop.h"
+#include "ui/window/Battle.h"
+#include "ui/window/CodeExchange.h"
+#include "ui/window/LoginReward.h"
+#include "ui/window/RewardBox.h"
+#include "ui/window/SlotMachines.h"
 
 namespace _ui {
 
@@ -10,6 +15,11 @@ void WindowManager::fillCreators() {
     registerWindow<window::Alert>();
     registerWindow<window::AlertResult>();
     registerWindow<window::Shop>();
+    registerWindow<window::Battle>();
+    registerWindow<window::LoginReward>();
+    registerWindow<window::RewardBox>();
+    registerWindow<window::SlotMachines>();
+    registerWindow<window::CodeExchange>();
 }
 
 }  // namespace _ui

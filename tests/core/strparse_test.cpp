@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/commonconfig.h"
 #include "core/gamerandom.h"
 #include "core/strparse.h"
+#include "core/tablefile.h"
 #include "support/scripted_draws.h"
 
 TEST(CellFormats, IdNumAndCostNum) {
@@ -273,5 +277,159 @@ TEST(RandomPicks, WeightedPick) {
     {
         ScriptedDraws draws{3};
         EXPECT_EQ(CStrParse::getRandIndexByList("-5_2_2"), 2);  // a negative weight is never picked
+    }
+}
+
+namespace {
+
+// A strict read of one form: its report.
+template <typename Record>
+ParseReport strictly(const std::string& text) {
+    Record out{};
+    ParseReport report;
+    CStrParse::readStringData(text, out, &report);
+    return report;
+}
+template <typename Record>
+ParseReport strictlyScaled(const std::string& text) {
+    Record out{};
+    ParseReport report;
+    CStrParse::readStringData(text, out, 1.0f, &report);
+    return report;
+}
+ParseReport strictWaves(const std::string& text) {
+    std::vector<GameMonsterData> waves;
+    std::vector<int> ids;
+    ParseReport report;
+    CStrParse::readStringData(text, waves, ids, &report);
+    return report;
+}
+ParseReport strictChat(const std::string& text) {
+    static const CTableFile noSpeakers;
+    std::vector<ChatInfo> lines;
+    ParseReport report;
+    CStrParse::readStringData(text, lines, noSpeakers, &report);
+    return report;
+}
+
+}  // namespace
+
+// A strict read names what the lenient read had to read as 0, cut, skip, ignore or default.
+TEST(CellFormats, StrictReadsReportWhatTheyCouldNotTakeAsWritten) {
+    struct Case {
+        ParseReport (*read)(const std::string&);
+        const char* text;
+        bool ok;
+        const char* entry;  // the entry at fault; nullptr for the text as a whole (or none)
+        bool defaulted;
+    };
+    const Case cases[] = {
+        {strictly<int>, "-12", true, nullptr, false},
+        {strictly<int>, "1.5", false, nullptr, false},
+        {strictly<int>, "+1", false, nullptr, false},
+        {strictly<int>, "", false, nullptr, false},
+        {strictly<double>, "1e3", true, nullptr, false},
+        {strictly<double>, " 1", false, nullptr, false},
+        {strictly<double>, "nan", false, nullptr, false},
+        {strictly<double>, "1e400", false, nullptr, false},
+        {strictly<IdNum>, "5_3", true, nullptr, false},
+        {strictly<IdNum>, "5", false, nullptr, false},
+        {strictly<IdNum>, "5_3_9", false, nullptr, false},
+        {strictly<CostNum>, "10_x", false, nullptr, false},
+        {strictly<std::vector<IdNum>>, "1_2|3_4", true, nullptr, false},
+        {strictly<std::vector<IdNum>>, "1_2|3|4", false, "3", false},  // the first fault is kept
+        {strictly<std::vector<IdNum>>, "", false, "", false},
+        {strictly<std::vector<int>>, "1_2_3", true, nullptr, false},
+        {strictly<std::vector<int>>, "1__2", false, nullptr, false},
+        {strictly<std::vector<TypeIdNum>>, "1_0_500", true, nullptr, false},
+        {strictly<std::vector<TypeIdNum>>, "1_0_500|8_2", true, nullptr, true},
+        {strictly<std::vector<TypeIdNum>>, "8_2|9", false, "9", true},
+        {strictly<std::vector<TypeIdNum>>, "1_2_3_4", false, "1_2_3_4", false},
+        {strictWaves, "1_2|3", true, nullptr, false},
+        {strictWaves, "5||6", false, "", false},
+        {strictWaves, "1|x", false, "x", false},
+        {strictChat, "hi_1_0|bye_2_1", true, nullptr, false},
+        {strictChat, "chat_one_2_1", false, "chat_one_2_1", false},
+        {strictChat, "hi_1", false, "hi_1", false},
+        {strictChat, "_1_0", false, "_1_0", false},
+        {strictlyScaled<engine::Vec2>, "3_4", true, nullptr, false},
+        {strictlyScaled<engine::Vec2>, "5", false, nullptr, false},
+        {strictlyScaled<RectData>, "1_2", true, nullptr, true},
+        {strictlyScaled<RectData>, "1_2_3_4", true, nullptr, false},
+        {strictlyScaled<RectData>, "1_2_3_4_5", false, nullptr, false},
+        {strictlyScaled<std::vector<RectData>>, "1_2_3_4|5_6", false, "5_6",
+         false},  // a list entry gives all four
+        {strictly<BaseAddPercent>, "5_1.5", true, nullptr, true},
+        {strictly<BaseAddPercent>, "5_1.5_0", true, nullptr, false},
+        {strictly<BaseAddPercent>, "5", false, nullptr, false},
+        {strictly<PropValueAddData>, "3_10", true, nullptr, true},
+        {strictly<PropValueAddData>, "3.5_10_2_0", false, nullptr, false},
+        {strictly<FrameInfo>, "1_24", true, nullptr, false},
+        {strictly<FrameInfo>, "2.7_1e2", false, nullptr, false},  // read, but cut
+        {strictly<TypeMinMax>, "8_2", false, nullptr, false},
+        {strictly<std::vector<TypeMinMax>>, "8_1_3|8_2", false, "8_2", false},
+        {strictly<LevelData>, "100|4_10;5_20", true, nullptr, false},
+        {strictly<LevelData>, "50", true, nullptr, false},
+        {strictly<LevelData>, "x|4_10", false, nullptr, false},
+        {strictly<LevelData>, "10|3_1|ignored", false, nullptr, false},
+        {strictly<LevelData>, "10|bad;2_1", false, "bad", false},
+        {strictly<LevelData>, "100|0_99", false, "0_99", false},  // a step of no levels is dropped
+        {strictly<LevelData>, "", false, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        ParseReport r = c.read(c.text);
+        EXPECT_EQ(r.ok(), c.ok) << "'" << c.text << "'";
+        EXPECT_EQ(r.inEntry, c.entry != nullptr) << "'" << c.text << "'";
+        if (c.entry != nullptr) {
+            EXPECT_EQ(r.entry, c.entry) << "'" << c.text << "'";
+        }
+        EXPECT_EQ(r.defaulted, c.defaulted) << "'" << c.text << "'";
+    }
+}
+
+// The report changes nothing the reader gives.
+TEST(CellFormats, StrictReadsGiveWhatLenientReadsGive) {
+    const char* texts[] = {"", "5", "5_3", "1.5_x_3_4_5", "1_2|3||x_4", "10|bad;2_1;0_4", "hi_1_0|k_2", "_"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ParseReport report;
+        std::vector<TypeIdNum> items, itemsStrict;
+        CStrParse::readStringData(text, items);
+        CStrParse::readStringData(text, itemsStrict, &report);
+        ASSERT_EQ(items.size(), itemsStrict.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].type, itemsStrict[i].type);
+            EXPECT_EQ(items[i].id, itemsStrict[i].id);
+            EXPECT_EQ(items[i].num, itemsStrict[i].num);
+        }
+        std::vector<RectData> rects, rectsStrict;
+        CStrParse::readStringData(text, rects, 2.0f);
+        CStrParse::readStringData(text, rectsStrict, 2.0f, &report);
+        ASSERT_EQ(rects.size(), rectsStrict.size());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            EXPECT_FLOAT_EQ(rects[i].x, rectsStrict[i].x);
+            EXPECT_FLOAT_EQ(rects[i].h, rectsStrict[i].h);
+        }
+        LevelData formula, formulaStrict;
+        CStrParse::readStringData(text, formula);
+        CStrParse::readStringData(text, formulaStrict, &report);
+        EXPECT_DOUBLE_EQ(formula.base, formulaStrict.base);
+        EXPECT_EQ(formula.steps.size(), formulaStrict.steps.size());
+        std::vector<GameMonsterData> waves, wavesStrict;
+        std::vector<int> ids, idsStrict;
+        CStrParse::readStringData(text, waves, ids);
+        CStrParse::readStringData(text, wavesStrict, idsStrict, &report);
+        EXPECT_EQ(waves.size(), wavesStrict.size());
+        EXPECT_EQ(ids, idsStrict);
+        BaseAddPercent b, bStrict;
+        CStrParse::readStringData(text, b);
+        CStrParse::readStringData(text, bStrict, &report);
+        EXPECT_FLOAT_EQ(b.base, bStrict.base);
+        EXPECT_EQ(b.isPercent, bStrict.isPercent);
+        IdNum pair, pairStrict;
+        CStrParse::readStringData(text, pair);
+        CStrParse::readStringData(text, pairStrict, &report);
+        EXPECT_EQ(pair.id, pairStrict.id);
+        EXPECT_EQ(pair.num, pairStrict.num);
     }
 }

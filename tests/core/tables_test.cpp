@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/inifile.h"
 #include "core/tablefile.h"
@@ -35,6 +36,12 @@ TEST(TableFile, SkipsTitleAndIdsBelowOneAndStopsAtTheTrailingEmptyPiece) {
         EXPECT_EQ(t.FindRecoderById("1"), t.GetRecoder(1));
         EXPECT_EQ(t.GetRecoder(0)->GetGirdCount(), 2);
         EXPECT_STREQ(t.GetRecoder(0)->GetValue(1), "name");
+        // Every row knows its line; the row of id 0 is skipped and named by its line.
+        EXPECT_EQ(t.GetRecoder(0)->line(), 2);
+        EXPECT_EQ(t.GetRecoder(1)->line(), 3);
+        EXPECT_EQ(t.GetRecoder(2)->line(), 5);
+        EXPECT_EQ(t.skippedLines(), std::vector<int>{4});
+        EXPECT_EQ(t.stop().line, 0);
     }
 }
 
@@ -51,12 +58,16 @@ TEST(TableFile, EarlyStopsKeepWhatWasReadAndLogTheLine) {
         const char* text;
         int rows;
         const char* logged;
+        CTableFile::Stop stop;
     };
     const Case cases[] = {
-        {"one field too many", "t\nid\tname\n1\ta\n2\tb\textra\n3\tc\n", 2,
-         "line 4: 3 fields where the header has 2"},
-        {"blank line in the middle", "t\nid\tname\n1\ta\n\n3\tc\n", 2, "line 4: blank line"},
-        {"too few fields", "t\nid\tname\n1\n2\tb\n", 1, "line 3: 1 fields"},
+        {"one field too many",
+         "t\nid\tname\n1\ta\n2\tb\textra\n3\tc\n",
+         2,
+         "line 4: 3 fields where the header has 2",
+         {4, false, 3}},
+        {"blank line in the middle", "t\nid\tname\n1\ta\n\n3\tc\n", 2, "line 4: blank line", {4, true, 1}},
+        {"too few fields", "t\nid\tname\n1\n2\tb\n", 1, "line 3: 1 fields", {3, false, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,6 +79,9 @@ TEST(TableFile, EarlyStopsKeepWhatWasReadAndLogTheLine) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_TRUE(log.contains("datas/test.txt")) << log.lines[0];
         EXPECT_TRUE(log.contains(c.logged)) << log.lines[0];
+        EXPECT_EQ(t.stop().line, c.stop.line);
+        EXPECT_EQ(t.stop().blank, c.stop.blank);
+        EXPECT_EQ(t.stop().fields, c.stop.fields);
     }
 }
 

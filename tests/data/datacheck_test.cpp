@@ -1,6 +1,5 @@
 // The data check on the shipped data and on small broken copies of it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "datacheck.h"
+#include "datacheck/datacheck.h"
 #include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,16 +19,12 @@ namespace {
 const std::string kShipped = std::string(ZAVEL_SOURCE_DIR) + "/assert";
 
 std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return TempDir::read(p);
 }
 
 void writeText(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
+    TempDir::write(p, text);
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -47,16 +43,8 @@ std::string joinLines(const std::vector<std::string>& ls) {
 // A copy of the shipped data folder in a fresh temporary directory, removed at the end.
 class DataCopy {
 public:
-    DataCopy() {
-        std::string tmpl = (fs::temp_directory_path() / "zavel-datacheck-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        root = mkdtemp(buf.data());
+    DataCopy() : root(tmp.folder()) {
         fs::copy(kShipped + "/datas", root / "datas", fs::copy_options::recursive);
-    }
-    ~DataCopy() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     fs::path file(const std::string& name) const { return root / "datas" / name; }
@@ -112,6 +100,7 @@ public:
         return o;
     }
 
+    TempDir tmp{"zavel-datacheck"};
     fs::path root;
 };
 

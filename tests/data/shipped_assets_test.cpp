@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "datacheck.h"
+#include "datacheck/datacheck.h"
 
 namespace fs = std::filesystem;
 

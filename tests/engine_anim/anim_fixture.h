@@ -17,6 +17,7 @@
 #include "engine/platform/files.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_frame.h"
+#include "support/temp_dir.h"
 
 namespace anim = engine::anim;
 
@@ -32,10 +33,8 @@ protected:
 
     void SetUp() override {
         engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_anim_XXXXXX").string();
-        char* made = ::mkdtemp(tmpl.data());
-        ASSERT_NE(made, nullptr);
-        root = std::string(made) + "/";
+        root = tmp.path();
+        ASSERT_FALSE(root.empty());
         engine::files::resetForTests();
         engine::files::setSearchPaths({root});
         engine::Director::getInstance()->reset();
@@ -51,8 +50,6 @@ protected:
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::files::resetForTests();
         engine::setLogSink({});
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     void write(const std::string& name, const std::string& text) {
@@ -109,6 +106,7 @@ protected:
         return false;
     }
 
+    TempDir tmp{"zavel_anim"};
     std::string root;
     std::unique_ptr<engine::headless::Runner> runner;
     engine::Scene* scene = nullptr;

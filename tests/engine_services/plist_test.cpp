@@ -21,13 +21,6 @@ protected:
         engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
     }
     void TearDown() override { engine::setLogSink({}); }
-    // Runs a Python script with the test folder as its argument; its exit status.
-    int python(const std::string& script) {
-        std::string file = dir / "tool.py";
-        TempDir::write(file, script);
-        std::string cmd = "python3 '" + file + "' '" + dir.path() + "'";
-        return std::system(cmd.c_str());
-    }
     bool mentioned(const std::string& text) const {
         for (const auto& l : logs) {
             if (l.find(text) != std::string::npos) return true;
@@ -76,7 +69,7 @@ TEST_F(Plist, DictionaryOfJsonTextsRoundTripsUnchanged) {
 
 TEST_F(Plist, ReadsWhatPythonWritesAndPythonReadsWhatWeWrite) {
     // Python writes a fixture in both of its forms; we read them.
-    ASSERT_EQ(python(R"(import plistlib, sys
+    ASSERT_EQ(dir.python(R"(import plistlib, sys
 d = {"weapons": '[{"amm":45,"id":1}]\n', "pve": 'null\n', "text": "<&>\u4e2d"}
 with open(sys.argv[1] + "py.xml", "wb") as f: plistlib.dump(d, f, fmt=plistlib.FMT_XML)
 with open(sys.argv[1] + "py.bin", "wb") as f: plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
@@ -89,7 +82,7 @@ with open(sys.argv[1] + "py.bin", "wb") as f: plistlib.dump(d, f, fmt=plistlib.F
 
     // We write; Python reads it back and checks every entry.
     ASSERT_TRUE(plist::writeDict(playerSave(), dir / "ours.dat"));
-    EXPECT_EQ(python(R"(import plistlib, sys
+    EXPECT_EQ(dir.python(R"(import plistlib, sys
 d = plistlib.load(open(sys.argv[1] + "ours.dat", "rb"))
 assert d["ally"] == "null\n", d
 assert d["code"] == '["GIFT<&>\'\\"2026"]\n', d

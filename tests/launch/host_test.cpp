@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/platform/plist_dict.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -59,20 +60,15 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kHost)) GTEST_SKIP() << "the host is not built: " << kHost;
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_host_XXXXXX").string();
-        char* made = ::mkdtemp(tmpl.data());
-        ASSERT_NE(made, nullptr);
-        dir = made;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        dir = tmp.folder();
+        ASSERT_FALSE(dir.empty());
     }
     std::string write(const std::string& name, const std::string& text) {
         std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
+    TempDir tmp{"zavel_host"};
     std::string dir;
 };
 

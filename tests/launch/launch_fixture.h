@@ -22,6 +22,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/java_bridge.h"
 #include "engine/platform/save_file.h"
+#include "support/temp_dir.h"
 #include "gameapp.h"
 #include "gamemgr.h"
 #include "resourcemgr.h"
@@ -31,10 +32,8 @@
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_launch_XXXXXX").string();
-        char* made = ::mkdtemp(tmpl.data());
-        ASSERT_NE(made, nullptr);
-        dir = std::string(made) + "/";
+        dir = tmp.path();
+        ASSERT_FALSE(dir.empty());
         engine::files::setWritableFolder(dir);
         CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
         engine::Clock::set(1800000000.0);
@@ -52,8 +51,6 @@ protected:
         flushSaves();
         engine::files::setSaveFaultHook({});
         engine::setLogSink({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     static std::string baseName(const std::string& path) {
@@ -105,6 +102,7 @@ protected:
         return n;
     }
 
+    TempDir tmp{"zavel_launch"};
     std::string dir;
     GameApp app;
     std::vector<std::string> logLines;

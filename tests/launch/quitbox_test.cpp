@@ -153,9 +153,9 @@ namespace {
 TEST(QuitBoxScript, ScriptedBackAndOkQuitsBeforeTheFrameLimit) {
     const std::string host = std::string(ZAVEL_BINARY_DIR) + "/host/zavel";
     if (!std::filesystem::exists(host)) GTEST_SKIP() << "the host is not built";
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_qbox_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const std::string dir = tmpl;
+    TempDir tmp("zavel_qbox");
+    const std::string dir = tmp.folder();
+    ASSERT_FALSE(dir.empty());
     // The box's OK button: the 560 x 340 panel in the middle of 1280 x 720, the
     // button at 410, 62 inside it. The pop-in is over by frame 40.
     for (const auto& [x, quits] : {std::pair<int, bool>{770, true}, std::pair<int, bool>{510, false}}) {
@@ -172,8 +172,6 @@ TEST(QuitBoxScript, ScriptedBackAndOkQuitsBeforeTheFrameLimit) {
         EXPECT_EQ(out.find("quitting: frame limit reached") == std::string::npos, quits) << x << "\n" << out;
         EXPECT_NE(out.find("---MainScene::onExit---"), std::string::npos) << out;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -6,28 +6,22 @@
 #include "core/eventsdispatcher.h"
 #include "itemdes.h"
 #include "playermgr.h"
-#include "progression/prog3_env.h"
+#include "progression/prog_fixture.h"
 #include "pvemgr.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"
 
-using prog3test::config;
-using prog3test::Env;
-using prog3test::player;
-using prog3test::row;
-using prog3test::table;
-using prog3test::tools;
-using prog3test::weapons;
 
 namespace {
 
-class DescTest : public Env {
+class DescTest : public ProgressionTest {
 protected:
+    DescTest() : ProgressionTest(Data::Written) {}
     void SetUp() override {
-        Env::SetUp();
+        ProgressionTest::SetUp();
         writeStandardData();
         // Gun 3: its attack never grows, its clip grows by 3 per level.
-        std::string guns = readFile(root + "/datas/weapon.txt");
+        std::string guns = TempDir::read(root + "/datas/weapon.txt");
         std::string from = "\t6\tdes_gun2";
         guns.replace(guns.find(from), from.size(), "\t6|10_3\tdes_gun2");
         writeData("weapon.txt", guns);

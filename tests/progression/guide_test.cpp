@@ -9,16 +9,12 @@
 #include "engine/ui/widget.h"
 #include "guidemgr.h"
 #include "playermgr.h"
-#include "progression/prog3_env.h"
+#include "progression/prog_fixture.h"
 #include "pvemgr.h"
 #include "toolmgr.h"
 #include "uiport.h"
 #include "weaponmgr.h"
 
-using prog3test::Env;
-using prog3test::player;
-using prog3test::row;
-using prog3test::table;
 
 namespace {
 
@@ -65,10 +61,11 @@ struct FakeWindows : CUiPort {
     }
 };
 
-class GuideTest : public Env {
+class GuideTest : public ProgressionTest {
 protected:
+    GuideTest() : ProgressionTest(Data::Written) {}
     void SetUp() override {
-        Env::SetUp();
+        ProgressionTest::SetUp();
         writeStandardData();
         // id type next bindwin bindbtn value cond startid addid
         writeData("guide.txt",
@@ -91,7 +88,7 @@ protected:
     }
     void TearDown() override {
         CUiPort::install(nullptr);
-        Env::TearDown();
+        ProgressionTest::TearDown();
     }
 
     // Starts the game with the saved tutorial position and level.
@@ -150,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GuideTest, AddedStepIsShownFirstAndGuideNextWins) {
     // Row 7 restarts at 4; make row 4 add step 9 in front.
-    std::string text = readFile(root + "/datas/guide.txt");
+    std::string text = TempDir::read(root + "/datas/guide.txt");
     std::string from = row({"4", "3", "5", "6", "2", "0", "0", "4", "0"});
     std::string to = row({"4", "3", "5", "6", "2", "0", "0", "4", "9"});
     text.replace(text.find(from), from.size(), to);

@@ -51,12 +51,12 @@ TEST_F(PlayerCodes, CodesCompareExactly) {
 TEST_F(PlayerCodes, AddingARedeemedCodeChangesNothing) {
     player()->addCode("Gift");
     flushSaves();
-    std::string before = ProgTempDir::read(playerFile());
+    std::string before = TempDir::read(playerFile());
     int writes = saveFileWriteCount();
     player()->addCode("Gift");
     EXPECT_EQ(player()->getCodeList().size(), 1u);
     EXPECT_EQ(saveFileWriteCount(), writes);
-    EXPECT_EQ(ProgTempDir::read(playerFile()), before);
+    EXPECT_EQ(TempDir::read(playerFile()), before);
     EXPECT_EQ(readDict(playerFile())["code"], "[\"Gift\"]\n");
 }
 

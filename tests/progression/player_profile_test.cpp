@@ -255,12 +255,12 @@ TEST_P(PlayerDamaged, TheBackupProfileIsLoaded) {
     player()->setProp(1, 4322);  // ...and in the file
     flushSaves();
     std::string damaged = damagedText(GetParam());
-    ProgTempDir::write(playerFile(), damaged);
+    TempDir::write(playerFile(), damaged);
 
     CPlayerManager again;
     again.Init();
     EXPECT_EQ(again.getProp(1), 4321);
-    EXPECT_EQ(ProgTempDir::read(playerFile() + ".corrupt-1766738400"), damaged);
+    EXPECT_EQ(TempDir::read(playerFile() + ".corrupt-1766738400"), damaged);
     EXPECT_TRUE(logged("loaded its backup"));
     // The profile is put back in place at once: a restart with no save in between finds it.
     CPlayerManager restarted;
@@ -274,10 +274,10 @@ TEST_P(PlayerDamaged, TheBackupProfileIsLoaded) {
 TEST_P(PlayerDamaged, WithoutABackupTheDefaultsStartAndTheFileIsKept) {
     std::string damaged = damagedText(GetParam());
     writeFile(playerFile(), {});
-    ProgTempDir::write(playerFile(), damaged);
+    TempDir::write(playerFile(), damaged);
     player()->Init();
     EXPECT_EQ(player()->getProp(1), 800);
-    EXPECT_EQ(ProgTempDir::read(playerFile() + ".corrupt-1766738400"), damaged);
+    EXPECT_EQ(TempDir::read(playerFile() + ".corrupt-1766738400"), damaged);
     EXPECT_EQ(section(playerFile(), "player")["coin"].asInt(), 800);
     EXPECT_TRUE(logged("starting from the defaults"));
 }
@@ -291,7 +291,7 @@ TEST_F(PlayerProfile, AFailedWriteLeavesTheOldProfile) {
     player()->Init();
     player()->setProp(1, 500);
     flushSaves();
-    std::string before = ProgTempDir::read(playerFile());
+    std::string before = TempDir::read(playerFile());
     engine::files::setSaveFaultHook([](engine::files::SaveStep step, const std::string&) {
         return step == engine::files::SaveStep::WriteTemp ? engine::files::SaveFault::NoSpace
                                                           : engine::files::SaveFault::None;
@@ -299,7 +299,7 @@ TEST_F(PlayerProfile, AFailedWriteLeavesTheOldProfile) {
     player()->setProp(1, 900);
     EXPECT_EQ(player()->getProp(1), 900);  // memory keeps the change
     flushSaves();                          // the writer's attempt fails
-    EXPECT_EQ(ProgTempDir::read(playerFile()), before);
+    EXPECT_EQ(TempDir::read(playerFile()), before);
     engine::files::setSaveFaultHook({});
 
     CPlayerManager again;
@@ -366,9 +366,9 @@ TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
     startAll();
     player()->setProp(1, 4444);
     flushSaves();
-    std::string playerBytes = ProgTempDir::read(playerFile());
-    std::string weaponBytes = ProgTempDir::read(weaponFile());
-    std::string toolBytes = ProgTempDir::read(toolFile());
+    std::string playerBytes = TempDir::read(playerFile());
+    std::string weaponBytes = TempDir::read(weaponFile());
+    std::string toolBytes = TempDir::read(toolFile());
     forgetSaveWrites();
 
     CPlayerManager p;
@@ -379,9 +379,9 @@ TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
     w.saveData();
     t.saveData();
     flushSaves();
-    EXPECT_EQ(ProgTempDir::read(playerFile()), playerBytes);
-    EXPECT_EQ(ProgTempDir::read(weaponFile()), weaponBytes);
-    EXPECT_EQ(ProgTempDir::read(toolFile()), toolBytes);
+    EXPECT_EQ(TempDir::read(playerFile()), playerBytes);
+    EXPECT_EQ(TempDir::read(weaponFile()), weaponBytes);
+    EXPECT_EQ(TempDir::read(toolFile()), toolBytes);
 }
 
 TEST_F(PlayerProfile, OutlandishNumbersInAFileDoNoHarm) {

@@ -6,7 +6,7 @@
 #include "core/eventsdispatcher.h"
 #include "engine/platform/json.h"
 #include "playermgr.h"
-#include "progression/prog3_env.h"
+#include "progression/prog_fixture.h"
 #include "pvemgr.h"
 #include "savefile.h"
 #include "sdkanalyze.h"
@@ -15,11 +15,6 @@
 #include "toolmgr.h"
 #include "weaponmgr.h"
 
-using prog3test::Env;
-using prog3test::player;
-using prog3test::pve;
-using prog3test::tools;
-using prog3test::weapons;
 
 namespace {
 
@@ -28,10 +23,11 @@ struct EventCounter {
     void on() { ++count; }
 };
 
-class PveTest : public Env {
+class PveTest : public ProgressionTest {
 protected:
+    PveTest() : ProgressionTest(Data::Written) {}
     void SetUp() override {
-        Env::SetUp();
+        ProgressionTest::SetUp();
         writeStandardData();
     }
 
@@ -85,11 +81,11 @@ TEST_F(PveTest, NewPlayerGetsDefaultsSavedAtOnce) {
 // file): that load must not write defaults made from an empty configuration.
 TEST_F(PveTest, EarlyLoadNeverWritesOverThePlayersFile) {
     writePve("{\"curLevel\":{\"level\":5},\"levelList\":[{\"id\":2,\"chat1\":1}],\"rand_left\":1}\n");
-    std::string before = readFile(pvePath());
+    std::string before = TempDir::read(pvePath());
     pve();  // constructed with no configuration loaded
-    EXPECT_EQ(readFile(pvePath()), before);
+    EXPECT_EQ(TempDir::read(pvePath()), before);
     pve()->saveData();  // not initialised yet: leaves the file alone
-    EXPECT_EQ(readFile(pvePath()), before);
+    EXPECT_EQ(TempDir::read(pvePath()), before);
 
     startGame();
     EXPECT_EQ(pve()->getCurLevel(), 5);

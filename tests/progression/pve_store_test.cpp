@@ -6,15 +6,12 @@
 #include "core/eventsdispatcher.h"
 #include "engine/platform/json.h"
 #include "playermgr.h"
-#include "progression/prog3_env.h"
+#include "progression/prog_fixture.h"
 #include "pvemgr.h"
 #include "toolmgr.h"
 #include "uiport.h"
 #include "weaponmgr.h"
 
-using prog3test::Env;
-using prog3test::pve;
-using prog3test::utc;
 
 namespace {
 
@@ -27,16 +24,17 @@ struct ToastRecorder : CUiPort {
     void showAlertResult(int kind, const std::string& text) override { toasts.emplace_back(kind, text); }
 };
 
-class StoreTest : public Env {
+class StoreTest : public ProgressionTest {
 protected:
+    StoreTest() : ProgressionTest(Data::Written) {}
     void SetUp() override {
-        Env::SetUp();
+        ProgressionTest::SetUp();
         writeStandardData();
         CUiPort::install(&ui);
     }
     void TearDown() override {
         CUiPort::install(nullptr);
-        Env::TearDown();
+        ProgressionTest::TearDown();
     }
     void startGame() {
         loadConfig();
@@ -208,7 +206,7 @@ TEST_F(StoreTest, SlotMachineLendsOneGunAndPicksALevelOfTheRange) {
 }
 
 TEST_F(StoreTest, SlotMachineWithNoLevelInItsRangeSpendsNothing) {
-    writeData("gameconfig.ini", readFile(root + "/datas/gameconfig.ini") + "pve_lottery_id = 95_99\n");
+    writeData("gameconfig.ini", TempDir::read(root + "/datas/gameconfig.ini") + "pve_lottery_id = 95_99\n");
     writePve("{\"curLevel\":{\"level\":3}}\n");
     startGame();
     pve()->Tick(0.016f);
@@ -218,7 +216,7 @@ TEST_F(StoreTest, SlotMachineWithNoLevelInItsRangeSpendsNothing) {
 }
 
 TEST_F(StoreTest, SlotMachineWithoutGunsSpendsNothing) {
-    writeData("gameconfig.ini", readFile(root + "/datas/gameconfig.ini") + "default_weapon = 7_1\n");
+    writeData("gameconfig.ini", TempDir::read(root + "/datas/gameconfig.ini") + "default_weapon = 7_1\n");
     writePve("{\"curLevel\":{\"level\":3}}\n");
     startGame();
     ASSERT_TRUE(CSingleton<CWeaponManager>::GetSingleton()->getWeaponList().empty());

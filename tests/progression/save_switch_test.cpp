@@ -19,7 +19,7 @@
 #include "engine/platform/plist_dict.h"
 #include "engine/platform/json.h"
 #include "playermgr.h"
-#include "prog_temp_dir.h"
+#include "support/temp_dir.h"
 #include "resourcemgr.h"
 #include "savefile.h"
 #include "uiport.h"
@@ -55,7 +55,7 @@ protected:
     // Puts a replacement of a shipped data file in the writable folder.
     void replace(const std::string& name, const std::string& text) {
         engine::files::makeDirs(dir.path() + "datas");
-        ProgTempDir::write(dir.path() + "datas/" + name, text);
+        TempDir::write(dir.path() + "datas/" + name, text);
     }
     // Loads the data as the game's start does, starts the player's profile, earns coins and
     // shows what the main scene shows over its first window.
@@ -77,7 +77,7 @@ protected:
         return n;
     }
 
-    ProgTempDir dir;
+    TempDir dir;
     ToastRecorder ui;
     std::mutex logMutex;
     std::vector<std::string> logs;
@@ -98,7 +98,7 @@ TEST_P(SaveSwitchByFile, AnEmptyReplacementHoldsTheSavesOnlyWhenTheSavesDependOn
     playARun();
     EXPECT_EQ(savesHeld(), GetParam().savesHeld);
     if (GetParam().savesHeld) {
-        EXPECT_FALSE(ProgTempDir::exists(playerFile()));
+        EXPECT_FALSE(TempDir::exists(playerFile()));
         EXPECT_EQ(logsMentioning("this run writes no save files"), 1);
         EXPECT_EQ(logsMentioning(std::string("datas/") + GetParam().file), 2);  // as read, as held
         ASSERT_EQ(ui.toasts.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(SaveSwitch, AnEmptyMessageTableStillSavesTheProgress) {
     replace("msg.txt", "");
     playARun();
     EXPECT_FALSE(savesHeld());
-    ASSERT_TRUE(ProgTempDir::exists(playerFile()));
+    ASSERT_TRUE(TempDir::exists(playerFile()));
     // The next start finds what was earned.
     CPlayerManager again;
     again.Init();
@@ -144,14 +144,14 @@ TEST_F(SaveSwitch, AnEmptyGunTableSavesNothingSaysSoInTheLogOnceAndOnScreenOnce)
     // A profile from an earlier run is left exactly as it was.
     engine::files::makeDirs(dir.path() + "data");
     std::string earlier = engine::plist::toXml({{"player", "{\"coin\":5}\n"}});
-    ProgTempDir::write(playerFile(), earlier);
+    TempDir::write(playerFile(), earlier);
     replace("weapon.txt", "");
     playARun();
     player()->addProp(CPlayerManager::kCoin, 1, 1);
     player()->saveData();
     flushSaves();
-    EXPECT_EQ(ProgTempDir::read(playerFile()), earlier);
-    EXPECT_FALSE(ProgTempDir::exists(playerFile() + ".bak"));
+    EXPECT_EQ(TempDir::read(playerFile()), earlier);
+    EXPECT_FALSE(TempDir::exists(playerFile() + ".bak"));
     EXPECT_EQ(logsMentioning("this run writes no save files"), 1);
     EXPECT_EQ(logsMentioning("datas/weapon.txt"), 2);
     ASSERT_EQ(ui.toasts.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(SaveSwitch, AWholeDataSetSavesAndSaysNothing) {
     playARun();
     EXPECT_FALSE(savesHeld());
     EXPECT_EQ(CCommonConfig::GetSingleton()->incompleteSaveData(), "");
-    EXPECT_TRUE(ProgTempDir::exists(playerFile()));
+    EXPECT_TRUE(TempDir::exists(playerFile()));
     EXPECT_TRUE(ui.toasts.empty());
 }
 

@@ -8,7 +8,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/plist_dict.h"
 #include "engine/platform/save_file.h"
-#include "prog_temp_dir.h"
+#include "support/temp_dir.h"
 #include "savefile.h"
 
 namespace {
@@ -34,7 +34,7 @@ protected:
         return n;
     }
 
-    ProgTempDir dir;
+    TempDir dir{"zavel_prog"};
     std::string path;
     std::vector<std::string> logs;
     const std::vector<std::string> keys = {"a", "b"};
@@ -44,7 +44,7 @@ TEST_F(SaveFileTest, MissingFileIsMissing) {
     engine::plist::Dict out{{"stale", "x"}};
     EXPECT_EQ(loadSaveFile(path, keys, out), SaveLoadResult::Missing);
     EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(ProgTempDir::listStartingWith(dir.path(), "data_test_0.dat.corrupt").empty());
+    EXPECT_TRUE(TempDir::listStartingWith(dir.path(), "data_test_0.dat.corrupt").empty());
 }
 
 TEST_F(SaveFileTest, CleanFileLoadsWithMissingKeysAndEmptyTexts) {
@@ -63,7 +63,7 @@ TEST_F(SaveFileTest, CleanFileLoadsWithMissingKeysAndEmptyTexts) {
 TEST_F(SaveFileTest, AKeyNotReadMayHoldAnything) {
     std::string xml = engine::plist::toXml({{"a", "[1]\n"}, {"other", "REPLACED"}});
     std::string text = "<string>REPLACED</string>";
-    ProgTempDir::write(path, xml.replace(xml.find(text), text.size(), "<integer>7</integer>"));
+    TempDir::write(path, xml.replace(xml.find(text), text.size(), "<integer>7</integer>"));
     engine::plist::Dict out;
     EXPECT_EQ(loadSaveFile(path, keys, out), SaveLoadResult::Loaded);
     EXPECT_EQ(out.at("a"), "[1]\n");
@@ -87,8 +87,8 @@ TEST_P(SaveFileDamage, KeptAsideAndBackupLoaded) {
     flushSaves();                                        // (a newer save would replace it unwritten)
     ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}}));  // the current file
     flushSaves();
-    ASSERT_TRUE(ProgTempDir::exists(path + ".bak"));
-    ProgTempDir::write(path, GetParam().bytes);
+    ASSERT_TRUE(TempDir::exists(path + ".bak"));
+    TempDir::write(path, GetParam().bytes);
 
     engine::plist::Dict out;
     SaveLoadInfo info;
@@ -97,37 +97,37 @@ TEST_P(SaveFileDamage, KeptAsideAndBackupLoaded) {
     EXPECT_TRUE(info.fromBackup);
     EXPECT_EQ(out, good());
     EXPECT_EQ(info.keptAs, path + ".corrupt-1766738400");
-    EXPECT_EQ(ProgTempDir::read(info.keptAs), GetParam().bytes);
-    EXPECT_FALSE(ProgTempDir::exists(path));
+    EXPECT_EQ(TempDir::read(info.keptAs), GetParam().bytes);
+    EXPECT_FALSE(TempDir::exists(path));
     EXPECT_EQ(logsMentioning("damaged"), 1);
 }
 
 TEST_P(SaveFileDamage, NoCleanBackupGivesDamaged) {
-    ProgTempDir::write(path, GetParam().bytes);
-    ProgTempDir::write(path + ".bak", "garbage");
+    TempDir::write(path, GetParam().bytes);
+    TempDir::write(path + ".bak", "garbage");
     engine::plist::Dict out;
     SaveLoadInfo info;
     EXPECT_EQ(loadSaveFile(path, keys, out, &info), SaveLoadResult::Damaged);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
+    EXPECT_EQ(TempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
     // The damaged backup is kept aside too, so the saves of the defaults that follow
     // (each keeps the file before it as ".bak") never replace it.
-    EXPECT_FALSE(ProgTempDir::exists(path + ".bak"));
-    EXPECT_EQ(ProgTempDir::read(path + ".bak.corrupt-1766738400"), "garbage");
+    EXPECT_FALSE(TempDir::exists(path + ".bak"));
+    EXPECT_EQ(TempDir::read(path + ".bak.corrupt-1766738400"), "garbage");
     EXPECT_EQ(logsMentioning("starting from the defaults"), 1);
 
     // A second damaged file in the same second does not replace the first one kept aside.
-    ProgTempDir::write(path, "second");
+    TempDir::write(path, "second");
     EXPECT_EQ(loadSaveFile(path, keys, out), SaveLoadResult::Damaged);
-    EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
-    EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400-1"), "second");
+    EXPECT_EQ(TempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
+    EXPECT_EQ(TempDir::read(path + ".corrupt-1766738400-1"), "second");
 
     // Saving the defaults twice keeps every damaged copy where it was put.
     ASSERT_TRUE(writeSaveFile(path, good()));
     ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}}));
     flushSaves();
-    EXPECT_EQ(ProgTempDir::read(path + ".bak.corrupt-1766738400"), "garbage");
-    EXPECT_EQ(ProgTempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
+    EXPECT_EQ(TempDir::read(path + ".bak.corrupt-1766738400"), "garbage");
+    EXPECT_EQ(TempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
 }
 
 // A property list whose section "a" is a dictionary, not a text.
@@ -163,7 +163,7 @@ TEST_F(SaveFileTest, HeldSavesWriteNothingAndSayWhyOnce) {
     EXPECT_FALSE(writeSaveSection(path, "a", "[9]\n"));
     EXPECT_EQ(logsMentioning("the data is incomplete"), 1);
     EXPECT_EQ(engine::plist::readDict(path), good());
-    EXPECT_FALSE(ProgTempDir::exists(path + ".bak"));
+    EXPECT_FALSE(TempDir::exists(path + ".bak"));
 
     holdSaves("");
     EXPECT_FALSE(savesHeld());
@@ -176,7 +176,7 @@ TEST_F(SaveFileTest, UnchangedDictionaryIsNotRewritten) {
     int writes = saveFileWriteCount();
     EXPECT_TRUE(writeSaveFile(path, good()));
     EXPECT_EQ(saveFileWriteCount(), writes);
-    EXPECT_FALSE(ProgTempDir::exists(path + ".bak"));  // nothing was replaced
+    EXPECT_FALSE(TempDir::exists(path + ".bak"));  // nothing was replaced
 
     EXPECT_TRUE(writeSaveFile(path, {{"a", "[9]\n"}}));
     EXPECT_EQ(saveFileWriteCount(), writes + 1);
@@ -185,13 +185,13 @@ TEST_F(SaveFileTest, UnchangedDictionaryIsNotRewritten) {
     std::filesystem::remove(path);
     EXPECT_TRUE(writeSaveFile(path, {{"a", "[9]\n"}}));
     flushSaves();
-    EXPECT_TRUE(ProgTempDir::exists(path));
+    EXPECT_TRUE(TempDir::exists(path));
 }
 
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndIsRetried) {
     ASSERT_TRUE(writeSaveFile(path, good()));
     flushSaves();
-    std::string before = ProgTempDir::read(path);
+    std::string before = TempDir::read(path);
     ASSERT_FALSE(before.empty());
     for (engine::files::SaveStep failing :
          {engine::files::SaveStep::OpenTemp, engine::files::SaveStep::WriteTemp,
@@ -203,7 +203,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndIsRetried) {
         logs.clear();
         EXPECT_TRUE(writeSaveFile(path, {{"a", "[5]\n"}}));
         flushSaves();
-        EXPECT_EQ(ProgTempDir::read(path), before);
+        EXPECT_EQ(TempDir::read(path), before);
         EXPECT_EQ(logsMentioning(path), 1);
     }
     engine::files::setSaveFaultHook({});
@@ -231,7 +231,7 @@ TEST_F(SaveFileTest, SectionsOfTheWrongShapeAreDamage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ProgTempDir::write(path, engine::plist::toXml({{"s", c.text}}));
+        TempDir::write(path, engine::plist::toXml({{"s", c.text}}));
         std::string text;
         EXPECT_EQ(loadSaveSection(path, "s", text, nullptr, c.shape), c.result);
     }

@@ -61,10 +61,10 @@ TEST_F(ToolFile, AnEmptyListIsNullAndLoadsWithoutDefaults) {
 
 TEST_F(ToolFile, ADamagedFileWithoutBackupGivesTheDefaultsAndIsKept) {
     writeFile(toolFile(), {});
-    ProgTempDir::write(toolFile(), "not a property list");
+    TempDir::write(toolFile(), "not a property list");
     startAll();
     EXPECT_EQ(tools()->getToolList().size(), 2u);
-    EXPECT_EQ(ProgTempDir::read(toolFile() + ".corrupt-1766738400"), "not a property list");
+    EXPECT_EQ(TempDir::read(toolFile() + ".corrupt-1766738400"), "not a property list");
 }
 
 TEST_F(ToolFile, ADamagedFileFallsBackToItsBackupAndIsPutBack) {
@@ -73,13 +73,13 @@ TEST_F(ToolFile, ADamagedFileFallsBackToItsBackupAndIsPutBack) {
     flushSaves();                // (on disk before the next save replaces it)
     tools()->useTool(1, false);  // ...the file the next one
     flushSaves();
-    ProgTempDir::write(toolFile(), "not a property list");
+    TempDir::write(toolFile(), "not a property list");
     CToolManager again;
     again.Init();
     ASSERT_EQ(again.getToolList().size(), 2u);
     EXPECT_TRUE(again.getToolData(1)->isUse);
     EXPECT_TRUE(again.getToolData(2)->isUse);
-    EXPECT_EQ(ProgTempDir::read(toolFile() + ".corrupt-1766738400"), "not a property list");
+    EXPECT_EQ(TempDir::read(toolFile() + ".corrupt-1766738400"), "not a property list");
     // A restart with no save in between finds the same tools, not the defaults.
     CToolManager restarted;
     restarted.Init();

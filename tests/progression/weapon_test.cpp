@@ -77,13 +77,13 @@ TEST_F(WeaponFile, ADamagedFileFallsBackToItsBackup) {
     flushSaves();                 // (on disk before the next save replaces it)
     weapons()->useGun(1, false);
     flushSaves();
-    ProgTempDir::write(weaponFile(), engine::plist::toXml({{"weapons", "{\"id\":2}"}}));  // not a list
+    TempDir::write(weaponFile(), engine::plist::toXml({{"weapons", "{\"id\":2}"}}));  // not a list
     CWeaponManager again;
     again.Init();
     ASSERT_EQ(again.getWeaponList().size(), 2u);
     EXPECT_TRUE(again.getWeaponData(1)->isUse);
     EXPECT_FALSE(again.getWeaponData(3)->isUse);
-    EXPECT_EQ(ProgTempDir::listStartingWith(dir.path() + "data", "data_weapon_0.dat.corrupt-").size(), 1u);
+    EXPECT_EQ(TempDir::listStartingWith(dir.path() + "data", "data_weapon_0.dat.corrupt-").size(), 1u);
     // Put back in place at once: a restart with no save in between finds the same guns.
     CWeaponManager restarted;
     restarted.Init();

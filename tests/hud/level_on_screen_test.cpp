@@ -1,0 +1,108 @@
+// A level played in the desktop window (SDL's dummy drivers): the host starts it as the map
+// would, the script fires at the monsters, and the frame's draw list shows the HUD, the hero,
+// the monsters and the bullets.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kHost = std::string(ZAVEL_BINARY_DIR) + "/host/zavel";
+
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// One drawn thing: its kind, where its quad starts, its art and its node's name.
+struct Drawn {
+    std::string kind, art, name;
+    float x = 0, y = 0;
+};
+
+std::string field(const std::string& line, const std::string& key) {
+    std::size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos) return "";
+    at += key.size() + 2;
+    std::size_t end = line.find(' ', at);
+    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+std::vector<Drawn> readDrawList(const std::string& path) {
+    std::vector<Drawn> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("drawlist", 0) == 0) continue;
+        Drawn d;
+        d.kind = line.substr(0, line.find(' '));
+        d.art = field(line, "art");
+        d.name = field(line, "name");
+        std::sscanf(field(line, "pos").c_str(), "(%f,%f)", &d.x, &d.y);
+        out.push_back(d);
+    }
+    return out;
+}
+
+class LevelOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kHost)) GTEST_SKIP() << "the host is not built: " << kHost;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_level_XXXXXX").string();
+        char* made = ::mkdtemp(tmpl.data());
+        ASSERT_NE(made, nullptr);
+        dir = made;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+};
+
+TEST_F(LevelOnScreen, ARunningBattleShowsTheHudTheHeroMonstersAndBullets) {
+    // Hold the finger down on the field from frame 200 (the waves are out by then).
+    std::ofstream(dir + "/fire.txt") << "200 down 900 300\n230 move 950 350\n260 move 1000 250\n";
+    const std::string shot = dir + "/battle.txt";
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(kHost) +
+                      " --level 2 --frames 300 --data-dir " + quote(dir + "/d") + " --script " +
+                      quote(dir + "/fire.txt") + " --screenshot " + quote(shot) + " 2>&1";
+    std::string output;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    int status = pclose(p);
+    if (output.find("no window backend in this build") != std::string::npos)
+        GTEST_SKIP() << "built without SDL";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("window: 1280x720"), std::string::npos) << "it ran in the window:\n" << output;
+
+    const std::vector<Drawn> drawn = readDrawList(shot);
+    ASSERT_FALSE(drawn.empty()) << output;
+    auto onScreen = [](const Drawn& d) { return d.x > -100 && d.x < 1280 && d.y > -100 && d.y < 720; };
+    int gunButtons = 0, hero = 0, monsters = 0, bullets = 0, bars = 0;
+    for (const Drawn& d : drawn) {
+        if (!onScreen(d)) continue;
+        gunButtons += d.name == "icon_gun_bg" ? 1 : 0;
+        bars += d.name == "bg_hp_my" || d.name == "bg_hp_monster" ? 1 : 0;
+        if (d.kind == "armature") (d.art.rfind("hero", 0) == 0 ? hero : monsters) += 1;
+        bullets += d.art.rfind("icon/bullet/", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(gunButtons, 1) << "the pistol's button";
+    EXPECT_EQ(bars, 2) << "the hero's and the enemies' bars";
+    EXPECT_EQ(hero, 1);
+    EXPECT_GE(monsters, 1);
+    EXPECT_GE(bullets, 1) << "the hero is firing";
+}
+
+}  // namespace
