@@ -8,6 +8,8 @@
 #include "ui/window/LoginReward.h"
 #include "ui/window/RewardBox.h"
 #include "ui/window/SlotMachines.h"
+#include "ui/window/FristRecharge.h"
+#include "ui/window/BuySuccess.h"
 
 namespace _ui {
 
@@ -20,6 +22,8 @@ void WindowManager::fillCreators() {
     registerWindow<window::RewardBox>();
     registerWindow<window::SlotMachines>();
     registerWindow<window::CodeExchange>();
+    registerWindow<window::FristRecharge>();
+    registerWindow<window::BuySuccess>();
 }
 
 }  // namespace _ui
