@@ -52,6 +52,41 @@ inline std::string shippedWith(const std::string& name, const std::vector<Cells>
     return text;
 }
 
+// The cells of the shipped row of that id (the first column), to be changed into a row of a
+// test's own.
+inline Cells shippedRow(const std::string& name, const std::string& id) {
+    std::ifstream in(std::string(ZAVEL_SOURCE_DIR) + "/assert/datas/" + name);
+    std::string line;
+    std::getline(in, line);  // the title
+    std::getline(in, line);
+    auto split = [](std::string text) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (size_t tab = text.find('\t'); tab != std::string::npos; tab = text.find('\t', start)) {
+            out.push_back(text.substr(start, tab - start));
+            start = tab + 1;
+        }
+        out.push_back(text.substr(start));
+        return out;
+    };
+    const std::vector<std::string> columns = split(line);
+    while (std::getline(in, line)) {
+        const std::vector<std::string> cells = split(line);
+        if (cells.empty() || cells[0] != id) continue;
+        Cells row;
+        for (size_t i = 0; i < columns.size() && i < cells.size(); ++i) row[columns[i]] = cells[i];
+        return row;
+    }
+    return {};
+}
+// A shipped row with some of its cells changed.
+inline Cells changedRow(const std::string& name, const std::string& id, const Cells& changes) {
+    Cells row = shippedRow(name, id);
+    for (const auto& [column, value] : changes) row[column] = value;
+    return row;
+}
+
 inline std::string colourText(const engine::Color3B& c) {
     std::ostringstream out;
     out << int(c.r) << "," << int(c.g) << "," << int(c.b);
@@ -185,6 +220,11 @@ protected:
         return t;
     }
     void closeToast() { windows->close(WindowId::AlertResult); }
+    // Lets the sounds heard so far end: the sound table caps how many of one play at once.
+    void quiet() {
+        runner.advance(0.35);
+        clearSounds();
+    }
 
     // The level bar of every card of the list, by row id: a card drawn again has a new one.
     static std::map<int, CLoadingBar*> bars() {
@@ -196,15 +236,38 @@ protected:
         }
         return out;
     }
-    // The ids of the cards drawn again since before was taken.
-    static std::set<int> redrawnSince(const std::map<int, CLoadingBar*>& before) {
-        std::set<int> ids;
-        for (const auto& [id, bar] : bars()) {
-            auto it = before.find(id);
-            if (it == before.end() || it->second != bar) ids.insert(id);
+    // The level bars of the cards and the slots of the row at one moment, each held so that a
+    // new one never takes the place of one that went: a card drawn again has a new bar, a row
+    // built again new slots.
+    class Snapshot {
+    public:
+        Snapshot() : bars_(bars()), slots_(shop()->getSlotItems()) {
+            for (auto& [id, bar] : bars_)
+                if (bar) bar->retain();
+            for (ImageView* slot : slots_) slot->retain();
         }
-        return ids;
-    }
+        ~Snapshot() {
+            for (auto& [id, bar] : bars_)
+                if (bar) bar->release();
+            for (ImageView* slot : slots_) slot->release();
+        }
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        // The ids of the cards drawn again since.
+        std::set<int> redrawn() const {
+            std::set<int> ids;
+            for (const auto& [id, bar] : bars()) {
+                auto it = bars_.find(id);
+                if (it == bars_.end() || it->second != bar) ids.insert(id);
+            }
+            return ids;
+        }
+        bool slotsRebuilt() const { return shop()->getSlotItems() != slots_; }
+
+    private:
+        std::map<int, CLoadingBar*> bars_;
+        std::vector<ImageView*> slots_;
+    };
     static std::set<int> allCardIds() {
         std::set<int> ids;
         for (ImageView* c : shop()->getCards()) ids.insert(ShopCard::rowId(ShopCard::cardRow(c)));

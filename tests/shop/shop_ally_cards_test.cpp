@@ -325,8 +325,8 @@ TEST_F(ShopAllyCardTest, TheKindsAreTheManagersAllyAndRoleOperations) {
     ShopCard* boats = shop()->getCardKind(ShopTab::Boats);
     ShopCard* roles = shop()->getCardKind(ShopTab::Roles);
     ASSERT_TRUE(allies && boats && roles);
-    EXPECT_EQ(allies->getDescriptionKind(), ItemType::Ally);
-    EXPECT_EQ(boats->getDescriptionKind(), ItemType::Ally);
+    EXPECT_EQ(allies->getDescriptionKind(), 13);  // the description of a monster's row
+    EXPECT_EQ(boats->getDescriptionKind(), 13);
     EXPECT_EQ(roles->getDescriptionKind(), -1);
     EXPECT_STREQ(allies->getCostTypeColumn(), "costtype");
     EXPECT_STREQ(boats->getCostTypeColumn(), "costtype");

@@ -29,7 +29,8 @@ int ShopAllyCard::getTab() const {
 }
 
 int ShopAllyCard::getDescriptionKind() const {
-    return ItemType::Ally;
+    // The description window shows allies and boats as the monsters they are.
+    return ItemType::NewMonster;
 }
 
 void* ShopAllyCard::findRecord(RecoderItem* row) const {
