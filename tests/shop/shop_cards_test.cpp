@@ -475,6 +475,22 @@ TEST_F(ShopCardTest, RowsOfTheirOwnReachTheRareStates) {
     EXPECT_EQ(ShopGunCard::ammunitionPrice(table.FindRecoderById(52)), -1);
     EXPECT_EQ(ShopGunCard::ammunitionPrice(table.FindRecoderById(51)), 5);
 
+    // A gun of a single level drawn locked and then owned: its right plate asks for the
+    // upgrade (which reports the top level), no longer for the unlock.
+    CTableFile single;
+    single.Open(
+        "single\n"
+        "id\tname\ticon\tcost_type\tmax_level\tupgrade_cost\tunlock_cost\tunlock_cost_type\tcan_unlock\tamm_max\n"
+        "3\tOne level\ticon/weapon/gun3.png\t1\t1\t100\t90\t1\t1\t10\n",
+        true);
+    ImageView* one = customCard("img_item_gun", single.FindRecoderById(3), ShopTab::Guns);
+    ASSERT_EQ(Shop::getBoundAction(child(one, "bg2")), ShopButton::Unlock);
+    weapons()->addWeapon(3, 1, false, false);
+    shop()->updateGunItem(one, true);
+    EXPECT_EQ(label(child(one, "bg2"), "num"), "MAX");
+    EXPECT_EQ(Shop::getBoundAction(child(one, "bg2")), ShopButton::Upgrade);
+    EXPECT_EQ(child(one, "bg2")->getUserData(), weapons()->getWeaponData(3));
+
     // A card without a row is left as it is.
     auto* bare = dynamic_cast<ImageView*>(shop()->getItemTemplate()->clone());
     const std::string before = picture(bare, "btn_equip");

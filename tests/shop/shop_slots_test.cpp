@@ -108,6 +108,7 @@ TEST_F(ShopSlotTest, ATappedToolSlotUnequipsOnReleaseAndRedrawsTheRowAndTheCard)
     ImageView* card = shop()->findCard(1);
     ASSERT_EQ(Shop::getBoundAction(child(card, "btn_equip")), ShopButton::Unequip);
 
+    first->retain();  // to look at it once the row has let it go
     clearSounds();
     runner.touchDown(middle(first));
     EXPECT_TRUE(effects().empty());  // the sound comes on release
@@ -118,6 +119,8 @@ TEST_F(ShopSlotTest, ATappedToolSlotUnequipsOnReleaseAndRedrawsTheRowAndTheCard)
     EXPECT_FALSE(tools()->getToolData(1)->isUse);
     // The row was rebuilt: the tapped slot is gone and the ice bomb moved up.
     EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    first->release();
     ASSERT_EQ(slots().size(), 3u);
     EXPECT_EQ(slots()[0]->getUserData(), tools()->getToolData(2));
     EXPECT_EQ(label(slots()[1], "num"), "");
@@ -191,9 +194,11 @@ TEST_F(ShopSlotTest, TheOtherItemsRowShowsTheDayBonusesWithoutTaps) {
 TEST_F(ShopSlotTest, BoatsAndRolesHaveNoSlots) {
     ASSERT_EQ(slots().size(), 3u);
     ImageView* gunSlot = slots()[0];
+    gunSlot->retain();
     tapTab(ShopTab::Boats);
     EXPECT_TRUE(slots().empty());
     EXPECT_EQ(gunSlot->getParent(), nullptr);
+    gunSlot->release();
     tapTab(ShopTab::Roles);
     EXPECT_TRUE(slots().empty());
     tapTab(ShopTab::Tools);
@@ -245,8 +250,10 @@ TEST_F(ShopSlotTest, UnequippingAnIdTheManagerNoLongerHoldsStillRedraws) {
     ToolData stale = *tools()->getToolData(1);
     stale.id = 99;
     slot->setUserData(&stale);
+    slot->retain();
     tapWidget(slot);
     EXPECT_TRUE(tools()->getToolData(1)->isUse);
     ASSERT_EQ(slots().size(), 3u);
-    EXPECT_NE(slots()[0], slot);
+    EXPECT_EQ(slot->getParent(), nullptr);  // rebuilt all the same
+    slot->release();
 }

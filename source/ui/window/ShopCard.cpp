@@ -298,6 +298,11 @@ void ShopCard::drawUpgradePlate(const Anatomy& a, RecoderItem* row, int level, v
     } else {
         showMax(a.bg2);
         if (untouchableAtTop) setTouch(a.bg2.plate, false);
+        // A plate that keeps its handler at the top level reports the top level through the
+        // upgrade handler; one drawn locked before (an item of a single level, just unlocked)
+        // would otherwise still ask to unlock it.
+        if (!untouchableAtTop && Shop::getBoundAction(a.bg2.plate) != ShopButton::None)
+            bindButton(a.bg2.plate, ShopButton::Upgrade, record);
     }
 }
 
