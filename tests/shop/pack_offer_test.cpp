@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include "engine/director/director.h"
 #include "engine/platform/json.h"
@@ -372,4 +376,90 @@ TEST_F(PackTest, ATapAnywhereClosesTheCelebrationAndStopsItsStars) {
     EXPECT_EQ(stars(), 0);
     runner.advance(0.2);
     EXPECT_GT(stars(), 0);
+}
+
+// ---- the layouts --------------------------------------------------------------------------
+
+namespace {
+
+void collectPictures(const Json::Value& node, std::set<std::string>& out) {
+    if (node.isObject()) {
+        if (node.isMember("image") && node["image"].isString()) out.insert(node["image"].asString());
+        for (const std::string& key : node.getMemberNames()) collectPictures(node[key], out);
+    } else if (node.isArray()) {
+        for (const Json::Value& v : node) collectPictures(v, out);
+    }
+}
+
+std::string readAsset(const std::string& path) {
+    std::ifstream in(std::string(ZAVEL_SOURCE_DIR) + "/assert/" + path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(PackLayouts, EveryPictureTheyAndTheWindowsNameIsInTheArtManifest) {
+    Json::Value manifest;
+    ASSERT_TRUE(engine::json::parse(readAsset("art_manifest.json"), &manifest));
+    std::set<std::string> pictures = {"gui/icon/iconbg_gray.png", "gui/icon/iconbg_yellow.png"};
+    for (const char* file : {"gui/FristRecharge.json", "gui/BuySuccess.json"}) {
+        Json::Value layout;
+        ASSERT_TRUE(engine::json::parse(readAsset(file), &layout)) << file;
+        collectPictures(layout, pictures);
+    }
+    EXPECT_GT(pictures.size(), 8u);
+    for (const std::string& p : pictures) {
+        const bool listed = manifest["art"].isMember(p) || std::ifstream(std::string(ZAVEL_SOURCE_DIR) + "/assert/" + p).good();
+        EXPECT_TRUE(listed) << p;
+    }
+}
+
+TEST_F(PackTest, TheLayoutsHoldWhatTheWindowsLookUpAndTheirTemplatesStayOffTheScreen) {
+    FristRecharge* w = openOffer();
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"icon", "name", "num"}) EXPECT_NE(child(w->getItemTemplate(), name), nullptr) << name;
+    EXPECT_NE(child<engine::ui::TextBMFont>(w->getBuyButton(), "num"), nullptr);
+    EXPECT_NE(child<ImageView>(w->getBuyButton(), "img_use"), nullptr);
+    EXPECT_NE(w->getHeart(), nullptr);
+    const engine::Rect screen(0, 0, 1280, 720);
+    auto onScreen = [&](const Widget* widget) {
+        const Vec2 a = widget->convertToWorldSpace(Vec2(0, 0));
+        const engine::Size s = widget->getContentSize();
+        const Vec2 b = widget->convertToWorldSpace(Vec2(s.width, s.height));
+        return screen.intersectsRect(engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                                  std::abs(b.y - a.y)));
+    };
+    EXPECT_FALSE(onScreen(w->getItemTemplate()));
+    // The pack's five cards stay inside the panel.
+    const float right = w->getPanel()->getContentSize().width;
+    for (ImageView* c : w->getRewardItems())
+        EXPECT_LE(c->getPositionX() + c->getContentSize().width / 2, right) << c->getPositionX();
+    ASSERT_TRUE(windows->open(WindowId::BuySuccess));
+    EXPECT_FALSE(onScreen(BuySuccess::instance->getStarTemplate()));
+    EXPECT_TRUE(onScreen(BuySuccess::instance->getTitleImg()));
+}
+
+namespace {
+
+class PackBrokenLayoutTest : public PackTest {
+protected:
+    void beforeLaunch() override {
+        std::filesystem::create_directories(dir.path() + "gui");
+        TempDir::write(dir.path() + "gui/FristRecharge.json",
+                       R"({"version": 1, "root": {"type": "Layout", "name": "root", "size": [1280, 720],
+                           "children": [{"type": "ImageView", "name": "img_bg", "image": "gui/background/pack_bg.png"}]}})");
+    }
+};
+
+}  // namespace
+
+TEST_F(PackBrokenLayoutTest, AnOfferLayoutWithoutItsButtonsIsRefusedWithAMessage) {
+    EXPECT_FALSE(windows->open(WindowId::FristRecharge));
+    EXPECT_EQ(FristRecharge::instance, nullptr);
+    bool named = false;
+    for (const std::string& line : logLines)
+        named = named || line.find("gui/FristRecharge.json: the pack offer has no \"btn_close\"") != std::string::npos;
+    EXPECT_TRUE(named);
 }
