@@ -153,6 +153,11 @@ TEST_F(PackTest, APurchaseTakesTheCostGrantsTheMageAndTheItemsAndOpensTheCelebra
     const size_t others = CPveManager::GetSingleton()->getOtherList().size();
     openOffer();
     ASSERT_EQ(offer()->getRewardItems().size(), 5u);
+    // Store goods show their own picture and name from "store.txt".
+    EXPECT_EQ(picture(offer()->getRewardItems()[2], "icon"), "icon/other/ammo_crate.png");
+    EXPECT_EQ(label(offer()->getRewardItems()[2], "name"), "Ammo Crate");
+    EXPECT_EQ(label(offer()->getRewardItems()[4], "name"), "Rage Potion");
+    EXPECT_EQ(label(offer()->getRewardItems()[1], "name"), msg("energy"));
     EXPECT_EQ(label(offer()->getBuyButton(), "num"), "60");
     EXPECT_EQ(picture(offer()->getBuyButton(), "img_use"), "gui/icon/coin_gold.png");
     // A completed tap (press and release, as the dispatcher hands them over).

@@ -119,8 +119,11 @@ bool FristRecharge::post() {
             card->setPosition(engine::Vec2(x0 + static_cast<float>(k) * step, y0));
             imgBg->addChild(card);
             if (auto* num = findWidget<TextBMFont>(card, "num")) num->setString(std::to_string(items[k].num));
-            PicMake::setIconPic(findWidget<ImageView>(card, "icon"), items[k].type, items[k].id);
-            PicMake::setIconName(findWidget<TextBMFont>(card, "name"), items[k].type, items[k].id);
+            auto* icon = findWidget<ImageView>(card, "icon");
+            auto* name = findWidget<TextBMFont>(card, "name");
+            PicMake::setIconPic(icon, items[k].type, items[k].id);
+            PicMake::setIconName(name, items[k].type, items[k].id);
+            showStoreItem(icon, name, items[k]);
         }
     }
 
@@ -150,6 +153,19 @@ void FristRecharge::showPrice(RecoderItem* row) {
         CommonFunc::setMoneyIcon(icon, bm, type, cost, false);
     } else if (auto* plain = dynamic_cast<engine::ui::Text*>(num)) {
         CommonFunc::setMoneyIcon(icon, plain, type, cost, false);
+    }
+}
+
+void FristRecharge::showStoreItem(ImageView* icon, TextBMFont* name, const TypeIdNum& item) {
+    // The item icons know no store goods (refills, potions): their row of "store.txt" gives
+    // their picture and name, so they never show as the card's own picture.
+    if (item.type != ItemType::Store) return;
+    RecoderItem* row = CCommonConfig::GetSingleton()->storeTable.FindRecoderById(item.id);
+    if (!row) return;
+    if (icon) icon->loadTexture(prog::cellText(row, "icon"), engine::ui::TextureResType::LOCAL);
+    if (name) {
+        CStrConv conv(prog::cellText(row, "name"));
+        name->setString(conv.ToUtf8());
     }
 }
 

@@ -7,9 +7,11 @@
 #include "windowids.h"
 
 class RecoderItem;
+struct TypeIdNum;
 namespace engine::ui {
 class ImageView;
-}
+class TextBMFont;
+}  // namespace engine::ui
 
 namespace _ui::window {
 
@@ -71,6 +73,7 @@ public:
 private:
     void clearRewardItems();
     void showPrice(RecoderItem* row);
+    void showStoreItem(engine::ui::ImageView* icon, engine::ui::TextBMFont* name, const TypeIdNum& item);
 
     engine::ui::ImageView* imgBg = nullptr;
     Widget* btnClose = nullptr;
