@@ -14,7 +14,7 @@ namespace datacheck {
 namespace {
 
 // Message keys the code names itself (the tables name the others).
-const char* const kCodeMessages[] = {"ui_notice", "ui_bread_notenough",
+const char* const kCodeMessages[] = {"ui_notice", "ui_bread_notenough", "ui_shop_noFreeSlot", "ui_gold_notenough",
                                      "ui_quit_sure",
                                      "ui_no_weapon",
                                      "ui_energy_notenough",
