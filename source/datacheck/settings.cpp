@@ -15,6 +15,7 @@ namespace {
 
 // Message keys the code names itself (the tables name the others).
 const char* const kCodeMessages[] = {"ui_notice", "ui_bread_notenough", "ui_shop_noFreeSlot", "ui_gold_notenough",
+                                     "ui_about", "ui_about_title", "ui_buff_one_time",
                                      "ui_quit_sure",
                                      "ui_no_weapon",
                                      "ui_energy_notenough",
