@@ -1,4 +1,6 @@
 // The desktop host: runs the game in a window, or headless for tests and CI.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,11 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "battle/battlemgr.h"
+#include "core/gamerandom.h"
 #include "datacheck/datacheck.h"
 #include "engine/analytics/stats_client.h"
 #include "engine/base/log.h"
@@ -33,6 +38,11 @@
 #include "ui/WindowManager.h"
 #include "windowids.h"
 
+#if defined(ZAVEL_HAVE_SDL_BACKEND) && __has_include("engine/sdl/painter.h")
+#include "engine/sdl/painter.h"
+#define ZAVEL_WINDOW_PICTURES 1
+#endif
+
 #ifndef ZAVEL_SOURCE_ASSETS
 #define ZAVEL_SOURCE_ASSETS ""
 #endif
@@ -49,12 +59,14 @@ struct Options {
     bool fullscreen = false;
     long frames = -1;  // -1: until the game ends
     long level = 0;    // 0: the game's own first screen
+    long seed = -1;    // -1: seeded from the clock
     int windowWidth = 0, windowHeight = 0;
     std::string dataDir;
     std::string assetsDir;
     std::string analyticsLog;
     std::string scriptFile;
     std::string screenshot;
+    std::string windowShots;  // folder for a picture of every window the run reaches
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 
@@ -69,18 +81,24 @@ void printUsage() {
         "                        else ~/.local/share/zavel)\n"
         "  --assets DIR          the shipped data folder (default ../share/zavel/assert next to\n"
         "                        the program, else the source tree's assert/)\n"
-        "  --window WxH          the screen size the game adapts to (default 1280x720)\n"
+        "  --window WxH          the screen size the game adapts to (default 1280x720; each\n"
+        "                        side 64 to 8192, neither more than 4 times the other)\n"
         "  --mute                music and sound off\n"
         "  --fullscreen          start the window fullscreen (F11 toggles it)\n"
         "  --screenshot FILE[@FRAME]\n"
         "                        write a PNG of frame FRAME (default: the last frame), in the\n"
         "                        window or headless; a FILE ending in .txt gets the frame's\n"
         "                        draw list as text\n"
+        "  --window-shots DIR    write DIR/window_<id>.png (and the frame's draw list as\n"
+        "                        window_<id>.txt) of each window the run shows, once: after\n"
+        "                        90 frames on top, or 20 for a window that goes sooner\n"
         "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
         "  --analytics-log FILE  append every analytics report to FILE as a JSON line\n"
         "  --script FILE         replay touches and back-key presses from FILE (see README)\n"
         "  --level N             start level N at once, as the map would (energy is paid),\n"
         "                        and play it on the battle screen\n"
+        "  --seed N              seed the game's random draws with N (0 to 4294967295) instead of\n"
+        "                        the clock, so a scripted run is the same every time\n"
         "  --check-data [--assets DIR] [--check-assets] [--art-manifest FILE]\n"
         "                        check the game data under DIR/datas (default: the folder the\n"
         "                        game reads) and exit\n");
@@ -96,7 +114,12 @@ bool parseLongArg(const char* text, long min, long max, long* out) {
     return true;
 }
 
-// "WxH" with both sides 1 to 16384.
+// The sizes --window takes: each side 64 to 8192, neither more than 4 times the other.
+constexpr long kWindowSideMin = 64;
+constexpr long kWindowSideMax = 8192;
+constexpr long kWindowAspectMax = 4;
+
+// "WxH" within the bounds above.
 bool parseWindow(const char* text, int* w, int* h) {
     const char* x = std::strchr(text, 'x');
     if (x == nullptr) return false;
@@ -105,8 +128,10 @@ bool parseWindow(const char* text, int* w, int* h) {
     if (left.empty() || left[0] == '+' || left[0] == '-' || right.empty() || right[0] == '+' ||
         right[0] == '-')
         return false;
-    if (!parseLongArg(left.c_str(), 1, 16384, &lw) || !parseLongArg(right.c_str(), 1, 16384, &lh))
+    if (!parseLongArg(left.c_str(), kWindowSideMin, kWindowSideMax, &lw) ||
+        !parseLongArg(right.c_str(), kWindowSideMin, kWindowSideMax, &lh))
         return false;
+    if (lw > kWindowAspectMax * lh || lh > kWindowAspectMax * lw) return false;
     *w = static_cast<int>(lw);
     *h = static_cast<int>(lh);
     return true;
@@ -143,23 +168,31 @@ int parseArgs(int argc, char** argv, Options* o) {
             if (!parseLongArg(value, 1, INT_MAX, &o->frames))
                 return needs("--frames needs a whole number of frames above 0");
             ++i;
+        } else if (std::strcmp(a, "--seed") == 0) {
+            if (!parseLongArg(value, 0, 4294967295L, &o->seed)) return needs("--seed needs a whole number from 0 to 4294967295");
+            ++i;
         } else if (std::strcmp(a, "--level") == 0) {
             if (!parseLongArg(value, 1, INT_MAX, &o->level)) return needs("--level needs a level id above 0");
             ++i;
         } else if (std::strcmp(a, "--window") == 0) {
             if (!value || !parseWindow(value, &o->windowWidth, &o->windowHeight))
-                return needs("--window needs a size WxH, such as 1920x1080");
+                return needs(
+                    "--window needs a size WxH, each side 64 to 8192 and neither more than 4 times the "
+                    "other, "
+                    "such as 1920x1080");
             ++i;
         } else if (std::strcmp(a, "--log-level") == 0) {
             if (!value || !engine::parseLogLevel(value, &o->logLevel))
                 return needs("--log-level needs debug, info, warning, error or off");
             ++i;
         } else if (std::strcmp(a, "--data-dir") == 0 || std::strcmp(a, "--analytics-log") == 0 ||
-                   std::strcmp(a, "--assets") == 0 || std::strcmp(a, "--script") == 0) {
+                   std::strcmp(a, "--assets") == 0 || std::strcmp(a, "--script") == 0 ||
+                   std::strcmp(a, "--window-shots") == 0) {
             if (!value || value[0] == '\0') return usageError(std::string(a) + " needs a path (see --help)");
             std::string* slot = std::strcmp(a, "--data-dir") == 0        ? &o->dataDir
                                 : std::strcmp(a, "--analytics-log") == 0 ? &o->analyticsLog
                                 : std::strcmp(a, "--assets") == 0        ? &o->assetsDir
+                                : std::strcmp(a, "--window-shots") == 0  ? &o->windowShots
                                                                          : &o->scriptFile;
             *slot = value;
             ++i;
@@ -208,8 +241,37 @@ std::string findAssets(const Options& o) {
     return "";
 }
 
-// The writable folder (made when missing) and the analytics log; false with the
-// message printed.
+// One running game to a writable folder: two would remove each other's temporary files
+// and race on keeping damaged saves aside. The lock is held on "<folder>.lock" until the
+// process ends. False, with the message printed, when another game holds it.
+bool lockFolder(const std::string& folder) {
+    std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + ".lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only folder
+    if (fd < 0) {
+        engine::logf(engine::LogLevel::Warning, "cannot open the lock file '%s': %s; running without it",
+                     path.c_str(), std::strerror(errno));
+        return true;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int err = errno;
+        if (err == EWOULDBLOCK) {
+            ::close(fd);
+            std::fprintf(stderr, "zavel: the data folder '%s' is in use by another running game\n",
+                         folder.c_str());
+            return false;
+        }
+        engine::logf(engine::LogLevel::Warning, "cannot lock '%s': %s; running without the lock",
+                     path.c_str(), std::strerror(err));
+        break;
+    }
+    // Kept open (and locked) for the rest of the process.
+    return true;
+}
+
+// The writable folder (made when missing and locked for this run) and the analytics log;
+// false with the message printed.
 bool setUpFiles(const Options& o) {
     if (!o.dataDir.empty()) {
         std::string dir = absolute(o.dataDir);
@@ -224,6 +286,8 @@ bool setUpFiles(const Options& o) {
         std::fprintf(stderr, "zavel: cannot use the data folder '%s' (set --data-dir)\n", folder.c_str());
         return false;
     }
+    // Before any file in it is read.
+    if (!lockFolder(folder)) return false;
     // Shipped data: "assert/" in the current folder, else the installed share/zavel/
     // next to bin/zavel.
     if (!engine::files::dirExists("assert")) {
@@ -275,8 +339,9 @@ void installSignals() {
     sigaction(SIGHUP, &sa, nullptr);  // the terminal the game runs in was closed
 }
 
-// Starts a level as the map does once the game has started; the loading screen then opens the
-// battle screen, or without one this opens it when the level's animations are loaded.
+// Starts a level as the map does once the game has started, and opens the battle screen when
+// its animations are loaded, without waiting for the loading screen's bar (which it closes, so
+// the bar's end does not open the battle screen a second time).
 class LevelStarter {
 public:
     explicit LevelStarter(long level) : level(static_cast<int>(level)) {}
@@ -292,8 +357,6 @@ public:
                 engine::logf(engine::LogLevel::Warning, "--level %d: the level did not start (%d)", level, result);
                 done = true;
             }
-            // The loading screen, where there is one, opens the battle screen at its end itself.
-            if (_ui::WindowManager::GetSingleton()->hasCreator(WindowId::Loading)) done = true;
             return;
         }
         if (battle->getLoadMode() != _battle::LOAD_BATTLE_DONE) return;
@@ -307,6 +370,59 @@ private:
     int level;
     bool asked = false;
     bool done = false;
+};
+
+// A picture of every window a run reaches, once each: the frame after the window has been on
+// top for kLate frames, or, for a window that leaves the top sooner, the frame after its first
+// kFirst frames (its entrance is over by then). Written as DIR/window_<id>.png (in a build with
+// SDL2) and its draw list as DIR/window_<id>.txt.
+class WindowShots {
+public:
+    static constexpr int kFirst = 20;
+    static constexpr int kLate = 90;
+
+    explicit WindowShots(std::string folder) : dir(std::move(folder)) {}
+
+    // False with the message printed when the folder cannot be made.
+    bool open() {
+        if (dir.empty()) return true;
+        if (engine::files::makeDirs(dir)) return true;
+        std::fprintf(stderr, "zavel: cannot make the --window-shots folder '%s'\n", dir.c_str());
+        return false;
+    }
+
+    void afterFrame() {
+        if (dir.empty()) return;
+        _ui::window::Private::BaseWindow* top = _ui::WindowManager::GetSingleton()->getTopWindow();
+        const int id = top ? top->getTag() : -1;
+        if (id != onTop) {
+            // The window on top before has gone: its early picture stands for it.
+            if (onTop >= 0 && !taken.count(onTop) && frames >= kFirst) write(onTop, early);
+            onTop = id;
+            frames = 0;
+        }
+        if (id < 0 || taken.count(id)) return;
+        ++frames;
+        if (frames == kFirst) early = engine::render::buildRunningSceneList();
+        if (frames == kLate) write(id, engine::render::buildRunningSceneList());
+    }
+
+private:
+    void write(int id, const engine::render::DrawList& list) {
+        taken.insert(id);
+        const std::string base = dir + "/window_" + std::to_string(id);
+        std::ofstream(base + ".txt") << engine::render::dumpDrawList(list);
+#ifdef ZAVEL_WINDOW_PICTURES
+        engine::sdl::renderToPng(list, base + ".png");
+#endif
+        engine::logf(engine::LogLevel::Info, "window shot: window %d in %s", id, base.c_str());
+    }
+
+    std::string dir;
+    int onTop = -1;
+    int frames = 0;
+    engine::render::DrawList early;
+    std::set<int> taken;
 };
 
 // Closes the windows, saves the four files, ends analytics and the director, as
@@ -338,6 +454,8 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
         engine::audio::backend().setEffectsVolume(0.0f);
     }
     installSignals();
+    WindowShots windowShots(o.windowShots.empty() ? std::string() : absolute(o.windowShots));
+    if (!windowShots.open()) return 1;
 
     GameApp app;
     if (!app.launch()) {
@@ -366,6 +484,7 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
         player.beforeFrame(frame);
         bool open = backend.frame();
         levelStarter.afterFrame();
+        windowShots.afterFrame();
         if (frame == 1) {
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
@@ -383,12 +502,21 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
     // written before the process ends too.
     engine::files::drainSaves();
     backend.close();
+    int rc = 0;
+    // A full disk or a read-only folder: each failure is in the log, the files on disk are
+    // whole; the run did not keep the player's progress, so it does not end as a success.
+    std::vector<std::string> failed = engine::files::SaveWriter::shared().failing();
+    if (!failed.empty()) {
+        std::fprintf(stderr, "zavel: the last save of %zu file(s) failed, '%s' first (see the log)\n",
+                     failed.size(), failed.front().c_str());
+        rc = 1;
+    }
     if (!backend.screenshotWritten()) {
         // The run itself ended well (the saves are written); the picture asked for is missing.
         std::fprintf(stderr, "zavel: the screenshot '%s' was not written\n", o.screenshot.c_str());
-        return 1;
+        rc = 1;
     }
-    return 0;
+    return rc;
 }
 
 }  // namespace
@@ -403,6 +531,7 @@ int main(int argc, char** argv) {
         }
     Options opts;
     if (int rc = parseArgs(argc, argv, &opts)) return rc;
+    if (opts.seed >= 0) GameRandom::fixSeed(static_cast<unsigned int>(opts.seed));
     if (opts.help) {
         printUsage();
         return 0;

@@ -5,6 +5,10 @@ build="${1:?usage: release_checks.sh BUILD_DIR}"
 zavel="$build/host/zavel"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# What the checks leave to look at afterwards (pictures of the screens): kept after the run.
+out="${ZAVEL_CHECKS_OUT:-$build/release_checks}"
+rm -rf "$out"
+mkdir -p "$out"
 
 fail() { echo "release check failed: $*" >&2; exit 1; }
 
@@ -76,6 +80,49 @@ road_check() {
 }
 echo "-- headless: the road from a fresh folder (comic skipped, title start, level 1) to the battle"
 road_check "headless" "$zavel" --headless
+
+# Whole battles from a fresh folder, headless, by the input scripts of tests/battlewin/scripts, on
+# level 2 started as the map starts it (level 1 is the tutorial, which the play-through walks):
+# lost (paused and continued on the way, the revive offer left to run out) and won; each must end
+# on the result screen. Then, with a rage potion put into the won run's level file, the refill
+# offer. A picture of every window each run reached goes to $out/windows/<run>/.
+scripts="$(dirname "$0")/../tests/battlewin/scripts"
+battle_check() {
+  local what="$1" frames="$2" ending="$3"; shift 3
+  "$zavel" --headless --mute --frames "$frames" --seed 7 --level 2 --data-dir "$tmp/$what" --script "$scripts/$what.txt" \
+    --window-shots "$out/windows/$what" --screenshot "$tmp/$what.last.txt" >"$tmp/$what.log" 2>&1 ||
+    fail "the $what run exited $?"
+  grep -q -F -- "$ending" "$tmp/$what.log" || fail "the $what run did not end on the result screen ($ending)"
+  for id in "$@"; do
+    [ -s "$out/windows/$what/window_$id.txt" ] || fail "the $what run never showed window $id"
+  done
+}
+echo "-- headless: a battle lost ends on the result screen (pause, revive offer, banner, result)"
+battle_check lost_battle 5400 'BattleResult::post level 2 lost' 16 7 15 5
+grep -q 'art=gui/background/battle_fail_bg.png' "$tmp/lost_battle.last.txt" || fail "the lost run's last frame is no loss"
+echo "-- headless: a battle won ends on the result screen (banner with the new tool, result)"
+battle_check won_battle 6600 'BattleResult::post level 2 won' 15 5
+grep -q 'text="Barrel unlocked!"' "$out/windows/won_battle/window_15.txt" || fail "the banner did not show the new tool"
+echo "-- headless: the refill offer of a player who owns a rage potion"
+cp -r "$tmp/won_battle" "$tmp/refill"
+python3 - "$tmp/refill/data/data_pve_0.dat" <<'PYEOF'
+import json, plistlib, sys
+with open(sys.argv[1], "rb") as f:
+    d = plistlib.load(f)
+v = json.loads(d["pve"])
+v["otherList"] = (v.get("otherList") or []) + [{"id": 4, "num": 2}]
+d["pve"] = json.dumps(v, separators=(",", ":"))
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump(d, f)
+PYEOF
+battle_check refill 900 'window shot: window 17' 17
+grep -q 'text="Rage Potion"' "$out/windows/refill/window_17.txt" || fail "the refill offer did not show the potion"
+if "$zavel" --help | grep -q -- '--screenshot'; then
+  for png in "$out"/windows/*/window_*.png; do
+    python3 "$tools/png_check.py" expect "$png" 1280 720 >/dev/null || fail "the picture $png"
+  done
+fi
+echo "   pictures of every window reached: $out/windows/"
 
 if "$zavel" --help | grep -q -- '--screenshot'; then
   echo "-- the window on SDL's dummy drivers: 120 frames, exit 0"

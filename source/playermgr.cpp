@@ -137,14 +137,16 @@ void CPlayerManager::readPlayerSection(const std::string& text) {
     nickname = getString(v, "nickname");
     guide = getInt(v, "guide");
     guideNext = getInt(v, "guide_next");
-    props[kCoin] = getInt(v, "coin");
-    props[kGold] = getInt(v, "gold");
-    props[kExp] = getInt(v, "exp");
-    props[kEnergy] = getInt(v, "energy");
-    props[kEnergyMax] = getInt(v, "energy_max");
-    props[kLevel] = getInt(v, "level");
-    props[kReborn] = getInt(v, "reborn");
-    props[kAnger] = getInt(v, "anger");
+    // Counts and currencies are held at 0 and the int maximum (an edited file).
+    const std::string file = savePath(true);
+    props[kCoin] = prog::savedCount(v, "coin", file);
+    props[kGold] = prog::savedCount(v, "gold", file);
+    props[kExp] = prog::savedCount(v, "exp", file);
+    props[kEnergy] = prog::savedCount(v, "energy", file);
+    props[kEnergyMax] = prog::savedCount(v, "energy_max", file);
+    props[kLevel] = prog::savedCount(v, "level", file);
+    props[kReborn] = prog::savedCount(v, "reborn", file);
+    props[kAnger] = prog::savedCount(v, "anger", file);
     lastEnergyAddTime = getDouble(v, "last_energy_add_time");
     lastGetRewardTime = getInt(v, "last_get_reward_time");
     totalDaysNum = getInt(v, "total_days_num");
@@ -176,7 +178,7 @@ void CPlayerManager::readAllySection(const std::string& text) {
         }
         auto ally = std::make_unique<AllyData>();
         ally->id = id;
-        ally->level = getInt(e, "level");
+        ally->level = prog::savedCount(e, "level", savePath(true));
         ally->type = type;
         ally->isUse = getInt(e, "isUse") >= 1;
         ally->flag = false;

@@ -1,10 +1,13 @@
 #include "progcommon.h"
 
 #include <cmath>
+#include <mutex>
+#include <set>
 
 #include "core/basefunction.h"
 #include "core/gamerandom.h"
 #include "core/strparse.h"
+#include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "playermgr.h"
 #include "resourcemgr.h"
@@ -43,6 +46,50 @@ int pickCandidate(int n) {
 int pickIndex(int n) {
     if (n < 1) return -1;
     return GameRandom::next() % n;
+}
+
+int32_t savedCount(const Json::Value& object, const char* key, const std::string& file) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const Json::Value& v = engine::json::member(object, key);
+    int32_t count = 0;
+    bool outside = false;
+    switch (v.type()) {
+        case Json::intValue: {
+            std::int64_t n = v.asInt64();
+            outside = n < 0 || n > kMax;
+            count = n < 0 ? 0 : n > kMax ? kMax : static_cast<int32_t>(n);
+            break;
+        }
+        case Json::uintValue: {
+            std::uint64_t n = v.asUInt64();
+            outside = n > static_cast<std::uint64_t>(kMax);
+            count = outside ? kMax : static_cast<int32_t>(n);
+            break;
+        }
+        case Json::realValue: {
+            double d = v.asDouble();
+            outside = !(d >= 0.0 && d < 2147483648.0);
+            count = d >= 2147483648.0 ? kMax : d > 0.0 ? static_cast<int32_t>(d) : 0;
+            break;
+        }
+        default:
+            count = engine::json::toInt(v);
+            break;
+    }
+    if (outside) {
+        static std::mutex mutex;
+        static std::set<std::string> told;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (told.insert(file + '\n' + key).second) {
+            std::string shown = engine::json::writeCompact(v);
+            if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+            engine::logf(engine::LogLevel::Warning,
+                         "save: '%s': \"%s\" holds %s, outside 0 to %d; read as %d (and any other such value "
+                         "of it in this file held the same way)",
+                         file.c_str(), key, shown.c_str(), kMax, count);
+        }
+    }
+    return count;
 }
 
 bool parseSection(const std::string& text, Json::Value& out) {

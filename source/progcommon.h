@@ -94,6 +94,12 @@ int pickCandidate(int n);
 // The index of a uniform draw over n records (the random source modulo n); -1 when n is 0.
 int pickIndex(int n);
 
+// A count or a currency (coins, gold, energy, ammunition, tool counts, levels) read from the
+// member key of a save file's JSON object: held at 0 and the int maximum. A number outside
+// (an edited or damaged file) is logged with the file and the key, once for each pair in a
+// run; a value of another kind reads as 0, as before.
+int32_t savedCount(const Json::Value& object, const char* key, const std::string& file);
+
 // JSON helpers for the save sections.
 bool parseSection(const std::string& text, Json::Value& out);
 std::string writeSection(const Json::Value& value);

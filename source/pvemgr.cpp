@@ -100,9 +100,8 @@ void CPveManager::loadFile(bool allowDefaults) {
         // The early load may run before the configuration is read: it only reads (the file,
         // or its backup when the file is damaged) and leaves moving, defaults and writing
         // to Init.
-        engine::plist::Dict dict = engine::plist::readDictOrBackup(path);
-        auto it = dict.find(kPveKey);
-        if (it != dict.end() && !it->second.empty()) readData(it->second);
+        std::string text;
+        if (peekSaveSection(path, kPveKey, SectionShape::Object, text)) readData(text);
         return;
     }
     // The section is one object; anything else is damage, as for text that is not JSON.
@@ -142,7 +141,8 @@ void CPveManager::readData(const std::string& text) {
         }
     }
     const Json::Value& cur = engine::json::member(root, "curLevel");
-    curLevel = jsonInt(cur, "level");
+    const std::string file = filePath(true);
+    curLevel = prog::savedCount(cur, "level", file);
 
     const Json::Value& others = engine::json::member(root, "otherList");
     if (others.isArray()) {
@@ -150,14 +150,14 @@ void CPveManager::readData(const std::string& text) {
             if (!item.isObject()) continue;
             auto data = std::make_unique<OtherToolData>();
             data->othertype = jsonInt(item, "id");
-            data->num = jsonInt(item, "num");
+            data->num = prog::savedCount(item, "num", file);
             data->storeRow = config->storeTable.FindRecoder("othertype", decimal(data->othertype).c_str());
             otherList.push_back(std::move(data));
         }
     }
     lastSheepChangeTime = jsonInt(root, "last_sheep_change_time");
-    randLeftAdd = jsonInt(root, "rand_left_add");
-    randLeft = jsonInt(root, "rand_left");
+    randLeftAdd = prog::savedCount(root, "rand_left_add", file);
+    randLeft = prog::savedCount(root, "rand_left", file);
     lastRandAddTime = jsonInt(root, "last_rand_add_time");
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 
 #include <json/json.h>
 
@@ -20,6 +21,9 @@ namespace {
 struct WriteMemory {
     std::string heldBecause;  // not empty: no save is written (holdSaves)
     bool heldLogged = false;
+    // The sections each file was loaded with: what the file on disk must hold before a save
+    // keeps it as the backup.
+    std::map<std::string, std::vector<SaveSection>> sections;
 };
 
 WriteMemory& memory() {
@@ -31,8 +35,6 @@ engine::files::SaveWriter& writer() {
     return engine::files::SaveWriter::shared();
 }
 
-// Reads path as a dictionary and checks the JSON sections. Returns true when clean; on
-// false, reason says why. missing is set when there is no file at all.
 bool shapeFits(const Json::Value& v, SectionShape shape) {
     switch (shape) {
         case SectionShape::Any:
@@ -57,12 +59,80 @@ const char* shapeName(SectionShape shape) {
     return "?";
 }
 
-bool readClean(const std::string& path, const std::vector<SaveSection>& sections, engine::plist::Dict& out,
-               bool& missing, std::string& reason) {
+// Why bytes of a save file are not a clean file holding the sections; "" when they are.
+// out gets the dictionary (cleared on damage).
+std::string damageIn(const std::vector<std::uint8_t>& bytes, const std::vector<SaveSection>& sections,
+                     engine::plist::Dict& out) {
+    out.clear();
+    if (bytes.size() > kSaveFileLimit) return "larger than " + std::to_string(kSaveFileLimit) + " bytes";
+    const char* data = reinterpret_cast<const char*>(bytes.data());
+    static constexpr char kBinary[] = "bplist";
+    bool binary = bytes.size() >= 6 && std::memcmp(data, kBinary, 6) == 0;
+    if (!binary && !bytes.empty() && !engine::plist::xmlIsClosed(data, bytes.size()))
+        return "cut short (no closing </plist>)";
+    std::vector<std::string> notStrings;
+    if (engine::plist::parseDict(data, bytes.size(), &out, &notStrings) != engine::plist::DictStatus::Ok) {
+        out.clear();
+        return "not a property-list dictionary";
+    }
+    std::string reason;
+    for (const SaveSection& section : sections) {
+        // Every file the game writes holds all its sections, each a text: a section that is
+        // missing, empty or of another kind (a dictionary, a number) read as missing would
+        // start the player from zeros, and the next saves would replace the file and its
+        // backup.
+        bool notText = false;
+        for (const std::string& key : notStrings) notText = notText || key == section.key;
+        auto it = out.find(section.key);
+        if (notText) {
+            reason = "section \"" + section.key + "\" is not a text";
+        } else if (it == out.end()) {
+            reason = "section \"" + section.key + "\" is missing";
+        } else if (it->second.empty()) {
+            reason = "section \"" + section.key + "\" is empty";
+        } else {
+            Json::Value value;
+            if (!engine::json::parse(it->second, &value) || !shapeFits(value, section.shape))
+                reason = "section \"" + section.key + "\" is not " + shapeName(section.shape);
+        }
+        if (!reason.empty()) {
+            out.clear();
+            return reason;
+        }
+    }
+    return reason;
+}
+
+// Reads path as a save file: false with missing set when there is nothing there (no file, a
+// dangling link), false with the reason when it is not a clean file holding the sections.
+// wait: first let a save of the file still on its way reach the disk (never on the writer
+// thread, which checks the file it is about to keep as the backup).
+bool readFileClean(const std::string& path, const std::vector<SaveSection>& sections,
+                   engine::plist::Dict& out, bool& missing, std::string& reason, bool wait) {
     out.clear();
     missing = false;
-    // A save of the file still on its way to the disk is written before it is read.
-    engine::files::waitForSave(path);
+    if (wait) engine::files::waitForSave(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            missing = true;
+            reason = "missing";
+        } else {
+            reason = std::string("cannot be read: ") + std::strerror(errno);
+        }
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+        return false;
+    }
+    // A file far larger than any profile is damage: reading it would take seconds and memory
+    // many times its size.
+    if (static_cast<std::uint64_t>(st.st_size) > kSaveFileLimit) {
+        reason = "larger than " + std::to_string(kSaveFileLimit) + " bytes (" +
+                 std::to_string(static_cast<long long>(st.st_size)) + ")";
+        return false;
+    }
     std::vector<std::uint8_t> bytes;
     engine::files::ReadStatus read = engine::files::readBytesAt(path, &bytes);
     if (read == engine::files::ReadStatus::Missing) {
@@ -74,36 +144,13 @@ bool readClean(const std::string& path, const std::vector<SaveSection>& sections
         reason = "cannot be read";
         return false;
     }
-    std::vector<std::string> notStrings;
-    engine::plist::DictStatus status = engine::plist::parseDict(reinterpret_cast<const char*>(bytes.data()),
-                                                                bytes.size(), &out, &notStrings);
-    if (status != engine::plist::DictStatus::Ok) {
-        out.clear();
-        reason = "not a property-list dictionary";
-        return false;
-    }
-    for (const SaveSection& section : sections) {
-        // A section whose value is a dictionary or a number in place of its text: read as
-        // missing, the player would start from zeros and the next saves would replace the
-        // file and its backup.
-        for (const std::string& key : notStrings) {
-            if (key != section.key) continue;
-            out.clear();
-            reason = "section \"" + section.key + "\" is not a text";
-            return false;
-        }
-    }
-    for (const SaveSection& section : sections) {
-        auto it = out.find(section.key);
-        if (it == out.end() || it->second.empty()) continue;
-        Json::Value value;
-        if (!engine::json::parse(it->second, &value) || !shapeFits(value, section.shape)) {
-            out.clear();
-            reason = "section \"" + section.key + "\" is not " + shapeName(section.shape);
-            return false;
-        }
-    }
-    return true;
+    reason = damageIn(bytes, sections, out);
+    return reason.empty();
+}
+
+bool readClean(const std::string& path, const std::vector<SaveSection>& sections, engine::plist::Dict& out,
+               bool& missing, std::string& reason) {
+    return readFileClean(path, sections, out, missing, reason, true);
 }
 
 // Moves the damaged file out of the way so that no later save replaces it. Returns the
@@ -148,22 +195,44 @@ SaveLoadResult loadSaveFile(const std::string& path, const std::vector<SaveSecti
     SaveLoadInfo local;
     SaveLoadInfo& result = info ? *info : local;
     result = SaveLoadInfo{};
+    memory().sections[path] = sections;
+    // While the saves are held nothing is moved either: the files stay as they are for a run
+    // that can read its data.
+    bool held = savesHeld();
 
     bool missing = false;
     std::string reason;
     if (readClean(path, sections, out, missing, reason)) return SaveLoadResult::Loaded;
-    if (missing) {
-        out.clear();
-        return SaveLoadResult::Missing;
-    }
-
-    result.reason = reason;
-    result.keptAs = keepAside(path);
-    const char* keptText = result.keptAs.empty() ? "left in place" : result.keptAs.c_str();
 
     std::string backup = engine::files::backupPathFor(path);
     bool backupMissing = false;
     std::string backupReason;
+    if (missing) {
+        // A new player has neither file. A backup without its file is what a kill or a full
+        // disk leaves between keeping a damaged file aside and writing it back, or a file
+        // deleted by hand: the backup is the profile.
+        if (readClean(backup, sections, out, backupMissing, backupReason)) {
+            result.fromBackup = true;
+            engine::logf(engine::LogLevel::Warning, "save: '%s' is missing; loaded its backup '%s'",
+                         path.c_str(), backup.c_str());
+            return SaveLoadResult::Loaded;
+        }
+        out.clear();
+        if (backupMissing) return SaveLoadResult::Missing;
+        result.reason = "missing, and its backup is " + backupReason;
+        std::string backupKept = held ? std::string() : keepAside(backup);
+        engine::logf(engine::LogLevel::Error,
+                     "save: '%s' is missing and its backup '%s' is damaged (%s); kept as '%s'; starting from "
+                     "the defaults",
+                     path.c_str(), backup.c_str(), backupReason.c_str(),
+                     backupKept.empty() ? "left in place" : backupKept.c_str());
+        return SaveLoadResult::Damaged;
+    }
+
+    result.reason = reason;
+    result.keptAs = held ? std::string() : keepAside(path);
+    const char* keptText = result.keptAs.empty() ? "left in place" : result.keptAs.c_str();
+
     if (readClean(backup, sections, out, backupMissing, backupReason)) {
         result.fromBackup = true;
         engine::logf(engine::LogLevel::Warning,
@@ -176,7 +245,7 @@ SaveLoadResult loadSaveFile(const std::string& path, const std::vector<SaveSecti
     // with the defaults, and it may hold more of the player's progress than they do.
     std::string backupKept;
     if (!backupMissing) {
-        backupKept = keepAside(backup);
+        backupKept = held ? std::string() : keepAside(backup);
         backupReason +=
             "; kept as '" + (backupKept.empty() ? std::string("left in place") : backupKept) + "'";
     }
@@ -184,6 +253,19 @@ SaveLoadResult loadSaveFile(const std::string& path, const std::vector<SaveSecti
                  "save: '%s' is damaged (%s); kept as '%s'; its backup is %s; starting from the defaults",
                  path.c_str(), reason.c_str(), keptText, backupMissing ? "missing" : backupReason.c_str());
     return SaveLoadResult::Damaged;
+}
+
+bool peekSaveSection(const std::string& path, const char* key, SectionShape shape, std::string& text) {
+    text.clear();
+    const std::vector<SaveSection> sections{{key, shape}};
+    engine::plist::Dict dict;
+    bool missing = false;
+    std::string reason;
+    if (!readClean(path, sections, dict, missing, reason) &&
+        !readClean(engine::files::backupPathFor(path), sections, dict, missing, reason))
+        return false;
+    text = dict[key];
+    return true;
 }
 
 SaveLoadResult loadSaveSection(const std::string& path, const char* key, std::string& text,
@@ -244,10 +326,23 @@ bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict) {
                      path.c_str());
         return false;
     }
-    // The current file is kept as the backup only when it reads as a dictionary, so a
+    // The current file is kept as the backup only when it reads as a clean file holding the
+    // sections it was loaded with (or, for a file never loaded, the sections written now), so a
     // damaged file never pushes out the last good backup.
+    std::vector<SaveSection> sections;
+    auto known = mem.sections.find(path);
+    if (known != mem.sections.end()) {
+        sections = known->second;
+    } else {
+        for (const auto& entry : dict) sections.push_back({entry.first, SectionShape::Any});
+    }
     engine::files::SaveOptions options;
-    options.isGood = engine::plist::isDictFile;
+    options.isGood = [sections = std::move(sections)](const std::string& current) {
+        engine::plist::Dict scratch;
+        bool missing = false;
+        std::string reason;
+        return readFileClean(current, sections, scratch, missing, reason, false);
+    };
     writer().write(path, std::move(bytes), std::move(options));
     return true;
 }

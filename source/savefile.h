@@ -4,33 +4,42 @@
 //
 // Each file is a property-list dictionary whose values are compact JSON texts. Loading
 // tells three cases apart:
-// - Missing: there is no file; the manager sets its defaults and saves them.
-// - Loaded: the file reads as a dictionary, every listed section present is a text, and
-//   every one that is not empty parses as JSON of its shape. When the file itself is
-//   damaged but its ".bak" copy reads cleanly, the damaged file is kept aside as
-//   "<file>.corrupt-<time>" and the copy is loaded; the result is Loaded as well
-//   (info->fromBackup tells).
-// - Damaged: the file is damaged and no clean ".bak" copy exists. The file has been kept
-//   aside as "<file>.corrupt-<time>" (a damaged copy as "<file>.bak.corrupt-<time>"), so
-//   nothing is overwritten; the manager starts from its defaults.
-// Missing keys and empty values are not damage: the managers handle them as they always
-// have; a listed key whose value is not a text (a dictionary, a number) is. Every damaged
-// load writes one log line naming the file, the reason and the outcome.
+// - Missing: neither the file nor its ".bak" copy is there (a new player); the manager sets
+//   its defaults and saves them.
+// - Loaded: the file is clean: at most kSaveFileLimit bytes, a property-list dictionary
+//   ending with its closing tag, and every listed section present, a text, not empty, and
+//   JSON of its shape. When the file is damaged, missing or not a regular file while its
+//   ".bak" copy is clean, the copy is loaded and the result is Loaded as well
+//   (info->fromBackup tells); a damaged file is kept aside as "<file>.corrupt-<time>" first.
+// - Damaged: the file (or, with no file, its ".bak") is damaged and no clean copy exists.
+//   What was damaged has been kept aside ("<file>.corrupt-<time>", "<file>.bak.corrupt-
+//   <time>"), so nothing is overwritten; the manager starts from its defaults.
+// Every file the game writes holds all its sections, so a listed section that is missing,
+// empty or not a text (a dictionary, a number) is damage; a key missing inside a good
+// section is not (the managers take its default). Every damaged or missing file replaced by
+// its backup writes one log line naming the file, the reason and the outcome. While the
+// saves are held (holdSaves) nothing is moved aside either.
 //
 // Writing never waits for the disk: the caller's thread turns the dictionary into its
 // property-list bytes and hands them to the engine's save writer (engine/platform/
 // save_writer.h), whose thread writes them with the crash-safe save primitive (temporary
-// file, fsync, rename, ".bak" kept). Repeated saves of a file waiting for the writer are
-// coalesced (the newest wins); bytes equal to what the file holds already are not written
-// again. A failed write is logged by the writer and the next save of the file writes.
-// Loading waits for a save of the same file still on its way, so it never reads a stale
-// file; the quit paths call flushSaves before the process ends.
+// file, fsync, rename, ".bak" kept). The file being replaced becomes the ".bak" only when it
+// is itself clean (the check loading makes), so a damaged file never pushes out a good
+// backup. Repeated saves of a file waiting for the writer are coalesced (the newest wins);
+// bytes equal to what the file holds already are not written again. A failed write is
+// logged by the writer and the next save of the file writes. Loading waits for a save of
+// the same file still on its way, so it never reads a stale file; the quit paths call
+// flushSaves before the process ends.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/plist_dict.h"
+
+// A save file above this size is damage: a real profile is a few kilobytes.
+inline constexpr std::size_t kSaveFileLimit = 4u * 1024u * 1024u;
 
 enum class SaveLoadResult {
     Missing,
@@ -57,9 +66,9 @@ struct SaveSection {
     SectionShape shape = SectionShape::Any;
 };
 
-// Reads the dictionary at path. The sections listed must, when present and not empty,
-// parse as JSON of their shape for the file to count as clean. On Missing and Damaged out
-// is empty.
+// Reads the dictionary at path (or its ".bak", see above). The sections listed must be
+// present, texts, not empty and JSON of their shape for the file to count as clean. On
+// Missing and Damaged out is empty.
 SaveLoadResult loadSaveFile(const std::string& path, const std::vector<SaveSection>& sections,
                             engine::plist::Dict& out, SaveLoadInfo* info = nullptr);
 // The same with every listed section allowed any JSON value.
@@ -78,11 +87,15 @@ SaveLoadResult loadSaveSection(const std::string& path, const char* key, std::st
 bool loadSaveFileInto(const std::string& path, const std::vector<SaveSection>& sections,
                       const std::function<void(const engine::plist::Dict&)>& read,
                       const std::function<void()>& save);
-// The same for a file with a single section; a section that is missing or empty counts as no
-// file (false, read is not called).
+// The same for a file with a single section.
 bool loadSaveSectionInto(const std::string& path, const char* key, SectionShape shape,
                          const std::function<void(const std::string&)>& read,
                          const std::function<void()>& save);
+
+// The section of the file, or of its ".bak" copy when the file is not clean; false (text
+// empty) when neither is. Moves and writes nothing and logs no damage: for a look before the
+// data is loaded, which loadSaveSectionInto follows.
+bool peekSaveSection(const std::string& path, const char* key, SectionShape shape, std::string& text);
 
 // Hands the dictionary to the save writer for path. True when it was handed over (or the
 // file holds it already); false when saves are held or it cannot be serialised. Whether

@@ -67,9 +67,10 @@ void CToolManager::readData(const std::string& text) {
         if (!row) return;
         auto tool = std::make_unique<ToolData>();
         tool->id = id;
-        tool->level = engine::json::getInt(e, "level");
-        tool->realNum = engine::json::getInt(e, "realNum");
-        tool->num = engine::json::getInt(e, "num");
+        const std::string file = savePath(true);
+        tool->level = prog::savedCount(e, "level", file);
+        tool->realNum = prog::savedCount(e, "realNum", file);
+        tool->num = prog::savedCount(e, "num", file);
         if (tool->realNum > 0) {
             // Written while the saucer held the goods: the stash is the count.
             tool->num = tool->realNum;

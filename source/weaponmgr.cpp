@@ -79,9 +79,10 @@ void CWeaponManager::readData(const std::string& text) {
         if (!gunRows(id, weaponRow, bulletRow)) return;
         auto weapon = std::make_unique<WeaponData>();
         weapon->id = id;
-        weapon->level = engine::json::getInt(e, "level");
-        weapon->realAmm = engine::json::getInt(e, "realAmm");
-        weapon->amm = engine::json::getInt(e, "amm");
+        const std::string file = savePath(true);
+        weapon->level = prog::savedCount(e, "level", file);
+        weapon->realAmm = prog::savedCount(e, "realAmm", file);
+        weapon->amm = prog::savedCount(e, "amm", file);
         if (weapon->realAmm > 0) {
             // Written while the saucer held the goods: the stash is the stock.
             weapon->amm = weapon->realAmm;

@@ -114,4 +114,61 @@ bool gb2312ToUtf8(std::string_view input, std::string* out) {
     return true;
 }
 
+std::string validUtf8(std::string_view text) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        unsigned char c = s[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        // How many continuation bytes follow the lead byte, and the range of the first one.
+        int need = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            need = 1;
+        } else if (c == 0xE0) {
+            need = 2;
+            lo = 0xA0;
+        } else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) {
+            need = 2;
+        } else if (c == 0xED) {
+            need = 2;
+            hi = 0x9F;  // no surrogates
+        } else if (c == 0xF0) {
+            need = 3;
+            lo = 0x90;
+        } else if (c >= 0xF1 && c <= 0xF3) {
+            need = 3;
+        } else if (c == 0xF4) {
+            need = 3;
+            hi = 0x8F;  // nothing above U+10FFFF
+        } else {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        int got = 0;
+        while (got < need && j < n && s[j] >= lo && s[j] <= hi) {
+            lo = 0x80;
+            hi = 0xBF;
+            ++j;
+            ++got;
+        }
+        if (got == need)
+            out.append(text.data() + i, j - i);
+        else
+            out += kReplacement;  // the lead byte and the continuation bytes that fitted
+        i = j;
+    }
+    return out;
+}
+
 }  // namespace engine::charset

@@ -32,4 +32,9 @@ std::size_t openCount();
 // Convenience: GB2312 to UTF-8 into a string; false on failure.
 bool gb2312ToUtf8(std::string_view input, std::string* out);
 
+// The text with every byte sequence that is not valid UTF-8 (a stray byte, a sequence cut
+// short, an overlong form, a surrogate, a code point above U+10FFFF) replaced by U+FFFD, one
+// for each maximal invalid piece. Valid text comes back unchanged.
+std::string validUtf8(std::string_view text);
+
 }  // namespace engine::charset

@@ -151,6 +151,26 @@ std::string fullPathFor(std::string_view name) {
     return "";
 }
 
+std::vector<std::string> allPathsFor(std::string_view name) {
+    std::vector<std::string> found;
+    std::string first = fullPathFor(name);  // refuses (and logs) an unsafe name
+    if (first.empty()) return found;
+    std::vector<std::string> roots;
+    std::string base;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        roots = state().roots;
+        base = state().base;
+    }
+    if (roots.empty()) roots.emplace_back();
+    for (const auto& root : roots) {
+        std::string path = isAbsolute(root) ? root : base + root;
+        path.append(name);
+        if (fileExists(path)) found.push_back(path);
+    }
+    return found;
+}
+
 std::string readText(std::string_view name) {
     std::string path = fullPathFor(name);
     if (path.empty()) return "";

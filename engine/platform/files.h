@@ -51,6 +51,10 @@ bool isSafeName(std::string_view name);
 // Full path of the first root that holds a regular file called name; "" when none
 // does, or when the name is refused (logged once per call).
 std::string fullPathFor(std::string_view name);
+// Full paths of every root that holds a regular file called name, in search order (the
+// first is fullPathFor's; the ones after it are the files it stands in for). Empty when
+// none does or the name is refused.
+std::vector<std::string> allPathsFor(std::string_view name);
 
 // Whole text of a data file found through the search roots; "" when it is missing
 // or refused.

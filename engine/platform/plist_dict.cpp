@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/platform/charset.h"
 #include "engine/platform/files.h"
 #include "engine/platform/save_writer.h"
 
@@ -22,6 +23,17 @@ struct PlistFree {
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
 }  // namespace
+
+bool xmlIsClosed(const char* data, std::size_t size) {
+    static constexpr char kClose[] = "</plist>";
+    constexpr std::size_t kCloseSize = sizeof kClose - 1;
+    while (size > 0) {
+        char c = data[size - 1];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') break;
+        --size;
+    }
+    return size >= kCloseSize && std::memcmp(data + size - kCloseSize, kClose, kCloseSize) == 0;
+}
 
 const char* dictStatusName(DictStatus status) {
     switch (status) {
@@ -62,6 +74,9 @@ DictStatus parseDict(const char* data, std::size_t size, Dict* out, std::vector<
         }
         return parseDict(text.data(), text.size(), out, notStrings);
     }
+    // The XML reader takes a file cut off after its last </dict> as whole; such a file is
+    // damaged all the same.
+    if (!xmlIsClosed(data, size)) return DictStatus::NotDictionary;
     plist_from_xml(data, static_cast<std::uint32_t>(size), &raw);
     PlistPtr root(raw);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return DictStatus::NotDictionary;
@@ -110,8 +125,11 @@ Dict readDict(const std::string& path, DictStatus* status) {
 
 std::string toXml(const Dict& dict) {
     PlistPtr root(plist_new_dict());
+    // Texts that are not valid UTF-8 (a nickname or a gift code typed with stray bytes) are
+    // written with U+FFFD in their place: other readers refuse the whole file otherwise.
     for (const auto& [key, value] : dict) {
-        plist_dict_set_item(root.get(), key.c_str(), plist_new_string(value.c_str()));
+        plist_dict_set_item(root.get(), engine::charset::validUtf8(key).c_str(),
+                            plist_new_string(engine::charset::validUtf8(value).c_str()));
     }
     char* xml = nullptr;
     std::uint32_t length = 0;

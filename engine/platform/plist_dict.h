@@ -30,7 +30,8 @@ const char* dictStatusName(DictStatus status);
 Dict readDict(const std::string& path, DictStatus* status = nullptr);
 
 // Parses a property list held in memory (what readDict does after reading).
-// Returns Ok or NotDictionary. The keys of entries skipped because their value is
+// Returns Ok or NotDictionary; an XML file must end with its closing </plist> (a file cut
+// short after its last </dict> is damaged). The keys of entries skipped because their value is
 // not a string (a dictionary, a number) go to notStrings when given.
 DictStatus parseDict(const char* data, std::size_t size, Dict* out,
                      std::vector<std::string>* notStrings = nullptr);
@@ -39,8 +40,13 @@ DictStatus parseDict(const char* data, std::size_t size, Dict* out,
 // keeps a damaged file from replacing the last good backup).
 bool isDictFile(const std::string& path);
 
-// The XML text of a dictionary.
+// The XML text of a dictionary. Keys and values that are not valid UTF-8 are written with
+// U+FFFD in place of each bad sequence, so every property-list reader takes the file.
 std::string toXml(const Dict& dict);
+
+// True when an XML property list in memory ends with "</plist>" (trailing white space
+// aside).
+bool xmlIsClosed(const char* data, std::size_t size);
 
 // Writes the dictionary to path in the XML form through files::saveFile. The
 // current file is kept as "<path>.bak" only when it reads as a dictionary, so a

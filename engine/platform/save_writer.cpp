@@ -111,6 +111,11 @@ SaveWriter::Stats SaveWriter::stats() const {
     return stats_;
 }
 
+std::vector<std::string> SaveWriter::failing() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::vector<std::string>(failing_.begin(), failing_.end());
+}
+
 void SaveWriter::writeNextLocked(std::unique_lock<std::mutex>& lock) {
     std::string path = std::move(queue_.front());
     queue_.pop_front();
@@ -130,10 +135,12 @@ void SaveWriter::writeNextLocked(std::unique_lock<std::mutex>& lock) {
     runningBytes_.reset();
     if (result.ok) {
         lastGood_[path] = std::move(job.bytes);
+        failing_.erase(path);
         ++stats_.written;
     } else {
         // What is on disk is not known to be these bytes: the next write goes through.
         lastGood_.erase(path);
+        failing_.insert(path);
         ++stats_.failed;
     }
     done_.notify_all();

@@ -6,7 +6,7 @@
 // disk is always whole, the old content or the new.
 //
 // What runs where:
-// - main thread: write(), waitFor(), drain(), forget(), stats(). write() costs a lock,
+// - main thread: write(), waitFor(), drain(), forget(), stats(), failing(). write() costs a lock,
 //   a compare of the bytes, at most a stat of the file and a wake-up of the writer; it
 //   never writes or syncs.
 // - writer thread (started by the first write, one per SaveWriter): files::saveFile,
@@ -36,8 +36,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/save_file.h"
 
@@ -85,6 +87,11 @@ public:
 
     Stats stats() const;
 
+    // The paths whose newest write failed (logged by saveFile), in name order; a later good
+    // write of a path takes it off the list. What is still queued is not waited for: drain()
+    // first for the final word (the quit paths use it for their exit status).
+    std::vector<std::string> failing() const;
+
 private:
     struct Job {
         std::shared_ptr<const std::string> bytes;
@@ -108,6 +115,7 @@ private:
     std::string runningPath_;
     std::shared_ptr<const std::string> runningBytes_;
     std::map<std::string, std::shared_ptr<const std::string>> lastGood_;  // path -> its last good write
+    std::set<std::string> failing_;                                       // paths whose newest write failed
     Stats stats_;
     bool stop_ = false;
     std::thread thread_;

@@ -8,6 +8,7 @@
 #include "battle/buff.h"
 #include "battle/monster.h"
 #include "battle/role.h"
+#include "battle/safewalk.h"
 #include "battle/tool.h"
 #include "battle/ufo.h"
 #include "core/basefunction.h"
@@ -48,44 +49,6 @@ int skillKind(Monster* monster) {
     RecoderItem* skill = monster->getSkillConfig();
     return skill != nullptr ? skill->Get("sptype").toInt() : 0;
 }
-
-// A walk over a copy of a list that a struck unit may leave during the walk. The copies
-// share one buffer that grows once and is reused, so a warm battle allocates nothing here;
-// each entry is held until the walk ends.
-class SafeWalk {
-public:
-    template <class T>
-    explicit SafeWalk(const engine::Vector<T*>& list) : base(buffer().size()) {
-        for (T* object : list) {
-            object->retain();
-            buffer().push_back(object);
-        }
-        count = buffer().size() - base;
-    }
-    ~SafeWalk() {
-        while (buffer().size() > base) {
-            engine::Ref* object = buffer().back();
-            buffer().pop_back();
-            object->release();
-        }
-    }
-    SafeWalk(const SafeWalk&) = delete;
-    SafeWalk& operator=(const SafeWalk&) = delete;
-
-    std::size_t size() const { return count; }
-    template <class T>
-    T* at(std::size_t i) const {
-        return static_cast<T*>(buffer()[base + i]);
-    }
-
-private:
-    static std::vector<engine::Ref*>& buffer() {
-        static std::vector<engine::Ref*> objects;
-        return objects;
-    }
-    std::size_t base;
-    std::size_t count = 0;
-};
 
 void pushDrop(const engine::Vec2& pos, int type, int id, int count) {
     CEventsDispatcher* events = CEventsDispatcher::GetSingleton();

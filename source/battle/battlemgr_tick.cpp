@@ -10,6 +10,7 @@
 #include "battle/effect.h"
 #include "battle/monster.h"
 #include "battle/role.h"
+#include "battle/safewalk.h"
 #include "battle/ally.h"
 #include "battle/tool.h"
 #include "battle/ufo.h"
@@ -100,46 +101,6 @@ int leftEdge(Monster* m) {
     return static_cast<int>(m->getPos().x - m->getBodySize().width / 2.0f);
 }
 
-// The objects of a list, each held for the walk, so that a unit or tool that leaves the
-// list while the walk runs is neither skipped nor released under it. The walks share one
-// buffer used as a stack (a walk started inside another stacks on top), so a warm tick
-// allocates nothing.
-class Walk {
-public:
-    template <class T>
-    explicit Walk(const engine::Vector<T*>& list) : base(buffer().size()) {
-        for (T* object : list) {
-            object->retain();
-            buffer().push_back(object);
-        }
-        count = buffer().size() - base;
-    }
-    ~Walk() {
-        // Popped before each release: a destructor that walks again stacks above base.
-        while (buffer().size() > base) {
-            engine::Ref* object = buffer().back();
-            buffer().pop_back();
-            object->release();
-        }
-    }
-    Walk(const Walk&) = delete;
-    Walk& operator=(const Walk&) = delete;
-
-    std::size_t size() const { return count; }
-    template <class T>
-    T* at(std::size_t i) const {
-        return static_cast<T*>(buffer()[base + i]);
-    }
-
-private:
-    static std::vector<engine::Ref*>& buffer() {
-        static std::vector<engine::Ref*> objects;
-        return objects;
-    }
-    std::size_t base;
-    std::size_t count = 0;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -182,7 +143,7 @@ void BattleManager::tick(float dt) {
     int alive = 0;
     if (!monsterPause) {
         stabTargetNum = 0;
-        Walk walk(monsters);
+        SafeWalk walk(monsters);
         for (std::size_t i = 0; i < walk.size(); ++i) {
             Monster* m = walk.at<Monster>(i);
             m->Tick(dt);
@@ -195,12 +156,12 @@ void BattleManager::tick(float dt) {
     tickStab(dt);
 
     if (!allies.empty()) {
-        Walk walk(allies);
+        SafeWalk walk(allies);
         for (std::size_t i = 0; i < walk.size(); ++i) walk.at<Ally>(i)->Tick(dt);
     }
 
     if (!tools.empty()) {
-        Walk walk(tools);
+        SafeWalk walk(tools);
         for (std::size_t i = 0; i < walk.size(); ++i) walk.at<Tool>(i)->onUpdate(dt);
     }
 
@@ -554,7 +515,7 @@ void BattleManager::onStabEnd(engine::Node* node) {
     CSoundManager::GetSingleton()->playEffectSoundById(ally.row->Get("barrelhp").toInt(), false);
     int buffId = ally.row->Get("hurt_change_percent").toInt();
     // Taken at the end of the strike: a monster that reached the line meanwhile is hit too.
-    Walk walk(monsters);
+    SafeWalk walk(monsters);
     for (std::size_t i = 0; i < walk.size(); ++i) {
         Monster* m = walk.at<Monster>(i);
         if (m->isDead() || m->getMoveType() != MOVE_WALK || leftEdge(m) > stabLineX) continue;

@@ -1,6 +1,8 @@
 #include "core/commonconfig.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/basefunction.h"
 #include "engine/base/log.h"
@@ -64,6 +66,46 @@ bool CStrConv::IsUtf8(const char* text) {
 
 namespace {
 
+// The column names of a table file's header (its second line); empty when it has none.
+std::vector<std::string> headerOf(const std::string& path) {
+    std::string text = engine::files::readTextAt(path);
+    std::size_t start = text.find('\n');
+    if (start == std::string::npos) return {};
+    std::size_t end = text.find('\n', start + 1);
+    std::string line = text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> columns;
+    BaseFunction::SplitString(line, "\t", columns);
+    return columns;
+}
+
+// Why a table the saves are matched against cannot be trusted to match them although it
+// was read to its end; "" when it can. A column the saves are matched by, or one of the file
+// it stands in for (a replacement in the writable folder for the shipped one), missing from
+// its header; an id that does not read as a number.
+std::string structureProblem(const std::string& name, const CTableFile& table,
+                             const std::vector<const char*>& matchedBy) {
+    RecoderItem* header = table.GetRecoder(0);
+    if (header == nullptr) return "no header";
+    for (const char* column : matchedBy) {
+        if (header->String2Index(column) < 0)
+            return std::string("the column \"") + column + "\" the saves are matched by is missing";
+    }
+    std::vector<std::string> paths = engine::files::allPathsFor(name);
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        for (const std::string& column : headerOf(paths[i])) {
+            if (!column.empty() && header->String2Index(column.c_str()) < 0)
+                return "the column \"" + column + "\" of the file it replaces (" + paths[i] + ") is missing";
+        }
+    }
+    if (table.unparsedIds() > 0) {
+        return "line " + std::to_string(table.firstUnparsedIdLine()) + ": the id \"" +
+               table.firstUnparsedId() + "\" is not a number (" + std::to_string(table.unparsedIds()) +
+               " such row(s))";
+    }
+    return "";
+}
+
 std::string toDisplay(std::string text, bool testUtf8) {
     BaseFunction::StringReplace(text, "|", "\n");
     if (testUtf8 && CStrConv::IsUtf8(text)) return text;
@@ -78,6 +120,7 @@ bool CCommonConfig::LoadConfig() {
         const char* file;
         CTableFile* table;
         bool savesMatch = false;  // a save's records are looked up in it when the file loads
+        std::vector<const char*> matchedBy = {};  // the columns those look-ups read
     };
     const TableEntry tables[] = {
         {"resource.txt", &resourceTable},
@@ -85,18 +128,18 @@ bool CCommonConfig::LoadConfig() {
         {"information.txt", &informationTable},
         {"effect.txt", &effectTable},
         {"avatar.txt", &avatarTable},
-        {"role.txt", &roleTable, true},
-        {"monster.txt", &monsterTable, true},
-        {"weapon.txt", &weaponTable, true},
-        {"bullet.txt", &bulletTable, true},
-        {"game.txt", &gameTable, true},
-        {"tool.txt", &toolTable, true},
+        {"role.txt", &roleTable, true, {"id"}},
+        {"monster.txt", &monsterTable, true, {"id", "isAlly", "skill"}},
+        {"weapon.txt", &weaponTable, true, {"id", "bulletid"}},
+        {"bullet.txt", &bulletTable, true, {"id"}},
+        {"game.txt", &gameTable, true, {"id"}},
+        {"tool.txt", &toolTable, true, {"id"}},
         {"buff.txt", &buffTable},
-        {"skill.txt", &skillTable, true},
+        {"skill.txt", &skillTable, true, {"id"}},
         {"sound.txt", &soundTable},
         {"guide.txt", &guideTable},
         {"perbattlebuff.txt", &perbattlebuffTable},
-        {"store.txt", &storeTable, true},
+        {"store.txt", &storeTable, true, {"id", "othertype"}},
         {"login_reward.txt", &loginRewardTable},
         {"chat_role.txt", &chatRoleTable},
         {"change.txt", &changeTable},
@@ -137,6 +180,15 @@ bool CCommonConfig::LoadConfig() {
         FileReport report;
         report.name = std::string("datas/") + entry.file;
         report.savesMatch = entry.savesMatch;
+        // A runaway file is refused before it is read.
+        std::error_code sizeError;
+        std::uintmax_t bytes = std::filesystem::file_size(engine::files::fullPathFor(report.name), sizeError);
+        if (!sizeError && CTableFile::RefuseForSize(static_cast<long long>(bytes), report.name.c_str())) {
+            report.found = true;
+            all = false;
+            reports.push_back(report);
+            continue;
+        }
         std::string text = readData(report.name, &report.found);
         entry.table->Open(text, true, report.name.c_str());
         report.complete = report.found && !entry.table->stoppedEarly() && entry.table->GetRecoderCount() > 0;
@@ -145,6 +197,15 @@ bool CCommonConfig::LoadConfig() {
             engine::logf(engine::LogLevel::Warning, "data file %s (%s) has no rows", report.name.c_str(),
                          engine::files::fullPathFor(report.name).c_str());
             report.complete = false;
+        }
+        if (report.complete && entry.savesMatch) {
+            // Read to its end, yet a saved gun, tool, level or ally would not find its row.
+            std::string problem = structureProblem(report.name, *entry.table, entry.matchedBy);
+            if (!problem.empty()) {
+                engine::logf(engine::LogLevel::Warning, "data file %s (%s): %s", report.name.c_str(),
+                             engine::files::fullPathFor(report.name).c_str(), problem.c_str());
+                report.complete = false;
+            }
         }
         all = all && report.complete;
         reports.push_back(report);

@@ -47,7 +47,9 @@ public:
         std::string name;  // e.g. "datas/monster.txt"
         bool found = false;
         bool complete = false;  // read to its end (a table's trailing empty line counts as its end),
-                                // with at least one setting or row
+                                // with at least one setting or row; a table the saves are matched
+                                // against also with the columns they are matched by, every column
+                                // of the file it replaces, and every id a number
         int rows = 0;           // tables: data rows taken
         bool savesMatch = false;  // the save files are matched against it (see below)
     };
@@ -61,7 +63,9 @@ public:
     // records are looked up in when a file loads: monster, skill and role (allies and hero
     // roles), weapon and bullet (guns), tool, game (levels) and store (store items). A
     // record whose row is missing is dropped on load, so saving after such a load would
-    // lose it for good.
+    // lose it for good. Such a table counts as incomplete too when a column they are matched
+    // by (or one of the shipped file a replacement stands in for) is missing, or an id does
+    // not read as a number.
     std::string incompleteSaveData() const;
 
     // The message with that key ("name" column) or id, as UTF-8 with '|' turned

@@ -9,6 +9,16 @@ GameRandom::Source& installed() {
     return source;
 }
 
+struct FixedSeed {
+    bool on = false;
+    unsigned int value = 0;
+};
+
+FixedSeed& fixedSeed() {
+    static FixedSeed fixed;
+    return fixed;
+}
+
 }  // namespace
 
 namespace GameRandom {
@@ -21,7 +31,12 @@ int next() {
 }
 
 void seed(unsigned int value) {
-    std::srand(value);
+    const FixedSeed& fixed = fixedSeed();
+    std::srand(fixed.on ? fixed.value : value);
+}
+
+void fixSeed(unsigned int value) {
+    fixedSeed() = {true, value};
 }
 
 void setSource(Source source) {

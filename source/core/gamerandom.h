@@ -14,6 +14,9 @@ using Source = std::function<int()>;
 int next();
 // Seeds the C library's generator (once, at start).
 void seed(unsigned int value);
+// Makes every later seed() use this value instead of the one it is given, so a run driven by
+// a script draws the same numbers every time (the host's --seed).
+void fixSeed(unsigned int value);
 // Installs a source; an empty one goes back to rand().
 void setSource(Source source);
 

@@ -1,15 +1,33 @@
 #include "core/sourcelines.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/basefunction.h"
+
+bool SourceLines::NamesFile(const char* source) {
+    if (source == nullptr) return false;
+    // Only a source without line breaks can name a file.
+    bool mayBePath = source[0] != '\0' && std::strpbrk(source, "\r\n") == nullptr;
+    return mayBePath && BaseFunction::isFileExist(source);
+}
+
+long long SourceLines::Size(const char* source) {
+    if (source == nullptr) return 0;
+    if (NamesFile(source)) {
+        std::error_code error;
+        std::uintmax_t bytes = std::filesystem::file_size(source, error);
+        return error ? 0 : static_cast<long long>(bytes);
+    }
+    return static_cast<long long>(std::strlen(source));
+}
 
 SourceLines SourceLines::Get(const char* source) {
     SourceLines out;
     if (source == nullptr) source = "";
-    // Only a source without line breaks can name a file.
-    bool mayBePath = source[0] != '\0' && std::string(source).find_first_of("\r\n") == std::string::npos;
-    if (mayBePath && BaseFunction::isFileExist(source)) {
+    if (NamesFile(source)) {
         FILE* f = std::fopen(source, "rb");
         if (f != nullptr) {
             out.fromFile = true;

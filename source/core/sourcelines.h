@@ -21,4 +21,8 @@ struct SourceLines {
     bool readError = false;
 
     static SourceLines Get(const char* source);
+    // The bytes Get would read: the size of the file the source names, else the text's.
+    static long long Size(const char* source);
+    // The source names an existing file (it holds no line break); false for null.
+    static bool NamesFile(const char* source);
 };

@@ -8,6 +8,23 @@
 #include "core/typeconv.h"
 #include "engine/base/log.h"
 
+namespace {
+
+// "-12", "0" or "7": an optional minus, then digits without a leading zero, within the int
+// range; what a lookup by an int id compares a cell with.
+bool isPlainNumber(const std::string& text) {
+    std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    std::size_t digits = text.size() - start;
+    if (digits == 0 || digits > 10) return false;
+    if (text[start] == '0' && digits > 1) return false;
+    for (std::size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    long long value = std::atoll(text.c_str());
+    return value >= -2147483648LL && value <= 2147483647LL && !(start == 1 && value == 0);
+}
+
+}  // namespace
+
 GirdItem& GirdItem::NIL() {
     static GirdItem* nil = new GirdItem();
     return *nil;
@@ -51,12 +68,30 @@ CTableFile::~CTableFile() {
     for (RecoderItem* row : rows_) delete row;
 }
 
+bool CTableFile::RefuseForSize(long long bytes, const char* label) {
+    if (bytes <= kMaxBytes) return false;
+    engine::logf(engine::LogLevel::Error,
+                 "table %s: %lld bytes, above the %lld a table may have: it is not read",
+                 label != nullptr ? label : "table text", bytes, kMaxBytes);
+    return true;
+}
+
 bool CTableFile::Open(const char* source, bool skipFirst, const char* name) {
-    SourceLines src = SourceLines::Get(source);
-    const char* label = name != nullptr ? name : (src.fromFile ? source : "table text");
     earlyStop_ = false;
+    refusedForSize_ = false;
     stop_ = Stop();
     skipped_.clear();
+    unparsedIds_ = 0;
+    firstUnparsedIdLine_ = 0;
+    firstUnparsedId_.clear();
+    const char* sizeLabel = name != nullptr ? name : (SourceLines::NamesFile(source) ? source : "table text");
+    if (RefuseForSize(SourceLines::Size(source), sizeLabel)) {
+        earlyStop_ = true;
+        refusedForSize_ = true;
+        return false;
+    }
+    SourceLines src = SourceLines::Get(source);
+    const char* label = name != nullptr ? name : (src.fromFile ? source : "table text");
     for (size_t i = 0; i < src.lines.size(); ++i) {
         if (i == 0 && skipFirst) continue;
         if (!ParseRecoder(src.lines[i].text, src.lines[i].number)) {
@@ -99,6 +134,12 @@ bool CTableFile::ParseRecoder(const std::string& line, int lineNumber) {
                 va_("%d fields where the header has %d", (int)fields.size(), header->GetGirdCount()).c_str();
         }
         return false;
+    }
+    if (!isPlainNumber(fields[0])) {
+        if (unparsedIds_++ == 0) {
+            firstUnparsedId_ = fields[0];
+            firstUnparsedIdLine_ = lineNumber;
+        }
     }
     if (std::atoi(fields[0].c_str()) < 1) {
         skipped_.push_back(lineNumber);

@@ -67,11 +67,20 @@ public:
     CTableFile(const CTableFile&) = delete;
     CTableFile& operator=(const CTableFile&) = delete;
 
+    // A table source above this size is refused whole, with one log line naming it: the
+    // largest real table is a few kilobytes, and a runaway file (generated or corrupt) must
+    // not cost the game its memory and its start-up. The game's loading and the data check
+    // hold the table files to the same limit.
+    static constexpr long long kMaxBytes = 8LL * 1024 * 1024;
+    // True, after one error line naming label, when a source of that many bytes is above
+    // kMaxBytes.
+    static bool RefuseForSize(long long bytes, const char* label);
+
     // Reads the table from a file the source names, or else from the source text.
     // skipFirst drops line 0 (every table file has a title line). False when the
     // reading stopped early (a blank line, a line with another field count than
-    // the header); the rows read so far stay. name labels the log line of an early
-    // stop (the source itself when it is a file).
+    // the header, a source above kMaxBytes); the rows read so far stay. name labels
+    // the log line of an early stop (the source itself when it is a file).
     bool Open(const char* source, bool skipFirst, const char* name = nullptr);
     bool Open(const std::string& source, bool skipFirst, const char* name = nullptr) {
         return Open(source.c_str(), skipFirst, name);
@@ -93,6 +102,8 @@ public:
     // The last Open stopped before the end of its text for another reason than the
     // empty piece behind the text's last line break (which ends every table).
     bool stoppedEarly() const { return earlyStop_; }
+    // The last Open refused its source for its size (and read nothing of it).
+    bool refusedForSize() const { return refusedForSize_; }
 
     // Where the last Open stopped early: the refused line, and whether it was blank or
     // else how many fields it had (against the header's). line is 0 when the reading was
@@ -105,12 +116,22 @@ public:
     const Stop& stop() const { return stop_; }
     // Lines of the last Open that gave no row because their id is below 1, in order.
     const std::vector<int>& skippedLines() const { return skipped_; }
+    // Data rows of the last Open whose id (the first cell) is not written as a plain number,
+    // such as "12a", "x" or " 7": the lookups by id no longer find them, and a row whose id
+    // reads below 1 is skipped. The first one's line in the source and its id text.
+    int unparsedIds() const { return unparsedIds_; }
+    int firstUnparsedIdLine() const { return firstUnparsedIdLine_; }
+    const std::string& firstUnparsedId() const { return firstUnparsedId_; }
 
 private:
     std::vector<RecoderItem*> rows_;
     // Why the last ParseRecoder refused its line, for the log.
     std::string refusal_;
     bool earlyStop_ = false;
+    bool refusedForSize_ = false;
     Stop stop_;
     std::vector<int> skipped_;
+    int unparsedIds_ = 0;
+    int firstUnparsedIdLine_ = 0;
+    std::string firstUnparsedId_;
 };

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
+#include "battle/figuremovements.h"
+#include "battle/moveable.h"
 #include "core/basefunction.h"
 #include "core/strparse.h"
 #include "datacheck/checks.h"
@@ -43,12 +46,27 @@ void loadManifest(CheckRun& run, engine::ui::ArtCatalog& manifest) {
     manifest.loadManifestText(text.str(), path);
 }
 
-bool resolves(CheckRun& run, const engine::ui::ArtCatalog& manifest, const std::string& path) {
-    return manifest.hasEntry(path) || BaseFunction::isFileExist(run.options().assetsDir + "/" + path);
-}
+// Whether asset paths are files or manifest entries, each path looked at once however many
+// cells name it.
+class Resolver {
+public:
+    explicit Resolver(CheckRun& run) : run_(run) { loadManifest(run, manifest_); }
+    bool resolves(const std::string& path) {
+        auto [it, added] = known_.try_emplace(path, false);
+        if (added)
+            it->second =
+                manifest_.hasEntry(path) || BaseFunction::isFileExist(run_.options().assetsDir + "/" + path);
+        return it->second;
+    }
+
+private:
+    CheckRun& run_;
+    engine::ui::ArtCatalog manifest_;
+    std::unordered_map<std::string, bool> known_;
+};
 
 // Movement lengths in seconds from an animation descriptor, by movement name.
-std::map<std::string, double> movements(CheckRun& run, const std::string& path, std::string* error) {
+std::map<std::string, double> readMovements(CheckRun& run, const std::string& path, std::string* error) {
     std::map<std::string, double> out;
     std::ifstream in(run.options().assetsDir + "/" + path, std::ios::binary);
     if (!in) {
@@ -85,12 +103,26 @@ std::map<std::string, double> movements(CheckRun& run, const std::string& path, 
     return out;
 }
 
-void attackLength(CheckRun& run, const Table* t, int i, const char* col, int avatarId,
+// The movement lengths of each descriptor, read once however many rows name its figure.
+struct Lengths {
+    std::map<std::string, double> byName;
+    std::string error;
+};
+using LengthCache = std::map<std::string, Lengths>;
+
+const Lengths& movements(CheckRun& run, LengthCache& cache, const std::string& path) {
+    auto [it, added] = cache.try_emplace(path);
+    if (added) it->second.byName = readMovements(run, path, &it->second.error);
+    return it->second;
+}
+
+void attackLength(CheckRun& run, LengthCache& cache, const Table* t, int i, const char* col, int avatarId,
                   const std::vector<std::string>& names, double wait) {
     RecoderItem* av = run.find("avatar", avatarId);
     if (!av) return;
-    std::string error;
-    auto mv = movements(run, cell(*av, "xml"), &error);
+    const Lengths& lengths = movements(run, cache, cell(*av, "xml"));
+    const std::map<std::string, double>& mv = lengths.byName;
+    const std::string& error = lengths.error;
     if (!error.empty()) {
         run.add({t, i, col}, "animation descriptor '" + cell(*av, "xml") + "': " + error);
         return;
@@ -122,22 +154,22 @@ void gatherIcons(CheckRun& run) {
 }
 
 void checkAssetPaths(CheckRun& run) {
-    engine::ui::ArtCatalog manifest;
-    loadManifest(run, manifest);
+    Resolver files(run);
     for (const auto& a : run.assets())
-        if (!formatProblem(Kind::Path, a.path).empty() || !resolves(run, manifest, a.path))
+        if (!formatProblem(Kind::Path, a.path).empty() || !files.resolves(a.path))
             run.add(a.file, a.line, a.column,
                     "asset '" + a.path + "' is neither a file nor in the art manifest");
     for (const auto& a : run.frameSheets())
-        if (!resolves(run, manifest, a.path))
+        if (!files.resolves(a.path))
             run.add(a.file, a.line, a.column, "sprite sheet '" + a.path + "' is missing");
     for (const auto& a : run.effectSheets())
         for (const char* ext : {".plist", ".png"})
-            if (!resolves(run, manifest, a.path + ext))
+            if (!files.resolves(a.path + ext))
                 run.add(a.file, a.line, a.column, "sprite sheet '" + a.path + ext + "' is missing");
 }
 
 void checkAttackAnimations(CheckRun& run) {
+    LengthCache cache;
     Table* m = run.table("monster");
     run.rows("monster", [&](int i, RecoderItem& r) {
         int kind = icell(r, "isAlly");
@@ -151,14 +183,14 @@ void checkAttackAnimations(CheckRun& run) {
         auto check = [&](const char* col, RecoderItem& skill, const char* plain) {
             double wait = ncell(skill, "atk_wait");
             if (icell(skill, "sptype") != 2) {
-                attackLength(run, m, i, col, avatar, {plain}, wait);
+                attackLength(run, cache, m, i, col, avatar, {plain}, wait);
                 return;
             }
             int shots = 0;
             for (const auto& w : CStrParse::splitFields(cell(skill, "call_pos"))) shots += w.empty() ? 0 : 1;
             double gap = ncell(skill, "continue_cd");
             for (int k = 1; k <= std::clamp(shots, 1, 9); ++k)
-                attackLength(run, m, i, col, avatar, {"atk" + str(k)}, wait + (k - 1) * gap);
+                attackLength(run, cache, m, i, col, avatar, {"atk" + str(k)}, wait + (k - 1) * gap);
         };
         check("skill", *sk, "atk");
         // An enraged monster switches to its "skill_s" skill (when it has one) and plays "atk_s".
@@ -173,7 +205,62 @@ void checkAttackAnimations(CheckRun& run) {
         double ratio = ncell(gunRow, "atk_speed");
         if (ratio <= 0) return;
         run.rows("role", [&](int, RecoderItem& role) {
-            attackLength(run, w, i, "atk_wait", icell(role, "avatar"), {"atk" + cell(gunRow, "id")}, wait);
+            attackLength(run, cache, w, i, "atk_wait", icell(role, "avatar"), {"atk" + cell(gunRow, "id")},
+                         wait);
+        });
+    });
+}
+
+// Every movement the battle can play on a figure is in its descriptor, as the game reads it
+// (a movement that is not there plays the engine's half-second stand-in, and whatever waits
+// for its end runs on the wrong time); and every gun's reload starts inside the reload
+// movement of every hero.
+void checkFigureMovements(CheckRun& run) {
+    Table* av = run.table("avatar");
+    std::vector<_battle::FigureMovements> figures =
+        _battle::movementsPlayed({run.table("role")->reader, run.table("weapon")->reader, av->reader,
+                                  run.table("monster")->reader, run.table("skill")->reader});
+    // Reported in the order of the avatar rows.
+    std::sort(figures.begin(), figures.end(), [&](const auto& a, const auto& b) {
+        return run.find("avatar", a.avatarId)->line() < run.find("avatar", b.avatarId)->line();
+    });
+    for (const auto& f : figures) {
+        RecoderItem* row = run.find("avatar", f.avatarId);
+        const Figure& figure = run.figure(cell(*row, "xml"));
+        const std::string& role = cell(*row, "role");
+        if (figure.missing) {
+            continue;  // the asset rule names a missing file
+        } else if (!figure.data) {
+            run.add({av, row, "xml"}, figure.error);
+        } else if (figure.data->name != role) {
+            run.add({av, row, "role"}, "the descriptor '" + cell(*row, "xml") + "' holds the skeleton '" +
+                                           figure.data->name + "', not '" + role + "'");
+        } else {
+            for (const auto& name : f.names)
+                if (!figure.data->findMovement(name))
+                    run.add({av, row, "xml"}, "figure '" + role + "' has no movement '" + name + "'");
+        }
+    }
+
+    // The reload jumps to frame "load_index" (counted from 0) of the hero's "load" movement.
+    Table* w = run.table("weapon");
+    run.rows("weapon", [&](int i, RecoderItem& gun) {
+        int start = icell(gun, "load_index");
+        _battle::AniNameRules rules;
+        rules.weaponSuffix = true;
+        rules.weaponId = icell(gun, "id");
+        run.rows("role", [&](int, RecoderItem& hero) {
+            RecoderItem* row = run.find("avatar", icell(hero, "avatar"));
+            if (!row) return;
+            const Figure& figure = run.figure(cell(*row, "xml"));
+            if (!figure.data || figure.data->name != cell(*row, "role")) return;
+            std::string name = _battle::Moveable::buildAniName(_battle::ANI_LOAD, rules);
+            const engine::anim::MovementData* load = figure.data->findMovement(name);
+            if (load && (start < 0 || start >= load->frames))
+                run.add({w, i, "load_index"}, "the reload starts at frame " + str(start) + ", outside the " +
+                                                  str(load->frames) + " frames (0 to " +
+                                                  str(load->frames - 1) + ") of movement '" + name +
+                                                  "' of '" + cell(*row, "role") + "'");
         });
     });
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "core/basefunction.h"
 #include "core/sourcelines.h"
@@ -25,6 +27,16 @@ std::string CheckRun::readFile(const std::string& name, bool* ok) {
 void CheckRun::loadTable(const std::string& name, const std::vector<Col>& cols) {
     auto t = std::make_unique<Table>();
     t->file = name + ".txt";
+    // The game refuses a runaway file whole, before reading it; so does the check.
+    std::error_code sizeError;
+    std::uintmax_t bytes = std::filesystem::file_size(opt_.assetsDir + "/datas/" + t->file, sizeError);
+    if (!sizeError && (long long)bytes > CTableFile::kMaxBytes) {
+        add(t->file, 0, "-",
+            std::to_string(bytes) + " bytes, above the " + std::to_string(CTableFile::kMaxBytes) +
+                " a table may have: the game does not read it");
+        tables_[name] = std::move(t);
+        return;
+    }
     bool ok = false;
     std::string text = readFile(t->file, &ok);
     if (!ok) {
@@ -43,7 +55,6 @@ void CheckRun::loadTable(const std::string& name, const std::vector<Col>& cols) 
         add(t->file, 1, "-", "no header line (line 1 is skipped, line 2 names the columns)");
 
     // The rows in file order, with the lines the reader skipped for an id below 1.
-    std::set<std::string> ids;
     const std::vector<int>& skipped = reader.skippedLines();
     size_t nextSkipped = 0;
     auto skippedUpTo = [&](int line) {
@@ -62,7 +73,7 @@ void CheckRun::loadTable(const std::string& name, const std::vector<Col>& cols) 
         const std::string& id = r.GetValue(0).str();
         if (!isWhole(id) || str(r.GetValue(0).toInt()) != id)
             add(t->file, lineNo, "id", "id '" + id + "' is not written as a plain number");
-        if (!ids.insert(id).second) add(t->file, lineNo, "id", "duplicate id " + id);
+        if (!t->byId.emplace(id, &r).second) add(t->file, lineNo, "id", "duplicate id " + id);
     }
     skippedUpTo(INT32_MAX);
 
@@ -81,14 +92,15 @@ void CheckRun::loadTable(const std::string& name, const std::vector<Col>& cols) 
     if (reader.stoppedEarly() && !stopReported)
         add(t->file, 0, "-", "the table reader stopped before the end of the file");
 
-    // Columns and cell forms.
+    // Columns and cell forms; a cell is read by its column's place, as Get finds it.
     for (const auto& c : cols) {
-        if (!header || header->String2Index(c.name) < 0) {
+        int index = header ? header->String2Index(c.name) : -1;
+        if (index < 0) {
             add(t->file, 2, c.name, "missing column");
             continue;
         }
         for (int i = 1; i < t->count(); ++i) {
-            const std::string& v = t->row(i)->Get(c.name).str();
+            const std::string& v = t->row(i)->GetValue(index).str();
             if (v.empty()) {
                 if (!c.optional) add(t->file, t->line(i), c.name, "empty cell");
                 continue;
@@ -130,6 +142,26 @@ void CheckRun::loadIni() {
     }
 }
 
+const Figure& CheckRun::figure(const std::string& path) {
+    auto [it, added] = figures_.try_emplace(path);
+    if (!added) return it->second;
+    Figure& f = it->second;
+    f.error = formatProblem(Kind::Path, path);
+    if (!f.error.empty()) return f;
+    std::ifstream in(opt_.assetsDir + "/" + path, std::ios::binary);
+    if (!in) {
+        f.missing = true;
+        f.error = "animation descriptor '" + path + "' is missing";
+        return f;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    f.data = engine::anim::parseSkeletonDescriptor(text.str(), path, &error);
+    if (!f.data) f.error = "the game cannot read the animation descriptor: " + error;
+    return f;
+}
+
 // ------------------------------------------------------------------ look-ups
 
 Table* CheckRun::table(const std::string& name) {
@@ -139,7 +171,9 @@ Table* CheckRun::table(const std::string& name) {
 
 RecoderItem* CheckRun::find(const std::string& name, int id) {
     Table* t = table(name);
-    return t && id >= 1 ? t->reader.FindRecoderById(id) : nullptr;
+    if (!t || id < 1) return nullptr;
+    auto it = t->byId.find(str(id));
+    return it == t->byId.end() ? nullptr : it->second;
 }
 
 void CheckRun::rows(const std::string& name, const std::function<void(int, RecoderItem&)>& f) {

@@ -8,12 +8,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/inifile.h"
 #include "core/tablefile.h"
 #include "datacheck/datacheck.h"
 #include "datacheck/schema.h"
+#include "engine/anim/skeleton_data.h"
 
 namespace datacheck {
 
@@ -25,6 +27,9 @@ struct Table {
     std::string file;  // "monster.txt"
     CTableFile reader;
     bool present = false;
+    // The first row of each id text, as the reader's FindRecoderById finds it (ids compare
+    // as text), so a look-up costs the same in a table of any length.
+    std::unordered_map<std::string, RecoderItem*> byId;
 
     int count() const { return reader.GetRecoderCount(); }
     RecoderItem* row(int i) const { return reader.GetRecoder(i); }
@@ -52,6 +57,14 @@ struct AssetRef {
     int line;
     std::string column;
     std::string path;
+};
+
+// An animation descriptor under the asset folder as the game's reader reads it: its skeleton,
+// or why it cannot be read.
+struct Figure {
+    std::shared_ptr<const engine::anim::SkeletonData> data;
+    bool missing = false;  // no such file
+    std::string error;
 };
 
 // The cells of a row: as text, as an int and as a number (as the game converts them).
@@ -129,6 +142,8 @@ public:
     std::vector<AssetRef>& assets() { return assets_; }
     std::vector<AssetRef>& frameSheets() { return frameSheets_; }
     std::vector<AssetRef>& effectSheets() { return effectSheets_; }
+    // The descriptor at that path below the asset folder, read once per run.
+    const Figure& figure(const std::string& path);
 
 private:
     std::string readFile(const std::string& name, bool* ok);
@@ -142,6 +157,7 @@ private:
     std::vector<AssetRef> assets_;
     std::vector<AssetRef> effectSheets_;
     std::vector<AssetRef> frameSheets_;
+    std::map<std::string, Figure> figures_;
 };
 
 }  // namespace datacheck

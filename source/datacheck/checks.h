@@ -46,5 +46,6 @@ void checkCodes(CheckRun& run);
 void gatherIcons(CheckRun& run);
 void checkAssetPaths(CheckRun& run);
 void checkAttackAnimations(CheckRun& run);
+void checkFigureMovements(CheckRun& run);
 
 }  // namespace datacheck

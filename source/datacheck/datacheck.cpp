@@ -43,6 +43,7 @@ std::vector<DataProblem> DataCheck::run(const DataCheckOptions& options) {
     if (options.checkAssets) {
         checkAssetPaths(run);
         checkAttackAnimations(run);
+        checkFigureMovements(run);
     }
 
     engine::setLogLevel(level);

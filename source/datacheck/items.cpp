@@ -1,6 +1,7 @@
 // What the player fights with: buffs, bullets, guns and tools.
 #include <algorithm>
 
+#include "core/basefunction.h"
 #include "core/strparse.h"
 #include "datacheck/checks.h"
 #include "engine/base/geometry.h"
@@ -73,6 +74,12 @@ void checkBullets(CheckRun& run) {
         if (type != 0 && type != 1)
             run.add({t, i, "type"}, "type must be 0 (straight) or 1 (arc): it never moves");
         if (ncell(r, "speed") <= 0) run.add({t, i, "speed"}, "a bullet needs a speed above 0");
+        // The spread is drawn below each part as a whole number: a part below 1 spreads nothing.
+        engine::Vec2 spread;
+        if (readPoint(cell(r, "offset"), spread) &&
+            ((spread.x != 0 && spread.x < 1) || (spread.y != 0 && spread.y < 1)))
+            run.add({t, i, "offset"},
+                    "each part of the spread is 0 (none) or at least 1: below 1 nothing spreads");
         engine::Vec2 blow;
         if (readPoint(cell(r, "hit_range"), blow) && (blow.x <= 0 || blow.y <= 0))
             run.add({t, i, "hit_range"}, "the blow needs a width and a height");
@@ -132,8 +139,8 @@ void checkWeapons(CheckRun& run) {
         if (std::max(maxframe, 1) + bulletnum - 1 > frameMax)
             run.add({t, i, "maxframe"},
                     "bullets numbered above bullet_frame_max (" + str(frameMax) + ") never strike");
-        if (ncell(r, "atk_speed") <= 0 || ncell(r, "load_speed") <= 0)
-            run.add({t, i, "atk_speed"}, "animation speeds must be above 0");
+        for (const char* col : {"atk_speed", "load_speed"})
+            if (ncell(r, col) <= 0) run.add({t, i, col}, "animation speeds must be above 0");
         run.asset({t, i, "icon"}, cell(r, "icon"));
     });
 }
@@ -146,6 +153,21 @@ void checkTools(CheckRun& run) {
         if (type < 1 || type > 6)
             run.add({t, i, "type"}, "unknown tool type " + str(type) + ": it does nothing");
         if (type >= 5) run.ref({t, i, "skillid"}, "skill", icell(r, "skillid"), false);
+        // The turret fires its skill's bullet (a bullet id without its row is named at the skill).
+        RecoderItem* skill = run.find("skill", icell(r, "skillid"));
+        if (type == 5 && skill && icell(*skill, "bulletid") < 1)
+            run.add({t, i, "skillid"}, "the turret fires the bullet of skill " + cell(r, "skillid") +
+                                           ", which names none (bulletid " + cell(*skill, "bulletid") +
+                                           "): it never fires");
+        // Below the first share of its health the tool shows the first picture, below the
+        // second share the second.
+        engine::Vec2 broke;
+        if (readPoint(cell(r, "broke"), broke) && broke.x > 0.01f) {
+            std::vector<std::string> pics;
+            BaseFunction::SplitString(cell(r, "broke_pic"), "|", pics);
+            if (pics.size() < 2 || pics[0].empty() || pics[1].empty())
+                run.add({t, i, "broke_pic"}, "a tool that shows its damage (broke) needs two pictures");
+        }
         run.ref({t, i, "buffid"}, "buff", icell(r, "buffid"));
         run.ref({t, i, "explode"}, "effect", icell(r, "explode"));
         run.ref({t, i, "body_effect"}, "effect", icell(r, "body_effect"));

@@ -202,10 +202,13 @@ void checkLevels(CheckRun& run) {
         for (const char* col : {"chat1", "chat2"}) checkChat(run, {t, i, col}, cell(r, col));
     });
     Table* br = run.table("boss_reward");
+    // The box kinds by their text, as the game's look-up compares them.
+    std::set<std::string> boxKinds;
+    run.rows("boss_reward", [&](int, RecoderItem& r) { boxKinds.insert(cell(r, "index")); });
     for (int kind : bossKinds)
-        if (br && !br->reader.FindRecoder("index", str(kind).c_str()))
+        if (br && !boxKinds.count(str(kind)))
             run.add(t->file, 0, "isboss", "no boss_reward.txt row with index " + str(kind));
-    if (anyBox && br && !br->reader.FindRecoder("index", "0"))
+    if (anyBox && br && !boxKinds.count("0"))
         run.add(t->file, 0, "drop_box",
                 "no boss_reward.txt row with index 0 for the boxes of ordinary levels");
 }

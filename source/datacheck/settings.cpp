@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "core/strparse.h"
 #include "datacheck/checks.h"
@@ -13,7 +14,8 @@ namespace datacheck {
 namespace {
 
 // Message keys the code names itself (the tables name the others).
-const char* const kCodeMessages[] = {"ui_notice",
+const char* const kCodeMessages[] = {"ui_notice", "ui_bread_notenough", "ui_shop_noFreeSlot", "ui_gold_notenough",
+                                     "ui_about", "ui_about_title", "ui_buff_one_time",
                                      "ui_quit_sure",
                                      "ui_no_weapon",
                                      "ui_energy_notenough",
@@ -47,7 +49,7 @@ const char* const kCodeMessages[] = {"ui_notice",
                                      "atk_add_atk_weapon",
                                      "atk_add_hp",
                                      "atk_add_clip",
-                                     "ui_bread_notenough"};
+                                     "ui_nosave"};
 
 // Effects the code names by number.
 const int kCodeEffects[] = {10, 21, 27, 31, 32, 33, 34, 35, 36, 37, 38, 39};
@@ -75,11 +77,10 @@ void checkIni(CheckRun& run) {
         std::string err = iniFormatProblem(kind, v);
         if (!err.empty()) run.iniProblem(key, err + " (value '" + v + "')");
     }
-    for (const auto& [key, line] : run.iniLines()) {
-        bool known = false;
-        for (const auto& k : iniKeys()) known = known || key == k.first;
-        if (!known) run.add("gameconfig.ini", line, key, "key the game does not read");
-    }
+    std::set<std::string> known;
+    for (const auto& k : iniKeys()) known.insert(k.first);
+    for (const auto& [key, line] : run.iniLines())
+        if (!known.count(key)) run.add("gameconfig.ini", line, key, "key the game does not read");
 
     // Values that would stall or break the game.
     iniAtLeast(run, "show_game_over", 1, "below 1 no battle ever ends");
@@ -223,8 +224,11 @@ void checkEffects(CheckRun& run) {
             if (sub.start < 1 || sub.end > frames)
                 run.add({t, i, col}, "sub-range " + v + " lies outside the " + str(frames) + " frames");
         }
+        // A callback frame outside the frames played never comes (the game calls back on the
+        // last one instead); 0 is none.
         if (icell(r, "callback") > frames)
             run.add({t, i, "callback"}, "callback frame beyond the last frame");
+        if (icell(r, "callback") < 0) run.add({t, i, "callback"}, "callback frame below 0: write 0 for none");
         if (cell(r, "name") != cell(r, "path"))
             run.add({t, i, "name"}, "frame-name prefix differs from the sheet path");
         run.effectSheets().push_back({t->file, t->line(i), "path", cell(r, "path")});

@@ -27,6 +27,67 @@ void allyCosts(CheckRun& run, const Table* t, int i, RecoderItem& r) {
     }
 }
 
+constexpr int kSaucer = 4000;
+// A skill of this kind turns its target into a sheep.
+constexpr int kSheepSkill = 4;
+
+// After an attack, a monster whose skill has "hitrun" runs to a height drawn in the band of its
+// "birthpos" (y and the height h); without a height it always runs to the same line. An
+// enraged monster fights with its "skill_s".
+void hitAndRun(CheckRun& run, const Table* t, int i, RecoderItem& r) {
+    std::vector<const char*> skills = {"skill"};
+    if (icell(r, "hurt_change_percent") > 0) skills.push_back("skill_s");
+    for (const char* col : skills) {
+        RecoderItem* sk = run.find("skill", icell(r, col));
+        if (!sk || icell(*sk, "hitrun") < 1) continue;
+        RectData band;
+        CStrParse::readStringData(cell(r, "birthpos"), band, 1.0f);
+        if (band.h < 1)
+            run.add({t, i, "birthpos"}, "skill " + cell(r, col) +
+                                            " runs off after each hit (hitrun) to a height drawn in this "
+                                            "band, whose height must be at least 1");
+        return;
+    }
+}
+
+// A monster turned into a sheep hides its body only when it has its own picture (its
+// "thunderbuff" effect row); without one its body shows beside the sheep. A sheep caster (an
+// ally whose skill is of kind 4) aims at walkers, flyers or both by its "hp", and passes over
+// runners and boss-class monsters.
+void sheepTargets(CheckRun& run, const Table* t) {
+    // The first caster of each aim: walkers (0), flyers (1), everything (any other).
+    int casters[3] = {0, 0, 0};
+    run.rows("monster", [&](int, RecoderItem& r) {
+        int kind = icell(r, "isAlly"), aim = icell(r, "hp");
+        RecoderItem* sk = run.find("skill", icell(r, "skill"));
+        int& first = casters[aim == 0 || aim == 1 ? aim : 2];
+        if ((kind == 1 || kind == 2) && sk && icell(*sk, "sptype") == kSheepSkill && first == 0)
+            first = icell(r, "id");
+    });
+    if (!casters[0] && !casters[1] && !casters[2]) return;
+    run.rows("monster", [&](int i, RecoderItem& r) {
+        if (icell(r, "isAlly") != 0 || icell(r, "id") == kSaucer || icell(r, "toolid") >= 1) return;
+        if (icell(r, "thunderbuff") >= 1) return;
+        RecoderItem* av = run.find("avatar", icell(r, "avatar"));
+        int move = av ? icell(*av, "move_type") : 0;
+        if (move == 1) return;
+        // Boss-class while it fights with a skill of kind 1 or more; an enraged monster fights
+        // with its "skill_s".
+        auto ordinary = [&](const char* col) {
+            RecoderItem* sk = run.find("skill", icell(r, col));
+            return sk && icell(*sk, "sptype") < 1;
+        };
+        if (!ordinary("skill") && !(icell(r, "hurt_change_percent") > 0 && ordinary("skill_s"))) return;
+        int caster = casters[2];
+        if (!caster && move == 0) caster = casters[0];
+        if (!caster && move >= 2) caster = casters[1];
+        if (caster)
+            run.add({t, i, "thunderbuff"}, "monster " + str(caster) +
+                                               " can turn it into a sheep: it needs its own picture (an "
+                                               "effect row), or its body shows beside the sheep");
+    });
+}
+
 }  // namespace
 
 void checkAvatars(CheckRun& run) {
@@ -140,6 +201,7 @@ void checkMonsters(CheckRun& run) {
             RecoderItem* av = run.find("avatar", icell(r, "avatar"));
             if (sk && av && icell(*av, "move_type") == 5 && ncell(*sk, "speed") <= 0)
                 run.add({t, i, "skill"}, "a hopper needs a speed above 0 or it never lands");
+            if (icell(r, "id") != kSaucer && icell(r, "toolid") < 1) hitAndRun(run, t, i, r);
         } else if (kind == 1 || kind == 2) {
             run.ref({t, i, "avatar"}, "avatar", icell(r, "avatar"), false);
             run.ref({t, i, "skill"}, "skill", icell(r, "skill"), false);
@@ -184,8 +246,13 @@ void checkMonsters(CheckRun& run) {
     if (!t || !t->present) return;
     if (mages != 1)
         run.add(t->file, 0, "can_unlock", "exactly one ally must be the pack's mage (can_unlock 2)");
-    RecoderItem* ufo = run.find("monster", 4000);
+    RecoderItem* ufo = run.find("monster", kSaucer);
     if (!ufo) run.add(t->file, 0, "id", "no monster 4000 (the flying saucer)");
+    RecoderItem* flight = ufo ? run.find("skill", icell(*ufo, "skill")) : nullptr;
+    if (flight && ncell(*flight, "speed") <= 0)
+        run.add({t, ufo, "skill"}, "the saucer flies at its skill's speed: skill " + cell(*ufo, "skill") +
+                                       " needs a speed above 0, or the saucer never crosses");
+    sheepTargets(run, t);
 }
 
 void checkChanges(CheckRun& run) {

@@ -3,6 +3,7 @@
 #include "ui/window/About.h"
 #include "ui/window/Alert.h"
 #include "ui/window/AlertResult.h"
+#include "ui/window/Shop.h"
 #include "ui/window/Battle.h"
 #include "ui/window/CodeExchange.h"
 #include "ui/window/LoginReward.h"
@@ -22,6 +23,8 @@
 #include "ui/window/Pause.h"
 #include "ui/window/Reborn.h"
 #include "ui/window/Video.h"
+#include "ui/window/FristRecharge.h"
+#include "ui/window/BuySuccess.h"
 
 namespace _ui {
 
@@ -34,6 +37,10 @@ void WindowManager::fillCreators() {
     registerWindow<window::Pause>();
     registerWindow<window::FillBullet>();
     registerWindow<window::Battle>();
+    registerWindow<window::MainUI>();
+    registerWindow<window::Loading>();
+    registerWindow<window::Shop>();
+    registerWindow<window::Battle>();
     registerWindow<window::LoginReward>();
     registerWindow<window::RewardBox>();
     registerWindow<window::SlotMachines>();
@@ -43,11 +50,11 @@ void WindowManager::fillCreators() {
     registerWindow<window::DuiHua>();
     registerWindow<window::Des>();
     registerWindow<window::Shop>();
-    registerWindow<window::MainUI>();
-    registerWindow<window::Loading>();
     registerWindow<window::Login>();
     registerWindow<window::Video>();
     registerWindow<window::About>();
+    registerWindow<window::FristRecharge>();
+    registerWindow<window::BuySuccess>();
 }
 
 }  // namespace _ui

@@ -45,6 +45,33 @@ TEST(TableFile, SkipsTitleAndIdsBelowOneAndStopsAtTheTrailingEmptyPiece) {
     }
 }
 
+// Ids that a look-up by number no longer finds are counted, the first one named with its
+// line; plain numbers (a skipped 0 or -1 among them) are not.
+TEST(TableFile, IdsThatAreNotPlainNumbersAreCounted) {
+    const struct {
+        const char* id;
+        bool plain;
+    } cases[] = {
+        {"7", true},  {"0", true},    {"-1", true},          {"2147483647", true}, {"12a", false},
+        {"x", false}, {" 7", false},  {"07", false},         {"+7", false},        {"-0", false},
+        {"", false},  {"7.0", false}, {"2147483648", false}, {"1e3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CTableFile t;
+        t.Open(std::string("title\nid\tname\n1\tfirst\n") + c.id + "\tcase\n2\tlast\n", true);
+        EXPECT_EQ(t.unparsedIds(), c.plain ? 0 : 1);
+        EXPECT_EQ(t.firstUnparsedIdLine(), c.plain ? 0 : 4);
+        EXPECT_EQ(t.firstUnparsedId(), c.plain ? "" : c.id);
+        EXPECT_NE(t.FindRecoderById(2), nullptr);  // the rows after it still read
+    }
+    CTableFile t;
+    t.Open("title\nid\tname\nx\ta\n3\tb\ny\tc\n", true);
+    EXPECT_EQ(t.unparsedIds(), 2);
+    EXPECT_EQ(t.firstUnparsedIdLine(), 3);
+    EXPECT_EQ(t.firstUnparsedId(), "x");
+}
+
 TEST(TableFile, WithoutTrailingBreakEveryLineIsTaken) {
     CTableFile t;
     EXPECT_TRUE(t.Open("title\nid\tv\n3\t1.5", true));
@@ -143,6 +170,44 @@ TEST(TableFile, ReadsAFileNamedByTheSource) {
     EXPECT_TRUE(t.Open(path, true));
     EXPECT_EQ(t.GetRecoderCount(), 3);
     EXPECT_STREQ(t.FindRecoderById(2)->Get("name"), "two");
+    std::remove(path.c_str());
+}
+
+// A source above the size limit is refused whole, as text or as the file it names, with one
+// line naming it; one at the limit is read.
+TEST(TableFile, RefusesASourceAboveTheSizeLimit) {
+    std::string table = "title\nid\tname\n1\tone\n";
+    std::string atLimit = table + std::string(CTableFile::kMaxBytes - table.size() - 1, 'x') + "\n";
+    ASSERT_EQ((long long)atLimit.size(), CTableFile::kMaxBytes);
+    {
+        LogCapture log;
+        CTableFile t;
+        t.Open(atLimit, true, "datas/big.txt");
+        EXPECT_FALSE(t.refusedForSize());
+        EXPECT_EQ(t.GetRecoderCount(), 2);
+    }
+    std::string path =
+        std::string(ZAVEL_BINARY_DIR) + "/table_size_test_" + std::to_string(::getpid()) + ".txt";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs((atLimit + "2\ttwo\n").c_str(), f);
+    std::fclose(f);
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "text");
+        LogCapture log;
+        CTableFile t;
+        if (fromFile) {
+            EXPECT_FALSE(t.Open(path, true));
+        } else {
+            EXPECT_FALSE(t.Open(atLimit + "2\ttwo\n", true, "datas/big.txt"));
+        }
+        EXPECT_TRUE(t.refusedForSize());
+        EXPECT_TRUE(t.stoppedEarly());
+        EXPECT_EQ(t.GetRecoderCount(), 0);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.contains(fromFile ? path : std::string("datas/big.txt"))) << log.lines[0];
+        EXPECT_TRUE(log.contains(std::to_string(CTableFile::kMaxBytes + 6) + " bytes")) << log.lines[0];
+    }
     std::remove(path.c_str());
 }
 

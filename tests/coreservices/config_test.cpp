@@ -185,3 +185,33 @@ TEST(LoadConfig, WritableFolderReplacesAShippedFileAndMissingFilesAreReported) {
     EXPECT_EQ((int)fresh.ini["anger_max"], 0);
     std::system(("rm -rf '" + dir + "'").c_str());
 }
+
+// A table file above the size limit is refused before it is read, with one line naming it;
+// the other files load as they are.
+TEST(LoadConfig, ATableAboveTheSizeLimitIsRefusedWithOneLine) {
+    std::string dir = std::string(ZAVEL_BINARY_DIR) + "/loadconfig_big_" + std::to_string(::getpid());
+    ASSERT_TRUE(engine::files::makeDirs(dir + "/datas"));
+    FILE* f = std::fopen((dir + "/datas/guide.txt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::string row = "1\t4\t0\t12\t0\t0\t0\t1\t0\t0_0\t3\tStep\n";
+    std::fputs(
+        "guide\nid\ttype\tnext\tbindwin\tbindbtn\tvalue\tcond\tstartid\taddid\tgirlpos\tgirldir\ttxt\n", f);
+    for (long long written = 0; written <= CTableFile::kMaxBytes; written += (long long)row.size())
+        std::fputs(row.c_str(), f);
+    std::fclose(f);
+    engine::files::resetForTests();
+    engine::files::setSearchPaths({dir, std::string(ZAVEL_SOURCE_DIR) + "/assert"});
+    LogCapture log;
+    CCommonConfig cfg;
+    EXPECT_FALSE(cfg.LoadConfig());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.contains("table datas/guide.txt:")) << log.lines[0];
+    EXPECT_TRUE(log.contains("it is not read")) << log.lines[0];
+    EXPECT_EQ(cfg.guideTable.GetRecoderCount(), 0);
+    EXPECT_GT(cfg.monsterTable.GetRecoderCount(), 1);
+    for (const CCommonConfig::FileReport& r : cfg.loadReports()) {
+        EXPECT_TRUE(r.found) << r.name;
+        EXPECT_EQ(r.complete, r.name != "datas/guide.txt") << r.name;
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}

@@ -49,6 +49,17 @@ public:
 
     fs::path file(const std::string& name) const { return root / "datas" / name; }
 
+    // The shipped figure descriptors too, for the rules that read them.
+    void withFigures() { fs::copy(kShipped + "/anim", root / "anim", fs::copy_options::recursive); }
+
+    // Replaces the first occurrence of a text in a file below the copy's root.
+    void replaceIn(const std::string& path, const std::string& from, const std::string& to) {
+        std::string text = readText(root / path);
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in " << path;
+        writeText(root / path, text.replace(at, from.size(), to));
+    }
+
     // Line number (1-based) of the first line of a data file that starts with prefix.
     int lineOf(const std::string& name, const std::string& prefix) const {
         auto ls = lines(readText(file(name)));
@@ -139,7 +150,11 @@ struct BrokenCase {
     std::function<void(DataCopy&)> breakIt;
     // file, line (from the copy), column, part of the message
     std::function<std::tuple<std::string, int, std::string, std::string>(const DataCopy&)> expect;
+    // Run with --check-assets on a copy that has the shipped figures.
+    bool assets = false;
 };
+
+constexpr bool kWithAssets = true;
 
 void PrintTo(const BrokenCase& c, std::ostream* os) {
     *os << c.name;
@@ -149,9 +164,12 @@ class BrokenData : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenData, IsReportedAtItsPlace) {
     DataCopy copy;
+    if (GetParam().assets) copy.withFigures();
     GetParam().breakIt(copy);
     auto [file, line, column, what] = GetParam().expect(copy);
-    auto problems = DataCheck::run(copy.options());
+    DataCheckOptions options = copy.options();
+    options.checkAssets = GetParam().assets;
+    auto problems = DataCheck::run(options);
     EXPECT_TRUE(reported(problems, file, line, column, what))
         << "expected datas/" << file << ":" << line << " " << column << ": ..." << what << "...\ngot:\n"
         << dump(problems);
@@ -325,6 +343,144 @@ const BrokenCase kCases[] = {
      [](const DataCopy&) {
          return E{"gameconfig.ini", 4, "-", "keep the file flat"};
      }},
+    {"TableAboveTheSizeLimit",
+     [](DataCopy& c) { writeText(c.file("guide.txt"), std::string(9 * 1024 * 1024, '\t')); },
+     [](const DataCopy&) {
+         return E{"guide.txt", 0, "-", "9437184 bytes, above the 8388608 a table may have"};
+     }},
+    // Effects, buffs and what the code names.
+    {"CallbackBeyondTheLastFrame", [](DataCopy& c) { c.setCell("effect.txt", "11", "callback", "7"); },
+     [](const DataCopy& c) {
+         return E{"effect.txt", c.lineOf("effect.txt", "11\t"), "callback", "beyond the last frame"};
+     }},
+    {"CallbackBelowZero", [](DataCopy& c) { c.setCell("effect.txt", "11", "callback", "-1"); },
+     [](const DataCopy& c) {
+         return E{"effect.txt", c.lineOf("effect.txt", "11\t"), "callback", "below 0"};
+     }},
+    {"FlyersBurnWithoutTheirPicture",
+     [](DataCopy& c) {
+         c.editLines("effect.txt", [](std::vector<std::string>& ls) {
+             std::erase_if(ls, [](const std::string& l) { return l.rfind("34\t", 0) == 0; });
+         });
+     },
+     [](const DataCopy& c) {
+         return E{"buff.txt", c.lineOf("buff.txt", "1\t"), "effect_monster", "no effect.txt row with id 34"};
+     }},
+    {"SaveWarningWithoutItsMessage",
+     [](DataCopy& c) {
+         c.editLines("msg.txt", [](std::vector<std::string>& ls) {
+             std::erase_if(ls,
+                           [](const std::string& l) { return l.find("\tui_nosave\t") != std::string::npos; });
+         });
+     },
+     [](const DataCopy&) {
+         return E{"msg.txt", 0, "name", "no message named 'ui_nosave'"};
+     }},
+    // Monsters.
+    {"HitAndRunWithoutABand",
+     [](DataCopy& c) { c.setCell("monster.txt", "1007", "birthpos", "1340_270_60_0"); },
+     [](const DataCopy& c) {
+         return E{"monster.txt", c.lineOf("monster.txt", "1007\t"), "birthpos", "(hitrun)"};
+     }},
+    {"SheepWithoutItsOwnPicture", [](DataCopy& c) { c.setCell("monster.txt", "1001", "thunderbuff", "0"); },
+     [](const DataCopy& c) {
+         return E{"monster.txt", c.lineOf("monster.txt", "1001\t"), "thunderbuff",
+                  "monster 2003 can turn it into a sheep"};
+     }},
+    {"SaucerWithoutSpeed", [](DataCopy& c) { c.setCell("skill.txt", "12", "speed", "0"); },
+     [](const DataCopy& c) {
+         return E{"monster.txt", c.lineOf("monster.txt", "4000\t"), "skill", "the saucer never crosses"};
+     }},
+    // Bullets, guns and tools.
+    {"BulletOfUnknownType", [](DataCopy& c) { c.setCell("bullet.txt", "3", "type", "2"); },
+     [](const DataCopy& c) {
+         return E{"bullet.txt", c.lineOf("bullet.txt", "3\t"), "type", "it never moves"};
+     }},
+    {"BulletWithoutSpeed", [](DataCopy& c) { c.setCell("bullet.txt", "3", "speed", "0"); },
+     [](const DataCopy& c) {
+         return E{"bullet.txt", c.lineOf("bullet.txt", "3\t"), "speed", "speed above 0"};
+     }},
+    {"SpreadBelowOne", [](DataCopy& c) { c.setCell("bullet.txt", "6", "offset", "0_0.5"); },
+     [](const DataCopy& c) {
+         return E{"bullet.txt", c.lineOf("bullet.txt", "6\t"), "offset", "below 1 nothing spreads"};
+     }},
+    {"GunAttackWithoutSpeed", [](DataCopy& c) { c.setCell("weapon.txt", "2", "atk_speed", "0"); },
+     [](const DataCopy& c) {
+         return E{"weapon.txt", c.lineOf("weapon.txt", "2\t"), "atk_speed", "above 0"};
+     }},
+    {"GunReloadWithoutSpeed", [](DataCopy& c) { c.setCell("weapon.txt", "2", "load_speed", "0"); },
+     [](const DataCopy& c) {
+         return E{"weapon.txt", c.lineOf("weapon.txt", "2\t"), "load_speed", "above 0"};
+     }},
+    {"ToolWithoutSpeed", [](DataCopy& c) { c.setCell("tool.txt", "1", "speed", "0"); },
+     [](const DataCopy& c) {
+         return E{"tool.txt", c.lineOf("tool.txt", "1\t"), "speed", "flight speed above 0"};
+     }},
+    {"ThunderCloudWithoutSkill", [](DataCopy& c) { c.setCell("tool.txt", "6", "skillid", "999"); },
+     [](const DataCopy& c) {
+         return E{"tool.txt", c.lineOf("tool.txt", "6\t"), "skillid", "no skill.txt row with id 999"};
+     }},
+    {"TurretWithoutBullet", [](DataCopy& c) { c.setCell("skill.txt", "201", "bulletid", "0"); },
+     [](const DataCopy& c) {
+         return E{"tool.txt", c.lineOf("tool.txt", "5\t"), "skillid", "it never fires"};
+     }},
+    {"BarrelWithOneDamagePicture",
+     [](DataCopy& c) { c.setCell("tool.txt", "3", "broke_pic", "icon/tool/barrel_broke1.png"); },
+     [](const DataCopy& c) {
+         return E{"tool.txt", c.lineOf("tool.txt", "3\t"), "broke_pic", "needs two pictures"};
+     }},
+    {"ToolExplodesIntoMissingEffect", [](DataCopy& c) { c.setCell("tool.txt", "4", "explode", "99"); },
+     [](const DataCopy& c) {
+         return E{"tool.txt", c.lineOf("tool.txt", "4\t"), "explode", "no effect.txt row with id 99"};
+     }},
+    {"MineBlinksWithMissingEffect", [](DataCopy& c) { c.setCell("tool.txt", "4", "body_effect", "98"); },
+     [](const DataCopy& c) {
+         return E{"tool.txt", c.lineOf("tool.txt", "4\t"), "body_effect", "no effect.txt row with id 98"};
+     }},
+    // Figures (under --check-assets): every movement the battle plays, and where reloads start.
+    {"EnragedBruteWithoutItsIdle",
+     [](DataCopy& c) { c.replaceIn("anim/brute.json", "\"idle_s\"", "\"idle_x\""); },
+     [](const DataCopy& c) {
+         return E{"avatar.txt", c.lineOf("avatar.txt", "109\t"), "xml",
+                  "figure 'brute' has no movement 'idle_s'"};
+     },
+     kWithAssets},
+    {"DasherWithoutItsSecondRun",
+     [](DataCopy& c) { c.replaceIn("anim/dasher.json", "\"run2\"", "\"run9\""); },
+     [](const DataCopy& c) {
+         return E{"avatar.txt", c.lineOf("avatar.txt", "102\t"), "xml",
+                  "figure 'dasher' has no movement 'run2'"};
+     },
+     kWithAssets},
+    {"CrabWithoutItsThirdShot", [](DataCopy& c) { c.replaceIn("anim/crab.json", "\"atk3\"", "\"atk9\""); },
+     [](const DataCopy& c) {
+         return E{"avatar.txt", c.lineOf("avatar.txt", "122\t"), "xml",
+                  "figure 'crab' has no movement 'atk3'"};
+     },
+     kWithAssets},
+    {"HeroWithoutAGunsReload", [](DataCopy& c) { c.replaceIn("anim/hero2.json", "\"load3\"", "\"load9\""); },
+     [](const DataCopy& c) {
+         return E{"avatar.txt", c.lineOf("avatar.txt", "2\t"), "xml",
+                  "figure 'hero2' has no movement 'load3'"};
+     },
+     kWithAssets},
+    {"DescriptorTheGameCannotRead", [](DataCopy& c) { writeText(c.root / "anim/saucer.json", "{}"); },
+     [](const DataCopy& c) {
+         return E{"avatar.txt", c.lineOf("avatar.txt", "200\t"), "xml", "the game cannot read"};
+     },
+     kWithAssets},
+    {"DescriptorOfAnotherSkeleton",
+     [](DataCopy& c) { c.replaceIn("anim/grunt.json", "\"name\": \"grunt\"", "\"name\": \"grunt2\""); },
+     [](const DataCopy& c) {
+         return E{"avatar.txt", c.lineOf("avatar.txt", "101\t"), "role", "holds the skeleton 'grunt2'"};
+     },
+     kWithAssets},
+    {"ReloadStartsPastItsMovement", [](DataCopy& c) { c.setCell("weapon.txt", "3", "load_index", "18"); },
+     [](const DataCopy& c) {
+         return E{"weapon.txt", c.lineOf("weapon.txt", "3\t"), "load_index",
+                  "outside the 18 frames (0 to 17) of movement 'load3' of 'hero1'"};
+     },
+     kWithAssets},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenData, ::testing::ValuesIn(kCases),

@@ -89,3 +89,30 @@ TEST_F(Charset, HandlesAreCachedPerPairAndClosedTogether) {
     EXPECT_FALSE(charset::convert(a, "a", out, sizeof out));
     EXPECT_GE(charset::openConverter("GB2312", "UTF-8"), 0);
 }
+
+// Bad UTF-8 becomes U+FFFD, one for each maximal piece that cannot start a character;
+// valid text (up to four-byte characters) passes unchanged.
+TEST_F(Charset, InvalidUtf8IsReplacedPieceByPiece) {
+    const std::string r = "\xef\xbf\xbd";
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"plain ascii", "plain ascii"},
+        {"\xe4\xb8\xad \xf0\x9f\x98\x80 \xc3\xa9", "\xe4\xb8\xad \xf0\x9f\x98\x80 \xc3\xa9"},
+        {"a\xff"
+         "b",
+         "a" + r + "b"},                      // a byte that never starts anything
+        {"\xc3", r},                          // cut short at the end
+        {"\xe4\xb8", r},                      // two of three: one piece
+        {"\xe4\xb8x", r + "x"},               // cut short before a letter
+        {"\xc0\xaf", r + r},                  // an overlong slash
+        {"\xed\xa0\x80", r + r + r},          // a surrogate
+        {"\xf4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
+        {"\x80\x80", r + r},                  // lone continuation bytes
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(charset::validUtf8(c.in), c.out);
+    }
+}

@@ -92,6 +92,40 @@ assert sorted(d) == ["ally", "code", "player", "role", "role_list"], d
               0);
 }
 
+// A nickname or a gift code typed with stray bytes is written with U+FFFD in their place, so
+// other readers take the file; the rest of the text stays as it was.
+TEST_F(Plist, TextsThatAreNotUtf8AreWrittenSoEveryReaderTakesThem) {
+    std::string path = dir / "ours.dat";
+    ASSERT_TRUE(plist::writeDict(
+        {{"player", "{\"nickname\":\"Ann\xff\xc3\"}\n"}, {"code", "[\"GIFT\xe4\xb8\"]\n"}, {"k\x80", "v"}},
+        path));
+    plist::Dict d = plist::readDict(path);
+    EXPECT_EQ(d["player"], "{\"nickname\":\"Ann\xef\xbf\xbd\xef\xbf\xbd\"}\n");
+    EXPECT_EQ(d["code"], "[\"GIFT\xef\xbf\xbd\"]\n");
+    EXPECT_EQ(d["k\xef\xbf\xbd"], "v");
+    EXPECT_EQ(dir.python(R"(import plistlib, sys
+d = plistlib.load(open(sys.argv[1] + "ours.dat", "rb"))
+assert d["player"] == '{"nickname":"Ann\ufffd\ufffd"}\n', d
+assert d["code"] == '["GIFT\ufffd"]\n', d
+)"),
+              0);
+}
+
+// The XML reader takes a file cut off after its last </dict>; it is damaged all the same.
+TEST_F(Plist, AFileWithoutItsClosingTagIsDamaged) {
+    std::string whole = plist::toXml(playerSave());
+    plist::Dict out;
+    EXPECT_EQ(plist::parseDict(whole.data(), whole.size(), &out), DictStatus::Ok);
+    std::string spaced = whole + "\n \t\n";
+    EXPECT_EQ(plist::parseDict(spaced.data(), spaced.size(), &out), DictStatus::Ok);
+    for (std::size_t cut : {whole.rfind("</plist>"), whole.rfind("</plist>") + 3, whole.size() - 2}) {
+        std::string bytes = whole.substr(0, cut);
+        EXPECT_EQ(plist::parseDict(bytes.data(), bytes.size(), &out), DictStatus::NotDictionary) << bytes;
+        TempDir::write(dir / "cut.dat", bytes);
+        EXPECT_FALSE(plist::isDictFile(dir / "cut.dat"));
+    }
+}
+
 TEST_F(Plist, TellsNoFileFromADamagedFile) {
     struct Case {
         const char* name;

@@ -200,6 +200,40 @@ TEST_F(SaveWriterTest, AFailedBackgroundWriteIsLoggedAndTheNextSaveStillWrites) 
     EXPECT_EQ(stats.written, 9);
 }
 
+// What the quit paths turn into their exit status: the files whose newest write failed,
+// until a later write of each gets through.
+TEST_F(SaveWriterTest, TheFilesWhoseLastWriteFailedAreKnownUntilAWriteGetsThrough) {
+    SaveWriter writer;
+    writer.write(a, "a1");
+    writer.write(b, "b1");
+    writer.drain();
+    EXPECT_TRUE(writer.failing().empty());
+    files::setSaveFaultHook([](SaveStep step, const std::string&) {
+        return step == SaveStep::WriteTemp ? SaveFault::NoSpace : SaveFault::None;
+    });
+    writer.write(b, "b2");
+    writer.write(a, "a2");
+    writer.drain();
+    EXPECT_EQ(writer.failing(), (std::vector<std::string>{a, b}));
+    files::setSaveFaultHook({});
+    writer.write(a, "a3");
+    writer.drain();
+    EXPECT_EQ(writer.failing(), (std::vector<std::string>{b}));
+    // A failure after the new file is in place (its backup not kept) is a failure too.
+    files::setSaveFaultHook([](SaveStep step, const std::string&) {
+        return step == SaveStep::KeepBackup ? SaveFault::IoError : SaveFault::None;
+    });
+    writer.write(a, "a4");
+    writer.write(b, "b4");
+    writer.drain();
+    EXPECT_EQ(writer.failing(), (std::vector<std::string>{a, b}));
+    files::setSaveFaultHook({});
+    writer.write(a, "a5");
+    writer.write(b, "b5");
+    writer.drain();
+    EXPECT_TRUE(writer.failing().empty());
+}
+
 // A read of a file while a save of it is on its way gets the newest bytes, not the file
 // being replaced (or not yet there).
 TEST_F(SaveWriterTest, AReadWaitsForTheSaveOfThatFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -117,7 +119,16 @@ TEST_F(HostTest, BadFlagsPrintOneLineAndExit2) {
         {"--window", "0x720"},
         {"--window", "x"},
         {"--window", "12x-4"},
+        {"--window", "16384x1"},    // a game 0 pixels high
+        {"--window", "1x16384"},    // one 20 million high
+        {"--window", "63x64"},      // a side below 64
+        {"--window", "8193x8192"},  // a side above 8192
+        {"--window", "4001x1000"},  // more than 4:1
+        {"--window", "1000x4001"},
         {"--log-level", "loud"},
+        {"--seed"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
         {"--data-dir"},
         {"--data-dir", ""},
         {"--assets"},
@@ -130,6 +141,19 @@ TEST_F(HostTest, BadFlagsPrintOneLineAndExit2) {
         EXPECT_EQ(r.status, 2) << shown << "\n" << r.output;
         EXPECT_EQ(lineCount(r.output), 1) << shown << "\n" << r.output;
     }
+}
+
+// The window sizes at the bounds run; the message outside them names the option.
+TEST_F(HostTest, WindowSizesAtTheBoundsRunAndOutsideThemAreNamed) {
+    for (const char* size : {"64x64", "256x64", "64x256", "8192x2048"}) {
+        HostRun r = runHost({"--headless", "--frames", "2", "--data-dir", dir + "/d", "--window", size});
+        EXPECT_EQ(r.status, 0) << size << "\n" << r.output;
+    }
+    HostRun r = runHost({"--headless", "--window", "16384x1"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lineCount(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find("--window"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("64 to 8192"), std::string::npos) << r.output;
 }
 
 TEST_F(HostTest, HelpAndVersion) {
@@ -201,6 +225,116 @@ TEST_F(HostTest, IncompleteDataLeavesTheSavesAsTheyWere) {
     EXPECT_NE(r.output.find("datas/weapon.txt is missing"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("this run writes no save files"), std::string::npos) << r.output;
     EXPECT_EQ(snapshot(), before);
+}
+
+// The contents of every file in folder, by name.
+std::vector<std::string> snapshotOf(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files.push_back(e.path().filename().string() + "=" +
+                        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Runs the host with its output caught, after setUp ran in the child (limits, signals).
+HostRun runHostWith(const std::vector<std::string>& args, const std::function<void()>& setUp) {
+    HostRun r;
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    pid_t pid = fork();
+    if (pid < 0) return r;
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        setUp();
+        std::vector<char*> argv{const_cast<char*>(kHost.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(kHost.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// A disk that takes no more (every save of the run fails): the files on disk stay as they
+// were, each failure is in the log, and the run ends with status 1 and a line saying so.
+TEST_F(HostTest, ARunWhoseLastSavesFailedExits1AndLeavesTheFilesWhole) {
+    std::string data = dir + "/d";
+    ASSERT_EQ(runHost({"--headless", "--frames", "700", "--data-dir", data}).status, 0);
+    std::vector<std::string> before = snapshotOf(data + "/data");
+    HostRun r = runHostWith({"--headless", "--frames", "700", "--data-dir", data}, [] {
+        // Files may not grow past 64 bytes, as on a full disk; the signal is ignored so that
+        // the write fails (EFBIG) rather than ending the process.
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {
+            64, 64
+        };
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("quitting: frame limit reached"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("zavel: the last save of 4 file(s) failed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the file on disk is unchanged"), std::string::npos) << r.output;
+    EXPECT_EQ(snapshotOf(data + "/data"), before);
+}
+
+// A second game on the same writable folder says so on one line and exits 1 before it reads
+// or writes anything; the first goes on and saves as usual.
+TEST_F(HostTest, ASecondGameOnTheSameFolderExits1AndTheFirstGoesOnSaving) {
+    std::string data = dir + "/d";
+    std::string out = dir + "/first.txt";
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        FILE* f = std::freopen(out.c_str(), "w", stderr);
+        (void)f;
+        execl(kHost.c_str(), kHost.c_str(), "--headless", "--frames", "100000000", "--data-dir", data.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(data + "/data/data_pve_0.dat") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    HostRun second = runHost({"--headless", "--frames", "700", "--data-dir", data});
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_EQ(lineCount(second.output), 1) << second.output;
+    EXPECT_NE(second.output.find("is in use by another running game"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find(data), std::string::npos) << second.output;
+
+    // The first one goes on to its quit and saves there, with nothing damaged or left over.
+    kill(first, SIGTERM);
+    int st = 0;
+    ASSERT_EQ(waitpid(first, &st, 0), first);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("quitting: signal"), std::string::npos) << text;
+    EXPECT_EQ(text.find("cannot"), std::string::npos) << text;
+    for (const auto& e : std::filesystem::directory_iterator(data + "/data")) {
+        std::string name = e.path().filename().string();
+        EXPECT_EQ(name.find(".corrupt"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+        engine::plist::DictStatus status = engine::plist::DictStatus::Missing;
+        EXPECT_FALSE(engine::plist::readDict(e.path().string(), &status).empty()) << name;
+        EXPECT_EQ(status, engine::plist::DictStatus::Ok) << name;
+    }
+    // Once the first has ended, the folder is free again.
+    EXPECT_EQ(runHost({"--headless", "--frames", "2", "--data-dir", data}).status, 0);
 }
 
 TEST_F(HostTest, MalformedScriptIsRefusedWithItsLine) {

@@ -194,6 +194,8 @@ TEST_F(FirstWindowTest, AResumedProfileOpensTheTitleScreenFirst) {
     ASSERT_TRUE(engine::files::makeDirs(dir + "data/"));
     engine::plist::Dict dict;
     dict["player"] = "{\"guide\":2,\"level\":1,\"energy\":10,\"energy_max\":10}";
+    dict["role"] = "{}";
+    for (const char* list : {"ally", "role_list", "code"}) dict[list] = "null";
     ASSERT_TRUE(engine::plist::writeDict(dict, dir + "data/data_player_0.dat"));
     launch();
     EXPECT_EQ(CPlayerManager::GetSingleton()->getGuide(), 2);

@@ -95,7 +95,7 @@ TEST_F(LoginTest, StartClicksClosesTheTitleAndOpensTheMenuOnce) {
     EXPECT_EQ(effects(), std::vector<std::string>{soundFile(1003)});
     EXPECT_FALSE(windows->isOpen(WindowId::Login));
     EXPECT_TRUE(windows->isOpen(WindowId::MainUI));
-    // The tutorial overlay points at the first level once the menu is up.
+    // The menu brings the tutorial's overlay with it on a fresh profile.
     EXPECT_EQ(events, (std::vector<std::string>{"OPEN 12", "CLOSE 12", "OPEN 11", "OPEN 0"}));
 
     // The menu's title button opens the title over it; start then only closes the title.

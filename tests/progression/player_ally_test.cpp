@@ -106,7 +106,7 @@ TEST_F(PlayerAllies, UnlockAllyResultCodes) {
 using PlayerBoats = ProgressionTest;
 
 TEST_F(PlayerBoats, TheBoatOfType101NeedsABoatOfType100) {
-    writeFile(playerFile(), {{"player", "{\"coin\":1000}\n"}, {"ally", "null\n"}});
+    writePlayerFile({{"player", "{\"coin\":1000}\n"}, {"ally", "null\n"}});
     player()->Init();
     RecoderItem* sloop = config()->monsterTable.FindRecoderById(3001);
     EXPECT_EQ(player()->unlockAlly(sloop), -1);
@@ -157,9 +157,8 @@ TEST_F(PlayerAllies, TheBoatBonusFollowsEveryChangeOfTheOwnedAllies) {
     EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 125.0);
 
     // A file written with a stale bonus loads with the boats' own.
-    writeFile(playerFile(),
-              {{"role", "{\"id\":1.0,\"hp_max\":7.0}\n"},
-               {"ally", "[{\"id\":3000,\"level\":2,\"type\":100},{\"id\":3005,\"level\":3}]\n"}});
+    writePlayerFile({{"role", "{\"id\":1.0,\"hp_max\":7.0}\n"},
+                     {"ally", "[{\"id\":3000,\"level\":2,\"type\":100},{\"id\":3005,\"level\":3}]\n"}});
     CPlayerManager again;
     again.Init();
     EXPECT_EQ(again.getRoleProp(1), 75.0f + 30.0f);

@@ -9,9 +9,10 @@ class PlayerEnergy : public ProgressionTest {
 protected:
     // A profile with this energy, cap and clock, as a file on disk.
     void startWith(int energy, int cap, double lastAdd) {
-        writeFile(playerFile(), {{"player", "{\"energy\":" + std::to_string(energy) + ",\"energy_max\":" +
-                                                std::to_string(cap) + ",\"last_energy_add_time\":" +
-                                                engine::json::writeCompact(Json::Value(lastAdd)) + "}"}});
+        writePlayerFile(
+            {{"player", "{\"energy\":" + std::to_string(energy) + ",\"energy_max\":" + std::to_string(cap) +
+                            ",\"last_energy_add_time\":" + engine::json::writeCompact(Json::Value(lastAdd)) +
+                            "}"}});
         player()->Init();
     }
 };
@@ -37,9 +38,8 @@ TEST_F(PlayerEnergy, RegenerationTable) {
         setIni("player_energy_interval", std::to_string(c.interval));
         engine::Clock::set(kStart);
         CPlayerManager p;
-        writeFile(playerFile(), {{"player", "{\"energy\":" + std::to_string(c.energy) +
-                                                ",\"energy_max\":" + std::to_string(c.cap) +
-                                                ",\"last_energy_add_time\":1766738400.0}"}});
+        writePlayerFile({{"player", "{\"energy\":" + std::to_string(c.energy) + ",\"energy_max\":" +
+                                        std::to_string(c.cap) + ",\"last_energy_add_time\":1766738400.0}"}});
         p.Init();
         engine::Clock::set(kStart + c.elapsed);
         p.Tick(0.016f);

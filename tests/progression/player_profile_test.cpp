@@ -127,7 +127,11 @@ TEST_F(PlayerProfile, EveryFieldSurvivesARestart) {
 }
 
 TEST_F(PlayerProfile, NullListsReadAsEmptyAndMissingKeysKeepStartValues) {
-    writeFile(playerFile(), {{"role_list", "null\n"}, {"ally", "null\n"}, {"code", "null\n"}});
+    writeFile(playerFile(), {{"player", "{}\n"},
+                             {"role", "{}\n"},
+                             {"role_list", "null\n"},
+                             {"ally", "null\n"},
+                             {"code", "null\n"}});
     player()->Init();
     EXPECT_EQ(player()->getProp(1), 0);
     EXPECT_EQ(player()->getGuide(), 0);
@@ -135,24 +139,28 @@ TEST_F(PlayerProfile, NullListsReadAsEmptyAndMissingKeysKeepStartValues) {
     EXPECT_TRUE(player()->getRoleList().empty());
     EXPECT_TRUE(player()->getCodeList().empty());
     // Nothing was written: the file counted as loaded.
-    EXPECT_EQ(readDict(playerFile()).size(), 3u);
+    EXPECT_EQ(readDict(playerFile()).size(), 5u);
+    EXPECT_EQ(readDict(playerFile())["player"], "{}\n");
     player()->saveData();
     EXPECT_EQ(readDict(playerFile())["ally"], "null\n");
     EXPECT_EQ(readDict(playerFile())["role_list"], "null\n");
 }
 
-TEST_F(PlayerProfile, AFileWithoutPlayerStartsAtZero) {
-    writeFile(playerFile(), {{"role", "{\"id\":1.0,\"hp_max\":0.0}\n"}});
+// Every file the game writes holds all its sections: one without its "player" section is
+// damaged (kept aside), not a player with nothing.
+TEST_F(PlayerProfile, AFileWithoutPlayerIsDamaged) {
+    std::string partial = engine::plist::toXml({{"role", "{\"id\":1.0,\"hp_max\":0.0}\n"}});
+    writeFile(playerFile(), {});
+    TempDir::write(playerFile(), partial);
     player()->Init();
-    EXPECT_EQ(player()->getProp(1), 0);
-    EXPECT_EQ(player()->getGuide(), 0);
-    EXPECT_EQ(player()->getRoleProp(0), 1.0f);
+    EXPECT_EQ(player()->getProp(1), 800);  // the defaults
+    EXPECT_EQ(TempDir::read(playerFile() + ".corrupt-1766738400"), partial);
+    EXPECT_TRUE(logged("section \"player\" is missing"));
 }
 
 TEST_F(PlayerProfile, RealsKeepTheirFraction) {
-    writeFile(playerFile(),
-              {{"player", "{\"last_energy_add_time\":1766738400.25,\"energy\":3,\"energy_max\":10}\n"},
-               {"role", "{\"id\":2.9,\"hp_max\":80.5}\n"}});
+    writePlayerFile({{"player", "{\"last_energy_add_time\":1766738400.25,\"energy\":3,\"energy_max\":10}\n"},
+                     {"role", "{\"id\":2.9,\"hp_max\":80.5}\n"}});
     player()->Init();
     EXPECT_EQ(player()->getLastAddEnergyTime(), 1766738400.25);
     EXPECT_EQ(player()->getRoleProp(0), 2.0f);  // read as an integer
@@ -176,7 +184,7 @@ class PlayerCurrentRole : public PlayerProfile, public ::testing::WithParamInter
 // After a restart the current role is the owned role marked in use, else the saved current
 // role when owned, else the last role read.
 TEST_P(PlayerCurrentRole, AfterRestart) {
-    writeFile(playerFile(), {{"role", GetParam().role}, {"role_list", GetParam().roleList}});
+    writePlayerFile({{"role", GetParam().role}, {"role_list", GetParam().roleList}});
     player()->Init();
     EXPECT_EQ(player()->getRoleProp(0), GetParam().current);
 }
@@ -199,11 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerProfile, AllySectionTakesTypesFromTheTableAndSkipsBrokenEntries) {
-    writeFile(playerFile(), {{"ally",
-                              "[{\"id\":2000,\"level\":0,\"type\":7,\"isUse\":0,\"isNewUnlock\":1},"
-                              "{\"id\":2002,\"level\":1,\"type\":1,\"isUse\":1},"  // its skill row is gone
-                              "{\"id\":9999,\"level\":1},"                         // no monster row
-                              "{\"id\":3005,\"level\":3,\"type\":105,\"isUse\":1}]\n"}});
+    writePlayerFile({{"ally",
+                      "[{\"id\":2000,\"level\":0,\"type\":7,\"isUse\":0,\"isNewUnlock\":1},"
+                      "{\"id\":2002,\"level\":1,\"type\":1,\"isUse\":1},"  // its skill row is gone
+                      "{\"id\":9999,\"level\":1},"                         // no monster row
+                      "{\"id\":3005,\"level\":3,\"type\":105,\"isUse\":1}]\n"}});
     player()->Init();
     ASSERT_EQ(player()->getAllyList().size(), 2u);
     const AllyData& archer = *player()->getAllyList()[0];
@@ -385,9 +393,9 @@ TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
 }
 
 TEST_F(PlayerProfile, OutlandishNumbersInAFileDoNoHarm) {
-    writeFile(playerFile(), {{"player",
-                              "{\"energy\":-2147483648,\"energy_max\":2147483647,\"coin\":2147483647,"
-                              "\"last_energy_add_time\":1e300,\"last_get_reward_time\":-2147483648}\n"}});
+    writePlayerFile({{"player",
+                      "{\"energy\":-2147483648,\"energy_max\":2147483647,\"coin\":2147483647,"
+                      "\"last_energy_add_time\":1e300,\"last_get_reward_time\":-2147483648}\n"}});
     writeFile(toolFile(), {{"tools", "[{\"id\":1,\"num\":-2147483648,\"level\":-5}]\n"}});
     startAll();
     player()->Tick(0.016f);

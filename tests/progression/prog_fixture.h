@@ -223,6 +223,14 @@ protected:
         });
     }
 
+    // Writes a whole player file as another program would: the sections given, and every
+    // other one as a new file holds it (an empty object, an empty list).
+    void writePlayerFile(engine::plist::Dict sections) {
+        for (const char* key : {"player", "role"}) sections.emplace(key, "{}\n");
+        for (const char* key : {"ally", "role_list", "code"}) sections.emplace(key, "null\n");
+        writeFile(playerFile(), sections);
+    }
+
     // Scripts the random source: every draw returns the next value (the last one repeats).
     static void scriptRandom(std::vector<int> draws) {
         auto index = std::make_shared<size_t>(0);

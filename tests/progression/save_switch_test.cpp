@@ -4,12 +4,15 @@
 // a replacement file in the writable folder, as a player or a broken update would leave it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/basefunction.h"
 #include "core/commonconfig.h"
 #include "core/eventsdispatcher.h"
 #include "engine/base/log.h"
@@ -127,6 +130,109 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveSwitchByFile,
                                  if (c == '.') c = '_';
                              return name;
                          });
+
+// The shipped text of a data file.
+std::string shipped(const std::string& name) {
+    return TempDir::read(std::string(ZAVEL_SOURCE_DIR) + "/assert/datas/" + name);
+}
+
+// The table with a column taken out of its header and of every row alike (the table still
+// reads to its end).
+std::string withoutColumn(const std::string& text, const std::string& column) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::vector<std::string> header;
+    BaseFunction::SplitString(lines.at(1), "\t", header);
+    size_t index = std::find(header.begin(), header.end(), column) - header.begin();
+    std::string out = lines[0] + "\n";
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> cells;
+        BaseFunction::SplitString(lines[i], "\t", cells);
+        if (index < cells.size()) cells.erase(cells.begin() + static_cast<long>(index));
+        for (size_t c = 0; c < cells.size(); ++c) out += (c ? "\t" : "") + cells[c];
+        out += "\n";
+    }
+    return out;
+}
+
+// The table with a column added at the end (a replacement that keeps every shipped one).
+std::string withExtraColumn(const std::string& text) {
+    std::stringstream in(text);
+    std::string out;
+    int n = 0;
+    for (std::string line; std::getline(in, line); ++n)
+        out += line + (n == 0 ? "" : n == 1 ? "\textra" : "\t0") + "\n";
+    return out;
+}
+
+// The table with the id of its first row no longer a number ("12" written "12a").
+std::string withBadId(const std::string& text) {
+    size_t row = text.find('\n', text.find('\n') + 1) + 1;
+    return text.substr(0, text.find('\t', row)) + "a" + text.substr(text.find('\t', row));
+}
+
+struct Override {
+    const char* file;
+    const char* column;  // taken out; nullptr: an id that does not parse instead
+};
+void PrintTo(const Override& o, std::ostream* os) {
+    *os << o.file << " " << (o.column ? o.column : "bad id");
+}
+
+class SaveSwitchByOverride : public SaveSwitch, public ::testing::WithParamInterface<Override> {};
+
+// A replacement of a table the saves are matched against that reads to its end but lost a
+// column, or whose ids no longer parse, would drop the saved guns, tools, levels or allies:
+// the run holds the saves exactly as for a missing table and says so on screen once.
+TEST_P(SaveSwitchByOverride, HoldsTheSavesAndSaysSoOnce) {
+    engine::files::makeDirs(dir.path() + "data");
+    std::string earlier = engine::plist::toXml({{"player", "{\"coin\":5}\n"}});
+    TempDir::write(playerFile(), earlier);
+    std::string text = shipped(GetParam().file);
+    replace(GetParam().file, GetParam().column ? withoutColumn(text, GetParam().column) : withBadId(text));
+    playARun();
+    EXPECT_TRUE(savesHeld());
+    EXPECT_EQ(TempDir::read(playerFile()), earlier);
+    EXPECT_EQ(logsMentioning("this run writes no save files"), 1);
+    EXPECT_EQ(logsMentioning(GetParam().column ? "the column \"" + std::string(GetParam().column) + "\""
+                                               : std::string("is not a number")),
+              1);
+    EXPECT_EQ(logsMentioning(std::string("datas/") + GetParam().file), 2);  // as read, as held
+    ASSERT_EQ(ui.toasts.size(), 1u);
+    EXPECT_EQ(ui.toasts[0].first, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveSwitchByOverride,
+                         ::testing::Values(Override{"weapon.txt", "bulletid"},
+                                           Override{"weapon.txt", "max_level"},
+                                           Override{"weapon.txt", nullptr}, Override{"bullet.txt", "attack"},
+                                           Override{"bullet.txt", nullptr}, Override{"tool.txt", "count_max"},
+                                           Override{"tool.txt", nullptr}, Override{"monster.txt", "isAlly"},
+                                           Override{"monster.txt", "skill"}, Override{"monster.txt", nullptr},
+                                           Override{"skill.txt", "name"}, Override{"skill.txt", nullptr},
+                                           Override{"role.txt", "avatar"}, Override{"role.txt", nullptr},
+                                           Override{"game.txt", "monsters"}, Override{"game.txt", nullptr},
+                                           Override{"store.txt", "othertype"},
+                                           Override{"store.txt", nullptr}),
+                         [](const ::testing::TestParamInfo<Override>& info) {
+                             std::string name = std::string(info.param.file) + "_" +
+                                                (info.param.column ? info.param.column : "bad_id");
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
+
+// The same rules leave the other tables alone, and a replacement that keeps every column
+// (a column added, a value changed) saves as usual.
+TEST_F(SaveSwitch, OtherBrokenTablesAndReplacementsKeepingEveryColumnLeaveTheSavesAlone) {
+    replace("msg.txt", withBadId(shipped("msg.txt")));
+    replace("weapon.txt", withExtraColumn(shipped("weapon.txt")));
+    playARun();
+    EXPECT_FALSE(savesHeld());
+    EXPECT_TRUE(TempDir::exists(playerFile()));
+    EXPECT_TRUE(ui.toasts.empty());
+}
 
 TEST_F(SaveSwitch, AnEmptyMessageTableStillSavesTheProgress) {
     replace("msg.txt", "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,21 +48,21 @@ TEST_F(SaveFileTest, MissingFileIsMissing) {
     EXPECT_TRUE(TempDir::listStartingWith(dir.path(), "data_test_0.dat.corrupt").empty());
 }
 
-TEST_F(SaveFileTest, CleanFileLoadsWithMissingKeysAndEmptyTexts) {
-    ASSERT_TRUE(writeSaveFile(path, {{"a", ""}, {"other", "not json, not checked"}}));
+TEST_F(SaveFileTest, CleanFileLoadsWithItsOtherKeys) {
+    ASSERT_TRUE(writeSaveFile(path, {{"a", "null\n"}, {"b", "{}\n"}, {"other", "not json, not checked"}}));
     engine::plist::Dict out;
     SaveLoadInfo info;
     EXPECT_EQ(loadSaveFile(path, keys, out, &info), SaveLoadResult::Loaded);
     EXPECT_FALSE(info.fromBackup);
-    EXPECT_EQ(out.at("a"), "");
-    EXPECT_EQ(out.count("b"), 0u);
+    EXPECT_EQ(out.at("a"), "null\n");
+    EXPECT_EQ(out.at("b"), "{}\n");
     EXPECT_EQ(out.at("other"), "not json, not checked");
 }
 
 // Only the sections the file is read for must be texts: another key of any kind is left
 // alone, as other keys always were.
 TEST_F(SaveFileTest, AKeyNotReadMayHoldAnything) {
-    std::string xml = engine::plist::toXml({{"a", "[1]\n"}, {"other", "REPLACED"}});
+    std::string xml = engine::plist::toXml({{"a", "[1]\n"}, {"b", "{}\n"}, {"other", "REPLACED"}});
     std::string text = "<string>REPLACED</string>";
     TempDir::write(path, xml.replace(xml.find(text), text.size(), "<integer>7</integer>"));
     engine::plist::Dict out;
@@ -130,11 +131,86 @@ TEST_P(SaveFileDamage, NoCleanBackupGivesDamaged) {
     EXPECT_EQ(TempDir::read(path + ".corrupt-1766738400"), GetParam().bytes);
 }
 
+// A file that is gone (deleted, or a link to nothing in its place) while its backup is clean
+// is no new player: the backup is loaded and the log says so. What a kill or a full disk
+// leaves between keeping a damaged file aside and writing it back.
+TEST_F(SaveFileTest, AMissingFileWithACleanBackupLoadsTheBackup) {
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "deleted");
+        std::filesystem::remove(path);
+        TempDir::write(path + ".bak", engine::plist::toXml(good()));
+        if (dangling) std::filesystem::create_symlink(dir / "nowhere", path);
+        engine::plist::Dict out;
+        SaveLoadInfo info;
+        logs.clear();
+        EXPECT_EQ(loadSaveFile(path, keys, out, &info), SaveLoadResult::Loaded);
+        EXPECT_TRUE(info.fromBackup);
+        EXPECT_EQ(out, good());
+        EXPECT_EQ(logsMentioning("is missing; loaded its backup"), 1);
+        EXPECT_EQ(TempDir::read(path + ".bak"), engine::plist::toXml(good()));
+    }
+}
+
+TEST_F(SaveFileTest, AMissingFileWithADamagedBackupKeepsTheBackupAside) {
+    TempDir::write(path + ".bak", "garbage");
+    engine::plist::Dict out;
+    SaveLoadInfo info;
+    EXPECT_EQ(loadSaveFile(path, keys, out, &info), SaveLoadResult::Damaged);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(TempDir::exists(path + ".bak"));
+    EXPECT_EQ(TempDir::read(path + ".bak.corrupt-1766738400"), "garbage");
+    EXPECT_EQ(logsMentioning("starting from the defaults"), 1);
+    // With neither file, a new player.
+    std::filesystem::remove(path + ".bak.corrupt-1766738400");
+    EXPECT_EQ(loadSaveFile(path, keys, out, &info), SaveLoadResult::Missing);
+}
+
+// The file a save replaces becomes the backup only when it is a clean file of its sections:
+// a file that lost a section behind the game's back never pushes out the good backup.
+TEST_F(SaveFileTest, AFileThatIsNotCleanNeverBecomesTheBackup) {
+    engine::plist::Dict out;
+    ASSERT_EQ(loadSaveFile(path, keys, out), SaveLoadResult::Missing);  // the sections it holds
+    ASSERT_TRUE(writeSaveFile(path, good()));
+    flushSaves();
+    ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}, {"b", "{}\n"}}));
+    flushSaves();
+    ASSERT_EQ(engine::plist::readDict(path + ".bak"), good());
+    for (const std::string& damaged :
+         {engine::plist::toXml({{"a", "[4]\n"}}), engine::plist::toXml({{"a", "[4]\n"}, {"b", "{"}}),
+          engine::plist::toXml({{"a", "[4]\n"}, {"b", ""}})}) {
+        TempDir::write(path, damaged);
+        forgetSaveWrites();
+        logs.clear();
+        ASSERT_TRUE(writeSaveFile(path, {{"a", "[5]\n"}, {"b", "{}\n"}}));
+        flushSaves();
+        EXPECT_EQ(engine::plist::readDict(path + ".bak"), good()) << damaged;
+        EXPECT_EQ(logsMentioning("the last good backup is kept"), 1);
+    }
+}
+
 // A property list whose section "a" is a dictionary, not a text.
 std::string sectionADictionary() {
     std::string xml = engine::plist::toXml({{"a", "REPLACED"}, {"b", "{}\n"}});
     std::string text = "<string>REPLACED</string>";
     return xml.replace(xml.find(text), text.size(), "<dict><key>x</key><integer>1</integer></dict>");
+}
+
+// A property list whose section "a" is an integer, not a text.
+std::string sectionAnInteger() {
+    std::string xml = engine::plist::toXml({{"a", "REPLACED"}, {"b", "{}\n"}});
+    std::string text = "<string>REPLACED</string>";
+    return xml.replace(xml.find(text), text.size(), "<integer>12</integer>");
+}
+
+// A whole file cut just before its closing tag: the reader of the property lists takes it.
+std::string withoutClosingTag() {
+    std::string xml = engine::plist::toXml({{"a", "[1]\n"}, {"b", "{}\n"}});
+    return xml.substr(0, xml.rfind("</plist>"));
+}
+
+// A clean file padded past the size limit with a key of its own.
+std::string oversized() {
+    return engine::plist::toXml({{"a", "[1]\n"}, {"b", "{}\n"}, {"pad", std::string(kSaveFileLimit, 'x')}});
 }
 
 std::string truncatedPlist() {
@@ -149,7 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"array_at_top",
                              "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
                       Damage{"section_not_json", engine::plist::toXml({{"a", "[1,"}, {"b", "{}\n"}})},
-                      Damage{"section_a_dictionary", sectionADictionary()}),
+                      Damage{"section_a_dictionary", sectionADictionary()},
+                      Damage{"section_an_integer", sectionAnInteger()},
+                      Damage{"empty_dictionary", engine::plist::toXml({})},
+                      Damage{"section_missing", engine::plist::toXml({{"a", "[1]\n"}})},
+                      Damage{"section_empty", engine::plist::toXml({{"a", "[1]\n"}, {"b", ""}})},
+                      Damage{"no_closing_tag", withoutClosingTag()}, Damage{"oversized", oversized()}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 // Held saves write nothing (the file and its backup stay as they are), say why once,
@@ -227,7 +308,7 @@ TEST_F(SaveFileTest, SectionsOfTheWrongShapeAreDamage) {
         {"{}\n", SectionShape::Object, SaveLoadResult::Loaded},
         {"null\n", SectionShape::Object, SaveLoadResult::Damaged},
         {"\"x\"\n", SectionShape::Any, SaveLoadResult::Loaded},
-        {"", SectionShape::Object, SaveLoadResult::Loaded},  // an empty text is no damage
+        {"", SectionShape::Object, SaveLoadResult::Damaged},  // every file holds its sections
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -244,8 +325,11 @@ TEST_F(SaveFileTest, SectionHelpers) {
     ASSERT_TRUE(writeSaveSection(path, "pve", "{\"curLevel\":{\"level\":3}}\n"));
     EXPECT_EQ(loadSaveSection(path, "pve", text), SaveLoadResult::Loaded);
     EXPECT_EQ(text, "{\"curLevel\":{\"level\":3}}\n");
-    EXPECT_EQ(loadSaveSection(path, "other", text), SaveLoadResult::Loaded);
+    // Read for a section it does not hold, the file is damaged (and kept aside).
+    SaveLoadInfo info;
+    EXPECT_EQ(loadSaveSection(path, "other", text, &info), SaveLoadResult::Damaged);
     EXPECT_EQ(text, "");
+    EXPECT_EQ(info.reason, "section \"other\" is missing");
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ bool BattleOver::init(UILayoutEx* root) {
 }
 
 bool BattleOver::post(int value) {
+    engine::log("---------------BattleOver::post %s-------------", value == 1 ? "won" : "lost");
     result = value;
     hasReward = false;
     shownItems.clear();

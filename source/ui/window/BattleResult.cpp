@@ -8,6 +8,7 @@
 #include "core/commonconfig.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/image_view.h"
@@ -146,6 +147,7 @@ bool BattleResult::post(int result) {
     const float hp = battle->getRoleHpPercent();
     const int levelCoin = levelCell(gameId, "coin");
 
+    engine::log("---------------BattleResult::post level %d %s-------------", gameId, won ? "won" : "lost");
     CommonFunc::setMoneyIcon(reward1Icon, reward1Num, ItemType::Coin, 0, false);
     CommonFunc::setMoneyIcon(reward2Icon, reward2Num, ItemType::Coin, 0, false);
     CommonFunc::setMoneyIcon(totalIcon, totalNum, ItemType::Coin, 0, false);
@@ -186,6 +188,8 @@ bool BattleResult::post(int result) {
     coinTarget = levelCoin;
     hpCoinTarget = static_cast<int>(healthBonus);
     totalTarget = static_cast<int>(static_cast<float>(levelCoin + pickups) + healthBonus);
+    engine::log("battle result: %d picked up + %d for the level + %d for the health left = %d coins", pickupTarget,
+                coinTarget, hpCoinTarget, totalTarget);
 
     show(nextIcon, true);
     btnNext->loadTexture("gui/icon/iconbg_yellow.png", engine::ui::TextureResType::LOCAL);
@@ -479,7 +483,10 @@ void BattleResult::showEffect(engine::ui::ImageView* button, int level) {
     auto* num = child<engine::ui::TextBMFont>(flyIcon, "num");
     if (num) {
         num->setOpacity(0);
-        num->setString("-" + std::to_string(cost));
+        // Built in place: GCC 12 at -O3 warns on a literal added to a number's text.
+        std::string text = "-";
+        text += std::to_string(cost);
+        num->setString(text);
         num->runAction(engine::Sequence::create(
             {engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f), engine::FadeTo::create(0.4f, 150)}));
     }

@@ -226,7 +226,10 @@ void Pause::showEffect(engine::ui::ImageView* button, int level) {
     };
     if (num) {
         num->setOpacity(0);
-        num->setString("-" + std::to_string(energy));
+        // Built in place: GCC 12 at -O3 warns on a literal added to a number's text.
+        std::string text = "-";
+        text += std::to_string(energy);
+        num->setString(text);
         num->runAction(engine::Sequence::create(
             {engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f), engine::FadeTo::create(0.4f, 150)}));
     }

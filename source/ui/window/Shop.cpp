@@ -22,7 +22,10 @@
 #include "toolmgr.h"
 #include "ui/CommonFunc.h"
 #include "ui/WindowManager.h"
+#include "ui/window/ShopAllyCard.h"
+#include "ui/window/ShopBoatCard.h"
 #include "ui/window/ShopGunCard.h"
+#include "ui/window/ShopRoleCard.h"
 #include "ui/window/ShopToolCard.h"
 #include "weaponmgr.h"
 
@@ -162,6 +165,10 @@ Shop::Shop() {
     // The kinds of cards, one per tab that has them.
     addCardKind(std::make_unique<ShopGunCard>(*this));
     addCardKind(std::make_unique<ShopToolCard>(*this));
+    addCardKind(std::make_unique<ShopAllyCard>(*this));
+    addCardKind(std::make_unique<ShopBoatCard>(*this));
+    addCardKind(std::make_unique<ShopRoleCard>(*this));
+    installActions();
     setButtonHandler(ShopButton::Unequip, [this](ShopCard& kind, Widget* button, TouchEventType type) {
         onTouchUnequipCard(kind, button, type);
     });
@@ -551,6 +558,18 @@ void Shop::updateGunItem(ImageView* card, bool animate) {
 
 void Shop::updateToolItem(ImageView* card, bool animate) {
     if (ShopCard* kind = getCardKind(ShopTab::Tools)) kind->render(card, animate);
+}
+
+void Shop::updateAllyItem(ImageView* card, bool animate) {
+    if (ShopCard* kind = getCardKind(ShopTab::Allies)) kind->render(card, animate);
+}
+
+void Shop::updateBoatItem(ImageView* card, bool animate) {
+    if (ShopCard* kind = getCardKind(ShopTab::Boats)) kind->render(card, animate);
+}
+
+void Shop::updateRoleItem(ImageView* card) {
+    if (ShopCard* kind = getCardKind(ShopTab::Roles)) kind->render(card, false);
 }
 
 // ---- card buttons -----------------------------------------------------------------------

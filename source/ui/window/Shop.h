@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/BaseWindow.h"
@@ -106,6 +108,9 @@ public:
     // -- cards --------------------------------------------------------------------------------
     void updateGunItem(engine::ui::ImageView* card, bool animate);
     void updateToolItem(engine::ui::ImageView* card, bool animate);
+    void updateAllyItem(engine::ui::ImageView* card, bool animate);
+    void updateBoatItem(engine::ui::ImageView* card, bool animate);
+    void updateRoleItem(engine::ui::ImageView* card);
     // Draws a card with the current tab's kind (nothing when the tab has none).
     void renderCard(engine::ui::ImageView* card, bool animate);
     // Draws every card of the list whose row "id" is id again (the current tab's kind).
@@ -129,6 +134,64 @@ public:
     // The unequip of an equipped card's button: the kind unequips the record's item, then the
     // slot row and the item's cards are drawn again.
     void onTouchUnequipCard(ShopCard& kind, Widget* button, TouchEventType type);
+
+    // -- card actions (Shop_actions.cpp) -------------------------------------------------------
+    // The handlers of the card buttons by kind of button, set when the shop is made. Each acts
+    // on a completed tap (the sound on release; a press dragged into a scroll of the list does
+    // nothing), asks the kind that bound the button for the operation, then tells the outcome:
+    // the card, the slot row or the whole list drawn again and a pop-up, or the refusal's sound
+    // and toast.
+    void installActions();
+    // "info_img": the item's description (window 22).
+    void onTouchInfo(ShopCard& kind, Widget* button, TouchEventType type);
+    // "btn_equip" of an owned item not in use: equipped within its kind's slots (when they are
+    // full the last one that can be unequipped makes room); a role is made the current one.
+    void onTouchEquip(ShopCard& kind, Widget* button, TouchEventType type);
+    // "bg1": ammunition for a gun, one more piece of a tool.
+    void onTouchBuy(ShopCard& kind, Widget* button, TouchEventType type);
+    // "bg2" of an owned item: one level up.
+    void onTouchUpgrade(ShopCard& kind, Widget* button, TouchEventType type);
+    // The unlock button of a locked card.
+    void onTouchUnlock(ShopCard& kind, Widget* button, TouchEventType type);
+    // The same handlers as plain touch listeners of a card's button, by item.
+    void onTouchOpenWeaponIntrduction(engine::Ref* sender, TouchEventType type);
+    void onTouchOpenToolIntrduction(engine::Ref* sender, TouchEventType type);
+    void onTouchOpenAllyIntrduction(engine::Ref* sender, TouchEventType type);
+    void onTouchOpenBoatIntrduction(engine::Ref* sender, TouchEventType type);
+    void onTouchUseGun(engine::Ref* sender, TouchEventType type);
+    void onTouchUseTool(engine::Ref* sender, TouchEventType type);
+    void onTouchUseAlly(engine::Ref* sender, TouchEventType type);
+    void onTouchUseRole(engine::Ref* sender, TouchEventType type);
+    void onTouchBuyBullet(engine::Ref* sender, TouchEventType type);
+    void onTouchBuyTool(engine::Ref* sender, TouchEventType type);
+    void onTouchUpgradeGun(engine::Ref* sender, TouchEventType type);
+    void onTouchUpgradeTool(engine::Ref* sender, TouchEventType type);
+    void onTouchUpgradeAlly(engine::Ref* sender, TouchEventType type);
+    void onTouchUnlockGun(engine::Ref* sender, TouchEventType type);
+    void onTouchUnlockTool(engine::Ref* sender, TouchEventType type);
+    void onTouchUnlockAlly(engine::Ref* sender, TouchEventType type);
+    void onTouchUnlockRole(engine::Ref* sender, TouchEventType type);
+
+    // -- result pop-ups (Shop_popups.cpp) -------------------------------------------------------
+    // Seconds and distances of the pop-ups.
+    static constexpr float kCoinRise = 0.8f;
+    static constexpr float kCoinFadeDelay = 0.3f;
+    static constexpr float kInfoRise = 1.6f;
+    static constexpr float kInfoFadeDelay = 0.8f;
+    static constexpr float kRiseBy = 100;
+    static constexpr uint8_t kFadedOpacity = 150;
+    // A clone of "coin_alter" in "ui_panel" at position (world coordinates) shifted sideways by
+    // up to 50 either way: the currency's icon and minus the cost; it rises 100 in 0.8 s, dims
+    // to 150 from 0.3 s on and is gone at 0.8 s.
+    void showCoinAlert(engine::Vec2 position, int costType, int cost);
+    // "info_alter" itself, restarted: the item's icon, its name (the table's text), the upgrade
+    // text and minus the price paid, centred across the screen 50 above position; it rises 100
+    // in 1.6 s, holding its opacity for 0.8 s and dimming to 150 over the next 0.8 s, then
+    // rests off the screen.
+    void showInfoAlert(engine::Vec2 position, std::string icon, std::string name, std::string text, int costType,
+                       int cost);
+    void coinAlertMoveEnd(engine::Node* node);
+    void alertMoveEnd(engine::Node* node);
 
     // -- what cards, actions and tests read ---------------------------------------------------
     int getCurTab() const { return curTab; }

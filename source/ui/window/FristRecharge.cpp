@@ -1,0 +1,241 @@
+#include "ui/window/FristRecharge.h"
+
+#include <string>
+
+#include "core/basefunction.h"
+#include "core/callbackitem.h"
+#include "core/commonconfig.h"
+#include "core/eventids.h"
+#include "core/eventsdispatcher.h"
+#include "core/strparse.h"
+#include "core/tablefile.h"
+#include "engine/action/actions_instant.h"
+#include "engine/action/actions_interval.h"
+#include "engine/base/log.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "itemtypes.h"
+#include "playermgr.h"
+#include "progcommon.h"
+#include "soundmgr.h"
+#include "ui/CommonFunc.h"
+#include "ui/PicMake.h"
+#include "ui/WindowManager.h"
+
+namespace _ui::window {
+
+namespace {
+
+using engine::ui::findWidget;
+using engine::ui::ImageView;
+using engine::ui::TextBMFont;
+
+constexpr int kClickSound = 1003;
+constexpr int kRefuseSound = 1015;
+
+CPlayerManager* player() {
+    return CPlayerManager::GetSingleton();
+}
+
+void setShown(engine::Node* node, bool shown) {
+    if (node) node->setVisible(shown);
+}
+
+}  // namespace
+
+FristRecharge* FristRecharge::instance = nullptr;
+
+FristRecharge* FristRecharge::create() {
+    return Private::createWindow(instance, kLayoutFile);
+}
+
+FristRecharge::~FristRecharge() {
+    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    clearRewardItems();
+    if (instance == this) instance = nullptr;
+}
+
+RecoderItem* FristRecharge::packRow() {
+    return CCommonConfig::GetSingleton()->storeTable.FindRecoder("othertype", kPackOtherType);
+}
+
+bool FristRecharge::init(UILayoutEx* root) {
+    if (!BaseWindow::init(root, true)) return false;
+    imgBg = findWidget<ImageView>(layout, "img_bg");
+    itemTemplate = dynamic_cast<ImageView*>(layout->getChildByName("icon_bg"));
+    if (imgBg) {
+        btnClose = findWidget(imgBg, "btn_close");
+        btnBuy = findWidget<ImageView>(imgBg, "btn");
+        heart = findWidget<ImageView>(imgBg, "img_heart");
+    }
+    const char* missing = !imgBg          ? "img_bg"
+                          : !btnClose     ? "btn_close"
+                          : !btnBuy       ? "btn"
+                          : !itemTemplate ? "icon_bg"
+                                          : nullptr;
+    if (missing) {
+        engine::logf(engine::LogLevel::Error, "%s: the pack offer has no \"%s\"; it cannot open", kLayoutFile, missing);
+        return false;
+    }
+    if (heart) heartPos = heart->getPosition();
+    return true;
+}
+
+bool FristRecharge::post() {
+    // Event 20 while the offer is up; a record the queue refuses goes back to its pool.
+    CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+    events->UnRegistEventProc(this);
+    CCallBackItem* item = CallBackItemMaker(this, &FristRecharge::onPackObtained);
+    if (item && !events->RegistEventProc(GameEvent::SpecialAllyObtained, item)) ReleaseCallBackItem(item);
+
+    clearRewardItems();
+    btnClose->setTouchEnabled(true);
+    btnClose->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchClose(sender, type); });
+
+    RecoderItem* row = packRow();
+    if (player()->haveChangeSheep()) {
+        btnBuy->loadTexture("gui/icon/iconbg_gray.png", engine::ui::TextureResType::LOCAL);
+        btnBuy->setTouchEnabled(false);
+        btnBuy->addTouchEventListener(nullptr);
+    } else {
+        btnBuy->loadTexture("gui/icon/iconbg_yellow.png", engine::ui::TextureResType::LOCAL);
+        btnBuy->setTouchEnabled(true);
+        btnBuy->addTouchEventListener(
+            [this](engine::Ref* sender, TouchEventType type) { onTouchGetReward(sender, type); });
+    }
+
+    if (row) {
+        std::vector<TypeIdNum> items;
+        CStrParse::readStringData(prog::cellText(row, "prop"), items);
+        const engine::Size panel = imgBg->getContentSize();
+        const float x0 = static_cast<float>(static_cast<int>(panel.width * 0.5f - kFirstCardLeft));
+        const float y0 = static_cast<float>(static_cast<int>(panel.height * 0.5f - kFirstCardBelow));
+        const float step = itemTemplate->getContentSize().width + kCardGap;
+        for (size_t k = 0; k < items.size(); ++k) {
+            auto* card = dynamic_cast<ImageView*>(itemTemplate->clone());
+            if (!card) continue;
+            card->retain();
+            rewardItems.push_back(card);
+            card->setPosition(engine::Vec2(x0 + static_cast<float>(k) * step, y0));
+            imgBg->addChild(card);
+            if (auto* num = findWidget<TextBMFont>(card, "num")) num->setString(std::to_string(items[k].num));
+            auto* icon = findWidget<ImageView>(card, "icon");
+            auto* name = findWidget<TextBMFont>(card, "name");
+            PicMake::setIconPic(icon, items[k].type, items[k].id);
+            PicMake::setIconName(name, items[k].type, items[k].id);
+            showStoreItem(icon, name, items[k]);
+        }
+    }
+
+    if (heart) {
+        heart->stopAllActions();
+        heartMove(heart);
+    }
+    showPrice(row);
+    return true;
+}
+
+void FristRecharge::showPrice(RecoderItem* row) {
+    auto* icon = findWidget<ImageView>(btnBuy, "img_use");
+    Widget* num = findWidget(btnBuy, "num");
+    // Without a pack to sell (no row, or no price) there is nothing to show or to buy.
+    const bool forSale = row && prog::cellInt(row, "cost") >= 1;
+    setShown(icon, forSale);
+    setShown(num, forSale);
+    if (!forSale) {
+        btnBuy->setTouchEnabled(false);
+        btnBuy->addTouchEventListener(nullptr);
+        return;
+    }
+    const int type = prog::cellInt(row, "pay_type");
+    const int cost = prog::cellInt(row, "cost");
+    if (auto* bm = dynamic_cast<TextBMFont*>(num)) {
+        CommonFunc::setMoneyIcon(icon, bm, type, cost, false);
+    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(num)) {
+        CommonFunc::setMoneyIcon(icon, plain, type, cost, false);
+    }
+}
+
+void FristRecharge::showStoreItem(ImageView* icon, TextBMFont* name, const TypeIdNum& item) {
+    // The item icons know no store goods (refills, potions): their row of "store.txt" gives
+    // their picture and name, so they never show as the card's own picture.
+    if (item.type != ItemType::Store) return;
+    RecoderItem* row = CCommonConfig::GetSingleton()->storeTable.FindRecoderById(item.id);
+    if (!row) return;
+    if (icon) icon->loadTexture(prog::cellText(row, "icon"), engine::ui::TextureResType::LOCAL);
+    if (name) {
+        CStrConv conv(prog::cellText(row, "name"));
+        name->setString(conv.ToUtf8());
+    }
+}
+
+void FristRecharge::heartMove(engine::Node* node) {
+    if (!node) return;
+    const int dx = BaseFunction::Random(0, 2 * kHeartStray) - kHeartStray;
+    const int dy = BaseFunction::Random(0, 2 * kHeartStray) - kHeartStray;
+    node->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kHeartSeconds,
+                                heartPos + engine::Vec2(static_cast<float>(dx), static_cast<float>(dy))),
+         engine::CallFunc::create([this, node]() { heartMove(node); })}));
+}
+
+void FristRecharge::onEnter() {
+    BaseWindow::onEnter();
+    CommonFunc::onEnterAction<BaseWindow>(imgBg, this, &BaseWindow::onEnterEnd);
+}
+
+void FristRecharge::onTouchRoot(engine::Ref* sender, TouchEventType type) {
+    if (CommonFunc::onTouchLayer(sender, type)) WindowManager::GetSingleton()->close(WINDOW_ID);
+}
+
+void FristRecharge::onTouchClose(engine::Ref* sender, TouchEventType type) {
+    if (CommonFunc::onTouchBtn(sender, type, kClickSound)) WindowManager::GetSingleton()->close(WINDOW_ID);
+}
+
+void FristRecharge::onTouchGetReward(engine::Ref* sender, TouchEventType type) {
+    if (!CommonFunc::onTouchBtn(sender, type, kClickSound)) return;
+    // The pack is sold once. Until the next tick closes the offer the button still takes taps,
+    // so ownership is asked before anything is charged.
+    if (player()->haveChangeSheep()) return;
+    RecoderItem* row = packRow();
+    const ShopResult result = player()->unlockMage(row);
+    if (result == SHOP_NO_CURRENCY) {
+        CSoundManager::GetSingleton()->playEffectSoundById(kRefuseSound, false);
+        const int type = prog::cellInt(row, "pay_type");
+        const char* key = type == ItemType::Gold ? "ui_gold_notenough" : "ui_coin_notenough";
+        CommonFunc::openNeedBuy(1, CCommonConfig::GetSingleton()->getMsgString(key).c_str(), type);
+    } else if (result == SHOP_INVALID) {
+        CommonFunc::showAlertResult(1, CCommonConfig::GetSingleton()->getMsgString("ui_error_data").c_str());
+    }
+    // Done: event 20 closes the offer and opens the celebration on the next tick.
+}
+
+void FristRecharge::onPackObtained() {
+    WindowManager* windows = WindowManager::GetSingleton();
+    windows->close(WINDOW_ID);
+    windows->open(WindowId::BuySuccess);
+}
+
+void FristRecharge::clearRewardItems() {
+    for (ImageView* card : rewardItems) {
+        if (card->getParent()) card->removeFromParent();
+        card->release();
+    }
+    rewardItems.clear();
+}
+
+void FristRecharge::onExit() {
+    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    if (btnBuy) {
+        btnBuy->setTouchEnabled(false);
+        btnBuy->addTouchEventListener(nullptr);
+    }
+    if (btnClose) {
+        btnClose->setTouchEnabled(false);
+        btnClose->addTouchEventListener(nullptr);
+    }
+    clearRewardItems();
+    BaseWindow::onExit();
+}
+
+}  // namespace _ui::window

@@ -1,0 +1,43 @@
+#include "ui/window/ShopBoatCard.h"
+
+#include "core/basefunction.h"
+#include "core/tablefile.h"
+#include "engine/ui/image_view.h"
+#include "playermgr.h"
+#include "progcommon.h"
+#include "ui/window/Shop.h"
+
+namespace _ui::window {
+
+int ShopBoatCard::getTab() const {
+    return ShopTab::Boats;
+}
+
+void ShopBoatCard::lockedPlateRule(const Anatomy& a, RecoderItem* row) {
+    // The second boat is sold only to a player who owns the first one; until then its plate is
+    // padlocked, its price still shown.
+    if (prog::cellInt(row, "isAlly") != kSecondBoat) return;
+    const bool open = CPlayerManager::GetSingleton()->getAllyByType(kNeededBoat) != nullptr &&
+                      prog::cellInt(row, "can_unlock") >= 1;
+    setTouch(a.bg2.plate, open);
+    setShown(a.bg2.lock, !open);
+}
+
+std::string ShopBoatCard::ownedText(RecoderItem* row, const AllyData& ally) const {
+    std::string text = ShopAllyCard::ownedText(row, ally);
+    const int type = prog::cellInt(row, "isAlly");
+    if (type >= kFirstHealthBoat && type <= kLastHealthBoat) {
+        BaseFunction::StringReplace(text, "_", std::to_string(prog::levelValue(row, "hp", ally.level)));
+    }
+    return text;
+}
+
+void ShopBoatCard::drawFixedInUse(const Anatomy& a) {
+    setShown(a.imgDec, true);
+    loadPicture(a.imgDec, "gui/txt/yizhuangbei.png");
+    if (a.imgDec) a.imgDec->setScale(kFixedCaptionScale);
+    loadPicture(a.btnEquip, "gui/icon/iconbg_yellow.png");
+    setTouch(a.btnEquip, false);
+}
+
+}  // namespace _ui::window
