@@ -31,6 +31,7 @@ void usage() {
         "  --data-dir DIR      the writable folder (default: a fresh one under /tmp, removed after)\n"
         "  --assets DIR        the shipped data folder (default: the source tree's assert/)\n"
         "  --tries N           tries of one level before giving up (default 3)\n"
+        "  --seed N            the seed of the game's random draws (default 1)\n"
         "  --no-fire           never touch the battle field nor throw a tool\n"
         "  --no-shop           never visit the shop between levels\n"
         "  --quit-in-battle S  quit as on SIGTERM once a battle is S game seconds old\n"
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--tries") {
             if (!number(v, 1, &opt.tries)) return bad();
+            ++i;
+        } else if (a == "--seed") {
+            int seed = 0;
+            if (!number(v, 0, &seed)) return bad();
+            opt.seed = static_cast<unsigned>(seed);
             ++i;
         } else if (a == "--data-dir") {
             if (!v || !*v) return bad();

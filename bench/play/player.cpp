@@ -17,6 +17,7 @@
 #include "engine/anim/armature_animation.h"
 #include "weaponmgr.h"
 #include "core/commonconfig.h"
+#include "core/gamerandom.h"
 #include "core/eventcenter.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -258,6 +259,7 @@ int Player::run() {
     engine::files::setWritableFolder(opt.dataDir);
     CResourceManager::setAssetsFolder(opt.assets);
     engine::Clock::set(opt.startClock);
+    GameRandom::fixSeed(opt.seed);
     engine::audio::setBackend(std::make_unique<QuietAudio>());
     runner = std::make_unique<engine::headless::Runner>();
     app = std::make_unique<GameApp>();
@@ -789,6 +791,9 @@ void Player::battleEnded(bool won) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - battleWall).count();
     current.coins = profile()->getProp(ItemType::Coin);
     current.gold = profile()->getProp(ItemType::Gold);
+    for (const auto& gun : CWeaponManager::GetSingleton()->getWeaponList())
+        if (gun && gun->isUse)
+            current.guns += (current.guns.empty() ? "" : " ") + std::to_string(gun->id) + ":" + std::to_string(gun->level);
     if (won) triesOf[current.level] = triesOf[current.level];
     lines.push_back(current);
     printLine(current);
@@ -852,8 +857,8 @@ void Player::printLine(const BattleLine& l) const {
     if (l.revives > 0) revive = "  revived " + std::to_string(l.revives);
     if (l.reviveOffered && !l.won && l.revives == 0) revive = "  revive refused";
     if (l.reviveOffered && !l.won && l.revives > 0) revive += ", then refused";
-    std::printf("level %2d  try %d  %-4s  %6.1f s  %7.0f ms  coins %6d  gold %4d%s\n", l.level, l.tryNo,
-                l.won ? "won" : "lost", l.gameSeconds, l.wallMs, l.coins, l.gold, revive.c_str());
+    std::printf("level %2d  try %d  %-4s  %6.1f s  %7.0f ms  coins %6d  gold %4d  guns %s%s\n", l.level, l.tryNo,
+                l.won ? "won" : "lost", l.gameSeconds, l.wallMs, l.coins, l.gold, l.guns.c_str(), revive.c_str());
     std::fflush(stdout);
 }
 

@@ -48,6 +48,7 @@ struct Options {
     // Quit as the host does on SIGTERM (once the battle is this many game seconds old, when
     // above 0): tests stop a battle in the middle.
     double quitInBattle = 0;
+    unsigned seed = 1;  // the seed of the game's random draws, so a run plays the same every time
     double startClock = 1800000000.0;  // the wall clock the run starts at (frozen, moved by play)
     // Set from a signal handler (SIGTERM, SIGINT, SIGHUP): the player quits at the next frame
     // the way the host does, with a confirmed quit that saves the four files.
@@ -65,6 +66,7 @@ struct BattleLine {
     double wallMs = 0;
     int coins = 0;
     int gold = 0;
+    std::string guns;  // the equipped guns' levels after the battle, "id:level"
 };
 
 class Player {

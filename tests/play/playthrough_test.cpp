@@ -61,13 +61,14 @@ TEST_F(PlaythroughTest, TheTutorialLevelAndTheNextTwoAreWonAndKept) {
     EXPECT_FALSE(pve->needShowChat(1, 1));
     EXPECT_EQ(pve->needShowNewMonster(1), 0);
     EXPECT_EQ(pve->needShowNewMonster(3), 0);
-    // The first clears' rewards: the shotgun of level 1, three barrels of level 2, and the
-    // coins of all three battles on the 800 a new player starts with.
+    // The first clears' rewards: the shotgun of level 1 and three barrels of level 2; the
+    // coins went on upgrades of the pistol in the shop between the levels.
     EXPECT_NE(CWeaponManager::GetSingleton()->getWeaponData(2), nullptr);
     ToolData* barrels = CToolManager::GetSingleton()->getToolData(3);
     ASSERT_NE(barrels, nullptr);
     EXPECT_GE(barrels->num, 3);
-    EXPECT_GE(CPlayerManager::GetSingleton()->getProp(ItemType::Coin), 800 + 90 + 100 + 110);
+    ASSERT_NE(CWeaponManager::GetSingleton()->getWeaponData(1), nullptr);
+    EXPECT_GE(CWeaponManager::GetSingleton()->getWeaponData(1)->level, 2);
     // The tutorial went on past the battles and the shop of its first part.
     EXPECT_GE(CPlayerManager::GetSingleton()->getGuide(), 12);
 }
