@@ -467,7 +467,8 @@ void Player::onResult() {
     }
     RecoderItem* next = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(result->isWon() ? level + 1 : level);
     const int cost = next ? next->Get("energy").toInt() : 0;
-    if (result->isWon() && opt.shop) wantShop = 1;
+    // Between two battles, won or lost, the player looks for an upgrade in the shop.
+    if (opt.shop) wantShop = 1;
     if (profile()->getProp(ItemType::Energy) < cost) {
         // Too little energy to go on: back to the map, to wait for it there.
         tapNamed(WindowId::BattleResult, "btn_map");
@@ -480,6 +481,8 @@ void Player::onResult() {
             return;
         }
         if (!tapNamed(WindowId::BattleResult, "btn_next")) tapNamed(WindowId::BattleResult, "btn_map");
+    } else if (wantShop == 1) {
+        tapNamed(WindowId::BattleResult, "btn_map");
     } else if (triesOf[level] < opt.tries) {
         tapNamed(WindowId::BattleResult, "btn_again");
     } else {
@@ -689,10 +692,21 @@ void Player::aimAndFire() {
     }
     const Vec2 target = layer->convertToWorldSpace(const_cast<_battle::Monster*>(best)->getMustHitPoint());
     if (!fireDown) {
-        postDown(target, 0);
+        // The finger goes down on the open field, where nothing of the HUD can take it, and
+        // then slides onto the target.
+        const Vec2 start(800, 360);
+        postDown(start, 0);
         fireDown = true;
-        firePos = target;
-    } else if (target.distance(firePos) > 2) {
+        fireCheck = 3;
+        firePos = start;
+        return;
+    }
+    if (fireCheck > 0 && --fireCheck == 0 && !layer->isTouching()) {
+        // The hero does not fire: the touch went elsewhere. The finger is lifted to try again.
+        releaseFire();
+        return;
+    }
+    if (target.distance(firePos) > 2) {
         postMove(target, 0);
         firePos = target;
     }

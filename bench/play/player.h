@@ -135,6 +135,7 @@ private:
     std::vector<std::function<void()>> pending;
     std::vector<std::function<void()>> nextFrame;
     bool fireDown = false;
+    int fireCheck = 0;  // frames until the player looks whether the hero fires
     engine::Vec2 firePos;
 
     // Pacing: frames until the player acts again on the screen it sees.
