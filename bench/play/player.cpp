@@ -1,5 +1,6 @@
 #include "player.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,6 +132,20 @@ const char* windowName(int id) {
     }
 }
 
+}  // namespace
+
+namespace {
+// The anonymous and file-backed parts of the resident memory, and the heap in use, for the trace.
+std::string memoryDetail() {
+    std::ifstream in("/proc/self/status");
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssFile:", 0) == 0)
+            out += "  " + line.substr(0, line.find(':')) + " " + std::to_string(std::atol(line.c_str() + line.find(':') + 1)) + " kB";
+    struct mallinfo2 mi = mallinfo2();
+    out += "  heap in use " + std::to_string(mi.uordblks / 1024) + " kB of " + std::to_string(mi.arena / 1024) + " kB";
+    return out;
+}
 }  // namespace
 
 long residentKb() {
@@ -389,7 +404,8 @@ void Player::onMenu() {
     if (!windows()->isTopWin(WindowId::MainUI)) return;
     auto* menu = static_cast<_ui::window::MainUI*>(windows()->getWindow(WindowId::MainUI));
     if (!menu) return;
-    const int cur = CPveManager::GetSingleton()->getCurLevel();
+    // The current level; once the whole map is passed, its last level again.
+    const int cur = std::min(CPveManager::GetSingleton()->getCurLevel(), static_cast<int>(menu->getLevelBtns().size()));
     // Too little energy for the level: the player waits for it to come back.
     RecoderItem* row = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(cur);
     const int cost = row ? row->Get("energy").toInt() : 0;
@@ -813,11 +829,14 @@ void Player::battleEnded(bool won) {
     for (const auto& gun : CWeaponManager::GetSingleton()->getWeaponList())
         if (gun && gun->isUse)
             current.guns += (current.guns.empty() ? "" : " ") + std::to_string(gun->id) + ":" + std::to_string(gun->level);
-    if (won) triesOf[current.level] = triesOf[current.level];
+    // A won level starts its count of tries again (the soak replays the last level).
+    if (won) triesOf[current.level] = 0;
     lines.push_back(current);
     printLine(current);
     if (opt.memory && lines.size() == 1) firstRssKb = residentKb();
     if (opt.memory) lastRssKb = residentKb();
+    if (opt.memory && opt.trace && lines.size() % 50 == 0)
+        std::fprintf(stderr, "  after %zu battles: rss %ld kB%s\n", lines.size(), lastRssKb, memoryDetail().c_str());
 }
 
 void Player::watch() {

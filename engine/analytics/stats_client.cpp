@@ -15,6 +15,9 @@ namespace analytics {
 
 namespace {
 
+// How many calls the recorder keeps in memory at most.
+constexpr std::size_t kKeptCalls = 1024;
+
 struct Recorder {
     std::mutex mutex;
     std::vector<Call> calls;
@@ -56,6 +59,9 @@ void record(const char* name, Json::Value args) {
         }
     }
     r.calls.push_back(std::move(call));
+    // Only the latest calls are kept in memory, so a long session does not grow without end
+    // (the log file, when there is one, keeps every call).
+    if (r.calls.size() > kKeptCalls) r.calls.erase(r.calls.begin(), r.calls.begin() + kKeptCalls / 2);
 }
 
 template <typename... T>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The analytics library the game reports to. No analytics service is reachable
-// from the desktop, so this one records every call in order with its arguments
+// from the desktop, so this one records the latest calls in order with their arguments
 // and, when the host asks for it (--analytics-log FILE), appends each call to a
 // file as one JSON line:
 //   {"args":["pemrik"],"call":"start","time":1766738400.0}
@@ -44,6 +44,7 @@ public:
     // ---- the recorder ----
     static bool started();    // between start and end
     static bool hasAppKey();  // start was given a non-empty key
+    // The calls in order: the latest 512 to 1024 of them (older ones are let go).
     static std::vector<Call> calls();
     static std::vector<std::string> callTexts();  // Call::text of each call
     static void clearCalls();

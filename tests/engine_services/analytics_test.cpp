@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -94,6 +95,22 @@ TEST_F(Analytics, JsonLinesFileNeverHoldsTheKey) {
     EXPECT_NE(logs.back().find("no/such/folder"), std::string::npos);
     StatsClient::startLevel("1");
     EXPECT_EQ(StatsClient::calls().size(), 4u);
+}
+
+// A long session keeps only its latest calls in memory, in order, while the log file keeps
+// every one of them.
+TEST_F(Analytics, ALongSessionKeepsItsLatestCallsAndTheFileEveryCall) {
+    std::string path = dir / "long.jsonl";
+    ASSERT_TRUE(StatsClient::setLogFile(path));
+    for (int i = 1; i <= 5000; ++i) StatsClient::startLevel(std::to_string(i));
+    ASSERT_TRUE(StatsClient::setLogFile(""));
+    const std::vector<std::string> kept = StatsClient::callTexts();
+    ASSERT_GE(kept.size(), 512u);
+    EXPECT_LE(kept.size(), 1024u);
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i], "startLevel(\"" + std::to_string(5000 - kept.size() + 1 + i) + "\")");
+    const std::string text = TempDir::read(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5000);
 }
 
 TEST_F(Analytics, ApplicationKeyIsASettingWithAnEnvironmentOverride) {
