@@ -124,6 +124,33 @@ if "$zavel" --help | grep -q -- '--screenshot'; then
 fi
 echo "   pictures of every window reached: $out/windows/"
 
+# The play-through player (bench/play): the whole game from a fresh folder through its real
+# screens and touches, over every shipped map level, at most three tries a level; then the soak,
+# a thousand battles in one process whose resident memory must stay flat.
+playthrough="$build/bench/playthrough"
+if [ -x "$playthrough" ]; then
+  echo "-- play-through: the thirty map levels from a fresh start, at most three tries a level"
+  "$playthrough" --levels 30 --tries 3 --data-dir "$tmp/play" >"$tmp/play.txt" 2>"$tmp/play.log" ||
+    { cat "$tmp/play.txt" "$tmp/play.log" >&2; fail "the play-through did not win the thirty levels"; }
+  sed 's/^/   /' "$tmp/play.txt"
+  [ "$(grep -c '^level .* won ' "$tmp/play.txt")" -eq 30 ] || fail "the play-through did not report thirty won levels"
+  awk '/^level / { game += $6; wall += $8 } END {
+         if (wall > 0) printf "   game time over wall time of the battles: %.0f (aim: at least 200)\n", game * 1000 / wall }' \
+    "$tmp/play.txt"
+
+  echo "-- play-through soak: 1000 battles in one process, resident memory after the first and the last"
+  "$playthrough" --battles 1000 --memory --data-dir "$tmp/soak" >"$tmp/soak.txt" 2>"$tmp/soak.log" ||
+    { tail -5 "$tmp/soak.txt" "$tmp/soak.log" >&2; fail "the soak did not play its thousand battles"; }
+  tail -1 "$tmp/soak.txt" | sed 's/^/   /'
+  first=$(tail -1 "$tmp/soak.txt" | sed -n 's/.*rss first \([0-9]*\) kB.*/\1/p')
+  last=$(tail -1 "$tmp/soak.txt" | sed -n 's/.*last \([0-9]*\) kB.*/\1/p')
+  [ -n "$first" ] && [ -n "$last" ] || fail "the soak reported no memory"
+  [ $((last - first)) -le 2048 ] || fail "the soak's memory grew by $((last - first)) kB (aim: within 2048)"
+  [ "$last" -le 65536 ] || fail "the soak ended at $last kB (aim: under 64 MB)"
+else
+  echo "-- play-through: not in this build ($playthrough); built with the tests or the benchmarks"
+fi
+
 if "$zavel" --help | grep -q -- '--screenshot'; then
   echo "-- the window on SDL's dummy drivers: 120 frames, exit 0"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --frames 120 --data-dir "$tmp/w" 2>"$tmp/wlog" ||
