@@ -319,8 +319,10 @@ int Player::run() {
 
 bool Player::goalReached() const {
     if (opt.battles > 0 && static_cast<int>(lines.size()) >= opt.battles) return true;
-    if (opt.levels > 0 && CPveManager::GetSingleton()->getCurLevel() > opt.levels && !inBattle &&
-        !windows()->isOpen(WindowId::BattleResult) && !lines.empty())
+    // The first N levels are won once the level after them is the current one (a folder that
+    // is already there needs no battle); the run ends on the result screen of the last win.
+    if (opt.levels > 0 && CGameManager::GetSingleton()->isStarted() &&
+        CPveManager::GetSingleton()->getCurLevel() > opt.levels && !inBattle)
         return true;
     return false;
 }
