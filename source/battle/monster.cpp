@@ -147,6 +147,8 @@ void Monster::setProps() {
     updateSize();
     CStrParse::readStringData(cellText(config, "hit_rect"), hitRect, bodyScale);
     CStrParse::readStringData(cellText(config, "head_rect"), headRect, bodyScale);
+    runRectsRow = nullptr;
+    if (moveType == MOVE_RUN) runHitRects();
     if (cellInt(skillConfig, "sptype") == 2) {
         multiShot = true;
         shotNum = 1;
@@ -623,8 +625,7 @@ void Monster::atk() {
 int Monster::hitByRect(const engine::Rect& rect, int crit) {
     RectData body = hitRect;
     if (moveType == MOVE_RUN) {
-        std::vector<RectData> list;
-        CStrParse::readStringData(cellText(config, "hit_rect"), list, bodyScale);
+        const std::vector<RectData>& list = runHitRects();
         size_t index = 0;
         if (!isAtking() && aniIndex == ANI_RUN && runIndex == 1 && armature) {
             int frame = armature->getAnimation()->getCurrentFrameIndex();
@@ -637,6 +638,15 @@ int Monster::hitByRect(const engine::Rect& rect, int crit) {
     if (crit > 0 && hits(headRect, left, pos.y, rect)) result = GameRandom::next() % 100 < crit ? 2 : 1;
     if (result == 0 && hits(body, left, pos.y, rect)) result = 1;
     return result;
+}
+
+const std::vector<RectData>& Monster::runHitRects() {
+    if (runRectsRow != config || runRectsScale != bodyScale || config == nullptr) {
+        CStrParse::readStringData(cellText(config, "hit_rect"), runRects, bodyScale);
+        runRectsRow = config;
+        runRectsScale = bodyScale;
+    }
+    return runRects;
 }
 
 bool Monster::canBeHit() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "battle/moveable.h"
 #include "core/strparse.h"
 
@@ -122,6 +124,9 @@ protected:
     void updateBirdHitListening();
     // The tool in the way or to steal, when it is still on the field (else it is dropped).
     Tool* liveHinder();
+    // The dasher's hit rectangles (attack, then the three run poses) from its avatar row, read
+    // once for the row and body scale they were read with rather than at every hit test.
+    const std::vector<RectData>& runHitRects();
     // A point of a thief's wander box around its first destination.
     engine::Vec2 wanderPoint();
     // The rising death picture of a walker.
@@ -152,6 +157,9 @@ protected:
     CEffect* sheepEffect = nullptr;       // on the battle layer
     RectData hitRect;
     RectData headRect;
+    std::vector<RectData> runRects;        // of runRectsRow at runRectsScale
+    RecoderItem* runRectsRow = nullptr;
+    float runRectsScale = 0.0f;
     bool birdHitListening = false;        // a handler of event 25 is registered
 };
 
