@@ -80,6 +80,69 @@ void gotoFrame(engine::anim::Armature* armature, int frame) {
     if (armature) armature->getAnimation()->gotoAndPlay(frame);
 }
 
+// Sums of frame steps that equal a wait count as reaching it (as in the engine's sequences).
+constexpr double kWaitEpsilon = 1e-6;
+
+// The wait of an attack on the monster's body: its first shot lands once the wait has passed
+// and each further shot of a multi-shot a gap later, as a sequence of delays and calls would
+// land them; the monster keeps it and runs it again for every attack instead of making the
+// sequence anew. A shot that stops the wait or starts it again ends this run of it.
+class ShotWait : public engine::ActionInterval {
+public:
+    explicit ShotWait(Monster* owner) : monster(owner) {}
+    void set(float wait, float gap, int shots) {
+        count = shots < 1 ? 1 : shots > kMaxShots ? kMaxShots : shots;
+        firstWait = wait;
+        shotGap = gap;
+        // The times and the whole as the sequence adds them up: the whole in floats, the
+        // starts of the steps in doubles.
+        float whole = wait;
+        double at = wait;
+        times[0] = at;
+        for (int i = 1; i < count; ++i) {
+            whole += gap;
+            at += static_cast<double>(gap);
+            times[i] = at;
+        }
+        setDuration(whole);
+    }
+    ShotWait* clone() const override {
+        auto* copy = new ShotWait(monster);
+        copy->set(firstWait, shotGap, count);
+        copy->autorelease();
+        return copy;
+    }
+    void startWithTarget(engine::Node* node) override {
+        engine::ActionInterval::startWithTarget(node);
+        next = 0;
+        ++runs;
+    }
+    void step(float dt) override {
+        if (target_ == nullptr || done_) return;
+        elapsed_ += dt;
+        double t = 1.0;
+        if (duration_ > 0 && elapsed_ + kWaitEpsilon < duration_) t = elapsed_ / duration_;
+        if (t >= 1.0) done_ = true;
+        const double now = t * duration_;
+        const unsigned run = runs;
+        while (next < count && (t >= 1.0 || now + kWaitEpsilon >= times[next])) {
+            ++next;
+            monster->onWaitActionEnd();
+            if (target_ == nullptr || runs != run) return;
+        }
+    }
+
+private:
+    static constexpr int kMaxShots = 3;
+    Monster* monster;
+    float firstWait = 0.0f;
+    float shotGap = 0.0f;
+    double times[kMaxShots] = {};
+    int count = 1;
+    int next = 0;
+    unsigned runs = 0;
+};
+
 bool hits(const RectData& r, float left, float bottom, const engine::Rect& blow) {
     // An empty rectangle (no such entry in the data) is struck by nothing.
     if (r.w <= 0.0f || r.h <= 0.0f) return false;
@@ -102,7 +165,10 @@ Monster::Monster() {
     engine::log("-------------MonsterNum--%d------", battle()->getMonsterNum());
 }
 
-Monster::~Monster() { Monster::destroy(); }
+Monster::~Monster() {
+    Monster::destroy();
+    engine::safeRelease(shotWait);
+}
 
 bool Monster::init(int monsterId, int monsterLevel, int unitType) {
     id = monsterId;
@@ -496,7 +562,14 @@ void Monster::doWaitAction(int index) {
     waitAction = WAIT_NONE;
     float gap = 0.2f;
     if (multiShot) {
-        shotNum = 1 + CStrParse::getRandIndexByList(cellText(skillConfig, "call_pos"));
+        // Parsed again only when the cell reads otherwise than last time (an empty cell and no
+        // weights draw the same single shot).
+        const std::string& weights = skillConfig ? skillConfig->Get("call_pos").str() : GirdItem::NIL().str();
+        if (weights != shotWeightsText) {
+            shotWeightsText = weights;
+            CStrParse::readStringData(weights, shotWeights);
+        }
+        shotNum = 1 + CStrParse::getRandIndexByList(shotWeights);
         gap = cellFloat(skillConfig, "continue_cd");
     }
     playAni(index, 0);
@@ -517,14 +590,11 @@ void Monster::doWaitAction(int index) {
         return;
     }
     if (armature == nullptr || shotNum > 3) return;
-    engine::Vector<engine::FiniteTimeAction*> steps;
-    steps.pushBack(engine::DelayTime::create(static_cast<float>(wait)));
-    steps.pushBack(engine::CallFunc::create([this] { onWaitActionEnd(); }));
-    for (int shot = 2; shot <= shotNum; ++shot) {
-        steps.pushBack(engine::DelayTime::create(gap));
-        steps.pushBack(engine::CallFunc::create([this] { onWaitActionEnd(); }));
-    }
-    armature->runAction(engine::Sequence::create(steps));
+    if (shotWait == nullptr) shotWait = new ShotWait(this);
+    // Still running on a body the monster no longer wears: it stops there first.
+    if (shotWait->getTarget() != nullptr) shotWait->getOriginalTarget()->stopAction(shotWait);
+    static_cast<ShotWait*>(shotWait)->set(static_cast<float>(wait), gap, shotNum < 2 ? 1 : shotNum);
+    armature->runAction(shotWait);
 }
 
 void Monster::onWaitActionEnd() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "battle/moveable.h"
@@ -7,6 +8,7 @@
 
 class CEffect;
 namespace engine {
+class ActionInterval;
 class Node;
 struct Rect;
 }  // namespace engine
@@ -160,6 +162,9 @@ protected:
     std::vector<RectData> runRects;        // of runRectsRow at runRectsScale
     RecoderItem* runRectsRow = nullptr;
     float runRectsScale = 0.0f;
+    std::vector<int> shotWeights;          // the skill's "call_pos" (weights of 1, 2, 3 shots),
+    std::string shotWeightsText;           // parsed from this text
+    engine::ActionInterval* shotWait = nullptr;  // an attack's wait, run again for every attack
     bool birdHitListening = false;        // a handler of event 25 is registered
 };
 
