@@ -91,12 +91,14 @@ engine::Node* CBattleLayer::getNodeLayer(int id, int kind, RecoderItem* row) {
     if (id < 1) return nullptr;
     CCommonConfig* cfg = BattleConfig::config();
     int z = 0;
-    std::string texture;
+    // The texture is named only when the layer is made: finding an existing one (at every
+    // shot) builds no text.
+    const std::string* texturePath = nullptr;
+    bool sheetPicture = false;  // the path names a sheet: its picture is the path + ".png"
     int tagId = 0;
     switch (kind) {
         case KIND_SNOW:
             z = kZSnow;
-            texture = kSnowPicture;
             break;
         case KIND_BULLET:
             z = kZBullet;
@@ -106,9 +108,10 @@ engine::Node* CBattleLayer::getNodeLayer(int id, int kind, RecoderItem* row) {
                 z = kZFront;
                 row = cfg->effectTable.FindRecoderById(row->Get("effect").toInt());
                 if (row == nullptr) return nullptr;
-                texture = row->Get("path").str() + ".png";
+                texturePath = &row->Get("path").str();
+                sheetPicture = true;
             } else {
-                texture = row->Get("pic").str();
+                texturePath = &row->Get("pic").str();
             }
             tagId = row->Get("id").toInt();
             break;
@@ -116,7 +119,8 @@ engine::Node* CBattleLayer::getNodeLayer(int id, int kind, RecoderItem* row) {
             z = kZFront;
             if (row == nullptr) row = cfg->effectTable.FindRecoderById(id);
             if (row == nullptr) return nullptr;
-            texture = row->Get("path").str() + ".png";
+            texturePath = &row->Get("path").str();
+            sheetPicture = true;
             if (row->Get("isfront").toInt() < 1) z = kZBackEffect;
             tagId = row->Get("id").toInt();
             break;
@@ -134,6 +138,9 @@ engine::Node* CBattleLayer::getNodeLayer(int id, int kind, RecoderItem* row) {
     if (kind == KIND_ARMATURE) {
         made = engine::Node::create();
     } else {
+        std::string texture = texturePath == nullptr ? std::string(kSnowPicture)
+                              : sheetPicture         ? *texturePath + ".png"
+                                                     : *texturePath;
         made = engine::SpriteBatchNode::create(texture, kNodeLayerCapacity);
     }
     if (made == nullptr) return nullptr;

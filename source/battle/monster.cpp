@@ -877,8 +877,14 @@ void Monster::onAnimationEvent(engine::anim::Armature* arm, engine::anim::Moveme
             return;
         }
         if (cellInt(skillConfig, "hitrun") > 0) {
-            RectData band;
-            CStrParse::readStringData(cellText(mConfig, "birthpos"), band, 1.0f);
+            // The band is parsed again only when the cell reads otherwise than last time.
+            const std::string& birth = mConfig ? mConfig->Get("birthpos").str() : GirdItem::NIL().str();
+            if (!hitRunBandRead || birth != hitRunBandText) {
+                hitRunBandText = birth;
+                CStrParse::readStringData(birth, hitRunBand, 1.0f);
+                hitRunBandRead = true;
+            }
+            const RectData& band = hitRunBand;
             engine::Vec2 dest(pos.x, band.y + randMod(static_cast<int>(band.h)) - band.h / 2.0f);
             setDestPos(dest, true);
             hitRun = true;
