@@ -92,8 +92,11 @@ public:
     explicit ShotWait(Monster* owner) : monster(owner) {}
     void set(float wait, float gap, int shots) {
         count = shots < 1 ? 1 : shots > kMaxShots ? kMaxShots : shots;
-        firstWait = wait;
-        shotGap = gap;
+        // A wait below 0 from the data is no wait, as for a delay.
+        firstWait = wait < 0.0f ? 0.0f : wait;
+        shotGap = gap < 0.0f ? 0.0f : gap;
+        wait = firstWait;
+        gap = shotGap;
         // The times and the whole as the sequence adds them up: the whole in floats, the
         // starts of the steps in doubles.
         float whole = wait;
