@@ -283,6 +283,7 @@ void CBattleLayer::start(int level) {
     listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     touching = false;
+    touchCount = 0;
     gameId = level;
     CStrParse::readStringData(BattleConfig::iniText("role_pos"), rolePos, 1.0f);
     rolePos.y *= CGameManager::GetSingleton()->getGameHeightScale();
@@ -298,6 +299,7 @@ void CBattleLayer::start(int level) {
 void CBattleLayer::finish() {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this, false);
     touching = false;
+    touchCount = 0;
     // The units go first: nothing below keeps a pointer to a node that leaves here.
     role = nullptr;
     battle()->finishGame();
@@ -317,6 +319,7 @@ bool CBattleLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     touchPos = touch->getLocation();
     if (role) role->fireWeapon(touchPos);
     touching = true;
+    ++touchCount;
     return true;
 }
 
@@ -328,13 +331,17 @@ void CBattleLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
 
 void CBattleLayer::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     (void)event;
+    // A second finger lifted while the first still holds leaves the fire where it is.
+    if (touchCount > 0) --touchCount;
+    if (touchCount > 0) return;
     touching = false;
     touchPos = touch->getLocation();
 }
 
 void CBattleLayer::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
     (void)event;
-    touching = false;
+    if (touchCount > 0) --touchCount;
+    touching = touchCount > 0;
     engine::Vec2 p = touch->getLocation();
     engine::logf(engine::LogLevel::Debug, "battle touch cancelled at %d,%d", (int)p.x, (int)p.y);
 }

@@ -98,4 +98,5 @@ private:
     engine::Vec2 touchPos;
     int gameId = 0;
     bool touching = false;
+    int touchCount = 0;  // fingers on the field: the fire stops when the last one is lifted
 };

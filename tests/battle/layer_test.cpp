@@ -234,6 +234,27 @@ TEST_F(LayerTest, TouchesAreRefusedInEachStateThatRefusesThem) {
     }
 }
 
+// Two fingers on the field: lifting the second leaves the first one firing where it holds,
+// and the fire stops with the last finger, whichever goes first.
+TEST_F(LayerTest, TheFireStopsOnlyWhenTheLastFingerIsLifted) {
+    enterBattle(1);
+    BattleState::setStarted(true);
+    for (bool firstUpFirst : {false, true}) {
+        SCOPED_TRACE(firstUpFirst ? "the first finger lifted first" : "the second finger lifted first");
+        ASSERT_TRUE(runner->touchDown(engine::Vec2(600, 300), 0));
+        ASSERT_TRUE(runner->touchDown(engine::Vec2(900, 400), 1));
+        EXPECT_EQ(layer()->getTouchPos(), engine::Vec2(900, 400));
+        runner->touchUp(engine::Vec2(900, 400), firstUpFirst ? 0 : 1);
+        EXPECT_TRUE(layer()->isTouching());
+        const int held = firstUpFirst ? 1 : 0;
+        runner->touchMove(engine::Vec2(700, 320), held);
+        EXPECT_TRUE(layer()->isTouching());
+        EXPECT_EQ(layer()->getTouchPos(), engine::Vec2(700, 320));
+        runner->touchCancel(engine::Vec2(700, 320), held);
+        EXPECT_FALSE(layer()->isTouching());
+    }
+}
+
 TEST_F(LayerTest, StartReadsTheHerosPlaceAndFinishEmptiesEverything) {
     ASSERT_EQ(prepareLevel(1), 0);
     enterBattle(1);

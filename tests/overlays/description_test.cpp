@@ -122,6 +122,23 @@ TEST_F(DescriptionTest, ATapAnywhereShrinksThePanelAndCloses) {
     EXPECT_EQ(only({"OPEN", "CLOSE"}), (std::vector<std::string>{"OPEN 22", "CLOSE 22", "OPEN 22", "CLOSE 22"}));
 }
 
+// Taps that keep coming while the panel shrinks away do not start its shrinking over: it is
+// gone 0.1 s after the first, however fast the player taps.
+TEST_F(DescriptionTest, TapsDuringTheShrinkDoNotHoldThePanel) {
+    ASSERT_TRUE(openDes(ItemType::Gun, 1));
+    advance(0.4);
+    EXPECT_TRUE(tap(Vec2(640, 360)));
+    for (int i = 0; i < 4 && manager->isOpen(WindowId::Des); ++i) tap(Vec2(640, 360));
+    EXPECT_FALSE(manager->isOpen(WindowId::Des));
+    EXPECT_EQ(only({"OPEN", "CLOSE"}), (std::vector<std::string>{"OPEN 22", "CLOSE 22"}));
+    // A new opening listens to taps again.
+    ASSERT_TRUE(openDes(ItemType::Gun, 1));
+    advance(0.4);
+    EXPECT_TRUE(tap(Vec2(640, 360)));
+    advance(0.15);
+    EXPECT_FALSE(manager->isOpen(WindowId::Des));
+}
+
 TEST_F(DescriptionTest, AMissingDescriptionKeyShowsAnEmptyText) {
     addRow(config()->toolTable, {{"id", "777"}, {"name", "Odd"}, {"icon", ""}, {"des", "no_such_text"}});
     ASSERT_TRUE(openDes(ItemType::Tool, 777));
