@@ -34,6 +34,7 @@ void usage() {
         "  --seed N            the seed of the game's random draws (default 1)\n"
         "  --no-fire           never touch the battle field nor throw a tool\n"
         "  --no-shop           never visit the shop between levels\n"
+        "  --no-revive         refuse every revive\n"
         "  --quit-in-battle S  quit as on SIGTERM once a battle is S game seconds old\n"
         "  --memory            report the resident memory after the first and the last battle\n"
         "  --trace             one line per window opened and closed, and per tap\n"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--no-fire") {
             opt.fire = false;
+        } else if (a == "--no-revive") {
+            opt.revive = false;
         } else if (a == "--no-shop") {
             opt.shop = false;
         } else if (a == "--memory") {

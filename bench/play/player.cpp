@@ -446,7 +446,7 @@ void Player::onRevive() {
     // Once answered, the offer is left to end on its own (the bread flies off first).
     if (reviveAnswered) return;
     const int cost = static_cast<int>(CCommonConfig::GetSingleton()->ini["ui_reborn_breadnum"]);
-    const bool afford = profile()->getProp(ItemType::Bread) >= cost;
+    const bool afford = opt.revive && profile()->getProp(ItemType::Bread) >= cost;
     current.reviveOffered = true;
     if (afford && tapNamed(WindowId::Reborn, "btn")) {
         ++current.revives;
@@ -675,26 +675,31 @@ void Player::aimAndFire() {
     const Vec2 heroAt = layer->convertToWorldSpace(hero->getPos());
     const _battle::Monster* best = nullptr;
     float bestDistance = 0;
+    bool anyOnScreen = false;
     for (_battle::Monster* m : b->getMonsters()) {
-        // A dasher bent low in its run is not worth a bullet: the player waits for it to rise.
-        if (!m || m->isDead() || !m->isUsing() || !m->canBeHit()) continue;
+        if (!m || m->isDead() || !m->isUsing()) continue;
         const Vec2 at = layer->convertToWorldSpace(m->getMustHitPoint());
         if (at.x < 0 || at.x > 1280 || at.y < 0 || at.y > 720) continue;
+        anyOnScreen = true;
+        // A dasher bent low in its run is not worth a bullet: the player waits for it to rise.
+        if (!m->canBeHit()) continue;
         const float d = at.distance(heroAt);
         if (!best || d < bestDistance) {
             best = m;
             bestDistance = d;
         }
     }
-    if (!best) {
+    if (!anyOnScreen) {
         releaseFire();
         return;
     }
+    if (!best) return;  // the finger stays where it is until something can be hit
     const Vec2 target = layer->convertToWorldSpace(const_cast<_battle::Monster*>(best)->getMustHitPoint());
     if (!fireDown) {
-        // The finger goes down on the open field, where nothing of the HUD can take it, and
-        // then slides onto the target.
-        const Vec2 start(800, 360);
+        // The finger goes down on the target when it stands in the open field; over the HUD's
+        // bars and buttons it goes down in the middle of the field and slides onto it.
+        const bool open = target.x > 300 && target.x < 1180 && target.y > 120 && target.y < 600;
+        const Vec2 start = open ? target : Vec2(800, 360);
         postDown(start, 0);
         fireDown = true;
         fireCheck = 3;

@@ -43,6 +43,7 @@ struct Options {
     int tries = 3;        // tries of one level before the run gives up
     bool fire = true;     // false: the player never touches the battle field nor throws a tool
     bool shop = true;     // buy the cheapest upgrade of an equipped gun between levels
+    bool revive = true;   // take a revive it can afford
     bool trace = false;   // one line per window opened and closed, and per decision
     bool memory = false;  // report the resident memory after the first and the last battle
     // Quit as the host does on SIGTERM (once the battle is this many game seconds old, when
