@@ -93,6 +93,36 @@ constexpr int kKinds[] = {1001, 1002, 1003, 1004, 1005, 1007, 1009, 1011};
 
 using _battle::BattleManager;
 
+// The device's mixer plays an effect without allocating; the headless recording backend keeps
+// every call (its name and path) for the tests to read, which a benchmark would count as the
+// game's. The benchmark plays into a silent backend that hands out handles as the mixer does,
+// so the sound manager still tracks every effect against its row's limit.
+class SilentAudio : public engine::audio::AudioBackend {
+public:
+    void preloadMusic(const std::string&) override {}
+    void playMusic(const std::string&, bool) override { music = true; }
+    void stopMusic() override { music = false; }
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    bool isMusicPlaying() const override { return music; }
+    void setMusicVolume(float v) override { musicGain = v; }
+    float musicVolume() const override { return musicGain; }
+    void preloadEffect(const std::string&) override {}
+    unsigned playEffect(const std::string& path, bool, float, float, float) override {
+        return path.empty() ? 0 : next++;
+    }
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+    void setEffectsVolume(float v) override { effectsGain = v; }
+    float effectsVolume() const override { return effectsGain; }
+
+private:
+    bool music = false;
+    float musicGain = 1.0f;
+    float effectsGain = 1.0f;
+    unsigned next = 1;
+};
+
 // Appends a row to a loaded table: the named cells, empty text elsewhere.
 void addRow(CTableFile& table, const std::vector<std::pair<std::string, std::string>>& cells) {
     RecoderItem* header = table.GetRecoder(0);
@@ -110,7 +140,7 @@ void addRow(CTableFile& table, const std::vector<std::pair<std::string, std::str
 struct Battle {
     Battle() {
         engine::setLogSink([](engine::LogLevel, std::string_view) {});
-        engine::audio::setBackend(nullptr);
+        engine::audio::setBackend(std::make_unique<SilentAudio>());
         std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_bench_battle_XXXXXX").string();
         char* made = ::mkdtemp(tmpl.data());
         folder = made ? std::string(made) + "/" : std::string("./");

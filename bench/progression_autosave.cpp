@@ -3,41 +3,15 @@
 // changed, and loading all three on start-up. Played on the shipped data.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "core/commonconfig.h"
-#include "engine/base/log.h"
-#include "engine/platform/files.h"
 #include "playermgr.h"
+#include "profile_ground.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"
 
 namespace {
 
-struct Ground {
-    Ground() {
-        engine::setLogSink([](engine::LogLevel, std::string_view) {});
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_bench_XXXXXX").string();
-        char* made = ::mkdtemp(tmpl.data());
-        folder = made ? std::string(made) + "/" : std::string("./");
-        engine::files::setWritableFolder(folder);
-        engine::files::setSearchPaths({std::string(ZAVEL_SOURCE_DIR) + "/assert"});
-        CSingleton<CCommonConfig>::GetSingleton()->LoadConfig();
-        CSingleton<CPlayerManager>::GetSingleton()->Init();
-        CSingleton<CWeaponManager>::GetSingleton()->Init();
-        CSingleton<CToolManager>::GetSingleton()->Init();
-    }
-    ~Ground() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::string folder;
-};
-
-Ground& ground() {
-    static Ground g;
+ProfileGround& ground() {
+    static ProfileGround g("zavel_bench");
     return g;
 }
 

@@ -12,47 +12,21 @@
 // The counters show how many saves reached the disk and how many the writer coalesced.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "core/commonconfig.h"
-#include "engine/base/log.h"
-#include "engine/platform/files.h"
 #include "engine/platform/plist_dict.h"
 #include "engine/platform/save_file.h"
 #include "engine/platform/save_writer.h"
 #include "playermgr.h"
+#include "profile_ground.h"
 #include "savefile.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"
 
 namespace {
 
-struct Ground {
-    Ground() {
-        engine::setLogSink([](engine::LogLevel, std::string_view) {});
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_bench_save_XXXXXX").string();
-        char* made = ::mkdtemp(tmpl.data());
-        folder = made ? std::string(made) + "/" : std::string("./");
-        engine::files::setWritableFolder(folder);
-        engine::files::setSearchPaths({std::string(ZAVEL_SOURCE_DIR) + "/assert"});
-        CSingleton<CCommonConfig>::GetSingleton()->LoadConfig();
-        CSingleton<CPlayerManager>::GetSingleton()->Init();
-        CSingleton<CWeaponManager>::GetSingleton()->Init();
-        CSingleton<CToolManager>::GetSingleton()->Init();
-        flushSaves();
-    }
-    ~Ground() {
-        flushSaves();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::string folder;
-};
-
-Ground& ground() {
-    static Ground g;
+ProfileGround& ground() {
+    static ProfileGround g("zavel_bench_save");
     return g;
 }
 

@@ -3,6 +3,17 @@
 #include "core/commonconfig.h"
 #include "engine/platform/audio.h"
 
+namespace {
+
+// Records of effects whose time has run out, kept for the next ones: a battle plays effects
+// every few frames, and each would otherwise make and free its record.
+std::vector<std::unique_ptr<SoundData>>& spareData() {
+    static std::vector<std::unique_ptr<SoundData>> spare;
+    return spare;
+}
+
+}  // namespace
+
 void CSoundManager::setSwitches(Switch music, Switch sound) {
     musicSwitch = std::move(music);
     soundSwitch = std::move(sound);
@@ -85,7 +96,14 @@ unsigned CSoundManager::playEffectSoundById(int id, bool loop) {
     }
     unsigned handle = playEffectSound(r->Get("path").str(), loop);
     if (handle != 0) {
-        auto data = std::make_unique<SoundData>();
+        std::vector<std::unique_ptr<SoundData>>& spare = spareData();
+        std::unique_ptr<SoundData> data;
+        if (spare.empty()) {
+            data = std::make_unique<SoundData>();
+        } else {
+            data = std::move(spare.back());
+            spare.pop_back();
+        }
         data->remaining = (double)(float)r->Get("time");
         data->row = r;
         tracked.push_back(std::move(data));
@@ -97,6 +115,7 @@ void CSoundManager::onUpdate(float dt) {
     for (size_t i = 0; i < tracked.size();) {
         tracked[i]->remaining -= dt;
         if (tracked[i]->remaining < 0) {
+            spareData().push_back(std::move(tracked[i]));
             tracked.erase(tracked.begin() + (long)i);
         } else {
             ++i;

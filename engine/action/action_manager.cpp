@@ -17,6 +17,7 @@ struct ActionManager::Entry {
 
 ActionManager::~ActionManager() {
     removeAllActions();
+    for (Entry* e : spareEntries_) delete e;
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
@@ -32,12 +33,26 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* e = find(target);
     if (!e) {
-        e = new Entry();
+        if (spareEntries_.empty()) {
+            e = new Entry();
+        } else {
+            e = spareEntries_.back();
+            spareEntries_.pop_back();
+        }
         e->target = target;
         e->paused = paused;
+        e->removed = false;
         target->retain();
         entries_.push_back(e);
-        index_[target] = e;
+        if (spareIndexNodes_.empty()) {
+            index_[target] = e;
+        } else {
+            Index::node_type node = std::move(spareIndexNodes_.back());
+            spareIndexNodes_.pop_back();
+            node.key() = target;
+            node.mapped() = e;
+            index_.insert(std::move(node));
+        }
     }
     action->retain();
     action->managed_ = true;
@@ -66,15 +81,21 @@ void ActionManager::dropEntryIfEmpty(Entry* e) {
     for (Action* a : e->actions)
         if (a) return;
     e->removed = true;
-    index_.erase(e->target);
+    if (Index::node_type node = index_.extract(e->target)) spareIndexNodes_.push_back(std::move(node));
     if (depth_ > 0) {
         deferredEntries_.push_back(e);
     } else {
         entries_.erase(std::find(entries_.begin(), entries_.end(), e));
         Node* t = e->target;
-        delete e;
+        recycle(e);
         t->release();
     }
+}
+
+void ActionManager::recycle(Entry* e) {
+    e->target = nullptr;
+    e->actions.clear();
+    spareEntries_.push_back(e);
 }
 
 void ActionManager::removeAllActions() {
@@ -202,9 +223,13 @@ void ActionManager::purge() {
         if (e->removed) continue;
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
     }
+    // Releasing may free nodes that stop actions of their own: the lists are handed over first,
+    // for empty ones with the room of the pass before.
     std::vector<Action*> actions;
+    actions.swap(releasing_);
     actions.swap(deferredActions_);
     std::vector<Entry*> gone;
+    gone.swap(releasingEntries_);
     gone.swap(deferredEntries_);
     if (!gone.empty()) {
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](Entry* e) { return e->removed; }),
@@ -213,9 +238,13 @@ void ActionManager::purge() {
     for (Action* a : actions) a->release();
     for (Entry* e : gone) {
         Node* t = e->target;
-        delete e;
+        recycle(e);
         t->release();
     }
+    actions.clear();
+    gone.clear();
+    releasing_.swap(actions);
+    releasingEntries_.swap(gone);
 }
 
 }  // namespace engine

@@ -42,12 +42,22 @@ private:
     Entry* find(const Node* target) const;
     void drop(Entry* e, std::size_t index);
     void dropEntryIfEmpty(Entry* e);
+    // Keeps a finished entry (and its list's room) for the next target that gets an action.
+    void recycle(Entry* e);
     void purge();
 
+    using Index = std::map<const Node*, Entry*>;
     std::vector<Entry*> entries_;
-    std::map<const Node*, Entry*> index_;
+    Index index_;
     std::vector<Action*> deferredActions_;
     std::vector<Entry*> deferredEntries_;
+    // Nodes whose actions come and go every few frames (a frame effect, a hit number) would
+    // otherwise make and free an entry and its index node every time: both are kept for reuse,
+    // and so is the room of the lists purge() walks.
+    std::vector<Entry*> spareEntries_;
+    std::vector<Index::node_type> spareIndexNodes_;
+    std::vector<Action*> releasing_;
+    std::vector<Entry*> releasingEntries_;
     uint64_t pass_ = 0;
     int depth_ = 0;
 };

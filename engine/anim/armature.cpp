@@ -157,8 +157,15 @@ void Armature::applyPose(const MovementData& movement, double frame) {
 }
 
 void Armature::updateAll(float dt) {
-    // A snapshot, each retained: handlers may create, remove or release armatures.
-    std::vector<Armature*> live = registry();
+    // A snapshot, each retained: handlers may create, remove or release armatures. The outer
+    // pass keeps its list's room from frame to frame; a pass inside a handler makes its own.
+    static std::vector<Armature*> kept;
+    static bool inPass = false;
+    std::vector<Armature*> nested;
+    const bool outer = !inPass;
+    std::vector<Armature*>& live = outer ? kept : nested;
+    live.assign(registry().begin(), registry().end());
+    inPass = true;
     for (Armature* a : live) a->retain();
     ArmatureAnimation::beginPass();
     for (Armature* a : live) {
@@ -168,6 +175,8 @@ void Armature::updateAll(float dt) {
     }
     ArmatureAnimation::endPass();
     for (Armature* a : live) a->release();
+    live.clear();
+    if (outer) inPass = false;
 }
 
 void Armature::installDirectorStep() {

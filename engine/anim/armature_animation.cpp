@@ -187,14 +187,22 @@ void ArmatureAnimation::advance(float dt) {
 
 void ArmatureAnimation::deliverEvents() {
     if (paused_ || events_.empty()) return;
+    // The batch leaves events_ (which takes what the handlers queue) for the list of the last
+    // delivery, and the room of both lists is kept: a movement event then allocates nothing.
     std::vector<Event> batch;
+    batch.swap(delivering_);
     batch.swap(events_);
+    auto keepRoom = [this, &batch] {
+        batch.clear();
+        delivering_.swap(batch);
+    };
     for (size_t i = 0; i < batch.size(); ++i) {
         const Event& e = batch[i];
         if (e.generation != generation_) continue;  // a play() or stop() dropped it
         if (paused_) {
             // Paused by a handler: the rest waits for resume().
             events_.insert(events_.begin(), batch.begin() + static_cast<long>(i), batch.end());
+            keepRoom();
             return;
         }
         if (e.isFrame) {
@@ -207,6 +215,7 @@ void ArmatureAnimation::deliverEvents() {
             if (cb) cb(owner_, e.type, e.movement);
         }
     }
+    keepRoom();
 }
 
 void ArmatureAnimation::applyPose() {

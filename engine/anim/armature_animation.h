@@ -125,6 +125,7 @@ private:
     bool playedInPass_ = false;
     uint64_t generation_ = 0;
     std::vector<Event> events_;
+    std::vector<Event> delivering_;  // the room of the last delivered batch, for the next
     MovementEventCallback movementCallback_;
     FrameEventCallback frameCallback_;
 };

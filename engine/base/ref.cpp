@@ -37,9 +37,14 @@ void AutoreleasePool::add(Ref* object) {
 
 void AutoreleasePool::drain() {
     while (!objects_.empty()) {
+        // The batch leaves objects_ (which takes what the releases autorelease) for the room of
+        // the last drain, and hands its own room back: a frame's pool allocates nothing.
         std::vector<Ref*> batch;
+        batch.swap(spare_);
         batch.swap(objects_);
         for (Ref* r : batch) r->release();
+        batch.clear();
+        spare_.swap(batch);
     }
 }
 

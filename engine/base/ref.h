@@ -41,6 +41,7 @@ public:
 
 private:
     std::vector<Ref*> objects_;
+    std::vector<Ref*> spare_;  // the room of the last drained batch
 };
 
 // Releases the object and clears the pointer; safe on null.

@@ -151,9 +151,11 @@ void Director::drawScene(float dt) {
 
     // 1. input
     if (inputHook_) inputHook_();
-    std::deque<std::function<void()>> input;
-    input.swap(input_);
-    for (auto& e : input) e();
+    // The frame's input leaves input_ (which hears the next) for a queue kept from frame to
+    // frame: a local one would be made and freed every frame.
+    inputRunning_.swap(input_);
+    for (auto& e : inputRunning_) e();
+    inputRunning_.clear();
     // 2. posted callbacks
     runPosted();
     const float scaled = dt * scheduler_.getTimeScale();

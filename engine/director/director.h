@@ -128,6 +128,7 @@ private:
 
     std::function<void()> inputHook_;
     std::deque<std::function<void()>> input_;
+    std::deque<std::function<void()>> inputRunning_;  // this frame's input, run out of input_
     struct Posted {
         uint64_t frame;
         std::function<void()> fn;

@@ -94,20 +94,34 @@ void collectNodes(Node* node, bool recursive, std::vector<Node*>& out) {
     if (recursive)
         for (Node* c : node->getChildren()) collectNodes(c, true, out);
 }
+
+// The node alone, or the node and its subtree. Nodes enter, leave and go away all the time and
+// ask for themselves alone: that needs no list of nodes.
+class TargetNodes {
+public:
+    TargetNodes(Node* node, bool recursive) : node_(node), recursive_(recursive) {
+        if (recursive_) collectNodes(node, true, nodes_);
+    }
+    bool holds(const Node* n) const {
+        return recursive_ ? std::find(nodes_.begin(), nodes_.end(), n) != nodes_.end() : n == node_;
+    }
+
+private:
+    Node* node_;
+    bool recursive_;
+    std::vector<Node*> nodes_;
+};
 }  // namespace
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<Node*> nodes;
-    collectNodes(node, recursive, nodes);
+    TargetNodes nodes(node, recursive);
     std::vector<EventListener*> doomed;
     for (auto& [id, list] : listeners_)
         for (EventListener* l : list)
-            if (l->registered_ && std::find(nodes.begin(), nodes.end(), l->node_) != nodes.end())
-                doomed.push_back(l);
+            if (l->registered_ && nodes.holds(l->node_)) doomed.push_back(l);
     for (EventListener* l : pendingAdds_)
-        if (l->registered_ && std::find(nodes.begin(), nodes.end(), l->node_) != nodes.end())
-            doomed.push_back(l);
+        if (l->registered_ && nodes.holds(l->node_)) doomed.push_back(l);
     for (EventListener* l : doomed) removeEventListener(l);
 }
 
@@ -142,24 +156,22 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<Node*> nodes;
-    collectNodes(node, recursive, nodes);
+    TargetNodes nodes(node, recursive);
     for (auto& [id, list] : listeners_)
         for (EventListener* l : list)
-            if (std::find(nodes.begin(), nodes.end(), l->node_) != nodes.end()) l->paused_ = true;
+            if (nodes.holds(l->node_)) l->paused_ = true;
     for (EventListener* l : pendingAdds_)
-        if (std::find(nodes.begin(), nodes.end(), l->node_) != nodes.end()) l->paused_ = true;
+        if (nodes.holds(l->node_)) l->paused_ = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<Node*> nodes;
-    collectNodes(node, recursive, nodes);
+    TargetNodes nodes(node, recursive);
     for (auto& [id, list] : listeners_)
         for (EventListener* l : list)
-            if (std::find(nodes.begin(), nodes.end(), l->node_) != nodes.end()) l->paused_ = false;
+            if (nodes.holds(l->node_)) l->paused_ = false;
     for (EventListener* l : pendingAdds_)
-        if (std::find(nodes.begin(), nodes.end(), l->node_) != nodes.end()) l->paused_ = false;
+        if (nodes.holds(l->node_)) l->paused_ = false;
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/director/application.h"
@@ -53,6 +54,27 @@ bool readAll(int fd, std::vector<std::uint8_t>* out) {
         }
         out->insert(out->end(), buf, buf + n);
     }
+}
+
+// Where a name would be below each search root, in search order (the base folder alone when
+// no roots are set). Whether the files are there is the caller's to ask.
+std::vector<std::string> candidatePaths(std::string_view name) {
+    std::vector<std::string> roots;
+    std::string base;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        roots = state().roots;
+        base = state().base;
+    }
+    if (roots.empty()) roots.emplace_back();
+    std::vector<std::string> paths;
+    paths.reserve(roots.size());
+    for (const auto& root : roots) {
+        std::string path = isAbsolute(root) ? root : base + root;
+        path.append(name);
+        paths.push_back(std::move(path));
+    }
+    return paths;
 }
 
 }  // namespace
@@ -135,19 +157,8 @@ std::string fullPathFor(std::string_view name) {
              shown.c_str());
         return "";
     }
-    std::vector<std::string> roots;
-    std::string base;
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        roots = state().roots;
-        base = state().base;
-    }
-    if (roots.empty()) roots.emplace_back();
-    for (const auto& root : roots) {
-        std::string path = isAbsolute(root) ? root : base + root;
-        path.append(name);
+    for (std::string& path : candidatePaths(name))
         if (fileExists(path)) return path;
-    }
     return "";
 }
 
@@ -155,19 +166,8 @@ std::vector<std::string> allPathsFor(std::string_view name) {
     std::vector<std::string> found;
     std::string first = fullPathFor(name);  // refuses (and logs) an unsafe name
     if (first.empty()) return found;
-    std::vector<std::string> roots;
-    std::string base;
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        roots = state().roots;
-        base = state().base;
-    }
-    if (roots.empty()) roots.emplace_back();
-    for (const auto& root : roots) {
-        std::string path = isAbsolute(root) ? root : base + root;
-        path.append(name);
-        if (fileExists(path)) found.push_back(path);
-    }
+    for (std::string& path : candidatePaths(name))
+        if (fileExists(path)) found.push_back(std::move(path));
     return found;
 }
 

@@ -149,8 +149,11 @@ void Scheduler::update(float dt) {
     ++pass_;
     const bool outer = !inPass_;
     inPass_ = true;
-    // Timers created during the pass land in timers_ but are not in this snapshot.
-    std::vector<Timer*> snapshot = timers_;
+    // Timers created during the pass land in timers_ but are not in this snapshot. The outer
+    // pass keeps its list from frame to frame; a pass inside a callback makes its own.
+    std::vector<Timer*> nested;
+    std::vector<Timer*>& snapshot = outer ? snapshot_ : nested;
+    snapshot.assign(timers_.begin(), timers_.end());
     for (Timer* t : snapshot) {
         if (t->removed || t->firstPass > pass_) continue;
         if (isTargetPaused(t->target)) continue;
@@ -170,6 +173,7 @@ void Scheduler::update(float dt) {
         if (keep) keep->release();
     }
     if (outer) {
+        snapshot_.clear();
         inPass_ = false;
         purge();
     }

@@ -120,6 +120,7 @@ private:
     std::map<std::pair<const void*, std::string>, Timer*> index_;
     std::map<const void*, std::pair<bool, int>> targets_;  // paused, live timer count
     std::vector<Timer*> dead_;
+    std::vector<Timer*> snapshot_;  // the outer pass's list, kept for its room
     uint64_t nextSeq_ = 0;
     uint64_t pass_ = 0;
     bool inPass_ = false;

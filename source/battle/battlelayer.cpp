@@ -31,8 +31,36 @@
 namespace {
 
 constexpr int kNodeLayerCapacity = 100;
+constexpr float kRiseSeconds = 0.5f;
+constexpr float kHoldSeconds = 0.2f;
+constexpr float kFadeSeconds = 0.3f;
 
 _battle::BattleManager* battle() { return CSingleton<_battle::BattleManager>::GetSingleton(); }
+
+// A move to a point that can be told another point for its next run (as a move to would be
+// made anew for each).
+class RiseTo : public engine::MoveBy {
+public:
+    static RiseTo* create(float seconds) {
+        auto* rise = new RiseTo();
+        rise->setDuration(seconds);
+        rise->autorelease();
+        return rise;
+    }
+    RiseTo* clone() const override {
+        RiseTo* copy = create(duration_);
+        copy->end = end;
+        return copy;
+    }
+    void setEnd(const engine::Vec2& to) { end = to; }
+    void startWithTarget(engine::Node* target) override {
+        engine::MoveBy::startWithTarget(target);
+        delta_ = end - start_;
+    }
+
+private:
+    engine::Vec2 end;
+};
 
 }  // namespace
 
@@ -43,6 +71,14 @@ CBattleLayer::CBattleLayer() {
 CBattleLayer::~CBattleLayer() {
     for (engine::Node* n : nodeLayers) n->release();
     nodeLayers.clear();
+    for (std::vector<HitFloat>* kept : {&hitNumbers, &headMarks}) {
+        for (HitFloat& f : *kept) {
+            f.node->stopAllActions();
+            f.node->release();
+            f.motion->release();
+        }
+        kept->clear();
+    }
 }
 
 bool CBattleLayer::init() {
@@ -55,12 +91,14 @@ engine::Node* CBattleLayer::getNodeLayer(int id, int kind, RecoderItem* row) {
     if (id < 1) return nullptr;
     CCommonConfig* cfg = BattleConfig::config();
     int z = 0;
-    std::string texture;
+    // The texture is named only when the layer is made: finding an existing one (at every
+    // shot) builds no text.
+    const std::string* texturePath = nullptr;
+    bool sheetPicture = false;  // the path names a sheet: its picture is the path + ".png"
     int tagId = 0;
     switch (kind) {
         case KIND_SNOW:
             z = kZSnow;
-            texture = kSnowPicture;
             break;
         case KIND_BULLET:
             z = kZBullet;
@@ -70,9 +108,10 @@ engine::Node* CBattleLayer::getNodeLayer(int id, int kind, RecoderItem* row) {
                 z = kZFront;
                 row = cfg->effectTable.FindRecoderById(row->Get("effect").toInt());
                 if (row == nullptr) return nullptr;
-                texture = row->Get("path").str() + ".png";
+                texturePath = &row->Get("path").str();
+                sheetPicture = true;
             } else {
-                texture = row->Get("pic").str();
+                texturePath = &row->Get("pic").str();
             }
             tagId = row->Get("id").toInt();
             break;
@@ -80,7 +119,8 @@ engine::Node* CBattleLayer::getNodeLayer(int id, int kind, RecoderItem* row) {
             z = kZFront;
             if (row == nullptr) row = cfg->effectTable.FindRecoderById(id);
             if (row == nullptr) return nullptr;
-            texture = row->Get("path").str() + ".png";
+            texturePath = &row->Get("path").str();
+            sheetPicture = true;
             if (row->Get("isfront").toInt() < 1) z = kZBackEffect;
             tagId = row->Get("id").toInt();
             break;
@@ -98,6 +138,9 @@ engine::Node* CBattleLayer::getNodeLayer(int id, int kind, RecoderItem* row) {
     if (kind == KIND_ARMATURE) {
         made = engine::Node::create();
     } else {
+        std::string texture = texturePath == nullptr ? std::string(kSnowPicture)
+                              : sheetPicture         ? *texturePath + ".png"
+                                                     : *texturePath;
         made = engine::SpriteBatchNode::create(texture, kNodeLayerCapacity);
     }
     if (made == nullptr) return nullptr;
@@ -171,36 +214,64 @@ void CBattleLayer::showHit(engine::Vec2& pos, int value, int hitType) {
     // Built in place: GCC 12 at -O3 warns falsely about the overlap of a literal + to_string.
     std::string text = std::to_string(value);
     text.insert(text.begin(), '-');
-    engine::Label* label = engine::Label::createWithBMFont(kHitFont, text, engine::TextHAlignment::LEFT, 0);
-    if (label == nullptr) return;
+    HitFloat* number = freeHitFloat(hitNumbers, false);
+    if (number == nullptr) return;
+    auto* label = static_cast<engine::Label*>(number->node);
+    label->setString(text);
     bool head = hitType == _battle::HIT_HEAD;
     float lift = 60.0f * CGameManager::GetSingleton()->getGameHeightScale();
-    auto floatAway = [&](engine::Node* node) {
-        node->runAction(engine::Sequence::create(
-            engine::Spawn::create(
-                engine::EaseBackOut::create(
-                    engine::MoveTo::create(0.5f, engine::Vec2(node->getPosition().x, pos.y + lift))),
-                engine::Sequence::create(engine::DelayTime::create(0.2f), engine::FadeOut::create(0.3f))),
-            engine::RemoveSelf::create()));
-    };
     if (head) {
         label->setColor(engine::Color3B(255, 0, 0));
         label->setScale(1.3f);
     } else {
         label->setColor(engine::Color3B(255, 99, 71));
+        label->setScale(1.0f);
     }
     addChild(label, kZHitNum);
     label->setPosition(engine::Vec2(head ? pos.x + 30.0f : pos.x, pos.y));
-    floatAway(label);
+    startFloat(*number, pos.y + lift);
     if (head) {
-        engine::Sprite* mark = engine::Sprite::create(kHeadShotPicture);
+        HitFloat* mark = freeHitFloat(headMarks, true);
         if (mark) {
-            mark->setRotation(-30.0f);
-            mark->setPosition(engine::Vec2(pos.x - 30.0f, pos.y));
-            addChild(mark, kZHitNum);
-            floatAway(mark);
+            mark->node->setPosition(engine::Vec2(pos.x - 30.0f, pos.y));
+            addChild(mark->node, kZHitNum);
+            startFloat(*mark, pos.y + lift);
         }
     }
+}
+
+CBattleLayer::HitFloat* CBattleLayer::freeHitFloat(std::vector<HitFloat>& kept, bool picture) {
+    for (HitFloat& f : kept) {
+        if (f.node->getParent() == nullptr) {
+            f.node->setOpacity(255);
+            return &f;
+        }
+    }
+    engine::Node* node = nullptr;
+    if (picture) {
+        engine::Sprite* mark = engine::Sprite::create(kHeadShotPicture);
+        if (mark) mark->setRotation(-30.0f);
+        node = mark;
+    } else {
+        node = engine::Label::createWithBMFont(kHitFont, "", engine::TextHAlignment::LEFT, 0);
+    }
+    if (node == nullptr) return nullptr;
+    // Up with an overshoot while it fades after a moment, then off the layer and free.
+    RiseTo* rise = RiseTo::create(kRiseSeconds);
+    engine::Action* motion = engine::Sequence::create(
+        engine::Spawn::create(engine::EaseBackOut::create(rise),
+                              engine::Sequence::create(engine::DelayTime::create(kHoldSeconds),
+                                                       engine::FadeOut::create(kFadeSeconds))),
+        engine::CallFunc::create([node] { node->removeFromParentAndCleanup(true); }));
+    node->retain();
+    motion->retain();
+    kept.push_back({node, motion, rise});
+    return &kept.back();
+}
+
+void CBattleLayer::startFloat(HitFloat& f, float y) {
+    static_cast<RiseTo*>(f.rise)->setEnd(engine::Vec2(f.node->getPosition().x, y));
+    f.node->runAction(f.motion);
 }
 
 void CBattleLayer::start(int level) {

@@ -9,7 +9,9 @@
 class CEffect;
 class RecoderItem;
 namespace engine {
+class Action;
 class Event;
+class MoveBy;
 class Touch;
 }  // namespace engine
 
@@ -76,6 +78,20 @@ public:
     void tick(float dt);
 
 private:
+    // A hit number or head-shot picture with its float up and away, kept once made (a crowded
+    // tick shows dozens): one is free again once its float has taken it off the layer.
+    struct HitFloat {
+        engine::Node* node = nullptr;      // retained
+        engine::Action* motion = nullptr;  // retained
+        engine::MoveBy* rise = nullptr;    // the motion's move, told where each float ends
+    };
+    // A free hit number (or picture), made when none is free; null when it cannot be made.
+    HitFloat* freeHitFloat(std::vector<HitFloat>& kept, bool picture);
+    // Starts the float of a placed node from its position up to y.
+    void startFloat(HitFloat& f, float y);
+
+    std::vector<HitFloat> hitNumbers;
+    std::vector<HitFloat> headMarks;
     std::vector<engine::Node*> nodeLayers;  // retained
     _battle::Role* role = nullptr;          // not owned
     engine::Vec2 rolePos;

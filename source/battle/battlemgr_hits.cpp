@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/battleconfig.h"
 #include "battle/buff.h"
 #include "battle/monster.h"
 #include "battle/role.h"
@@ -69,7 +70,7 @@ void BattleManager::hitMonster(engine::Rect rect, int hitType, RecoderItem* bull
         piercing = bulletRow->Get("penetrate").toInt() >= 1;
         crit = bulletRow->Get("crit").toInt();
         buff = bulletRow->Get("buffid").toInt();
-        if (withAttack) damage = static_cast<int>(CStrParse::calcLevelData(bulletRow->Get("attack").str(), level));
+        if (withAttack) damage = static_cast<int>(BattleConfig::levelCell(bulletRow, "attack", level));
     }
 
     // A struck monster may die and leave the list while it is walked.
@@ -174,7 +175,7 @@ void BattleManager::showUfoDrop(engine::Vec2 position) {
 
 void BattleManager::toolHitMonsters(engine::Rect rect, RecoderItem* toolRow, int level) {
     if (toolRow == nullptr) return;
-    float attack = static_cast<float>(CStrParse::calcLevelData(toolRow->Get("atk").str(), level));
+    float attack = static_cast<float>(BattleConfig::levelCell(toolRow, "atk", level));
     int buff = toolRow->Get("buffid").toInt();
     SafeWalk walk(monsters);
     for (std::size_t i = 0; i < walk.size(); ++i) {

@@ -29,7 +29,7 @@ BloodBar* BloodBar::create() {
 
 BloodBar::BloodBar() = default;
 
-BloodBar::~BloodBar() = default;
+BloodBar::~BloodBar() { engine::safeRelease(fade); }
 
 bool BloodBar::init() {
     if (!engine::Sprite::initWithFile(kBackground)) return false;
@@ -53,9 +53,12 @@ void BloodBar::show(engine::Ref* monster, int percent) {
     stopAllActions();
     setOpacity(255);
     bar->setPercent(percent, false);
-    runAction(engine::Sequence::create(engine::DelayTime::create(kHoldSeconds),
-                                       engine::FadeOut::create(kFadeSeconds),
-                                       engine::CallFunc::create([this] { showCallback(); })));
+    if (fade == nullptr) {
+        fade = engine::Sequence::create(engine::DelayTime::create(kHoldSeconds), engine::FadeOut::create(kFadeSeconds),
+                                        engine::CallFunc::create([this] { showCallback(); }));
+        fade->retain();
+    }
+    runAction(fade);
 }
 
 void BloodBar::updatePos() {

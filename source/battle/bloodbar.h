@@ -3,6 +3,9 @@
 #include "engine/scene/sprite.h"
 
 class CLoadingBar;
+namespace engine {
+class Action;
+}
 
 namespace _battle {
 
@@ -32,6 +35,7 @@ public:
 private:
     CLoadingBar* bar = nullptr;     // child of the sprite
     engine::Ref* owner = nullptr;   // not owned
+    engine::Action* fade = nullptr;  // hold, fade and free: made once, run again at every show
 };
 
 }  // namespace _battle

@@ -108,6 +108,15 @@ bool Bullet::init(RecoderItem* row) {
     CStrParse::readStringData(row->Get("offset").str(), offsetRange, 1.0f);
     CStrParse::readStringData(row->Get("attack").str(), attackFormula);
     if (isFrameRow(row)) frameSheet = row->Get("effpath").str() + ".plist";
+    settings.firePosX = iniFloat("bullet_fire_pos_x");
+    settings.firePosY = iniFloat("bullet_fire_pos_y");
+    settings.rotateRatio = iniInt("bullet_rotate_ratio");
+    settings.rotate = iniInt("bullet_rotate");
+    settings.fireScale = iniFloat("bullet_fire_scale");
+    settings.fadeOutDistance = iniFloat("bullet_fadeout_dis");
+    settings.pierceDistance = iniFloat("bullet_chuantou_dis");
+    settings.parabolaBase = iniFloat("bullet_parabola_base");
+    settings.frameMax = iniInt("bullet_frame_max");
 
     CCallBackItem* item = CallBackItemMaker(this, &Bullet::onPause);
     if (!CEventsDispatcher::GetSingleton()->RegistEventProc(GameEvent::BattlePause, item)) ReleaseCallBackItem(item);
@@ -186,8 +195,8 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
         // The fan of a frame shot opens with the distance of this flight.
         float width = gameSize().width;
         float factor = width > 0.0f ? BattleFunc::getPointDis(from, targetPos) / width : 0.0f;
-        int stepX = static_cast<int>(iniFloat("bullet_fire_pos_x") * factor);
-        int stepY = static_cast<int>(iniFloat("bullet_fire_pos_y") * factor);
+        int stepX = static_cast<int>(settings.firePosX * factor);
+        int stepY = static_cast<int>(settings.firePosY * factor);
         int n = index - 1;
         if (n % 2 == 0) {
             targetPos.y -= static_cast<float>(n * stepY);
@@ -218,7 +227,7 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
     if (targetPos.x > from.x) {
         setRotation(static_cast<float>(-angle));
     } else {
-        setRotation(static_cast<float>(angle * iniInt("bullet_rotate_ratio") + iniInt("bullet_rotate")));
+        setRotation(static_cast<float>(angle * settings.rotateRatio + settings.rotate));
     }
 
     setPosition(from);
@@ -232,7 +241,7 @@ void Bullet::go() {
     hitList.clear();
     if (isFrameRow(config)) {
         scaleTime = speed > 0.0f ? static_cast<float>(gameSize().width / speed * kTickSeconds) : 0.0f;
-        runAction(engine::ScaleTo::create(scaleTime, iniFloat("bullet_fire_scale")));
+        runAction(engine::ScaleTo::create(scaleTime, settings.fireScale));
     }
 }
 
@@ -280,13 +289,13 @@ void Bullet::onUpdate(float dt) {
             return;
         }
         float d = BattleFunc::getPointDis(p, targetPos);
-        if (fadeOut && !fading && d <= iniFloat("bullet_fadeout_dis")) {
+        if (fadeOut && !fading && d <= settings.fadeOutDistance) {
             fading = true;
             runAction(engine::FadeTo::create(static_cast<float>(d / speed * kTickSeconds), 100));
         }
         if (pierce) {
             travelled += speed;
-            if (travelled > iniFloat("bullet_chuantou_dis")) {
+            if (travelled > settings.pierceDistance) {
                 travelled = 0.0f;
                 bool withAttack = true;
                 if (endAttack) {
@@ -305,7 +314,7 @@ void Bullet::onUpdate(float dt) {
 
     travelled += speed;
     if (travelled <= flightDistance) {
-        float base = iniFloat("bullet_parabola_base");
+        float base = settings.parabolaBase;
         float height = base != 0.0f ? flightDistance / base : 0.0f;
         engine::Vec2 control = startPos.getMidpoint(targetPos) + engine::Vec2(0.0f, height);
         float t = travelled / flightDistance;
@@ -364,7 +373,7 @@ void Bullet::onExplosionEnd(engine::Node* node) {
 
 void Bullet::dealDamage(bool withAttack) {
     if (config == nullptr) return;
-    if (index > iniInt("bullet_frame_max")) return;
+    if (index > settings.frameMax) return;
     RecoderItem* row = config;
     float factor = 1.0f;
     if (isFrameRow(config)) {

@@ -84,6 +84,19 @@ protected:
     std::string frameSheet;    // a frame bullet's sprite sheet
     std::string frameName;     // and its picture for its index
     int frameNameIndex = -1;   // the index frameName was made for
+    // The INI settings of a flight, read once when the bullet is made (the INI file does not
+    // change in play) rather than by key at every tick and burst.
+    struct Settings {
+        float firePosX = 0.0f;
+        float firePosY = 0.0f;
+        int rotateRatio = 0;
+        int rotate = 0;
+        float fireScale = 0.0f;
+        float fadeOutDistance = 0.0f;
+        float pierceDistance = 0.0f;
+        float parabolaBase = 0.0f;
+        int frameMax = 0;
+    } settings;
 };
 
 }  // namespace _battle

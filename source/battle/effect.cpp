@@ -5,14 +5,39 @@
 
 #include "core/commonconfig.h"
 #include "core/tablefile.h"
-#include "engine/action/actions_instant.h"
-#include "engine/action/actions_interval.h"
+#include "engine/action/action.h"
 #include "engine/anim/sprite_sheet_loader.h"
 #include "engine/scene/sprite_frame.h"
 
 namespace {
 
 constexpr float kFrameSeconds = 0.041666668f;  // one speed unit: 1/24 s
+// Sums of frame steps that equal a frame time count as reaching it (as in the engine's waits).
+constexpr double kEpsilon = 1e-6;
+
+// The wait of one frame of an effect, ending in the effect's step: what a delay followed by a
+// call does, kept by the effect and run again for every frame instead of made anew each time.
+// The step may run it again (the next frame) or stop it; it touches nothing after the call.
+class FrameWait : public engine::ActionInterval {
+public:
+    explicit FrameWait(CEffect* owner) : effect(owner) {}
+    FrameWait* clone() const override {
+        auto* copy = new FrameWait(effect);
+        copy->setDuration(duration_);
+        copy->autorelease();
+        return copy;
+    }
+    void step(float dt) override {
+        if (target_ == nullptr || done_) return;
+        elapsed_ += dt;
+        if (duration_ > 0 && elapsed_ + kEpsilon < duration_) return;
+        done_ = true;
+        effect->onUpdate();
+    }
+
+private:
+    CEffect* effect;
+};
 
 }  // namespace
 
@@ -29,6 +54,7 @@ CEffect* CEffect::create(int effectId, bool atEnd) {
 CEffect::CEffect() = default;
 
 CEffect::~CEffect() {
+    engine::safeRelease(frameWait);
     releaseTarget();
     releaseFrames();
 }
@@ -138,10 +164,12 @@ void CEffect::update() {
     if (paused) return;
     if (frameIndex >= 0 && frameIndex < static_cast<int>(frames.size())) setSpriteFrame(frames[frameIndex]);
     stopAllActionsByTag(kFrameActionTag);
-    engine::Action* cycle = engine::Sequence::create(engine::DelayTime::create(speedScale * kFrameSeconds),
-                                                     engine::CallFunc::create([this] { onUpdate(); }));
-    cycle->setTag(kFrameActionTag);
-    runAction(cycle);
+    if (frameWait == nullptr) {
+        frameWait = new FrameWait(this);
+        frameWait->setTag(kFrameActionTag);
+    }
+    frameWait->setDuration(speedScale * kFrameSeconds);
+    runAction(frameWait);
 }
 
 void CEffect::onUpdate() {

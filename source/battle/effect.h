@@ -9,6 +9,7 @@
 
 class RecoderItem;
 namespace engine {
+class ActionInterval;
 class SpriteFrame;
 }
 
@@ -98,4 +99,5 @@ private:
     engine::Vec2 anchor;
     RecoderItem* config = nullptr;
     unsigned runCount = 0;  // changes with every start and stop (a callback may restart the effect)
+    engine::ActionInterval* frameWait = nullptr;  // the frame cycle's one action, run again every frame
 };

@@ -80,6 +80,72 @@ void gotoFrame(engine::anim::Armature* armature, int frame) {
     if (armature) armature->getAnimation()->gotoAndPlay(frame);
 }
 
+// Sums of frame steps that equal a wait count as reaching it (as in the engine's sequences).
+constexpr double kWaitEpsilon = 1e-6;
+
+// The wait of an attack on the monster's body: its first shot lands once the wait has passed
+// and each further shot of a multi-shot a gap later, as a sequence of delays and calls would
+// land them; the monster keeps it and runs it again for every attack instead of making the
+// sequence anew. A shot that stops the wait or starts it again ends this run of it.
+class ShotWait : public engine::ActionInterval {
+public:
+    explicit ShotWait(Monster* owner) : monster(owner) {}
+    void set(float wait, float gap, int shots) {
+        count = shots < 1 ? 1 : shots > kMaxShots ? kMaxShots : shots;
+        // A wait below 0 from the data is no wait, as for a delay.
+        firstWait = wait < 0.0f ? 0.0f : wait;
+        shotGap = gap < 0.0f ? 0.0f : gap;
+        wait = firstWait;
+        gap = shotGap;
+        // The times and the whole as the sequence adds them up: the whole in floats, the
+        // starts of the steps in doubles.
+        float whole = wait;
+        double at = wait;
+        times[0] = at;
+        for (int i = 1; i < count; ++i) {
+            whole += gap;
+            at += static_cast<double>(gap);
+            times[i] = at;
+        }
+        setDuration(whole);
+    }
+    ShotWait* clone() const override {
+        auto* copy = new ShotWait(monster);
+        copy->set(firstWait, shotGap, count);
+        copy->autorelease();
+        return copy;
+    }
+    void startWithTarget(engine::Node* node) override {
+        engine::ActionInterval::startWithTarget(node);
+        next = 0;
+        ++runs;
+    }
+    void step(float dt) override {
+        if (target_ == nullptr || done_) return;
+        elapsed_ += dt;
+        double t = 1.0;
+        if (duration_ > 0 && elapsed_ + kWaitEpsilon < duration_) t = elapsed_ / duration_;
+        if (t >= 1.0) done_ = true;
+        const double now = t * duration_;
+        const unsigned run = runs;
+        while (next < count && (t >= 1.0 || now + kWaitEpsilon >= times[next])) {
+            ++next;
+            monster->onWaitActionEnd();
+            if (target_ == nullptr || runs != run) return;
+        }
+    }
+
+private:
+    static constexpr int kMaxShots = 3;
+    Monster* monster;
+    float firstWait = 0.0f;
+    float shotGap = 0.0f;
+    double times[kMaxShots] = {};
+    int count = 1;
+    int next = 0;
+    unsigned runs = 0;
+};
+
 bool hits(const RectData& r, float left, float bottom, const engine::Rect& blow) {
     // An empty rectangle (no such entry in the data) is struck by nothing.
     if (r.w <= 0.0f || r.h <= 0.0f) return false;
@@ -102,7 +168,10 @@ Monster::Monster() {
     engine::log("-------------MonsterNum--%d------", battle()->getMonsterNum());
 }
 
-Monster::~Monster() { Monster::destroy(); }
+Monster::~Monster() {
+    Monster::destroy();
+    engine::safeRelease(shotWait);
+}
 
 bool Monster::init(int monsterId, int monsterLevel, int unitType) {
     id = monsterId;
@@ -147,6 +216,8 @@ void Monster::setProps() {
     updateSize();
     CStrParse::readStringData(cellText(config, "hit_rect"), hitRect, bodyScale);
     CStrParse::readStringData(cellText(config, "head_rect"), headRect, bodyScale);
+    runRectsRow = nullptr;
+    if (moveType == MOVE_RUN) runHitRects();
     if (cellInt(skillConfig, "sptype") == 2) {
         multiShot = true;
         shotNum = 1;
@@ -494,7 +565,14 @@ void Monster::doWaitAction(int index) {
     waitAction = WAIT_NONE;
     float gap = 0.2f;
     if (multiShot) {
-        shotNum = 1 + CStrParse::getRandIndexByList(cellText(skillConfig, "call_pos"));
+        // Parsed again only when the cell reads otherwise than last time (an empty cell and no
+        // weights draw the same single shot).
+        const std::string& weights = skillConfig ? skillConfig->Get("call_pos").str() : GirdItem::NIL().str();
+        if (weights != shotWeightsText) {
+            shotWeightsText = weights;
+            CStrParse::readStringData(weights, shotWeights);
+        }
+        shotNum = 1 + CStrParse::getRandIndexByList(shotWeights);
         gap = cellFloat(skillConfig, "continue_cd");
     }
     playAni(index, 0);
@@ -515,14 +593,11 @@ void Monster::doWaitAction(int index) {
         return;
     }
     if (armature == nullptr || shotNum > 3) return;
-    engine::Vector<engine::FiniteTimeAction*> steps;
-    steps.pushBack(engine::DelayTime::create(static_cast<float>(wait)));
-    steps.pushBack(engine::CallFunc::create([this] { onWaitActionEnd(); }));
-    for (int shot = 2; shot <= shotNum; ++shot) {
-        steps.pushBack(engine::DelayTime::create(gap));
-        steps.pushBack(engine::CallFunc::create([this] { onWaitActionEnd(); }));
-    }
-    armature->runAction(engine::Sequence::create(steps));
+    if (shotWait == nullptr) shotWait = new ShotWait(this);
+    // Still running on a body the monster no longer wears: it stops there first.
+    if (shotWait->getTarget() != nullptr) shotWait->getOriginalTarget()->stopAction(shotWait);
+    static_cast<ShotWait*>(shotWait)->set(static_cast<float>(wait), gap, shotNum < 2 ? 1 : shotNum);
+    armature->runAction(shotWait);
 }
 
 void Monster::onWaitActionEnd() {
@@ -623,8 +698,7 @@ void Monster::atk() {
 int Monster::hitByRect(const engine::Rect& rect, int crit) {
     RectData body = hitRect;
     if (moveType == MOVE_RUN) {
-        std::vector<RectData> list;
-        CStrParse::readStringData(cellText(config, "hit_rect"), list, bodyScale);
+        const std::vector<RectData>& list = runHitRects();
         size_t index = 0;
         if (!isAtking() && aniIndex == ANI_RUN && runIndex == 1 && armature) {
             int frame = armature->getAnimation()->getCurrentFrameIndex();
@@ -637,6 +711,15 @@ int Monster::hitByRect(const engine::Rect& rect, int crit) {
     if (crit > 0 && hits(headRect, left, pos.y, rect)) result = GameRandom::next() % 100 < crit ? 2 : 1;
     if (result == 0 && hits(body, left, pos.y, rect)) result = 1;
     return result;
+}
+
+const std::vector<RectData>& Monster::runHitRects() {
+    if (runRectsRow != config || runRectsScale != bodyScale || config == nullptr) {
+        CStrParse::readStringData(cellText(config, "hit_rect"), runRects, bodyScale);
+        runRectsRow = config;
+        runRectsScale = bodyScale;
+    }
+    return runRects;
 }
 
 bool Monster::canBeHit() {
@@ -797,8 +880,14 @@ void Monster::onAnimationEvent(engine::anim::Armature* arm, engine::anim::Moveme
             return;
         }
         if (cellInt(skillConfig, "hitrun") > 0) {
-            RectData band;
-            CStrParse::readStringData(cellText(mConfig, "birthpos"), band, 1.0f);
+            // The band is parsed again only when the cell reads otherwise than last time.
+            const std::string& birth = mConfig ? mConfig->Get("birthpos").str() : GirdItem::NIL().str();
+            if (!hitRunBandRead || birth != hitRunBandText) {
+                hitRunBandText = birth;
+                CStrParse::readStringData(birth, hitRunBand, 1.0f);
+                hitRunBandRead = true;
+            }
+            const RectData& band = hitRunBand;
             engine::Vec2 dest(pos.x, band.y + randMod(static_cast<int>(band.h)) - band.h / 2.0f);
             setDestPos(dest, true);
             hitRun = true;

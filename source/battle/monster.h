@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "battle/moveable.h"
 #include "core/strparse.h"
 
 class CEffect;
 namespace engine {
+class ActionInterval;
 class Node;
 struct Rect;
 }  // namespace engine
@@ -122,6 +126,9 @@ protected:
     void updateBirdHitListening();
     // The tool in the way or to steal, when it is still on the field (else it is dropped).
     Tool* liveHinder();
+    // The dasher's hit rectangles (attack, then the three run poses) from its avatar row, read
+    // once for the row and body scale they were read with rather than at every hit test.
+    const std::vector<RectData>& runHitRects();
     // A point of a thief's wander box around its first destination.
     engine::Vec2 wanderPoint();
     // The rising death picture of a walker.
@@ -152,6 +159,15 @@ protected:
     CEffect* sheepEffect = nullptr;       // on the battle layer
     RectData hitRect;
     RectData headRect;
+    std::vector<RectData> runRects;        // of runRectsRow at runRectsScale
+    RecoderItem* runRectsRow = nullptr;
+    float runRectsScale = 0.0f;
+    std::vector<int> shotWeights;          // the skill's "call_pos" (weights of 1, 2, 3 shots),
+    std::string shotWeightsText;           // parsed from this text
+    RectData hitRunBand;                   // "birthpos", where a hit-and-run goes back to,
+    std::string hitRunBandText;            // parsed from this text
+    bool hitRunBandRead = false;
+    engine::ActionInterval* shotWait = nullptr;  // an attack's wait, run again for every attack
     bool birdHitListening = false;        // a handler of event 25 is registered
 };
 

@@ -69,6 +69,7 @@ std::string Moveable::buildAniName(int index, const AniNameRules& rules) {
 
 Moveable::Moveable() {
     defaultAniSpeed = BattleConfig::iniFloat("default_ani_speed");
+    jumpArcBase = BattleConfig::iniFloat("bullet_parabola_base");
 }
 
 Moveable::~Moveable() {
@@ -134,7 +135,7 @@ void Moveable::moveTo(float dt) {
             onMoveArrived();
             return;
         }
-        float base = BattleConfig::iniFloat("bullet_parabola_base");
+        float base = jumpArcBase;
         // A zero divisor from the data gives a flat jump rather than a division by zero.
         float height = base != 0.0f ? dx / base / 2.0f : 0.0f;
         engine::Vec2 control((startPos.x + destPos.x) / 2.0f, (startPos.y + destPos.y) / 2.0f + height);

@@ -182,6 +182,7 @@ protected:
     int moveType = MOVE_WALK;
     float speed = 0.0f;       // distance per tick
     float defaultAniSpeed = 1.0f;
+    float jumpArcBase = 0.0f;  // "bullet_parabola_base", read once: a jump reads it every tick
     float aniSpeedRatio = 1.0f;
     float atkSpeedRatio = 1.0f;
     float loadSpeedRatio = 1.0f;

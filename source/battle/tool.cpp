@@ -235,7 +235,7 @@ void Tool::dealDamage() {
         mgr()->toolHitMonsters(area, config, level);
     } else if (type == TOOL_MINE && owner == TOOL_OWNER_MONSTER) {
         hp = 0;
-        int damage = static_cast<int>(CStrParse::calcLevelData(config->Get("atk").str(), level));
+        int damage = static_cast<int>(BattleConfig::levelCell(config, "atk", level));
         mgr()->hitBoat(area, damage, true);
     }
 }

@@ -34,7 +34,9 @@
 #include "gamemgr.h"
 #include "playermgr.h"
 #include "resourcemgr.h"
+#include "support/game_env.h"
 #include "support/scripted_draws.h"
+#include "support/table_rows.h"
 #include "support/temp_dir.h"
 #include "uiport.h"
 
@@ -110,29 +112,17 @@ public:
     }
 };
 
-class BattleTest : public ::testing::Test {
+class BattleTest : public ::testing::Test, protected GameEnv {
 protected:
-    static constexpr double kStart = 1766738400.0;
+    BattleTest() : GameEnv("zavel_battle") {}
 
     void SetUp() override {
-        engine::Clock::set(kStart);
-        engine::audio::setBackend(nullptr);
-        engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
-        engine::files::setWritableFolder(dir.path());
-        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
-        CResourceManager::GetSingleton()->Init();
-        configLoaded = CCommonConfig::GetSingleton()->LoadConfig();
+        useFreshFolder();
+        loadShippedData();
         CUiPort::install(&ui);
-        _battle::BattleManager::installPort();
-
-        runner = std::make_unique<engine::headless::Runner>();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        CGameManager::GetSingleton()->Init();
-        CGameManager::GetSingleton()->gameStart();
-        // The game loop as the main scene schedules it: events are delivered every frame.
-        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
-                        CGameManager::kTickSeconds, "gameLoop");
+        // No window manager: the battle's windows are the recording port.
+        openScene(false);
+        startGame(Windows::None);
         runner->step();
         layer()->init();
     }
@@ -141,8 +131,7 @@ protected:
         events()->UnRegistEventProc(&progress);
         GameRandom::setSource({});
         CUiPort::install(nullptr);
-        engine::setLogSink({});
-        engine::Clock::useSystem();
+        endGame();
     }
 
     static _battle::BattleManager* mgr() { return _battle::BattleManager::GetSingleton(); }
@@ -151,24 +140,10 @@ protected:
     static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
     static CEventsDispatcher* events() { return CEventsDispatcher::GetSingleton(); }
 
-    // Overrides an INI value for this test.
-    static void setIni(const char* key, const std::string& value) {
-        config()->ini.current()->AddItem(key, value);
-    }
-
-    // Appends a row to a loaded table: the named cells, "0" in every other numeric-looking
-    // column (empty text when `blank` is set). Returns the new row.
+    static void setIni(const char* key, const std::string& value) { tablerows::setIni(key, value); }
     static RecoderItem* addRow(CTableFile& table, const std::map<std::string, std::string>& cells,
                                bool blank = false) {
-        RecoderItem* header = table.GetRecoder(0);
-        std::string line;
-        for (int i = 0; header && i < header->GetGirdCount(); ++i) {
-            if (i) line += '\t';
-            auto it = cells.find(header->GetValue(i).str());
-            line += it != cells.end() ? it->second : (blank ? "" : "0");
-        }
-        EXPECT_TRUE(table.ParseRecoder(line)) << line;
-        return table.GetRecoder(table.GetRecoderCount() - 1);
+        return tablerows::addRow(table, cells, blank);
     }
 
     // Every event 17 (loading progress) delivered so far, as "total done".
@@ -220,18 +195,7 @@ protected:
         return n;
     }
 
-    int logCount(const std::string& part) const {
-        int n = 0;
-        for (const std::string& l : logs) n += l.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-    TempDir dir{"zavel_battle"};
     RecordingUiPort ui;
-    std::unique_ptr<engine::headless::Runner> runner;
-    engine::Scene* scene = nullptr;
-    std::vector<std::string> logs;
-    bool configLoaded = false;
     ProgressLog progress;
 };
 

@@ -141,6 +141,30 @@ TEST_F(HitsTest, HeadShotsDoubleByChanceAndHitTypeZeroStrikesEveryMonsterItCover
     EXPECT_TRUE(hitList.empty());  // a bullet that does not pierce remembers nothing
 }
 
+// A row's attack formula is read at the bullet's level, once per row: a cell that changes is
+// read again, and another row of another formula keeps its own.
+TEST_F(HitsTest, TheAttackFollowsTheLevelAndAChangedCell) {
+    _battle::Monster* m = monsterAt(1001, {800, 300});
+    ASSERT_NE(m, nullptr);
+    RecoderItem* row = madeBullet({{"attack", "10|9_5"}, {"hit_type", "1"}});
+    RecoderItem* other = madeBullet({{"id", "78"}, {"attack", "3"}, {"hit_type", "1"}});
+    engine::Vector<engine::Ref*> hitList;
+    struct Case {
+        RecoderItem* row;
+        const char* attack;  // the cell now, or null to leave it
+        int level;
+        int damage;
+    } cases[] = {{row, nullptr, 1, 10}, {row, nullptr, 3, 20}, {other, nullptr, 3, 3},
+                 {row, "30", 3, 30},    {row, nullptr, 1, 30}, {other, nullptr, 1, 3}};
+    for (const Case& c : cases) {
+        if (c.attack) c.row->Get("attack") = GirdItem(c.attack);
+        m->setHp(60);
+        int before = m->getHp();
+        mgr()->hitMonster(bodyBlow(m), 1, c.row, c.level, hitList, true);
+        EXPECT_EQ(before - m->getHp(), c.damage) << c.row->Get("attack").str() << " at level " << c.level;
+    }
+}
+
 TEST_F(HitsTest, ABlowWithoutItsAttackCarriesOnlyItsBuff) {
     _battle::Monster* m = monsterAt(1001, {800, 300});
     ASSERT_NE(m, nullptr);

@@ -143,6 +143,67 @@ TEST_F(LayerTest, HitNumbersAndTheHeadShotPicture) {
     EXPECT_EQ(layer()->getChildrenCount(), 0u);
 }
 
+// Numbers shown after earlier ones have floated away look and float like the first ones did:
+// nothing of a head shot's size, colour, fade or place stays with the next number.
+TEST_F(LayerTest, LaterHitNumbersLookAndFloatLikeTheFirst) {
+    scene->addChild(layer());
+    engine::Vec2 first(400, 300);
+    layer()->showHit(first, 50, _battle::HIT_HEAD);
+    step(40);
+    ASSERT_EQ(layer()->getChildrenCount(), 0u);
+    float lift = 60.0f * CGameManager::GetSingleton()->getGameHeightScale();
+    auto shown = [this](std::vector<engine::Label*>& labels, std::vector<engine::Sprite*>& marks) {
+        labels.clear();
+        marks.clear();
+        for (engine::Node* n : layer()->getChildren()) {
+            if (auto* l = dynamic_cast<engine::Label*>(n)) labels.push_back(l);
+            if (auto* s = dynamic_cast<engine::Sprite*>(n)) marks.push_back(s);
+        }
+    };
+    std::vector<engine::Label*> labels;
+    std::vector<engine::Sprite*> marks;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        engine::Vec2 at(600, 200);
+        layer()->showHit(at, 7, _battle::HIT_NORMAL);
+        shown(labels, marks);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_TRUE(marks.empty());
+        EXPECT_EQ(labels[0]->getString(), "-7");
+        EXPECT_EQ(labels[0]->getColor(), engine::Color3B(255, 99, 71));
+        EXPECT_FLOAT_EQ(labels[0]->getScale(), 1.0f);
+        EXPECT_EQ(labels[0]->getOpacity(), 255);
+        EXPECT_EQ(labels[0]->getPosition(), engine::Vec2(600, 200));
+        EXPECT_EQ(labels[0]->getLocalZOrder(), 60000);
+        step(18);  // 0.3 s: on its way up and fading
+        EXPECT_GT(labels[0]->getPosition().y, 200.0f);
+        EXPECT_FLOAT_EQ(labels[0]->getPosition().x, 600.0f);
+        EXPECT_LT(labels[0]->getOpacity(), 255);
+        step(22);
+        EXPECT_EQ(layer()->getChildrenCount(), 0u);
+
+        // Two head shots at once: two numbers and two pictures, each at its own place.
+        engine::Vec2 a(300, 100), b(800, 400);
+        layer()->showHit(a, 11, _battle::HIT_HEAD);
+        layer()->showHit(b, 12, _battle::HIT_HEAD);
+        shown(labels, marks);
+        ASSERT_EQ(labels.size(), 2u);
+        ASSERT_EQ(marks.size(), 2u);
+        EXPECT_EQ(labels[1]->getString(), "-12");  // the newest is drawn last
+        EXPECT_FLOAT_EQ(labels[1]->getScale(), 1.3f);
+        EXPECT_EQ(labels[1]->getColor(), engine::Color3B(255, 0, 0));
+        EXPECT_EQ(labels[1]->getPosition(), engine::Vec2(830, 400));
+        EXPECT_EQ(marks[0]->getPosition(), engine::Vec2(270, 100));
+        EXPECT_EQ(marks[1]->getPosition(), engine::Vec2(770, 400));
+        EXPECT_EQ(marks[1]->getOpacity(), 255);
+        EXPECT_FLOAT_EQ(marks[1]->getRotation(), -30.0f);
+        step(30);  // the end of the rise: at the top, faded out, and gone with it
+        EXPECT_EQ(layer()->getChildrenCount(), 0u);
+        EXPECT_NEAR(labels[0]->getPosition().y, 100.0f + lift, 0.01f);
+        EXPECT_NEAR(marks[1]->getPosition().y, 400.0f + lift, 0.01f);
+    }
+}
+
 // A touch is claimed only while the battle has started and is not paused, won or behind the
 // reward box; a refused touch never fires and its later phases do not reach the layer.
 TEST_F(LayerTest, TouchesAreRefusedInEachStateThatRefusesThem) {

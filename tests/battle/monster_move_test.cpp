@@ -166,6 +166,44 @@ TEST_F(MonsterMoveTest, RunnerBodyRectangleFollowsTheFrame) {
     m->release();
 }
 
+// A pooled runner taken for another figure, or for the same one at another body size, is hit
+// on the rectangles of what it is now, and on its first ones again once it is back.
+TEST_F(MonsterMoveTest, RunnerRectanglesFollowAReset) {
+    enterOnly("1002");
+    auto copyRow = [](CTableFile& table, int from, std::map<std::string, std::string> cells) {
+        RecoderItem* src = table.FindRecoderById(from);
+        RecoderItem* header = table.GetRecoder(0);
+        std::map<std::string, std::string> all;
+        for (int i = 0; i < header->GetGirdCount(); ++i) all[header->GetValue(i).str()] = src->GetValue(i).str();
+        for (auto& [k, v] : cells) all[k] = v;
+        addRow(table, all, true);
+    };
+    // The same figure with a first run pose half as high.
+    copyRow(config()->avatarTable, 102, {{"id", "9102"}, {"hit_rect", "10_0_80_90|15_0_70_40|15_5_70_80|15_0_70_85"}});
+    copyRow(config()->monsterTable, 1002, {{"id", "9002"}, {"avatar", "9102"}});
+    copyRow(config()->monsterTable, 1002, {{"id", "9003"}, {"bodysize", "0.5"}});
+    Monster* m = Monster::create(1002, 1);
+    ASSERT_NE(m, nullptr);
+    // 50 points up, 40 in from the left edge, in the first run pose.
+    auto probe = [m](float scale = 1.0f) {
+        m->setPos(engine::Vec2(600.0f, 200.0f), true);
+        m->getArmature()->getAnimation()->gotoAndPause(0);
+        float left = 600.0f - m->getBodySize().width / 2.0f;
+        return m->hitByRect(engine::Rect(left + 40.0f * scale, 250.0f, 2.0f, 2.0f), 0);
+    };
+    EXPECT_EQ(probe(), 1);
+    m->reset(9002, 1);
+    ASSERT_EQ(m->getMoveType(), _battle::MOVE_RUN);
+    EXPECT_EQ(probe(), 0);  // above the new pose's 40
+    m->reset(1002, 1);
+    EXPECT_EQ(probe(), 1);
+    m->reset(9003, 1);  // the same figure at half size: 50 points is above its 40
+    EXPECT_EQ(probe(0.5f), 0);
+    m->reset(1002, 1);
+    EXPECT_EQ(probe(), 1);
+    m->release();
+}
+
 // A bird zig-zags left around its birth height, shoots in reach, flies back after its shot;
 // a hit pushes event 25 and every bird near it (the struck one too) is thrown back faster.
 TEST_F(MonsterMoveTest, BirdZigZagsShootsFliesBackAndIsThrownBack) {

@@ -46,6 +46,8 @@
 #include "pvemgr.h"
 #include "resourcemgr.h"
 #include "savefile.h"
+#include "support/game_env.h"
+#include "support/table_rows.h"
 #include "support/temp_dir.h"
 #include "toolmgr.h"
 #include "ui/BaseWindow.h"
@@ -120,39 +122,23 @@ struct BattleEvents {
     }
 };
 
-class BattleWinTest : public ::testing::Test {
+class BattleWinTest : public ::testing::Test, protected GameEnv {
 protected:
-    static constexpr double kStart = 1766738400.0;
+    BattleWinTest() : GameEnv("zavel_battlewin") {}
 
     void SetUp() override {
-        engine::Clock::set(kStart);
-        engine::audio::setBackend(nullptr);
-        engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
-        engine::files::setWritableFolder(dir.path());
         engine::files::makeDirs(dir.path() + "gui");
         TempDir::write(dir.path() + "gui/TestHud.json",
                        R"({"version": 1, "root": {"type": "Layout", "name": "root", "size": [1280, 720]}})");
-        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
-        CResourceManager::GetSingleton()->Init();
-        configLoaded = CCommonConfig::GetSingleton()->LoadConfig();
-
-        runner = std::make_unique<engine::headless::Runner>();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        runner->step();
-        // As the main scene enters.
-        _battle::BattleManager::installPort();
-        manager = _ui::WindowManager::GetSingleton();
-        manager->initialize(scene);
-        manager->registerWindow<StandInHud>();
-        // The tests open the battle screen themselves once a level has loaded: the loading
-        // screen, which would open it again at its end, is not there.
-        manager->setCreator(WindowId::Loading, nullptr);
-        CGameManager::GetSingleton()->Init();
-        CEventCenter::GetSingleton()->init();
-        CGameManager::GetSingleton()->gameStart();
-        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
-                        CGameManager::kTickSeconds, "gameLoop");
+        useFreshFolder();
+        loadShippedData();
+        openScene();
+        startGame(Windows::Game, [this] {
+            manager->registerWindow<StandInHud>();
+            // The tests open the battle screen themselves once a level has loaded: the loading
+            // screen, which would open it again at its end, is not there.
+            manager->setCreator(WindowId::Loading, nullptr);
+        });
         listenWindows();
         listenBattle();
         runner->step();
@@ -162,8 +148,7 @@ protected:
         events()->UnRegistEventProc(&battleEvents);
         CEventCenter::GetSingleton()->removeEventListener(this, nullptr);
         flushSaves();
-        engine::setLogSink({});
-        engine::Clock::useSystem();
+        endGame();
     }
 
     static _battle::BattleManager* battle() { return _battle::BattleManager::GetSingleton(); }
@@ -174,22 +159,10 @@ protected:
     static CToolManager* tools() { return CToolManager::GetSingleton(); }
     static CEventsDispatcher* events() { return CEventsDispatcher::GetSingleton(); }
 
-    // Overrides an INI value for this test.
-    static void setIni(const char* key, const std::string& value) { config()->ini.current()->AddItem(key, value); }
-
-    // Appends a row to a loaded table: the named cells, "0" in every other column (empty text
-    // when `blank` is set). Returns the new row.
+    static void setIni(const char* key, const std::string& value) { tablerows::setIni(key, value); }
     static RecoderItem* addRow(CTableFile& table, const std::map<std::string, std::string>& cells,
                                bool blank = false) {
-        RecoderItem* header = table.GetRecoder(0);
-        std::string line;
-        for (int i = 0; header && i < header->GetGirdCount(); ++i) {
-            if (i) line += '\t';
-            auto it = cells.find(header->GetValue(i).str());
-            line += it != cells.end() ? it->second : (blank ? "" : "0");
-        }
-        EXPECT_TRUE(table.ParseRecoder(line)) << line;
-        return table.GetRecoder(table.GetRecoderCount() - 1);
+        return tablerows::addRow(table, cells, blank);
     }
 
     // ---- windows ----------------------------------------------------------------------------
@@ -325,20 +298,8 @@ protected:
     int savedCoins() { return savedSection("data_player_0.dat", "player")["coin"].asInt(); }
     int savedBread() { return savedSection("data_player_0.dat", "player")["reborn"].asInt(); }
 
-    int logCount(const std::string& part) const {
-        int n = 0;
-        for (const std::string& l : logs) n += l.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-    TempDir dir{"zavel_battlewin"};
-    std::vector<std::string> logs;
     std::vector<std::string> windowLog;
     BattleEvents battleEvents;
-    bool configLoaded = false;
-    std::unique_ptr<engine::headless::Runner> runner;
-    engine::Scene* scene = nullptr;
-    _ui::WindowManager* manager = nullptr;
 };
 
 }  // namespace battlewin

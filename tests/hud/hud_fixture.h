@@ -35,7 +35,8 @@
 #include "playermgr.h"
 #include "pvemgr.h"
 #include "resourcemgr.h"
-#include "support/temp_dir.h"
+#include "support/game_env.h"
+#include "support/table_rows.h"
 #include "toolmgr.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowManager.h"
@@ -150,48 +151,31 @@ private:
     engine::Ref* ref;
 };
 
-class HudTest : public ::testing::Test {
+class HudTest : public ::testing::Test, protected GameEnv {
 protected:
-    static constexpr double kStart = 1766738400.0;
+    HudTest() : GameEnv("zavel_hud") {}
 
     void SetUp() override {
-        engine::Clock::set(kStart);
-        engine::audio::setBackend(nullptr);
-        engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
-        engine::files::setWritableFolder(dir.path());
-        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
-        CResourceManager::GetSingleton()->Init();
-        engine::files::setSearchPaths({dir.path(), std::string(ZAVEL_SOURCE_DIR) + "/tests/hud/fixtures",
-                                       std::string(ZAVEL_SOURCE_DIR) + "/assert"});
-        configLoaded = CCommonConfig::GetSingleton()->LoadConfig();
-        _battle::BattleManager::installPort();
-
-        runner = std::make_unique<engine::headless::Runner>();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        runner->step();
-        CEventCenter::GetSingleton()->init();
-        windows()->initialize(scene);
-        // The windows the HUD opens are the tests' own stand-ins (or missing): the real ones
-        // have tests of their own.
-        for (int id : {WindowId::Des, WindowId::DuiHua, WindowId::FillBullet, WindowId::Pause, WindowId::Reborn,
-                       WindowId::BattleOver, WindowId::BattleResult, WindowId::Guide})
-            windows()->setCreator(id, nullptr);
-        // These tests open the HUD themselves: the loading screen, which would open it at the
-        // end of a level's loading, is not there.
-        windows()->setCreator(WindowId::Loading, nullptr);
-        CGameManager::GetSingleton()->Init();
-        CGameManager::GetSingleton()->gameStart();
-        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
-                        CGameManager::kTickSeconds, "gameLoop");
+        useFreshFolder();
+        loadShippedData("tests/hud/fixtures");
+        openScene();
+        startGame(Windows::Game, [] {
+            // The windows the HUD opens are the tests' own stand-ins (or missing): the real ones
+            // have tests of their own.
+            for (int id : {WindowId::Des, WindowId::DuiHua, WindowId::FillBullet, WindowId::Pause, WindowId::Reborn,
+                           WindowId::BattleOver, WindowId::BattleResult, WindowId::Guide})
+                windows()->setCreator(id, nullptr);
+            // These tests open the HUD themselves: the loading screen, which would open it at the
+            // end of a level's loading, is not there.
+            windows()->setCreator(WindowId::Loading, nullptr);
+        });
         runner->step();
         journal().clear();
     }
 
     void TearDown() override {
         windows()->closeAll();
-        engine::setLogSink({});
-        engine::Clock::useSystem();
+        endGame();
     }
 
     static _battle::BattleManager* mgr() { return _battle::BattleManager::GetSingleton(); }
@@ -211,10 +195,7 @@ protected:
     static void withRefill() { windows()->registerWindow<FillStandIn>(); }
     static void withPause() { windows()->registerWindow<PauseStandIn>(); }
 
-    // Overrides an INI value for this test.
-    static void setIni(const char* key, const std::string& value) {
-        config()->ini.current()->AddItem(key, value);
-    }
+    static void setIni(const char* key, const std::string& value) { tablerows::setIni(key, value); }
 
     // Sets a cell of a loaded table row (the row is rebuilt with the cell replaced).
     static void setCell(CTableFile& table, int id, const std::string& column, const std::string& value) {
@@ -284,18 +265,6 @@ protected:
             for (const auto& c : rec->calls()) n += c.op == op && c.path == path ? 1 : 0;
         return n;
     }
-
-    int logCount(const std::string& part) const {
-        int n = 0;
-        for (const std::string& l : logs) n += l.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-    TempDir dir{"zavel_hud"};
-    std::unique_ptr<engine::headless::Runner> runner;
-    engine::Scene* scene = nullptr;
-    std::vector<std::string> logs;
-    bool configLoaded = false;
 };
 
 }  // namespace hudtest

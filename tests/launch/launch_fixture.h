@@ -14,20 +14,24 @@
 #include <string>
 #include <vector>
 
+#include "core/commonconfig.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/director/gl_view.h"
+#include "engine/headless/runner.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/platform/java_bridge.h"
 #include "engine/platform/save_file.h"
-#include "support/temp_dir.h"
 #include "gameapp.h"
 #include "gamemgr.h"
+#include "playermgr.h"
 #include "resourcemgr.h"
 #include "savefile.h"
 #include "sdklogin.h"
+#include "support/temp_dir.h"
+#include "ui/WindowManager.h"
 
 class LaunchTest : public ::testing::Test {
 protected:
@@ -107,4 +111,41 @@ protected:
     GameApp app;
     std::vector<std::string> logLines;
     std::vector<std::string> saves;
+};
+
+// The launched game played frame by frame by the headless runner: taps where widgets are
+// drawn, the loaded settings changed for one test, and the recording audio backend at hand
+// once launched() has run.
+class LaunchedGameTest : public LaunchTest {
+protected:
+    // Launches the game (see launch()) and takes the window manager and the audio recorder.
+    void launched() {
+        launch();
+        windows = _ui::WindowManager::GetSingleton();
+        audio = engine::audio::recorder();
+        ASSERT_NE(audio, nullptr);
+    }
+
+    static CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
+    static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
+
+    // Changes (or adds) a setting of the loaded INI file.
+    static void setIni(const char* key, const std::string& value) {
+        config()->ini[key];  // makes the section current
+        config()->ini.current()->AddItem(key, value);
+    }
+
+    // The widget's middle, in game coordinates.
+    static engine::Vec2 middleOf(const engine::Node* node) {
+        const engine::Size& s = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    }
+    bool tap(const engine::Node* node) { return runner.tap(middleOf(node)); }
+    bool tapAt(const engine::Vec2& p) { return runner.tap(p); }
+    void advance(double seconds) { runner.advance(seconds); }
+    void frames(int n) { runner.steps(n); }
+
+    engine::headless::Runner runner;
+    _ui::WindowManager* windows = nullptr;
+    engine::audio::RecordingAudio* audio = nullptr;
 };

@@ -74,7 +74,7 @@ using SignIn = StandIn<WindowId::LoginReward>;
 using Shop = StandIn<WindowId::Shop>;
 using PackOffer = StandIn<WindowId::FristRecharge>;
 
-class MenuTest : public LaunchTest {
+class MenuTest : public LaunchedGameTest {
 protected:
     static constexpr double kNow = 1800000000.0;
 
@@ -82,16 +82,13 @@ protected:
     void SetUp() override {
         LaunchTest::SetUp();
         beforeLaunch();
-        launch();
-        windows = _ui::WindowManager::GetSingleton();
+        launched();
         CEventCenter::GetSingleton()->addEventListener(
             CEventCenter::kOpenWindow, this,
             CEventCenter::WindowCallback([this](int id) { events.push_back("OPEN " + std::to_string(id)); }));
         CEventCenter::GetSingleton()->addEventListener(
             CEventCenter::kCloseWindow, this,
             CEventCenter::WindowCallback([this](int id) { events.push_back("CLOSE " + std::to_string(id)); }));
-        audio = engine::audio::recorder();
-        ASSERT_NE(audio, nullptr);
     }
     void TearDown() override {
         CEventCenter::GetSingleton()->removeEventListener(this, nullptr);
@@ -108,8 +105,6 @@ protected:
     }
 
     static engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
-    static CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
-    static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
 
     // The windows other screens build, as stand-ins.
     void standIns() {
@@ -124,22 +119,6 @@ protected:
         player()->setGuide(0, true);
         CGuideManager::GetSingleton()->Init();
     }
-    // Changes (or adds) a setting of the loaded INI file.
-    static void setIni(const char* key, const std::string& value) {
-        config()->ini[key];  // makes the section current
-        config()->ini.current()->AddItem(key, value);
-    }
-
-    // The widget's middle, in game coordinates.
-    static engine::Vec2 middleOf(const engine::Node* node) {
-        const engine::Size& s = node->getContentSize();
-        return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-    }
-    bool tapAt(const engine::Vec2& p) { return runner.tap(p); }
-    bool tap(const engine::Node* node) { return runner.tap(middleOf(node)); }
-    void advance(double seconds) { runner.advance(seconds); }
-    void frames(int n) { runner.steps(n); }
-
     engine::ui::Widget* widgetOf(int windowId, const char* name) {
         _ui::WindowManager::BaseWindow* w = windows->getWindow(windowId);
         return w ? engine::ui::findWidget(w->getLayout(), name) : nullptr;
@@ -165,9 +144,6 @@ protected:
         return static_cast<int>(std::count(events.begin(), events.end(), line));
     }
 
-    engine::headless::Runner runner;
-    _ui::WindowManager* windows = nullptr;
-    engine::audio::RecordingAudio* audio = nullptr;
     std::vector<std::string> events;
 };
 

@@ -66,14 +66,13 @@ private:
     const engine::headless::Runner& runner;
 };
 
-class MetaTest : public LaunchTest {
+class MetaTest : public LaunchedGameTest {
 protected:
     static constexpr double kNow = 1800000000.0;
 
     void SetUp() override {
         LaunchTest::SetUp();
-        launch();
-        windows = _ui::WindowManager::GetSingleton();
+        launched();
         // The title screen or the intro comic the start opened: these screens open over
         // the menu in the game, alone here.
         windows->closeAll();
@@ -89,8 +88,6 @@ protected:
                 if (onClose) onClose(id);
             }));
         taps.listen();
-        audio = engine::audio::recorder();
-        ASSERT_NE(audio, nullptr);
     }
     void TearDown() override {
         taps.stop();
@@ -98,8 +95,6 @@ protected:
         LaunchTest::TearDown();
     }
 
-    static CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
-    static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
     static CPveManager* pve() { return CPveManager::GetSingleton(); }
     static CWeaponManager* guns() { return CWeaponManager::GetSingleton(); }
     static CToolManager* tools() { return CToolManager::GetSingleton(); }
@@ -111,22 +106,6 @@ protected:
         new (&table) CTableFile();
         table.Open(text, true);
     }
-    // Changes (or adds) a setting of the loaded INI file.
-    static void setIni(const char* key, const std::string& value) {
-        config()->ini[key];  // makes the section current
-        config()->ini.current()->AddItem(key, value);
-    }
-
-    // The widget's middle, in game coordinates.
-    static engine::Vec2 middleOf(const engine::Node* node) {
-        const engine::Size& s = node->getContentSize();
-        return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-    }
-    bool tap(const engine::Node* node) { return runner.tap(middleOf(node)); }
-    bool tapAt(const engine::Vec2& p) { return runner.tap(p); }
-    void advance(double seconds) { runner.advance(seconds); }
-    void frames(int n) { runner.steps(n); }
-
     // Times an effect of the sound table's row was heard so far.
     int heard(int soundId) const {
         RecoderItem* row = config()->soundTable.FindRecoderById(soundId);
@@ -139,9 +118,6 @@ protected:
         return static_cast<int>(std::count(windowEvents.begin(), windowEvents.end(), line));
     }
 
-    engine::headless::Runner runner;
-    _ui::WindowManager* windows = nullptr;
-    engine::audio::RecordingAudio* audio = nullptr;
     EventTap taps{runner};
     std::vector<std::string> windowEvents;
     std::function<void(int)> onClose;

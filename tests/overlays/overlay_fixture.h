@@ -35,7 +35,9 @@
 #include "guidemgr.h"
 #include "playermgr.h"
 #include "resourcemgr.h"
-#include "support/temp_dir.h"
+#include "support/game_env.h"
+#include "support/table_rows.h"
+#include "support/window_journal.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowManager.h"
 #include "windowids.h"
@@ -54,10 +56,9 @@ using engine::Vec2;
 using TouchEventType = engine::ui::Widget::TouchEventType;
 
 // What the stand-in windows and the event listener saw, in order ("OPEN 14", "tap 6 13").
-inline std::vector<std::string>& journal() {
-    static std::vector<std::string> lines;
-    return lines;
-}
+using windowjournal::EventLog;
+using windowjournal::journal;
+using windowjournal::only;
 
 // A screen of the game that is not built here: its layout is a fixture with four buttons, it
 // registers the buttons a table names as tutorial targets when it enters (as the real screens
@@ -114,97 +115,37 @@ public:
     }
 };
 
-// Records the named window events.
-struct EventLog {
-    void listen() {
-        CEventCenter* center = CEventCenter::GetSingleton();
-        center->addEventListener(CEventCenter::kOpenWindow, this, CEventCenter::WindowCallback([](int id) {
-                                     journal().push_back("OPEN " + std::to_string(id));
-                                 }));
-        center->addEventListener(CEventCenter::kCloseWindow, this, CEventCenter::WindowCallback([](int id) {
-                                     journal().push_back("CLOSE " + std::to_string(id));
-                                 }));
-    }
-    ~EventLog() { CEventCenter::GetSingleton()->removeEventListener(this, nullptr); }
-};
-
-// Only the journal lines that start with one of the prefixes.
-inline std::vector<std::string> only(const std::vector<std::string>& prefixes) {
-    std::vector<std::string> out;
-    for (const std::string& line : journal()) {
-        for (const std::string& p : prefixes) {
-            if (line.rfind(p, 0) == 0) {
-                out.push_back(line);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-class OverlayTest : public ::testing::Test {
+class OverlayTest : public ::testing::Test, protected GameEnv {
 protected:
-    static constexpr double kStart = 1766738400.0;
+    OverlayTest() : GameEnv("zavel_overlay") {}
 
     void SetUp() override {
-        engine::Clock::set(kStart);
-        engine::audio::setBackend(nullptr);
-        engine::setLogSink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
-        engine::files::setWritableFolder(dir.path());
         // Data files a test puts in the writable folder replace the shipped ones.
         if (!replacedData.empty()) std::filesystem::create_directories(dir / "datas");
         for (const auto& [name, text] : replacedData) TempDir::write(dir / ("datas/" + name), text);
-        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
-        CResourceManager::GetSingleton()->Init();
+        useFreshFolder();
         // The stand-in screens' layouts come after the writable folder, before the shipped data.
-        engine::files::setSearchPaths({dir.path(), std::string(ZAVEL_SOURCE_DIR) + "/tests/overlays/fixtures",
-                                       std::string(ZAVEL_SOURCE_DIR) + "/assert"});
         // A replaced table may be one the loader reports (a table without rows).
-        const bool loaded = CCommonConfig::GetSingleton()->LoadConfig();
+        const bool loaded = loadShippedData("tests/overlays/fixtures");
         if (replacedData.empty()) {
             ASSERT_TRUE(loaded);
         }
-        _battle::BattleManager::installPort();
-
-        runner = std::make_unique<engine::headless::Runner>();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        runner->step();
-        CEventCenter::GetSingleton()->init();
-        CGameManager::GetSingleton()->Init();
-        CGameManager::GetSingleton()->gameStart();
-        // The game loop as the main scene schedules it: events are delivered every frame.
-        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
-                        CGameManager::kTickSeconds, "gameLoop");
-        manager = _ui::WindowManager::GetSingleton();
-        manager->initialize(scene);
+        openScene();
+        startGame();
         events.listen();
         journal().clear();
     }
 
-    void TearDown() override {
-        engine::setLogSink({});
-        engine::Clock::useSystem();
-    }
+    void TearDown() override { endGame(); }
 
     static CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
     static CGuideManager* guide() { return CGuideManager::GetSingleton(); }
     static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
     static std::string msg(const std::string& key) { return config()->getMsgString(key); }
 
-    // Appends a row to a loaded table: the named cells, "0" in every other column (empty text
-    // when `blank` is set). Returns the new row.
     static RecoderItem* addRow(CTableFile& table, const std::map<std::string, std::string>& cells,
                                bool blank = false) {
-        RecoderItem* header = table.GetRecoder(0);
-        std::string line;
-        for (int i = 0; header && i < header->GetGirdCount(); ++i) {
-            if (i) line += '\t';
-            auto it = cells.find(header->GetValue(i).str());
-            line += it != cells.end() ? it->second : (blank ? "" : "0");
-        }
-        EXPECT_TRUE(table.ParseRecoder(line)) << line;
-        return table.GetRecoder(table.GetRecoderCount() - 1);
+        return tablerows::addRow(table, cells, blank);
     }
 
     // Makes step `id` the tutorial's current step, as a restart at it would.
@@ -248,11 +189,6 @@ protected:
     // Data files ("perbattlebuff.txt") that replace the shipped ones for a whole test; set them in
     // the fixture's constructor.
     std::map<std::string, std::string> replacedData;
-    TempDir dir{"zavel_overlay"};
-    std::vector<std::string> logs;
-    std::unique_ptr<engine::headless::Runner> runner;
-    engine::Scene* scene = nullptr;
-    _ui::WindowManager* manager = nullptr;
     EventLog events;
 };
 

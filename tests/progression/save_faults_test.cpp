@@ -24,6 +24,7 @@
 #include "engine/platform/save_file.h"
 #include "engine/platform/save_writer.h"
 #include "playermgr.h"
+#include "support/game_env.h"
 #include "support/temp_dir.h"
 #include "pvemgr.h"
 #include "resourcemgr.h"
@@ -124,17 +125,10 @@ const char* const kLevels =
 const char* const kFiles[] = {"data_player_0.dat", "data_weapon_0.dat", "data_tool_0.dat", "data_pve_0.dat"};
 const char* const kMainSection[] = {"player", "weapons", "tools", "pve"};
 
-class SaveFaults : public ::testing::Test {
+class SaveFaults : public ::testing::Test, protected GameEnv {
 protected:
     void SetUp() override {
-        engine::Clock::set(kNow);
-        engine::setLogSink([this](engine::LogLevel, std::string_view t) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            logs.emplace_back(t);
-        });
-        engine::files::setWritableFolder(dir.path());
-        engine::audio::setBackend(nullptr);
-        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
+        useFreshFolder(kNow);
         CEventsDispatcher::GetSingleton()->Init();
         CUiPort::install(&ui);
         engine::files::makeDirs(dir.path() + "data");
@@ -147,8 +141,7 @@ protected:
         flushSaves();
         engine::files::setSaveFaultHook({});
         CUiPort::install(nullptr);
-        engine::setLogSink({});
-        engine::Clock::useSystem();
+        endGame();
     }
 
     // Loads the data as the game's start does (the saves are held when it is broken).
@@ -197,17 +190,7 @@ protected:
         return game.profile();
     }
 
-    int logsMentioning(const std::string& text) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        int n = 0;
-        for (const auto& l : logs) n += l.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-    TempDir dir;
     ToastRecorder ui;
-    std::mutex logMutex;
-    std::vector<std::string> logs;
 };
 
 TEST_F(SaveFaults, ThePreparedProfileReadsBack) {
@@ -238,8 +221,8 @@ TEST_P(SaveFaultsGone, TheBackupIsLoadedAndPutBackAndStaysTheBackup) {
         game.start();
         EXPECT_EQ(game.profile(), kProfile);
         flushSaves();
-        EXPECT_EQ(logsMentioning("is missing; loaded its backup"), 1);
-        EXPECT_EQ(logsMentioning("starting from the defaults"), 0);
+        EXPECT_EQ(logCount("is missing; loaded its backup"), 1);
+        EXPECT_EQ(logCount("starting from the defaults"), 0);
         // Back in place at once, and no save of this run pushes the backup out with a file
         // it did not load or write.
         EXPECT_TRUE(engine::files::fileExists(file(g.file)));
@@ -311,8 +294,8 @@ TEST_P(SaveFaultsDamage, IsKeptAsideAndTheBackupLoaded) {
         game.quit();
     }
     EXPECT_EQ(TempDir::read(file(d.file) + ".corrupt-1766738400"), d.bytes);
-    EXPECT_EQ(logsMentioning("is damaged"), 1);
-    EXPECT_EQ(logsMentioning("loaded its backup"), 1);
+    EXPECT_EQ(logCount("is damaged"), 1);
+    EXPECT_EQ(logCount("loaded its backup"), 1);
     EXPECT_EQ(readBack(), kProfile);
 }
 
@@ -359,8 +342,8 @@ TEST_F(SaveFaults, AGunTableWithoutAColumnHoldsTheSavesAndLeavesTheFilesAsTheyWe
         EXPECT_EQ(TempDir::read(file(i)), before[i]) << file(i);
         EXPECT_EQ(TempDir::read(file(i) + ".bak"), before[i]) << file(i);
     }
-    EXPECT_EQ(logsMentioning("the column \"bulletid\" the saves are matched by is missing"), 1);
-    EXPECT_EQ(logsMentioning("this run writes no save files"), 1);
+    EXPECT_EQ(logCount("the column \"bulletid\" the saves are matched by is missing"), 1);
+    EXPECT_EQ(logCount("this run writes no save files"), 1);
     EXPECT_EQ(ui.toasts.size(), 1u);
 }
 
@@ -419,12 +402,12 @@ TEST_F(SaveFaults, CountsOutsideTheIntRangeAreHeldAtItsEndsAndLoggedOnce) {
         "coin 0 gold 2147483647 level 7 | allies 2000:2 3000:1 | guns 1:3:120 3:0:0 | tools 1:2:2147483647 "
         "2:1:0 | levels 1 2 3 cur 4 | codes WELCOME2026");
     // The file and the key, once each.
-    EXPECT_EQ(logsMentioning("data_player_0.dat': \"coin\" holds -5"), 1);
-    EXPECT_EQ(logsMentioning("data_player_0.dat': \"gold\" holds 3000000000"), 1);
-    EXPECT_EQ(logsMentioning("data_weapon_0.dat': \"amm\""), 1);
-    EXPECT_EQ(logsMentioning("data_weapon_0.dat': \"level\""), 1);
-    EXPECT_EQ(logsMentioning("data_tool_0.dat': \"num\""), 1);
-    EXPECT_EQ(logsMentioning("outside 0 to 2147483647"), 5);
+    EXPECT_EQ(logCount("data_player_0.dat': \"coin\" holds -5"), 1);
+    EXPECT_EQ(logCount("data_player_0.dat': \"gold\" holds 3000000000"), 1);
+    EXPECT_EQ(logCount("data_weapon_0.dat': \"amm\""), 1);
+    EXPECT_EQ(logCount("data_weapon_0.dat': \"level\""), 1);
+    EXPECT_EQ(logCount("data_tool_0.dat': \"num\""), 1);
+    EXPECT_EQ(logCount("outside 0 to 2147483647"), 5);
 }
 
 // ---- a disk that takes nothing more ----------------------------------------------------------
@@ -448,7 +431,7 @@ TEST_F(SaveFaults, WhenEverySaveFailsTheFilesStayWholeAndTheFailuresAreKnown) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(TempDir::read(file(i)), before[i]) << file(i);
         EXPECT_EQ(TempDir::read(file(i) + ".bak"), before[i]) << file(i);
-        EXPECT_GE(logsMentioning("cannot write the temp file for '" + file(i) + "'"), 1);
+        EXPECT_GE(logCount("cannot write the temp file for '" + file(i) + "'"), 1);
     }
     std::vector<std::string> failing = engine::files::SaveWriter::shared().failing();
     EXPECT_EQ(failing.size(), 4u);
@@ -480,7 +463,7 @@ TEST_P(SaveFaultsKilled, NeverEndsInTheDefaultsOverAGoodBackup) {
         killed.start();
         flushSaves();
     }
-    EXPECT_GE(logsMentioning("simulated crash before '" + std::string(engine::files::saveStepName(killedAt))),
+    EXPECT_GE(logCount("simulated crash before '" + std::string(engine::files::saveStepName(killedAt))),
               1);
 
     // The game starts again: every file is either back in place or missing beside its good
@@ -493,7 +476,7 @@ TEST_P(SaveFaultsKilled, NeverEndsInTheDefaultsOverAGoodBackup) {
         EXPECT_EQ(restarted.profile(), kProfile);
         restarted.quit();
     }
-    EXPECT_EQ(logsMentioning("starting from the defaults"), 0);
+    EXPECT_EQ(logCount("starting from the defaults"), 0);
     EXPECT_EQ(readBack(), kProfile);
 }
 

@@ -22,6 +22,7 @@
 #include "engine/platform/plist_dict.h"
 #include "engine/platform/json.h"
 #include "playermgr.h"
+#include "support/game_env.h"
 #include "support/temp_dir.h"
 #include "resourcemgr.h"
 #include "savefile.h"
@@ -34,25 +35,17 @@ struct ToastRecorder : CUiPort {
     void showAlertResult(int kind, const std::string& text) override { toasts.emplace_back(kind, text); }
 };
 
-class SaveSwitch : public ::testing::Test {
+class SaveSwitch : public ::testing::Test, protected GameEnv {
 protected:
     void SetUp() override {
-        engine::Clock::set(1766738400.0);
-        engine::setLogSink([this](engine::LogLevel, std::string_view t) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            logs.emplace_back(t);
-        });
-        engine::files::setWritableFolder(dir.path());
-        engine::audio::setBackend(nullptr);
-        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
+        useFreshFolder();
         CEventsDispatcher::GetSingleton()->Init();
         CUiPort::install(&ui);
     }
     void TearDown() override {
         flushSaves();
         CUiPort::install(nullptr);
-        engine::setLogSink({});
-        engine::Clock::useSystem();
+        endGame();
     }
 
     // Puts a replacement of a shipped data file in the writable folder.
@@ -73,17 +66,7 @@ protected:
     }
     static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
     std::string playerFile() const { return dir.path() + "data/data_player_0.dat"; }
-    int logsMentioning(const std::string& text) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        int n = 0;
-        for (const auto& l : logs) n += l.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-    TempDir dir;
     ToastRecorder ui;
-    std::mutex logMutex;
-    std::vector<std::string> logs;
 };
 
 struct Broken {
@@ -102,8 +85,8 @@ TEST_P(SaveSwitchByFile, AnEmptyReplacementHoldsTheSavesOnlyWhenTheSavesDependOn
     EXPECT_EQ(savesHeld(), GetParam().savesHeld);
     if (GetParam().savesHeld) {
         EXPECT_FALSE(TempDir::exists(playerFile()));
-        EXPECT_EQ(logsMentioning("this run writes no save files"), 1);
-        EXPECT_EQ(logsMentioning(std::string("datas/") + GetParam().file), 2);  // as read, as held
+        EXPECT_EQ(logCount("this run writes no save files"), 1);
+        EXPECT_EQ(logCount(std::string("datas/") + GetParam().file), 2);  // as read, as held
         ASSERT_EQ(ui.toasts.size(), 1u);
         EXPECT_EQ(ui.toasts[0].first, 2);  // the warning sign
     } else {
@@ -111,7 +94,7 @@ TEST_P(SaveSwitchByFile, AnEmptyReplacementHoldsTheSavesOnlyWhenTheSavesDependOn
         Json::Value p;
         ASSERT_TRUE(engine::json::parse(engine::plist::readDict(playerFile())["player"], &p));
         EXPECT_EQ(p["coin"].asInt(), player()->getProp(CPlayerManager::kCoin));
-        EXPECT_EQ(logsMentioning("this run writes no save files"), 0);
+        EXPECT_EQ(logCount("this run writes no save files"), 0);
         EXPECT_TRUE(ui.toasts.empty());
     }
 }
@@ -194,11 +177,11 @@ TEST_P(SaveSwitchByOverride, HoldsTheSavesAndSaysSoOnce) {
     playARun();
     EXPECT_TRUE(savesHeld());
     EXPECT_EQ(TempDir::read(playerFile()), earlier);
-    EXPECT_EQ(logsMentioning("this run writes no save files"), 1);
-    EXPECT_EQ(logsMentioning(GetParam().column ? "the column \"" + std::string(GetParam().column) + "\""
+    EXPECT_EQ(logCount("this run writes no save files"), 1);
+    EXPECT_EQ(logCount(GetParam().column ? "the column \"" + std::string(GetParam().column) + "\""
                                                : std::string("is not a number")),
               1);
-    EXPECT_EQ(logsMentioning(std::string("datas/") + GetParam().file), 2);  // as read, as held
+    EXPECT_EQ(logCount(std::string("datas/") + GetParam().file), 2);  // as read, as held
     ASSERT_EQ(ui.toasts.size(), 1u);
     EXPECT_EQ(ui.toasts[0].first, 2);
 }
@@ -258,8 +241,8 @@ TEST_F(SaveSwitch, AnEmptyGunTableSavesNothingSaysSoInTheLogOnceAndOnScreenOnce)
     flushSaves();
     EXPECT_EQ(TempDir::read(playerFile()), earlier);
     EXPECT_FALSE(TempDir::exists(playerFile() + ".bak"));
-    EXPECT_EQ(logsMentioning("this run writes no save files"), 1);
-    EXPECT_EQ(logsMentioning("datas/weapon.txt"), 2);
+    EXPECT_EQ(logCount("this run writes no save files"), 1);
+    EXPECT_EQ(logCount("datas/weapon.txt"), 2);
     ASSERT_EQ(ui.toasts.size(), 1u);
     EXPECT_EQ(ui.toasts[0], std::make_pair(2, CCommonConfig::GetSingleton()->getMsgString("ui_nosave")));
     EXPECT_NE(ui.toasts[0].second.find("will not be saved"), std::string::npos) << ui.toasts[0].second;

@@ -17,6 +17,7 @@
 #include "engine/headless/runner.h"
 #include "engine/platform/files.h"
 #include "engine/scene/scene.h"
+#include "support/window_journal.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowManager.h"
 
@@ -25,10 +26,9 @@ namespace wintest {
 using engine::Vec2;
 
 // What the test windows and the event listener saw, in order.
-inline std::vector<std::string>& journal() {
-    static std::vector<std::string> lines;
-    return lines;
-}
+using windowjournal::EventLog;
+using windowjournal::journal;
+using windowjournal::only;
 
 // A window of id ID over one int: post(0) refuses, any other value accepts.
 template <int ID>
@@ -68,33 +68,6 @@ using WinA = TestWindow<91>;
 using WinB = TestWindow<92>;
 using WinMissing = TestWindow<93>;  // its layout file does not exist
 using WinNoBg = TestWindow<94>;     // a layout without "bg"
-
-// Records the named window events.
-struct EventLog {
-    void listen() {
-        CEventCenter* center = CEventCenter::GetSingleton();
-        center->addEventListener(CEventCenter::kOpenWindow, this, CEventCenter::WindowCallback([](int id) {
-                                     journal().push_back("OPEN " + std::to_string(id));
-                                 }));
-        center->addEventListener(CEventCenter::kCloseWindow, this, CEventCenter::WindowCallback([](int id) {
-                                     journal().push_back("CLOSE " + std::to_string(id));
-                                 }));
-    }
-};
-
-// Only the lines that start with one of the prefixes.
-inline std::vector<std::string> only(const std::vector<std::string>& prefixes) {
-    std::vector<std::string> out;
-    for (const std::string& line : journal()) {
-        for (const std::string& p : prefixes) {
-            if (line.rfind(p, 0) == 0) {
-                out.push_back(line);
-                break;
-            }
-        }
-    }
-    return out;
-}
 
 class WindowTest : public ::testing::Test {
 protected:
