@@ -1,7 +1,5 @@
 #include "ui/window/Alert.h"
 
-#include "engine/action/actions_instant.h"
-#include "engine/action/actions_interval.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "ui/CommonFunc.h"
@@ -44,12 +42,8 @@ bool Alert::post(const char* title, const char* text, engine::Ref* opener, Priva
 
 void Alert::onEnter() {
     BaseWindow::onEnter();
-    panel->stopAllActions();
-    panel->setScale(0.01f);
     panel->setOpacity(255);
-    panel->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, 1.05f), engine::ScaleTo::create(0.12f, 0.97f),
-         engine::ScaleTo::create(0.1f, 1.0f), engine::CallFunc::create([this]() { onEnterScaleEnd(); })}));
+    CommonFunc::onEnterAction(panel, this, &Alert::onEnterScaleEnd);
 }
 
 void Alert::onEnterScaleEnd() {

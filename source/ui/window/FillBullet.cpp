@@ -4,8 +4,6 @@
 
 #include "battle/battlemgr.h"
 #include "core/commonconfig.h"
-#include "engine/action/actions_instant.h"
-#include "engine/action/actions_interval.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "pvemgr.h"
@@ -84,12 +82,8 @@ bool FillBullet::post(int mode, int refillKind, int id, engine::Ref* opener, Pri
 
 void FillBullet::onEnter() {
     BaseWindow::onEnter();
-    panel->stopAllActions();
-    panel->setScale(0.01f);
     panel->setOpacity(255);
-    panel->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, 1.05f), engine::ScaleTo::create(0.12f, 0.97f),
-         engine::ScaleTo::create(0.1f, 1.0f), engine::CallFunc::create([this]() { onEnterScaleEnd(); })}));
+    CommonFunc::onEnterAction(panel, this, &FillBullet::onEnterScaleEnd);
 }
 
 void FillBullet::onEnterScaleEnd() {
