@@ -3,7 +3,6 @@
 #include <string>
 
 #include "battle/battlemgr.h"
-#include "battle/effect.h"
 #include "core/basefunction.h"
 #include "core/commonconfig.h"
 #include "engine/action/actions_instant.h"
@@ -15,11 +14,10 @@
 #include "engine/ui/text.h"
 #include "guidemgr.h"
 #include "itemtypes.h"
-#include "playermgr.h"
 #include "pvemgr.h"
-#include "soundmgr.h"
 #include "ui/CommonFunc.h"
 #include "ui/WindowManager.h"
+#include "ui/window/EnergyFlyOut.h"
 
 namespace _ui::window {
 
@@ -29,8 +27,6 @@ using engine::Vec2;
 using Widget = engine::ui::Widget;
 
 constexpr int kSoundClick = 1003;
-constexpr int kSoundEnergy = 1016;
-constexpr int kEnergyEffect = 27;
 // The tutorial's condition of a won battle on this screen.
 constexpr int kGuideCondWin = 2;
 // A slot-machine level's "isboss".
@@ -43,10 +39,6 @@ constexpr float kTickInterval = 0.016f;
 constexpr float kStarGap = 0.05f;
 // Where the sheep jumps to, on the screen.
 const Vec2 kSheepTarget(562, 290);
-// The fly-out starts a little right of and above the button's icon.
-const Vec2 kFlyOutOffset(20, 5);
-constexpr float kFlyOutRise = 70;
-constexpr int kFlyOutZ = 10000;
 
 RecoderItem* levelRow(int level) {
     return CCommonConfig::GetSingleton()->gameTable.FindRecoderById(level);
@@ -454,57 +446,10 @@ void BattleResult::onTouchMap(engine::Ref* sender, TouchEventType type) {
 
 void BattleResult::showEffect(engine::ui::ImageView* button, int level) {
     canTouch = false;
-    CEffect* effect = CEffect::create(kEnergyEffect, false);
-    Widget* icon = child(button, "icon");
-    const Vec2 from = (icon ? CommonFunc::getWorldPosByNode(icon, nullptr)
-                            : (button ? button->getWorldPosition() : Vec2::ZERO)) +
-                      kFlyOutOffset;
-
-    const int cost = levelCell(level, "energy");
-    if (!CPlayerManager::GetSingleton()->checkProp(ItemType::Energy, cost)) {
-        // The battle manager tells the player; the screen stays as it was.
+    // Without the energy the battle manager tells the player; the screen stays as it was.
+    if (!flyOutEnergyCost(layout, levelEffectTemplate, kFlyOutTag, button, level,
+                          [this, level]() { gameStart(level); }))
         canTouch = true;
-        _battle::BattleManager::GetSingleton()->prepareGame(level);
-        return;
-    }
-    CSoundManager::GetSingleton()->playEffectSoundById(kSoundEnergy, false);
-    Widget* flyOut = levelEffectTemplate ? levelEffectTemplate->clone() : nullptr;
-    if (!flyOut) {
-        // Nothing to fly: the level starts at once.
-        gameStart(level);
-        return;
-    }
-    flyOut->setTag(kFlyOutTag);
-    flyOut->setPosition(layout->convertToNodeSpace(from));
-    layout->addChild(flyOut, kFlyOutZ);
-    // Without its frames the fly-out still runs, only the sparkle is missing.
-    if (effect) flyOut->addChild(effect);
-    Widget* flyIcon = child(flyOut, "icon");
-    auto* num = child<engine::ui::TextBMFont>(flyIcon, "num");
-    if (num) {
-        num->setOpacity(0);
-        // Built in place: GCC 12 at -O3 warns on a literal added to a number's text.
-        std::string text = "-";
-        text += std::to_string(cost);
-        num->setString(text);
-        num->runAction(engine::Sequence::create(
-            {engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f), engine::FadeTo::create(0.4f, 150)}));
-    }
-    auto finish = [this, flyOut, level]() {
-        flyOut->removeFromParent();
-        gameStart(level);
-    };
-    if (flyIcon) {
-        flyIcon->setOpacity(0);
-        flyIcon->runAction(engine::Spawn::create(
-            {engine::Sequence::create({engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f),
-                                       engine::MoveBy::create(0.4f, Vec2(0, kFlyOutRise)),
-                                       engine::CallFunc::create(finish)}),
-             engine::Sequence::create({engine::DelayTime::create(0.6f), engine::FadeTo::create(0.4f, 150)})}));
-    } else {
-        flyOut->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f), engine::CallFunc::create(finish)}));
-    }
-    if (effect) effect->start(false, 0, 0);
 }
 
 void BattleResult::gameStart(int level) {

@@ -1,35 +1,22 @@
 #include "ui/window/Pause.h"
 
-#include <string>
-
 #include "battle/battlemgr.h"
-#include "battle/effect.h"
 #include "core/commonconfig.h"
-#include "engine/action/actions_instant.h"
-#include "engine/action/actions_interval.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "gamemgr.h"
-#include "itemtypes.h"
-#include "playermgr.h"
 #include "pvemgr.h"
-#include "soundmgr.h"
 #include "ui/CommonFunc.h"
 #include "ui/WindowManager.h"
+#include "ui/window/EnergyFlyOut.h"
 
 namespace _ui::window {
 
 namespace {
 
-using engine::Vec2;
 using Widget = engine::ui::Widget;
 
 constexpr int kSoundClick = 1003;
-constexpr int kSoundEnergy = 1016;
-constexpr int kEnergyEffect = 27;
-const Vec2 kFlyOutOffset(20, 5);
-constexpr float kFlyOutRise = 70;
-constexpr int kFlyOutZ = 10000;
 
 Widget* child(Widget* parent, const char* name) {
     return parent ? engine::ui::findWidget(parent, name) : nullptr;
@@ -192,58 +179,9 @@ void Pause::onTouchRoot(engine::Ref* sender, TouchEventType type) {
 
 void Pause::showEffect(engine::ui::ImageView* button, int level) {
     canTouch = false;
-    CEffect* effect = CEffect::create(kEnergyEffect, false);
-    Widget* icon = child(button, "icon");
-    const Vec2 from = (icon ? CommonFunc::getWorldPosByNode(icon, nullptr)
-                            : (button ? button->getWorldPosition() : Vec2::ZERO)) +
-                      kFlyOutOffset;
-
-    RecoderItem* row = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(level);
-    const int energy = row ? row->Get("energy").toInt() : 0;
-    if (!CPlayerManager::GetSingleton()->checkProp(ItemType::Energy, energy)) {
-        // The battle manager tells the player; the menu stays as it was.
+    // Without the energy the battle manager tells the player; the menu stays as it was.
+    if (!flyOutEnergyCost(layout, costTemplate, kFlyOutTag, button, level, [this, level]() { gameStart(level); }))
         canTouch = true;
-        _battle::BattleManager::GetSingleton()->prepareGame(level);
-        return;
-    }
-    CSoundManager::GetSingleton()->playEffectSoundById(kSoundEnergy, false);
-    Widget* flyOut = costTemplate ? costTemplate->clone() : nullptr;
-    if (!flyOut) {
-        gameStart(level);
-        return;
-    }
-    flyOut->setTag(kFlyOutTag);
-    flyOut->setLocalZOrder(kFlyOutZ);
-    flyOut->setPosition(layout->convertToNodeSpace(from));
-    layout->addChild(flyOut, kFlyOutZ);
-    // Without its frames the fly-out still runs, only the sparkle is missing.
-    if (effect) flyOut->addChild(effect);
-    Widget* flyIcon = child(flyOut, "icon");
-    auto* num = flyIcon ? engine::ui::findWidget<engine::ui::TextBMFont>(flyIcon, "num") : nullptr;
-    auto finish = [this, flyOut, level]() {
-        flyOut->removeFromParent();
-        gameStart(level);
-    };
-    if (num) {
-        num->setOpacity(0);
-        // Built in place: GCC 12 at -O3 warns on a literal added to a number's text.
-        std::string text = "-";
-        text += std::to_string(energy);
-        num->setString(text);
-        num->runAction(engine::Sequence::create(
-            {engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f), engine::FadeTo::create(0.4f, 150)}));
-    }
-    if (flyIcon) {
-        flyIcon->setOpacity(0);
-        flyIcon->runAction(engine::Spawn::create(
-            {engine::Sequence::create({engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f),
-                                       engine::MoveBy::create(0.4f, Vec2(0, kFlyOutRise)),
-                                       engine::CallFunc::create(finish)}),
-             engine::Sequence::create({engine::DelayTime::create(0.6f), engine::FadeTo::create(0.4f, 150)})}));
-    } else {
-        flyOut->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f), engine::CallFunc::create(finish)}));
-    }
-    if (effect) effect->start(false, 0, 0.0f);
 }
 
 void Pause::gameStart(int level) {

@@ -1,0 +1,94 @@
+#include "ui/window/EnergyFlyOut.h"
+
+#include <string>
+
+#include "battle/battlemgr.h"
+#include "battle/effect.h"
+#include "core/commonconfig.h"
+#include "engine/action/actions_instant.h"
+#include "engine/action/actions_interval.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "itemtypes.h"
+#include "playermgr.h"
+#include "soundmgr.h"
+#include "ui/CommonFunc.h"
+
+namespace _ui::window {
+
+namespace {
+
+using engine::Vec2;
+using Widget = engine::ui::Widget;
+
+constexpr int kSoundEnergy = 1016;
+constexpr int kEnergyEffect = 27;
+// The fly-out starts a little right of and above the button's icon.
+const Vec2 kFlyOutOffset(20, 5);
+constexpr float kFlyOutRise = 70;
+constexpr int kFlyOutZ = 10000;
+
+Widget* child(Widget* parent, const char* name) {
+    return parent ? engine::ui::findWidget(parent, name) : nullptr;
+}
+
+}  // namespace
+
+bool flyOutEnergyCost(Widget* root, Widget* flyTemplate, int tag, engine::ui::ImageView* button, int level,
+                      std::function<void()> start) {
+    CEffect* effect = CEffect::create(kEnergyEffect, false);
+    Widget* icon = child(button, "icon");
+    const Vec2 from = (icon ? CommonFunc::getWorldPosByNode(icon, nullptr)
+                            : (button ? button->getWorldPosition() : Vec2::ZERO)) +
+                      kFlyOutOffset;
+
+    RecoderItem* row = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(level);
+    const int cost = row ? row->Get("energy").toInt() : 0;
+    if (!CPlayerManager::GetSingleton()->checkProp(ItemType::Energy, cost)) {
+        _battle::BattleManager::GetSingleton()->prepareGame(level);
+        return false;
+    }
+    CSoundManager::GetSingleton()->playEffectSoundById(kSoundEnergy, false);
+    Widget* flyOut = flyTemplate ? flyTemplate->clone() : nullptr;
+    if (!root || !flyOut) {
+        // Nothing to fly: the level starts at once.
+        start();
+        return true;
+    }
+    flyOut->setTag(tag);
+    flyOut->setPosition(root->convertToNodeSpace(from));
+    root->addChild(flyOut, kFlyOutZ);
+    // Without its frames the fly-out still runs, only the sparkle is missing.
+    if (effect) flyOut->addChild(effect);
+    Widget* flyIcon = child(flyOut, "icon");
+    auto* num = flyIcon ? engine::ui::findWidget<engine::ui::TextBMFont>(flyIcon, "num") : nullptr;
+    if (num) {
+        num->setOpacity(0);
+        // Built in place: GCC 12 at -O3 warns on a literal added to a number's text.
+        std::string text = "-";
+        text += std::to_string(cost);
+        num->setString(text);
+        num->runAction(engine::Sequence::create(
+            {engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f), engine::FadeTo::create(0.4f, 150)}));
+    }
+    auto finish = [flyOut, start = std::move(start)]() {
+        // Held here: removing the fly-out may free the action that holds this call.
+        std::function<void()> next = start;
+        flyOut->removeFromParent();
+        next();
+    };
+    if (flyIcon) {
+        flyIcon->setOpacity(0);
+        flyIcon->runAction(engine::Spawn::create(
+            {engine::Sequence::create({engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f),
+                                       engine::MoveBy::create(0.4f, Vec2(0, kFlyOutRise)),
+                                       engine::CallFunc::create(finish)}),
+             engine::Sequence::create({engine::DelayTime::create(0.6f), engine::FadeTo::create(0.4f, 150)})}));
+    } else {
+        flyOut->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f), engine::CallFunc::create(finish)}));
+    }
+    if (effect) effect->start(false, 0, 0.0f);
+    return true;
+}
+
+}  // namespace _ui::window
