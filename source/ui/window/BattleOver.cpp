@@ -44,13 +44,6 @@ RecoderItem* itemRow(const TypeIdNum& item) {
     }
 }
 
-// A table text in UTF-8; a text that does not convert shows as it stands.
-std::string toUtf8(const std::string& text) {
-    CStrConv conv(text);
-    const char* out = conv.ToUtf8();
-    return out ? std::string(out) : text;
-}
-
 std::string slotName(const char* prefix, int index) {
     return std::string(prefix) + std::to_string(index);
 }
@@ -185,7 +178,7 @@ void BattleOver::fillSlot(int index, const TypeIdNum& item) {
     auto* caption = engine::ui::findWidget<engine::ui::TextBMFont>(rewardIcon, slotName("reward_dec", index));
     if (caption) {
         std::string text = CCommonConfig::GetSingleton()->getMsgString("level_unlock");
-        BaseFunction::StringReplace(text, "_", row ? toUtf8(row->Get("name").str()) : std::string());
+        BaseFunction::StringReplace(text, "_", row ? CommonFunc::tableText(row->Get("name").str()) : std::string());
         caption->setString(text);
         caption->setColor(kCaptionColour);
     }

@@ -18,13 +18,6 @@ constexpr int kSoundClick = 1003;
 constexpr int kTagCancel = 0;
 constexpr int kTagOk = 1;
 
-// A table text in UTF-8; a text that does not convert shows as it stands.
-std::string toUtf8(const std::string& text) {
-    CStrConv conv(text);
-    const char* out = conv.ToUtf8();
-    return out ? std::string(out) : text;
-}
-
 }  // namespace
 
 FillBullet* FillBullet::instance = nullptr;
@@ -65,7 +58,7 @@ bool FillBullet::post(int mode, int refillKind, int id, engine::Ref* opener, Pri
             if (num) num->setString(std::to_string(item->num));
             if (item->storeRow) {
                 if (auto* name = engine::ui::findWidget<engine::ui::TextBMFont>(itemBox, "name"))
-                    name->setString(toUtf8(item->storeRow->Get("name").str()));
+                    name->setString(CommonFunc::tableText(item->storeRow->Get("name").str()));
                 if (auto* icon = engine::ui::findWidget<engine::ui::ImageView>(itemBox, "icon"))
                     icon->loadTexture(item->storeRow->Get("icon").str(), engine::ui::TextureResType::LOCAL);
             }
