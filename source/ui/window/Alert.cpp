@@ -53,18 +53,17 @@ void Alert::onEnterScaleEnd() {
 }
 
 void Alert::onTouchBtn(engine::Ref* sender, TouchEventType type) {
-    // Once the box is closing its answer stands: a second tap changes nothing.
-    if (!CommonFunc::onTouchBtn(sender, type, 1003) || isClosing()) return;
+    if (!CommonFunc::onTouchBtn(sender, type, 1003)) return;
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     if (node->getTag() == 0) confirmed = 0;
     if (node->getTag() == 1) confirmed = 1;
-    hideOnce([this]() { onScaleEnd(); });
+    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
 }
 
 void Alert::onTouchRoot(engine::Ref* sender, TouchEventType type) {
     if (!CommonFunc::onTouchLayer(sender, type)) return;
-    hideOnce([this]() { onScaleEnd(); });
+    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
 }
 
 void Alert::onScaleEnd() {

@@ -50,6 +50,7 @@ private:
     engine::ui::TextBMFont* atkText = nullptr;
     Widget* panelBack = nullptr;
     Widget* line = nullptr;
+    bool hiding = false;  // the panel is shrinking away
 };
 
 }  // namespace _ui::window

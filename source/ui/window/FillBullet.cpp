@@ -86,18 +86,17 @@ void FillBullet::onEnterScaleEnd() {
 }
 
 void FillBullet::onTouchBtn(engine::Ref* sender, TouchEventType type) {
-    // Once the box is closing its answer stands: a second tap changes nothing.
-    if (!CommonFunc::onTouchBtn(sender, type, kSoundClick) || isClosing()) return;
+    if (!CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     if (node->getTag() == kTagCancel) choice = 0;
     if (node->getTag() == kTagOk) choice = 1;
-    hideOnce([this]() { onScaleEnd(); });
+    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
 }
 
 void FillBullet::onTouchRoot(engine::Ref* sender, TouchEventType type) {
     if (!CommonFunc::onTouchLayer(sender, type)) return;
-    hideOnce([this]() { onScaleEnd(); });
+    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
 }
 
 void FillBullet::onScaleEnd() {
