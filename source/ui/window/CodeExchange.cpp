@@ -16,6 +16,7 @@
 #include "playermgr.h"
 #include "soundmgr.h"
 #include "ui/CommonFunc.h"
+#include "ui/PicMake.h"
 #include "ui/WindowManager.h"
 
 namespace _ui::window {
@@ -29,33 +30,25 @@ CCommonConfig* config() {
     return CCommonConfig::GetSingleton();
 }
 
-// The picture of a reward card: the currencies' icons and the "icon" cell of the item's row;
-// empty for an item without one.
+// The picture of a reward card: the currencies' icons and the "icon" cell of the item's row
+// (store items' too); empty for an item without one.
 std::string cardPicture(const TypeIdNum& item) {
     RecoderItem* row = nullptr;
     switch (item.type) {
         case ItemType::Coin:
-            return "gui/icon/glodcoin.png";
         case ItemType::Gold:
-            return "gui/icon/coin_gold.png";
         case ItemType::Energy:
-            return "gui/icon/oilbottle.png";
-        case ItemType::Bread:
-            return "gui/icon/bread.png";
-        case ItemType::Tool:
-            row = config()->toolTable.FindRecoderById(item.id);
-            break;
-        case ItemType::Gun:
-        case ItemType::Ammo:
-            row = config()->weaponTable.FindRecoderById(item.id);
-            break;
-        case ItemType::Ally:
-            row = config()->monsterTable.FindRecoderById(item.id);
-            break;
+        case ItemType::Bread: {
+            engine::Color3B colour;
+            std::string icon;
+            CommonFunc::getIconColor(item.type, colour, icon);
+            return icon;
+        }
         case ItemType::Store:
             row = config()->storeTable.FindRecoderById(item.id);
             break;
         default:
+            row = PicMake::itemRow(item.type, item.id);
             break;
     }
     return row ? row->Get("icon").str() : std::string();

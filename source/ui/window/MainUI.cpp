@@ -30,6 +30,7 @@
 #include "soundmgr.h"
 #include "toolmgr.h"
 #include "ui/CommonFunc.h"
+#include "ui/PicMake.h"
 #include "ui/WindowManager.h"
 #include "weaponmgr.h"
 
@@ -110,10 +111,9 @@ ImageView* makeMark(const char* path, const Vec2& at, int tag) {
 RecoderItem* rewardRow(int type, int id) {
     switch (type) {
         case ItemType::Gun:
-            return config()->weaponTable.FindRecoderById(id);
         case ItemType::Tool:
-            return config()->toolTable.FindRecoderById(id);
         case ItemType::Ally:
+            return PicMake::itemRow(type, id);
         case ItemType::NewMonster:
             return config()->monsterTable.FindRecoderById(id);
         default:
