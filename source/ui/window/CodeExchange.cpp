@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/commonconfig.h"
-#include "core/eventsdispatcher.h"
 #include "core/tablefile.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
@@ -263,7 +262,6 @@ void CodeExchange::onTouchClose(engine::Ref* sender, TouchEventType type) {
 }
 
 void CodeExchange::onExit() {
-    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
     inputField->detachWithIME();
     for (Widget* w : std::initializer_list<Widget*>{btnOk, btnClose, inputBg, rewardPanel}) {
         w->setTouchEnabled(false);
