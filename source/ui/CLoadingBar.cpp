@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "engine/ui/widget.h"
 
 namespace {
 
@@ -19,6 +20,18 @@ CLoadingBar* CLoadingBar::create() {
         return nullptr;
     }
     bar->autorelease();
+    return bar;
+}
+
+CLoadingBar* CLoadingBar::createInPlaceOf(engine::ui::Widget* frame, const char* picture, int z) {
+    engine::ui::Widget* placeholder = frame ? engine::ui::findWidget(frame, "bar") : nullptr;
+    if (placeholder) placeholder->setVisible(false);
+    CLoadingBar* bar = create();
+    if (!bar) return nullptr;
+    bar->loadTexture(picture, engine::ui::TextureResType::LOCAL);
+    if (frame) frame->addChild(bar, z);
+    if (placeholder) bar->setPosition(placeholder->getPosition());
+    bar->setVisible(true);
     return bar;
 }
 

@@ -7,6 +7,7 @@
 namespace engine::ui {
 class Text;
 class TextBMFont;
+class Widget;
 }  // namespace engine::ui
 
 // The game's progress bar: the engine bar with an "NN%" label, an optional
@@ -17,6 +18,10 @@ class TextBMFont;
 class CLoadingBar : public engine::ui::LoadingBar {
 public:
     static CLoadingBar* create();
+    // A bar with the picture, added to `frame` (at local z `z`) where the frame's "bar"
+    // template stands; the template is hidden. Without a template the bar sits at the frame's
+    // origin. Null when the bar cannot be made.
+    static CLoadingBar* createInPlaceOf(engine::ui::Widget* frame, const char* picture, int z);
     ~CLoadingBar() override;
 
     void setPercentTxt(engine::ui::TextBMFont* label) { percentTxt = label; }

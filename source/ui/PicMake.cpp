@@ -30,9 +30,7 @@ CTableFile* tableFor(int type) {
 
 // A cell of the item's row; "" when the row is missing.
 std::string cellOf(int type, int id, const char* column) {
-    CTableFile* table = tableFor(type);
-    if (!table) return "";
-    RecoderItem* row = table->FindRecoderById(id);
+    RecoderItem* row = PicMake::itemRow(type, id);
     if (!row) return "";
     return static_cast<const char*>(row->Get(column));
 }
@@ -71,6 +69,11 @@ void fitInside(engine::Node* node, const engine::Size& content, const engine::Si
 }
 
 }  // namespace
+
+RecoderItem* PicMake::itemRow(int type, int id) {
+    CTableFile* table = tableFor(type);
+    return table ? table->FindRecoderById(id) : nullptr;
+}
 
 engine::ui::ImageView* PicMake::makePic(TypeIdNum& item) {
     const std::string icon = iconOf(item.type, item.id, false);

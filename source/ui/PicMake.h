@@ -2,6 +2,7 @@
 
 #include "engine/base/geometry.h"
 
+class RecoderItem;
 struct TypeIdNum;
 namespace engine {
 class Sprite;
@@ -17,6 +18,9 @@ class Widget;
 // the "icon" cells of their table rows, names from the "name" cells.
 class PicMake {
 public:
+    // The table row that names and pictures a tool, a gun (or its ammunition) or an ally;
+    // null for other types and for a missing row.
+    static RecoderItem* itemRow(int type, int id);
     // A new image of the item's icon (autoreleased, not added anywhere); null when
     // the type has no icon or the row is missing.
     static engine::ui::ImageView* makePic(TypeIdNum& item);

@@ -3,8 +3,6 @@
 // the current level, the background tiles, the level tap in each of its cases, and level rows
 // that do not run 1..N.
 
-#include <fstream>
-
 #include "battle/battlemgr.h"
 #include "core/eventids.h"
 #include "core/eventsdispatcher.h"
@@ -306,13 +304,10 @@ TEST_F(LevelMapTest, AfterATapWithoutAGunTheNextTapIsHandled) {
 class BrokenIdsTest : public LevelMapTest {
 protected:
     void beforeLaunch() override {
-        std::ifstream shipped(std::string(ZAVEL_SOURCE_DIR) + "/assert/datas/game.txt");
-        std::string text, line;
-        while (std::getline(shipped, line)) {
+        writeEditedDataFile("game.txt", [](std::string& line) {
             if (line.rfind("3\t", 0) == 0) line = "03" + line.substr(1);
-            text += line + "\n";
-        }
-        writeDataFile("game.txt", text);
+            return true;
+        });
     }
 };
 

@@ -2,8 +2,6 @@
 // tap gate, the start button, the click sound that stands in when the sound table lacks one,
 // the hidden buttons, the intro button, and the panel that closes on release.
 
-#include <fstream>
-
 #include "menu_fixture.h"
 #include "ui/window/Login.h"
 
@@ -114,16 +112,12 @@ TEST_F(LoginTest, StartClicksClosesTheTitleAndOpensTheMenuOnce) {
 class LoginClickTest : public LoginTest, public ::testing::WithParamInterface<bool> {
 protected:
     void beforeLaunch() override {
-        std::ifstream shipped(std::string(ZAVEL_SOURCE_DIR) + "/assert/datas/sound.txt");
-        std::string text, line;
-        while (std::getline(shipped, line)) {
-            if (line.rfind("1003\t", 0) == 0) {
-                if (!GetParam()) continue;
-                line = "1003\tbutton click\tsounds/buy.wav\t3\t0.1";
-            }
-            text += line + "\n";
-        }
-        writeDataFile("sound.txt", text);
+        writeEditedDataFile("sound.txt", [withClick = GetParam()](std::string& line) {
+            if (line.rfind("1003\t", 0) != 0) return true;
+            if (!withClick) return false;
+            line = "1003\tbutton click\tsounds/buy.wav\t3\t0.1";
+            return true;
+        });
     }
 };
 

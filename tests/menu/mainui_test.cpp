@@ -3,8 +3,6 @@
 // (windows still to come open nothing and the menu goes on), the slot machine's bonus battle,
 // the bread puffs and ships, and an exit that leaves nothing behind.
 
-#include <fstream>
-
 #include "battle/battlemgr.h"
 #include "core/eventids.h"
 #include "core/eventsdispatcher.h"
@@ -277,9 +275,7 @@ TEST_F(MainUITest, TheSlotMachineButton) {
 class CostlySlotTest : public MainUITest {
 protected:
     void beforeLaunch() override {
-        std::ifstream shipped(std::string(ZAVEL_SOURCE_DIR) + "/assert/datas/game.txt");
-        std::string text, line;
-        while (std::getline(shipped, line)) {
+        writeEditedDataFile("game.txt", [](std::string& line) {
             // The columns id, name, energy: the slot levels 31 to 33 cost 50.
             if (line.rfind("31\t", 0) == 0 || line.rfind("32\t", 0) == 0 || line.rfind("33\t", 0) == 0) {
                 const size_t name = line.find('\t');
@@ -287,9 +283,8 @@ protected:
                 const size_t rest = line.find('\t', energy + 1);
                 line = line.substr(0, energy + 1) + "50" + line.substr(rest);
             }
-            text += line + "\n";
-        }
-        writeDataFile("game.txt", text);
+            return true;
+        });
     }
 };
 

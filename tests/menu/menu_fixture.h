@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,6 +103,16 @@ protected:
     void writeDataFile(const std::string& name, const std::string& text) {
         ASSERT_TRUE(engine::files::makeDirs(dir + "datas/"));
         std::ofstream(dir + "datas/" + name, std::ios::binary) << text;
+    }
+    // A shipped data file as a data file of the writable folder, each line passed through the
+    // edit first; a line the edit returns false for is left out.
+    void writeEditedDataFile(const std::string& name, const std::function<bool(std::string& line)>& edit) {
+        std::ifstream shipped(std::string(ZAVEL_SOURCE_DIR) + "/assert/datas/" + name);
+        std::string text, line;
+        while (std::getline(shipped, line)) {
+            if (edit(line)) text += line + "\n";
+        }
+        writeDataFile(name, text);
     }
 
     static engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/commonconfig.h"
-#include "core/eventsdispatcher.h"
 #include "core/tablefile.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
@@ -16,6 +15,7 @@
 #include "playermgr.h"
 #include "soundmgr.h"
 #include "ui/CommonFunc.h"
+#include "ui/PicMake.h"
 #include "ui/WindowManager.h"
 
 namespace _ui::window {
@@ -29,33 +29,25 @@ CCommonConfig* config() {
     return CCommonConfig::GetSingleton();
 }
 
-// The picture of a reward card: the currencies' icons and the "icon" cell of the item's row;
-// empty for an item without one.
+// The picture of a reward card: the currencies' icons and the "icon" cell of the item's row
+// (store items' too); empty for an item without one.
 std::string cardPicture(const TypeIdNum& item) {
     RecoderItem* row = nullptr;
     switch (item.type) {
         case ItemType::Coin:
-            return "gui/icon/glodcoin.png";
         case ItemType::Gold:
-            return "gui/icon/coin_gold.png";
         case ItemType::Energy:
-            return "gui/icon/oilbottle.png";
-        case ItemType::Bread:
-            return "gui/icon/bread.png";
-        case ItemType::Tool:
-            row = config()->toolTable.FindRecoderById(item.id);
-            break;
-        case ItemType::Gun:
-        case ItemType::Ammo:
-            row = config()->weaponTable.FindRecoderById(item.id);
-            break;
-        case ItemType::Ally:
-            row = config()->monsterTable.FindRecoderById(item.id);
-            break;
+        case ItemType::Bread: {
+            engine::Color3B colour;
+            std::string icon;
+            CommonFunc::getIconColor(item.type, colour, icon);
+            return icon;
+        }
         case ItemType::Store:
             row = config()->storeTable.FindRecoderById(item.id);
             break;
         default:
+            row = PicMake::itemRow(item.type, item.id);
             break;
     }
     return row ? row->Get("icon").str() : std::string();
@@ -270,7 +262,6 @@ void CodeExchange::onTouchClose(engine::Ref* sender, TouchEventType type) {
 }
 
 void CodeExchange::onExit() {
-    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
     inputField->detachWithIME();
     for (Widget* w : std::initializer_list<Widget*>{btnOk, btnClose, inputBg, rewardPanel}) {
         w->setTouchEnabled(false);

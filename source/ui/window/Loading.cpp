@@ -24,16 +24,9 @@ bool Loading::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = engine::ui::findWidget(layout, "img_loadingBg");
     if (!panel) return false;
-    Widget* placeholder = engine::ui::findWidget(panel, "bar");
-    if (placeholder) placeholder->setVisible(false);
     if (Widget* label = engine::ui::findWidget(panel, "txt_percent")) label->setVisible(false);
-
-    bar = CLoadingBar::create();
+    bar = CLoadingBar::createInPlaceOf(panel, kBarTexture, 10);
     if (!bar) return false;
-    panel->addChild(bar, 10);
-    bar->loadTexture(kBarTexture, engine::ui::TextureResType::LOCAL);
-    if (placeholder) bar->setPosition(placeholder->getPosition());
-    bar->setVisible(true);
 
     girl = engine::ui::findWidget(panel, "girl");
     if (girl) tip = engine::ui::findWidget<engine::ui::Text>(girl, "txt");

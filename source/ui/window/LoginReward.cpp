@@ -87,15 +87,8 @@ bool LoginReward::init(UILayoutEx* root) {
     barFrame = engine::ui::findWidget<ImageView>(panel, "img_loadingBg");
     if (!barFrame) return false;
 
-    Widget* placeholder = engine::ui::findWidget(barFrame, "bar");
-    if (placeholder) placeholder->setVisible(false);
-    daysBar = CLoadingBar::create();
-    if (!daysBar) return false;
-    daysBar->loadTexture(kBarTexture, engine::ui::TextureResType::LOCAL);
-    barFrame->addChild(daysBar, 10);
-    if (placeholder) daysBar->setPosition(placeholder->getPosition());
-    daysBar->setVisible(true);
-    return true;
+    daysBar = CLoadingBar::createInPlaceOf(barFrame, kBarTexture, 10);
+    return daysBar != nullptr;
 }
 
 bool LoginReward::post() {

@@ -30,6 +30,7 @@
 #include "soundmgr.h"
 #include "toolmgr.h"
 #include "ui/CommonFunc.h"
+#include "ui/PicMake.h"
 #include "ui/WindowManager.h"
 #include "weaponmgr.h"
 
@@ -110,10 +111,9 @@ ImageView* makeMark(const char* path, const Vec2& at, int tag) {
 RecoderItem* rewardRow(int type, int id) {
     switch (type) {
         case ItemType::Gun:
-            return config()->weaponTable.FindRecoderById(id);
         case ItemType::Tool:
-            return config()->toolTable.FindRecoderById(id);
         case ItemType::Ally:
+            return PicMake::itemRow(type, id);
         case ItemType::NewMonster:
             return config()->monsterTable.FindRecoderById(id);
         default:
@@ -194,11 +194,8 @@ void MainUI::onEnter() {
     CCallBackItem* cleared = CallBackItemMaker(this, &MainUI::setLevelImg);
     if (cleared && !events->RegistEventProc(GameEvent::LevelFirstCleared, cleared)) ReleaseCallBackItem(cleared);
 
-    CEventCenter* center = CEventCenter::GetSingleton();
-    center->addEventListener(CEventCenter::kOpenWindow, this,
-                             CEventCenter::WindowCallback([this](int id) { onWindowOpen(id); }));
-    center->addEventListener(CEventCenter::kCloseWindow, this,
-                             CEventCenter::WindowCallback([this](int id) { onWindowClose(id); }));
+    CEventCenter::GetSingleton()->addEventListener(CEventCenter::kCloseWindow, this,
+                                                   CEventCenter::WindowCallback([this](int id) { onWindowClose(id); }));
 
     CSoundManager* sound = CSoundManager::GetSingleton();
     if (CGameManager::GetSingleton()->isMusic() && !sound->isMusicPlaying()) sound->playMusicById(kMenuMusic, true);
@@ -256,7 +253,6 @@ void MainUI::onEnter() {
 
 void MainUI::onExit() {
     layout->unschedule(kTickKey);
-    CEventCenter::GetSingleton()->removeEventListener(this, nullptr);
     CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
     CommonFunc::clearScrolBylList(levelBtns);
     CommonFunc::clearScrolBylList(roadDots);
@@ -280,10 +276,6 @@ void MainUI::onTouchRoot(engine::Ref* sender, TouchEventType type) {
 }
 
 // ---- the other windows ------------------------------------------------------------------------
-
-void MainUI::onWindowOpen(int windowId) {
-    (void)windowId;
-}
 
 void MainUI::onWindowClose(int windowId) {
     if (windowId == WindowId::Battle) {

@@ -59,7 +59,6 @@ public:
 
     // Event 10: the counters, when refresh is true.
     void setPropNum(bool refresh);
-    void onWindowOpen(int windowId);
     void onWindowClose(int windowId);
     // Every 1.0 s while the menu is open.
     void tick(float dt);

@@ -69,7 +69,6 @@ public:
     int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
-    void onTouchRoot(engine::Ref* sender, TouchEventType type) override { (void)sender, (void)type; }
 
     void onTouchStart(engine::Ref* sender, TouchEventType type);
     // One update of the reels; the time is not used: reels move by whole updates.
