@@ -143,6 +143,37 @@ int usageError(const std::string& line) {
     return 2;
 }
 
+// The options that take a whole number: its bounds, where it goes and the line a bad one gets.
+struct NumberOption {
+    const char* name;
+    long min, max;
+    long Options::*slot;
+    const char* needs;
+};
+const NumberOption kNumberOptions[] = {
+    {"--frames", 1, INT_MAX, &Options::frames, "--frames needs a whole number of frames above 0"},
+    {"--seed", 0, 4294967295L, &Options::seed, "--seed needs a whole number from 0 to 4294967295"},
+    {"--level", 1, INT_MAX, &Options::level, "--level needs a level id above 0"},
+};
+
+// The options that take a path (not empty).
+struct PathOption {
+    const char* name;
+    std::string Options::*slot;
+};
+const PathOption kPathOptions[] = {
+    {"--data-dir", &Options::dataDir},         {"--analytics-log", &Options::analyticsLog},
+    {"--assets", &Options::assetsDir},         {"--script", &Options::scriptFile},
+    {"--window-shots", &Options::windowShots},
+};
+
+template <typename Option, std::size_t N>
+const Option* findOption(const Option (&options)[N], const char* name) {
+    for (const Option& option : options)
+        if (std::strcmp(option.name, name) == 0) return &option;
+    return nullptr;
+}
+
 // 0 on success, else the exit code, with the one-line message already printed.
 int parseArgs(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
@@ -164,15 +195,9 @@ int parseArgs(int argc, char** argv, Options* o) {
                 return needs("--screenshot needs FILE or FILE@FRAME with FRAME above 0");
             o->screenshot = value;
             ++i;
-        } else if (std::strcmp(a, "--frames") == 0) {
-            if (!parseLongArg(value, 1, INT_MAX, &o->frames))
-                return needs("--frames needs a whole number of frames above 0");
-            ++i;
-        } else if (std::strcmp(a, "--seed") == 0) {
-            if (!parseLongArg(value, 0, 4294967295L, &o->seed)) return needs("--seed needs a whole number from 0 to 4294967295");
-            ++i;
-        } else if (std::strcmp(a, "--level") == 0) {
-            if (!parseLongArg(value, 1, INT_MAX, &o->level)) return needs("--level needs a level id above 0");
+        } else if (const NumberOption* number = findOption(kNumberOptions, a)) {
+            if (!parseLongArg(value, number->min, number->max, &(o->*number->slot)))
+                return needs(number->needs);
             ++i;
         } else if (std::strcmp(a, "--window") == 0) {
             if (!value || !parseWindow(value, &o->windowWidth, &o->windowHeight))
@@ -185,16 +210,9 @@ int parseArgs(int argc, char** argv, Options* o) {
             if (!value || !engine::parseLogLevel(value, &o->logLevel))
                 return needs("--log-level needs debug, info, warning, error or off");
             ++i;
-        } else if (std::strcmp(a, "--data-dir") == 0 || std::strcmp(a, "--analytics-log") == 0 ||
-                   std::strcmp(a, "--assets") == 0 || std::strcmp(a, "--script") == 0 ||
-                   std::strcmp(a, "--window-shots") == 0) {
+        } else if (const PathOption* path = findOption(kPathOptions, a)) {
             if (!value || value[0] == '\0') return usageError(std::string(a) + " needs a path (see --help)");
-            std::string* slot = std::strcmp(a, "--data-dir") == 0        ? &o->dataDir
-                                : std::strcmp(a, "--analytics-log") == 0 ? &o->analyticsLog
-                                : std::strcmp(a, "--assets") == 0        ? &o->assetsDir
-                                : std::strcmp(a, "--window-shots") == 0  ? &o->windowShots
-                                                                         : &o->scriptFile;
-            *slot = value;
+            o->*path->slot = value;
             ++i;
         } else {
             return usageError("unknown option '" + std::string(a) + "' (see --help)");
@@ -291,13 +309,9 @@ bool setUpFiles(const Options& o) {
     // Shipped data: "assert/" in the current folder, else the installed share/zavel/
     // next to bin/zavel.
     if (!engine::files::dirExists("assert")) {
-        char exe[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (n > 0) {
-            std::string bin(exe, static_cast<std::size_t>(n));
-            std::string share = bin.substr(0, bin.rfind('/')) + "/../share/zavel/";
-            if (engine::files::dirExists(share + "assert")) engine::files::setResourceBase(share);
-        }
+        std::string exe = programFolder();
+        std::string share = exe + "/../share/zavel/";
+        if (!exe.empty() && engine::files::dirExists(share + "assert")) engine::files::setResourceBase(share);
     }
     if (!o.analyticsLog.empty() && !analytics::StatsClient::setLogFile(o.analyticsLog)) {
         std::fprintf(stderr, "zavel: cannot open the analytics log '%s'\n", o.analyticsLog.c_str());

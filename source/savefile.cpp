@@ -291,13 +291,9 @@ bool loadSaveFileInto(const std::string& path, const std::vector<SaveSection>& s
 bool loadSaveSectionInto(const std::string& path, const char* key, SectionShape shape,
                          const std::function<void(const std::string&)>& read,
                          const std::function<void()>& save) {
-    std::string text;
-    SaveLoadInfo info;
-    if (loadSaveSection(path, key, text, &info, shape) != SaveLoadResult::Loaded || text.empty())
-        return false;
-    read(text);
-    if (info.fromBackup) save();
-    return true;
+    // A file that loads holds the section, a text not empty (anything else is damage).
+    return loadSaveFileInto(
+        path, {{key, shape}}, [&](const engine::plist::Dict& dict) { read(dict.at(key)); }, save);
 }
 
 void holdSaves(const std::string& why) {

@@ -35,20 +35,6 @@ bool xmlIsClosed(const char* data, std::size_t size) {
     return size >= kCloseSize && std::memcmp(data + size - kCloseSize, kClose, kCloseSize) == 0;
 }
 
-const char* dictStatusName(DictStatus status) {
-    switch (status) {
-        case DictStatus::Ok:
-            return "ok";
-        case DictStatus::Missing:
-            return "missing";
-        case DictStatus::Unreadable:
-            return "unreadable";
-        case DictStatus::NotDictionary:
-            return "not a dictionary";
-    }
-    return "?";
-}
-
 DictStatus parseDict(const char* data, std::size_t size, Dict* out, std::vector<std::string>* notStrings) {
     out->clear();
     if (data == nullptr || size == 0 || size > std::numeric_limits<std::uint32_t>::max()) {
@@ -155,22 +141,6 @@ bool isDictFile(const std::string& path) {
     if (files::readBytesAt(path, &bytes) != files::ReadStatus::Ok) return false;
     Dict scratch;
     return parseDict(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &scratch) == DictStatus::Ok;
-}
-
-Dict readDictOrBackup(const std::string& path, DictStatus* status, bool* usedBackup) {
-    DictStatus main = DictStatus::Missing;
-    Dict dict = readDict(path, &main);
-    if (status) *status = main;
-    if (usedBackup) *usedBackup = false;
-    if (main == DictStatus::Ok || main == DictStatus::Missing) return dict;
-    DictStatus backup = DictStatus::Missing;
-    std::string backupPath = files::backupPathFor(path);
-    Dict fromBackup = readDict(backupPath, &backup);
-    if (backup != DictStatus::Ok) return dict;
-    logf(LogLevel::Warning, "plist: '%s' is %s; using its backup '%s'", path.c_str(), dictStatusName(main),
-         backupPath.c_str());
-    if (usedBackup) *usedBackup = true;
-    return fromBackup;
 }
 
 }  // namespace engine::plist

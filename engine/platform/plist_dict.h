@@ -21,7 +21,6 @@ enum class DictStatus {
     Unreadable,     // the file exists but cannot be read
     NotDictionary,  // read, but not a property list whose top is a dictionary
 };
-const char* dictStatusName(DictStatus status);
 
 // Reads the dictionary at path. A missing, unreadable or damaged file gives an
 // empty map and says which it was; a damaged or unreadable one is logged with the
@@ -52,10 +51,5 @@ bool xmlIsClosed(const char* data, std::size_t size);
 // current file is kept as "<path>.bak" only when it reads as a dictionary, so a
 // damaged file never replaces the last good backup.
 files::SaveResult writeDict(const Dict& dict, const std::string& path);
-
-// Reads path; when the file exists but is damaged (unreadable or not a
-// dictionary) and "<path>.bak" reads as one, gives the backup instead (logged).
-// status is the main file's; usedBackup says whether the result is the backup's.
-Dict readDictOrBackup(const std::string& path, DictStatus* status = nullptr, bool* usedBackup = nullptr);
 
 }  // namespace engine::plist

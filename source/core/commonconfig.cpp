@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/basefunction.h"
+#include "datacheck/schema.h"
 #include "engine/base/log.h"
 #include "engine/platform/charset.h"
 #include "engine/platform/files.h"
@@ -116,35 +117,35 @@ std::string toDisplay(std::string text, bool testUtf8) {
 }  // namespace
 
 bool CCommonConfig::LoadConfig() {
+    // The tables the saves are matched against, and the columns they are matched by, are
+    // marked in the data check's schema (datacheck::savesMatchedBy), named once for both.
     struct TableEntry {
-        const char* file;
+        const char* name;  // "monster" for "datas/monster.txt"
         CTableFile* table;
-        bool savesMatch = false;  // a save's records are looked up in it when the file loads
-        std::vector<const char*> matchedBy = {};  // the columns those look-ups read
     };
     const TableEntry tables[] = {
-        {"resource.txt", &resourceTable},
-        {"msg.txt", &msgTable},
-        {"information.txt", &informationTable},
-        {"effect.txt", &effectTable},
-        {"avatar.txt", &avatarTable},
-        {"role.txt", &roleTable, true, {"id"}},
-        {"monster.txt", &monsterTable, true, {"id", "isAlly", "skill"}},
-        {"weapon.txt", &weaponTable, true, {"id", "bulletid"}},
-        {"bullet.txt", &bulletTable, true, {"id"}},
-        {"game.txt", &gameTable, true, {"id"}},
-        {"tool.txt", &toolTable, true, {"id"}},
-        {"buff.txt", &buffTable},
-        {"skill.txt", &skillTable, true, {"id"}},
-        {"sound.txt", &soundTable},
-        {"guide.txt", &guideTable},
-        {"perbattlebuff.txt", &perbattlebuffTable},
-        {"store.txt", &storeTable, true, {"id", "othertype"}},
-        {"login_reward.txt", &loginRewardTable},
-        {"chat_role.txt", &chatRoleTable},
-        {"change.txt", &changeTable},
-        {"code_exchange.txt", &codeExchangeTable},
-        {"boss_reward.txt", &bossRewardTable},
+        {"resource", &resourceTable},
+        {"msg", &msgTable},
+        {"information", &informationTable},
+        {"effect", &effectTable},
+        {"avatar", &avatarTable},
+        {"role", &roleTable},
+        {"monster", &monsterTable},
+        {"weapon", &weaponTable},
+        {"bullet", &bulletTable},
+        {"game", &gameTable},
+        {"tool", &toolTable},
+        {"buff", &buffTable},
+        {"skill", &skillTable},
+        {"sound", &soundTable},
+        {"guide", &guideTable},
+        {"perbattlebuff", &perbattlebuffTable},
+        {"store", &storeTable},
+        {"login_reward", &loginRewardTable},
+        {"chat_role", &chatRoleTable},
+        {"change", &changeTable},
+        {"code_exchange", &codeExchangeTable},
+        {"boss_reward", &bossRewardTable},
     };
 
     reports.clear();
@@ -178,8 +179,9 @@ bool CCommonConfig::LoadConfig() {
     }
     for (const TableEntry& entry : tables) {
         FileReport report;
-        report.name = std::string("datas/") + entry.file;
-        report.savesMatch = entry.savesMatch;
+        report.name = std::string("datas/") + entry.name + ".txt";
+        const std::vector<const char*> matchedBy = datacheck::savesMatchedBy(entry.name);
+        report.savesMatch = !matchedBy.empty();
         // A runaway file is refused before it is read.
         std::error_code sizeError;
         std::uintmax_t bytes = std::filesystem::file_size(engine::files::fullPathFor(report.name), sizeError);
@@ -198,9 +200,9 @@ bool CCommonConfig::LoadConfig() {
                          engine::files::fullPathFor(report.name).c_str());
             report.complete = false;
         }
-        if (report.complete && entry.savesMatch) {
+        if (report.complete && report.savesMatch) {
             // Read to its end, yet a saved gun, tool, level or ally would not find its row.
-            std::string problem = structureProblem(report.name, *entry.table, entry.matchedBy);
+            std::string problem = structureProblem(report.name, *entry.table, matchedBy);
             if (!problem.empty()) {
                 engine::logf(engine::LogLevel::Warning, "data file %s (%s): %s", report.name.c_str(),
                              engine::files::fullPathFor(report.name).c_str(), problem.c_str());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -182,27 +181,18 @@ TEST_F(Plist, NonStringEntriesAreSkipped) {
     EXPECT_TRUE(mentioned("'n'"));
 }
 
-TEST_F(Plist, ADamagedSaveFallsBackToItsBackupAndKeepsIt) {
+TEST_F(Plist, SavingOverADamagedSaveKeepsItsGoodBackup) {
     std::string path = dir / "data_pve_0.dat";
     ASSERT_TRUE(plist::writeDict({{"pve", "{\"curLevel\":5}\n"}}, path));
     ASSERT_TRUE(plist::writeDict({{"pve", "{\"curLevel\":6}\n"}}, path));
     TempDir::write(path, "<?xml version=\"1.0\"?><plist><dict><key>pve</key><str");  // torn
 
     DictStatus status = DictStatus::Ok;
-    bool usedBackup = false;
-    plist::Dict d = plist::readDictOrBackup(path, &status, &usedBackup);
+    EXPECT_TRUE(plist::readDict(path, &status).empty());
     EXPECT_EQ(status, DictStatus::NotDictionary);
-    EXPECT_TRUE(usedBackup);
-    EXPECT_EQ(d["pve"], "{\"curLevel\":5}\n");
+    EXPECT_EQ(plist::readDict(path + ".bak")["pve"], "{\"curLevel\":5}\n");
 
     // Saving over the damaged file keeps the good backup rather than the damage.
     ASSERT_TRUE(plist::writeDict({{"pve", "{\"curLevel\":5}\n"}}, path));
     EXPECT_EQ(plist::readDict(path + ".bak")["pve"], "{\"curLevel\":5}\n");
-
-    // A missing file is a first start, not a reason to bring a backup back.
-    std::filesystem::remove(path);
-    d = plist::readDictOrBackup(path, &status, &usedBackup);
-    EXPECT_EQ(status, DictStatus::Missing);
-    EXPECT_FALSE(usedBackup);
-    EXPECT_TRUE(d.empty());
 }
