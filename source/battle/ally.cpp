@@ -1,6 +1,7 @@
 // Allies: the units that battle beside the hero.
 #include "battle/ally.h"
 
+#include "battle/battleconfig.h"
 #include "battle/battlemgr.h"
 #include "battle/buff.h"
 #include "battle/role.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int kSheepBuff = 14;
 
 BattleManager* battle() { return CSingleton<BattleManager>::GetSingleton(); }
-int cellInt(RecoderItem* row, const char* column) { return row ? row->Get(column).toInt() : 0; }
+using BattleConfig::cellInt;
 
 }  // namespace
 

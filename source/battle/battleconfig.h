@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ inline CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
 inline int iniInt(const char* key) { return (int)config()->ini[key]; }
 inline float iniFloat(const char* key) { return (float)config()->ini[key]; }
 inline std::string iniText(const char* key) { return std::string((const char*)config()->ini[key]); }
+
+// A cell of a row by column name; a missing row reads as 0 or empty text.
+inline int cellInt(RecoderItem* row, const char* column) { return row ? row->Get(column).toInt() : 0; }
+inline float cellFloat(RecoderItem* row, const char* column) { return row ? row->Get(column).toFloat() : 0.0f; }
+inline std::string cellText(RecoderItem* row, const char* column) { return row ? row->Get(column).str() : std::string(); }
+
 
 // A level formula cell of a row at a level (0 without a row). Bursts and strikes read their
 // row's formula many times a second: each row's cell is parsed once, and again only when its

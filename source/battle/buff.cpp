@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle/battleconfig.h"
 #include "battle/battlelayer.h"
 #include "battle/effect.h"
 #include "battle/monster.h"
@@ -26,9 +27,9 @@ constexpr float kSnowGap = 0.08f;
 constexpr float kSnowTick = 0.016f;
 constexpr double kMaxBuffDef = 99.9;
 
-int cellInt(RecoderItem* row, const char* column) { return row ? row->Get(column).toInt() : 0; }
-float cellFloat(RecoderItem* row, const char* column) { return row ? row->Get(column).toFloat() : 0.0f; }
-std::string cellText(RecoderItem* row, const char* column) { return row ? row->Get(column).str() : std::string(); }
+using BattleConfig::cellFloat;
+using BattleConfig::cellInt;
+using BattleConfig::cellText;
 
 // The share of buff damage the monster shrugs off, in percent, at most 99.9.
 double buffDefence(Monster* owner) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battleconfig.h"
 #include "battle/battlefunc.h"
 #include "battle/battlelayer.h"
 #include "battle/battlemgr.h"
@@ -37,17 +38,8 @@ constexpr double kRotatePi = 3.14159265;
 // Seconds of one battle tick, for turning ticks of flight into action times.
 constexpr double kTickSeconds = 0.016;
 
-CIniFile& ini() {
-    return CCommonConfig::GetSingleton()->ini;
-}
-
-float iniFloat(const char* key) {
-    return static_cast<float>(ini()[key]);
-}
-
-int iniInt(const char* key) {
-    return static_cast<int>(ini()[key]);
-}
+using BattleConfig::iniFloat;
+using BattleConfig::iniInt;
 
 const engine::Size& gameSize() {
     return CGameManager::GetSingleton()->getGameSize();

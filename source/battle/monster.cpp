@@ -58,9 +58,9 @@ CSoundManager* sound() { return CSingleton<CSoundManager>::GetSingleton(); }
 // remainder by zero.
 int randMod(int n) { return n > 0 ? GameRandom::next() % n : 0; }
 
-int cellInt(RecoderItem* row, const char* column) { return row ? row->Get(column).toInt() : 0; }
-float cellFloat(RecoderItem* row, const char* column) { return row ? row->Get(column).toFloat() : 0.0f; }
-std::string cellText(RecoderItem* row, const char* column) { return row ? row->Get(column).str() : std::string(); }
+using BattleConfig::cellFloat;
+using BattleConfig::cellInt;
+using BattleConfig::cellText;
 
 void listen(unsigned int id, CCallBackItem* item) {
     if (item != nullptr && !CEventsDispatcher::GetSingleton()->RegistEventProc(id, item)) ReleaseCallBackItem(item);
