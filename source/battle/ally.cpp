@@ -20,6 +20,8 @@ constexpr int kSheepBuff = 14;
 
 BattleManager* battle() { return CSingleton<BattleManager>::GetSingleton(); }
 using BattleConfig::cellInt;
+// Read at every tick.
+const BattleConfig::Column kSkillSptype("sptype");
 
 }  // namespace
 
@@ -59,7 +61,7 @@ void Ally::Tick(float dt) {
     if (isAtking() || aniIndex == ANI_TELE || aniIndex == ANI_TELE_BACK) return;
     if (aniIndex != ANI_IDLE) playAni(ANI_IDLE, 1);
     atkTimer -= dt;
-    int sptype = cellInt(skillConfig, "sptype");
+    int sptype = cellInt(skillConfig, kSkillSptype);
     bool needTarget = target == nullptr || target->isDead();
     if (!needTarget && sptype == 4) {
         auto* victim = dynamic_cast<Monster*>(target);
