@@ -13,6 +13,7 @@
 #include "battle/buff.h"
 #include "battle/effect.h"
 #include "battle/role.h"
+#include "battle/shotwait.h"
 #include "battle/tool.h"
 #include "core/basefunction.h"
 #include "core/callbackitem.h"
@@ -100,72 +101,6 @@ bool sameInt(const engine::Vec2& a, const engine::Vec2& b) {
 void gotoFrame(engine::anim::Armature* armature, int frame) {
     if (armature) armature->getAnimation()->gotoAndPlay(frame);
 }
-
-// Sums of frame steps that equal a wait count as reaching it (as in the engine's sequences).
-constexpr double kWaitEpsilon = 1e-6;
-
-// The wait of an attack on the monster's body: its first shot lands once the wait has passed
-// and each further shot of a multi-shot a gap later, as a sequence of delays and calls would
-// land them; the monster keeps it and runs it again for every attack instead of making the
-// sequence anew. A shot that stops the wait or starts it again ends this run of it.
-class ShotWait : public engine::ActionInterval {
-public:
-    explicit ShotWait(Monster* owner) : monster(owner) {}
-    void set(float wait, float gap, int shots) {
-        count = shots < 1 ? 1 : shots > kMaxShots ? kMaxShots : shots;
-        // A wait below 0 from the data is no wait, as for a delay.
-        firstWait = wait < 0.0f ? 0.0f : wait;
-        shotGap = gap < 0.0f ? 0.0f : gap;
-        wait = firstWait;
-        gap = shotGap;
-        // The times and the whole as the sequence adds them up: the whole in floats, the
-        // starts of the steps in doubles.
-        float whole = wait;
-        double at = wait;
-        times[0] = at;
-        for (int i = 1; i < count; ++i) {
-            whole += gap;
-            at += static_cast<double>(gap);
-            times[i] = at;
-        }
-        setDuration(whole);
-    }
-    ShotWait* clone() const override {
-        auto* copy = new ShotWait(monster);
-        copy->set(firstWait, shotGap, count);
-        copy->autorelease();
-        return copy;
-    }
-    void startWithTarget(engine::Node* node) override {
-        engine::ActionInterval::startWithTarget(node);
-        next = 0;
-        ++runs;
-    }
-    void step(float dt) override {
-        if (target_ == nullptr || done_) return;
-        elapsed_ += dt;
-        double t = 1.0;
-        if (duration_ > 0 && elapsed_ + kWaitEpsilon < duration_) t = elapsed_ / duration_;
-        if (t >= 1.0) done_ = true;
-        const double now = t * duration_;
-        const unsigned run = runs;
-        while (next < count && (t >= 1.0 || now + kWaitEpsilon >= times[next])) {
-            ++next;
-            monster->onWaitActionEnd();
-            if (target_ == nullptr || runs != run) return;
-        }
-    }
-
-private:
-    static constexpr int kMaxShots = 3;
-    Monster* monster;
-    float firstWait = 0.0f;
-    float shotGap = 0.0f;
-    double times[kMaxShots] = {};
-    int count = 1;
-    int next = 0;
-    unsigned runs = 0;
-};
 
 bool hits(const RectData& r, float left, float bottom, const engine::Rect& blow) {
     // An empty rectangle (no such entry in the data) is struck by nothing.
@@ -614,10 +549,10 @@ void Monster::doWaitAction(int index) {
         return;
     }
     if (armature == nullptr || shotNum > 3) return;
-    if (shotWait == nullptr) shotWait = new ShotWait(this);
+    if (shotWait == nullptr) shotWait = new ShotWait([this] { onWaitActionEnd(); });
     // Still running on a body the monster no longer wears: it stops there first.
     if (shotWait->getTarget() != nullptr) shotWait->getOriginalTarget()->stopAction(shotWait);
-    static_cast<ShotWait*>(shotWait)->set(static_cast<float>(wait), gap, shotNum < 2 ? 1 : shotNum);
+    shotWait->set(static_cast<float>(wait), gap, shotNum < 2 ? 1 : shotNum);
     armature->runAction(shotWait);
 }
 
