@@ -1,6 +1,7 @@
 // Allies: the units that battle beside the hero.
 #include "battle/ally.h"
 
+#include "battle/battleconfig.h"
 #include "battle/battlemgr.h"
 #include "battle/buff.h"
 #include "battle/role.h"
@@ -18,7 +19,9 @@ namespace {
 constexpr int kSheepBuff = 14;
 
 BattleManager* battle() { return CSingleton<BattleManager>::GetSingleton(); }
-int cellInt(RecoderItem* row, const char* column) { return row ? row->Get(column).toInt() : 0; }
+using BattleConfig::cellInt;
+// Read at every tick.
+const BattleConfig::Column kSkillSptype("sptype");
 
 }  // namespace
 
@@ -58,7 +61,7 @@ void Ally::Tick(float dt) {
     if (isAtking() || aniIndex == ANI_TELE || aniIndex == ANI_TELE_BACK) return;
     if (aniIndex != ANI_IDLE) playAni(ANI_IDLE, 1);
     atkTimer -= dt;
-    int sptype = cellInt(skillConfig, "sptype");
+    int sptype = cellInt(skillConfig, kSkillSptype);
     bool needTarget = target == nullptr || target->isDead();
     if (!needTarget && sptype == 4) {
         auto* victim = dynamic_cast<Monster*>(target);

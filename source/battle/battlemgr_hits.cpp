@@ -41,14 +41,16 @@ constexpr int kBossSkill = 1;
 constexpr int kAimWalkers = 0;
 constexpr int kAimFlyers = 1;
 
-int toolType(Tool* tool) {
-    RecoderItem* row = tool->getconfig();
-    return row != nullptr ? row->Get("type").toInt() : 0;
-}
+// Columns read for every monster, tool and blow of a tick.
+const BattleConfig::Column kToolBuff("buffid");
+const BattleConfig::Column kSkillKind("sptype");
+const BattleConfig::Column kAllyAim("hp");
+const BattleConfig::Column kBulletPierce("penetrate");
+const BattleConfig::Column kBulletCrit("crit");
+const BattleConfig::Column kBulletBuff("buffid");
 
 int skillKind(Monster* monster) {
-    RecoderItem* skill = monster->getSkillConfig();
-    return skill != nullptr ? skill->Get("sptype").toInt() : 0;
+    return BattleConfig::cellInt(monster->getSkillConfig(), kSkillKind);
 }
 
 void pushDrop(const engine::Vec2& pos, int type, int id, int count) {
@@ -67,9 +69,9 @@ void BattleManager::hitMonster(engine::Rect rect, int hitType, RecoderItem* bull
     int buff = 0;
     int damage = 0;
     if (bulletRow != nullptr) {
-        piercing = bulletRow->Get("penetrate").toInt() >= 1;
-        crit = bulletRow->Get("crit").toInt();
-        buff = bulletRow->Get("buffid").toInt();
+        piercing = kBulletPierce.of(bulletRow).toInt() >= 1;
+        crit = kBulletCrit.of(bulletRow).toInt();
+        buff = kBulletBuff.of(bulletRow).toInt();
         if (withAttack) damage = static_cast<int>(BattleConfig::levelCell(bulletRow, "attack", level));
     }
 
@@ -98,7 +100,7 @@ bool BattleManager::hitTool(engine::Rect rect, int damage, int hitType, int side
     for (std::size_t i = 0; i < walk.size(); ++i) {
         Tool* tool = walk.at<Tool>(i);
         if (tool->isDead()) continue;
-        int type = toolType(tool);
+        int type = tool->getType();
         // A monster's blow meets the barrels, the player's side sets the mines off.
         bool pairs = side == kSideMonster ? type == TOOL_BARREL : type == TOOL_MINE;
         if (!pairs || !tool->hitByRect(rect)) continue;
@@ -176,7 +178,7 @@ void BattleManager::showUfoDrop(engine::Vec2 position) {
 void BattleManager::toolHitMonsters(engine::Rect rect, RecoderItem* toolRow, int level) {
     if (toolRow == nullptr) return;
     float attack = static_cast<float>(BattleConfig::levelCell(toolRow, "atk", level));
-    int buff = toolRow->Get("buffid").toInt();
+    int buff = kToolBuff.of(toolRow).toInt();
     SafeWalk walk(monsters);
     for (std::size_t i = 0; i < walk.size(); ++i) {
         Monster* monster = walk.at<Monster>(i);
@@ -227,7 +229,7 @@ bool BattleManager::findTarget(Moveable* unit) {
             Tool* best = nullptr;
             int bestX = 0;
             for (Tool* tool : tools) {
-                if (tool->isDead() || toolType(tool) != TOOL_BARREL) continue;
+                if (tool->isDead() || tool->getType() != TOOL_BARREL) continue;
                 int x = static_cast<int>(tool->getToolPos().x);
                 if (x >= ownX) continue;
                 if (best == nullptr || x > bestX) {
@@ -258,7 +260,7 @@ bool BattleManager::findTarget(Moveable* unit) {
         unit->setTarget(nullptr);
         auto* ally = dynamic_cast<Monster*>(unit);
         if (ally == nullptr) return false;
-        int aim = ally->getMConfig() != nullptr ? ally->getMConfig()->Get("hp").toInt() : 0;
+        int aim = BattleConfig::cellInt(ally->getMConfig(), kAllyAim);
         bool sheepCaster = skillKind(ally) == kSheepSkill;
         Monster* best = nullptr;
         for (Monster* monster : monsters) {

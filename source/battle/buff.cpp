@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle/battleconfig.h"
 #include "battle/battlelayer.h"
 #include "battle/effect.h"
 #include "battle/monster.h"
@@ -26,9 +27,14 @@ constexpr float kSnowGap = 0.08f;
 constexpr float kSnowTick = 0.016f;
 constexpr double kMaxBuffDef = 99.9;
 
-int cellInt(RecoderItem* row, const char* column) { return row ? row->Get(column).toInt() : 0; }
-float cellFloat(RecoderItem* row, const char* column) { return row ? row->Get(column).toFloat() : 0.0f; }
-std::string cellText(RecoderItem* row, const char* column) { return row ? row->Get(column).str() : std::string(); }
+using BattleConfig::cellFloat;
+using BattleConfig::cellInt;
+using BattleConfig::cellText;
+
+// Columns of the buff row read at every tick of every buff.
+const BattleConfig::Column kEffectMonster("effect_monster");
+const BattleConfig::Column kSnow("snow");
+const BattleConfig::Column kType("type");
 
 // The share of buff damage the monster shrugs off, in percent, at most 99.9.
 double buffDefence(Monster* owner) {
@@ -219,17 +225,17 @@ void Buff::tickBuff(float dt) {
         data->timer -= dt;
         updateEffectPos(data);
         if (!snow) {
-            if (cellInt(data->config, "effect_monster") == kFreezePicture) {
+            if (cellInt(data->config, kEffectMonster) == kFreezePicture) {
                 snow = data->effect != nullptr && data->effect->isVisible();
             } else {
-                snow = cellInt(data->config, "snow") > 0;
+                snow = cellInt(data->config, kSnow) > 0;
             }
         }
         if (data->timer > 0.0) {
             ++i;
             continue;
         }
-        int kind = cellInt(data->config, "type");
+        int kind = cellInt(data->config, kType);
         if (kind == 0 && data->times > 0) {
             dealInterval(data);
             if (owner->isDead()) return;

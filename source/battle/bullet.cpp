@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battleconfig.h"
 #include "battle/battlefunc.h"
 #include "battle/battlelayer.h"
 #include "battle/battlemgr.h"
@@ -37,21 +38,28 @@ constexpr double kRotatePi = 3.14159265;
 // Seconds of one battle tick, for turning ticks of flight into action times.
 constexpr double kTickSeconds = 0.016;
 
-CIniFile& ini() {
-    return CCommonConfig::GetSingleton()->ini;
-}
-
-float iniFloat(const char* key) {
-    return static_cast<float>(ini()[key]);
-}
-
-int iniInt(const char* key) {
-    return static_cast<int>(ini()[key]);
-}
+using BattleConfig::iniFloat;
+using BattleConfig::iniInt;
 
 const engine::Size& gameSize() {
     return CGameManager::GetSingleton()->getGameSize();
 }
+
+// Columns of the bullet row read at every shot and strike.
+const BattleConfig::Column kDisMax("dis_max");
+const BattleConfig::Column kEffect("effect");
+const BattleConfig::Column kEndatk("endatk");
+const BattleConfig::Column kExplode("explode");
+const BattleConfig::Column kFadeout("fadeout");
+const BattleConfig::Column kFlyToEnd("fly_to_end");
+const BattleConfig::Column kHitType("hit_type");
+const BattleConfig::Column kMaxframe("maxframe");
+const BattleConfig::Column kOffsetRatio("offset_ratio");
+const BattleConfig::Column kPenetrate("penetrate");
+const BattleConfig::Column kShake("shake");
+const BattleConfig::Column kShakeLength("shake_length");
+const BattleConfig::Column kSpeed("speed");
+const BattleConfig::Column kType("type");
 
 // A random part of a spread: draw % range, or nothing for a range below 1.
 int randomBelow(float range) {
@@ -61,7 +69,7 @@ int randomBelow(float range) {
 
 // "maxframe" 1 or more: the bullet's picture is a frame chosen by its index.
 bool isFrameRow(RecoderItem* row) {
-    return row != nullptr && row->Get("maxframe").toInt() >= 1;
+    return row != nullptr && kMaxframe.of(row).toInt() >= 1;
 }
 
 bool sameTruncated(const engine::Vec2& a, const engine::Vec2& b) {
@@ -135,11 +143,11 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
     RecoderItem* row = config;
 
     attack = static_cast<int>(CStrParse::calcLevelData(attackFormula, level));
-    flyType = row->Get("type").toInt();
-    flyToEnd = row->Get("fly_to_end").toInt();
-    fadeOut = row->Get("fadeout").toInt() > 0;
-    pierce = row->Get("penetrate").toInt() > 0;
-    endAttack = row->Get("endatk").toInt() > 0;
+    flyType = kType.of(row).toInt();
+    flyToEnd = kFlyToEnd.of(row).toInt();
+    fadeOut = kFadeout.of(row).toInt() > 0;
+    pierce = kPenetrate.of(row).toInt() > 0;
+    endAttack = kEndatk.of(row).toInt() > 0;
     setOpacity(255);
 
     bool frameBullet = isFrameRow(config);
@@ -148,7 +156,7 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
         if (!cache->isSpriteFramesWithFileLoaded(frameSheet)) cache->addSpriteFramesWithFile(frameSheet);
         // The pool hands a bullet out again only for its own index: the name is made once.
         if (frameNameIndex != index) {
-            frameName = row->Get("effect").str() + std::to_string(index) + ".png";
+            frameName = kEffect.of(row).str() + std::to_string(index) + ".png";
             frameNameIndex = index;
         }
         setSpriteFrame(frameName);
@@ -160,10 +168,10 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
     if (flyType == kFlyStraight && !frameBullet) {
         // Spread around the target: far targets spread almost fully, near ones hardly.
         double k = 1.0;
-        float ratio = row->Get("offset_ratio").toFloat();
+        float ratio = kOffsetRatio.of(row).toFloat();
         if (ratio > 0.0f) {
             float d = BattleFunc::getPointDis(from, targetPos);
-            float disMax = row->Get("dis_max").toFloat();
+            float disMax = kDisMax.of(row).toFloat();
             float divisor = disMax * ratio;
             k = divisor != 0.0f ? std::fabs(static_cast<double>(disMax) - d) / divisor : 0.0;
             k = std::min(k, 0.99);
@@ -214,7 +222,7 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
     }
 
     flightDistance = BattleFunc::getPointDis(from, targetPos);
-    speed = row->Get("speed").toFloat();
+    speed = kSpeed.of(row).toFloat();
 
     double dy = static_cast<double>(from.y) - targetPos.y;
     double dx = static_cast<double>(from.x) - targetPos.x;
@@ -337,13 +345,13 @@ void Bullet::onExplosion() {
     int sound = CStrParse::getRandValueByList(explodeSounds);
     CSoundManager::GetSingleton()->playEffectSoundById(sound, false);
 
-    if (isFrameRow(config) && row->Get("fadeout").toInt() > 0) {
+    if (isFrameRow(config) && kFadeout.of(row).toInt() > 0) {
         stopAllActions();
         runAction(engine::Sequence::create(engine::FadeTo::create(0.2f, 0),
                                            engine::CallFunc::create([this] { onExplosionEnd(nullptr); })));
     } else {
         setVisible(false);
-        int burst = row->Get("explode").toInt();
+        int burst = kExplode.of(row).toInt();
         if (explodeEffect == nullptr && burst >= 1) explodeEffect = CBattleLayer::GetSingleton()->addEffect(burst, false);
         if (explodeEffect != nullptr) {
             explodeEffect->bind(this, &Bullet::onExplosionEnd);
@@ -355,9 +363,9 @@ void Bullet::onExplosion() {
         }
     }
 
-    if (row->Get("shake").toInt() > 0 && index == 0) {
+    if (kShake.of(row).toInt() > 0 && index == 0) {
         CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
-        if (events->PushEvent(GameEvent::ScreenShake, row->Get("shake_length").toFloat())) {
+        if (events->PushEvent(GameEvent::ScreenShake, kShakeLength.of(row).toFloat())) {
             events->SetDebugInfo(__FILE__, __LINE__);
         }
     }
@@ -387,7 +395,7 @@ void Bullet::dealDamage(bool withAttack) {
     if (ownerCode == OWNER_MONSTER) {
         mgr->hitBoat(blow, attack, false);
     } else {
-        mgr->hitMonster(blow, row->Get("hit_type").toInt(), row, level, hitList, withAttack);
+        mgr->hitMonster(blow, kHitType.of(row).toInt(), row, level, hitList, withAttack);
     }
 }
 

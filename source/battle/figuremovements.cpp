@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "battle/battleconfig.h"
 #include "battle/battlemgr.h"
 #include "battle/moveable.h"
 #include "core/strparse.h"
@@ -33,9 +34,7 @@ private:
     std::unordered_map<std::string, RecoderItem*> rows_;
 };
 
-int cellInt(RecoderItem* row, const char* column) {
-    return row != nullptr ? row->Get(column).toInt() : 0;
-}
+using BattleConfig::cellInt;
 
 // The figures met so far, each name once.
 class Walk {

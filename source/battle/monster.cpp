@@ -13,6 +13,7 @@
 #include "battle/buff.h"
 #include "battle/effect.h"
 #include "battle/role.h"
+#include "battle/shotwait.h"
 #include "battle/tool.h"
 #include "core/basefunction.h"
 #include "core/callbackitem.h"
@@ -58,9 +59,30 @@ CSoundManager* sound() { return CSingleton<CSoundManager>::GetSingleton(); }
 // remainder by zero.
 int randMod(int n) { return n > 0 ? GameRandom::next() % n : 0; }
 
-int cellInt(RecoderItem* row, const char* column) { return row ? row->Get(column).toInt() : 0; }
-float cellFloat(RecoderItem* row, const char* column) { return row ? row->Get(column).toFloat() : 0.0f; }
-std::string cellText(RecoderItem* row, const char* column) { return row ? row->Get(column).str() : std::string(); }
+using BattleConfig::cellFloat;
+using BattleConfig::cellInt;
+using BattleConfig::cellText;
+
+// Columns read every tick or at every hit, by the row they are read of.
+const BattleConfig::Column kAvatarBloodheight("bloodheight");
+const BattleConfig::Column kChangeDropHatPercent("drop_hat_percent");
+const BattleConfig::Column kMonsterBarrelhp("barrelhp");
+const BattleConfig::Column kMonsterBirthpos("birthpos");
+const BattleConfig::Column kMonsterBodysize("bodysize");
+const BattleConfig::Column kMonsterHurtChangePercent("hurt_change_percent");
+const BattleConfig::Column kMonsterThunderbuff("thunderbuff");
+const BattleConfig::Column kSkillAtkSound("atk_sound");
+const BattleConfig::Column kSkillAtkWait("atk_wait");
+const BattleConfig::Column kSkillBulletid("bulletid");
+const BattleConfig::Column kSkillCallPos("call_pos");
+const BattleConfig::Column kSkillContinueCd("continue_cd");
+const BattleConfig::Column kSkillExplode("explode");
+const BattleConfig::Column kSkillHitrun("hitrun");
+const BattleConfig::Column kSkillRangeOffset("range_offset");
+const BattleConfig::Column kSkillSpeed("speed");
+const BattleConfig::Column kSkillSptype("sptype");
+const BattleConfig::Column kSkillToolId("tool_id");
+const BattleConfig::Column kSkillType("type");
 
 void listen(unsigned int id, CCallBackItem* item) {
     if (item != nullptr && !CEventsDispatcher::GetSingleton()->RegistEventProc(id, item)) ReleaseCallBackItem(item);
@@ -79,72 +101,6 @@ bool sameInt(const engine::Vec2& a, const engine::Vec2& b) {
 void gotoFrame(engine::anim::Armature* armature, int frame) {
     if (armature) armature->getAnimation()->gotoAndPlay(frame);
 }
-
-// Sums of frame steps that equal a wait count as reaching it (as in the engine's sequences).
-constexpr double kWaitEpsilon = 1e-6;
-
-// The wait of an attack on the monster's body: its first shot lands once the wait has passed
-// and each further shot of a multi-shot a gap later, as a sequence of delays and calls would
-// land them; the monster keeps it and runs it again for every attack instead of making the
-// sequence anew. A shot that stops the wait or starts it again ends this run of it.
-class ShotWait : public engine::ActionInterval {
-public:
-    explicit ShotWait(Monster* owner) : monster(owner) {}
-    void set(float wait, float gap, int shots) {
-        count = shots < 1 ? 1 : shots > kMaxShots ? kMaxShots : shots;
-        // A wait below 0 from the data is no wait, as for a delay.
-        firstWait = wait < 0.0f ? 0.0f : wait;
-        shotGap = gap < 0.0f ? 0.0f : gap;
-        wait = firstWait;
-        gap = shotGap;
-        // The times and the whole as the sequence adds them up: the whole in floats, the
-        // starts of the steps in doubles.
-        float whole = wait;
-        double at = wait;
-        times[0] = at;
-        for (int i = 1; i < count; ++i) {
-            whole += gap;
-            at += static_cast<double>(gap);
-            times[i] = at;
-        }
-        setDuration(whole);
-    }
-    ShotWait* clone() const override {
-        auto* copy = new ShotWait(monster);
-        copy->set(firstWait, shotGap, count);
-        copy->autorelease();
-        return copy;
-    }
-    void startWithTarget(engine::Node* node) override {
-        engine::ActionInterval::startWithTarget(node);
-        next = 0;
-        ++runs;
-    }
-    void step(float dt) override {
-        if (target_ == nullptr || done_) return;
-        elapsed_ += dt;
-        double t = 1.0;
-        if (duration_ > 0 && elapsed_ + kWaitEpsilon < duration_) t = elapsed_ / duration_;
-        if (t >= 1.0) done_ = true;
-        const double now = t * duration_;
-        const unsigned run = runs;
-        while (next < count && (t >= 1.0 || now + kWaitEpsilon >= times[next])) {
-            ++next;
-            monster->onWaitActionEnd();
-            if (target_ == nullptr || runs != run) return;
-        }
-    }
-
-private:
-    static constexpr int kMaxShots = 3;
-    Monster* monster;
-    float firstWait = 0.0f;
-    float shotGap = 0.0f;
-    double times[kMaxShots] = {};
-    int count = 1;
-    int next = 0;
-    unsigned runs = 0;
-};
 
 bool hits(const RectData& r, float left, float bottom, const engine::Rect& blow) {
     // An empty rectangle (no such entry in the data) is struck by nothing.
@@ -179,7 +135,7 @@ bool Monster::init(int monsterId, int monsterLevel, int unitType) {
     type = unitType;
     mConfig = cfg()->monsterTable.FindRecoderById(monsterId);
     if (mConfig == nullptr) return false;
-    bodyScale = cellFloat(mConfig, "bodysize");
+    bodyScale = cellFloat(mConfig, kMonsterBodysize);
     avatar = cellInt(mConfig, "avatar");
     if (!initBase()) return false;
     if (type == UNIT_MONSTER) buff = Buff::create(this);
@@ -212,13 +168,13 @@ void Monster::setProps() {
     hatDropped = false;
     call = false;
     barrel = false;
-    bodyScale = cellFloat(mConfig, "bodysize");
+    bodyScale = cellFloat(mConfig, kMonsterBodysize);
     updateSize();
     CStrParse::readStringData(cellText(config, "hit_rect"), hitRect, bodyScale);
     CStrParse::readStringData(cellText(config, "head_rect"), headRect, bodyScale);
     runRectsRow = nullptr;
     if (moveType == MOVE_RUN) runHitRects();
-    if (cellInt(skillConfig, "sptype") == 2) {
+    if (cellInt(skillConfig, kSkillSptype) == 2) {
         multiShot = true;
         shotNum = 1;
     }
@@ -235,7 +191,7 @@ void Monster::setProps() {
     manic = false;
     aniIndex = ANI_NIL;
 
-    int explode = cellInt(skillConfig, "explode");
+    int explode = cellInt(skillConfig, kSkillExplode);
     if (explode >= 1) {
         playAni(ANI_ATK, 1);
         gotoFrame(armature, explode);
@@ -268,7 +224,7 @@ void Monster::setProps() {
 bool Monster::setSkill(int skillId) {
     skillConfig = cfg()->skillTable.FindRecoderById(skillId);
     if (skillConfig == nullptr) return false;
-    sound()->preloadEffectSoundById(cellInt(skillConfig, "atk_sound"));
+    sound()->preloadEffectSoundById(cellInt(skillConfig, kSkillAtkSound));
     sound()->preloadEffectSoundById(cellInt(skillConfig, "sp_sound"));
     atkTimer = -1.0;
     atkCd = CStrParse::calcLevelData(cellText(skillConfig, "atk_cd"), level);
@@ -276,10 +232,10 @@ bool Monster::setSkill(int skillId) {
     IdNum cd;
     CStrParse::readStringData(cellText(skillConfig, "continue_cd"), cd);
     callTimer = BaseFunction::Random(cd.id, cd.num) / 10.0;
-    speed = cellFloat(skillConfig, "speed");
+    speed = cellFloat(skillConfig, kSkillSpeed);
     setAtkSpeedRatio(static_cast<float>(cellInt(skillConfig, "atk_speed")));
     atkRange = static_cast<float>(CStrParse::calcLevelData(cellText(skillConfig, "atk_range"), level));
-    int offset = cellInt(skillConfig, "range_offset");
+    int offset = cellInt(skillConfig, kSkillRangeOffset);
     if (offset > 0 && moveType != MOVE_THIEF) {
         atkRange += static_cast<float>((GameRandom::next() % offset) + offset / -2.0);
     }
@@ -353,7 +309,7 @@ void Monster::changeBones(int kind) {
 
 void Monster::setBarrel(bool on) {
     shieldHp = 0;
-    int percent = cellInt(mConfig, "barrelhp");
+    int percent = cellInt(mConfig, kMonsterBarrelhp);
     if (percent < 1) {
         barrel = false;
         return;
@@ -389,7 +345,7 @@ bool Monster::haveBarrel() { return barrelEffect != nullptr && barrelEffect->isV
 
 void Monster::setHideStatus() {
     if (armature == nullptr) return;
-    bool hidden = cellInt(mConfig, "thunderbuff") > 0 && (buffProps[BUFF_PROP_HIDE] > 0.0f || shieldHp > 0);
+    bool hidden = cellInt(mConfig, kMonsterThunderbuff) > 0 && (buffProps[BUFF_PROP_HIDE] > 0.0f || shieldHp > 0);
     armature->setVisible(!hidden);
 }
 
@@ -426,7 +382,7 @@ void Monster::updateGuideTargetPos() {
         barrelEffect->setLocalZOrder(static_cast<int>(1000.0f - pos.y));
     }
     if (guideTarget && guideTarget->isVisible()) {
-        int h = static_cast<int>(cellFloat(config, "bloodheight") * bodyScale);
+        int h = static_cast<int>(cellFloat(config, kAvatarBloodheight) * bodyScale);
         guideTarget->setPosition(engine::Vec2(pos.x - 30.0f * bodyScale, pos.y + h + 50.0f));
     }
 }
@@ -443,7 +399,7 @@ void Monster::Tick(float dt) {
     if (aniIndex == ANI_HURT) return;
     if (aniIndex == ANI_HIT) {
         if (moveType == MOVE_BIRD && birdState == 2 && !sheep) {
-            speed = cellFloat(skillConfig, "speed") * cellFloat(skillConfig, "continue_cd");
+            speed = cellFloat(skillConfig, kSkillSpeed) * cellFloat(skillConfig, kSkillContinueCd);
             moveTo(dt);
             if (bloodBar) bloodBar->updatePos();
         }
@@ -461,7 +417,7 @@ void Monster::Tick(float dt) {
     bool inRange = mgr->isTargetInAtkRange(this);
     if (inRange) {
         if (aniIndex == ANI_ZHIHUI) return;
-        if (cellInt(skillConfig, "sptype") == 1) {
+        if (cellInt(skillConfig, kSkillSptype) == 1) {
             callTimer -= dt;
             if (callTimer < 0.0 && mgr->getCallMonsterId() <= 0) {
                 IdNum cd;
@@ -478,7 +434,7 @@ void Monster::Tick(float dt) {
     bool thrownBack = moveType == MOVE_BIRD && birdState == 2;
     liveHinder();
     if (moveType == MOVE_THIEF) {
-        speed = cellFloat(skillConfig, "speed");
+        speed = cellFloat(skillConfig, kSkillSpeed);
         if (stealState == 0 || stealState == 1) {
             if (targetHinder == nullptr) {
                 if (stealState == 1) {
@@ -487,7 +443,7 @@ void Monster::Tick(float dt) {
                     setBodyDir(-1);
                 }
             } else if (!isToolTargetCanTake()) {
-                speed *= cellFloat(skillConfig, "continue_cd");
+                speed *= cellFloat(skillConfig, kSkillContinueCd);
                 stealState = 1;
                 engine::Vec2 tool = targetHinder->getToolPos();
                 engine::Vec2 dest(bodyDir == DIR_RIGHT ? tool.x - bulletPos.x : tool.x + bulletPos.x,
@@ -501,7 +457,7 @@ void Monster::Tick(float dt) {
                 setBodyDir(-1);
             }
         } else if (stealState == 2) {
-            speed *= cellFloat(skillConfig, "continue_cd");
+            speed *= cellFloat(skillConfig, kSkillContinueCd);
         }
     } else if (!hitRun && inRange) {
         moving = false;
@@ -520,9 +476,9 @@ void Monster::Tick(float dt) {
         mgr->setMonsterDestPos(this, false);
     }
     if (moveType == MOVE_BIRD) {
-        speed = cellFloat(skillConfig, "speed");
+        speed = cellFloat(skillConfig, kSkillSpeed);
         if (birdState > 0) moving = true;
-        if (birdState == 2) speed *= cellFloat(skillConfig, "continue_cd");
+        if (birdState == 2) speed *= cellFloat(skillConfig, kSkillContinueCd);
     }
     if (moving && !sheep) {
         if (!isAtking() && aniIndex != ANI_RUN) {
@@ -555,7 +511,7 @@ engine::Vec2 Monster::wanderPoint() {
 bool Monster::isToolTargetCanTake() {
     if (liveHinder() == nullptr) return false;
     engine::Vec2 muzzle(bodyDir == DIR_RIGHT ? pos.x + bulletPos.x : pos.x - bulletPos.x, pos.y + bulletPos.y);
-    float r = static_cast<float>(cellInt(skillConfig, "range_offset"));
+    float r = static_cast<float>(cellInt(skillConfig, kSkillRangeOffset));
     engine::Vec2 tool = targetHinder->getToolPos();
     return std::fabs(muzzle.x - tool.x) <= r && std::fabs(muzzle.y - tool.y) <= r;
 }
@@ -567,36 +523,36 @@ void Monster::doWaitAction(int index) {
     if (multiShot) {
         // Parsed again only when the cell reads otherwise than last time (an empty cell and no
         // weights draw the same single shot).
-        const std::string& weights = skillConfig ? skillConfig->Get("call_pos").str() : GirdItem::NIL().str();
+        const std::string& weights = kSkillCallPos.of(skillConfig).str();
         if (weights != shotWeightsText) {
             shotWeightsText = weights;
             CStrParse::readStringData(weights, shotWeights);
         }
         shotNum = 1 + CStrParse::getRandIndexByList(shotWeights);
-        gap = cellFloat(skillConfig, "continue_cd");
+        gap = cellFloat(skillConfig, kSkillContinueCd);
     }
     playAni(index, 0);
     double wait = -1.0;
     if (index == ANI_ATK) {
-        sound()->playEffectSoundById(cellInt(skillConfig, "atk_sound"), false);
-        if (cellInt(skillConfig, "explode") > 0) {
+        sound()->playEffectSoundById(cellInt(skillConfig, kSkillAtkSound), false);
+        if (cellInt(skillConfig, kSkillExplode) > 0) {
             gotoFrame(armature, 1);
             if (buff) buff->removeAllBuff();
         }
         waitAction = WAIT_ATK;
         // An attack speed of 0 in the data gives no wait rather than a division by zero.
         double perSpeed = atkSpeedRatio != 0.0f ? 1.0 / atkSpeedRatio : 0.0;
-        wait = cellFloat(skillConfig, "atk_wait") * perSpeed;
+        wait = cellFloat(skillConfig, kSkillAtkWait) * perSpeed;
     }
     if (wait < 0.0) {
         onWaitActionEnd();
         return;
     }
     if (armature == nullptr || shotNum > 3) return;
-    if (shotWait == nullptr) shotWait = new ShotWait(this);
+    if (shotWait == nullptr) shotWait = new ShotWait([this] { onWaitActionEnd(); });
     // Still running on a body the monster no longer wears: it stops there first.
     if (shotWait->getTarget() != nullptr) shotWait->getOriginalTarget()->stopAction(shotWait);
-    static_cast<ShotWait*>(shotWait)->set(static_cast<float>(wait), gap, shotNum < 2 ? 1 : shotNum);
+    shotWait->set(static_cast<float>(wait), gap, shotNum < 2 ? 1 : shotNum);
     armature->runAction(shotWait);
 }
 
@@ -649,17 +605,17 @@ void Monster::atk() {
     if (target == nullptr) return;
     if (sheepEffect && sheepEffect->isVisible()) return;
     if (buffProps[BUFF_PROP_CANT_ATK] > 0.0f) return;
-    if (cellInt(skillConfig, "explode") >= 1) {
+    if (cellInt(skillConfig, kSkillExplode) >= 1) {
         if (buff) buff->removeAllBuff();
         hp = 0;
         battle()->someOneDead(type, engine::Vec2(-10000.0f, -1000.0f), call ? DEAD_SUMMONED : DEAD_NORMAL);
         push(__FILE__, __LINE__, GameEvent::ScreenShake, 5.0f);
     }
-    if (cellInt(skillConfig, "sptype") == 4) {
+    if (cellInt(skillConfig, kSkillSptype) == 4) {
         if (Monster* victim = dynamic_cast<Monster*>(target)) victim->showChangeToSheepEff(level);
         return;
     }
-    int kind = cellInt(skillConfig, "type");
+    int kind = cellInt(skillConfig, kSkillType);
     liveHinder();
     if (kind == 0) {
         if (targetHinder) {
@@ -671,7 +627,7 @@ void Monster::atk() {
     }
     if (kind != 1) return;
     engine::Vec2 start(bodyDir == DIR_RIGHT ? pos.x + bulletPos.x : pos.x - bulletPos.x, pos.y + bulletPos.y);
-    int toolId = cellInt(skillConfig, "tool_id");
+    int toolId = cellInt(skillConfig, kSkillToolId);
     if (type == UNIT_MONSTER && toolId >= 1) {
         RecoderItem* toolRow = cfg()->toolTable.FindRecoderById(toolId);
         if (toolRow == nullptr) return;
@@ -680,7 +636,7 @@ void Monster::atk() {
         if (tool) tool->setBullet();
         return;
     }
-    RecoderItem* bulletRow = cfg()->bulletTable.FindRecoderById(cellInt(skillConfig, "bulletid"));
+    RecoderItem* bulletRow = cfg()->bulletTable.FindRecoderById(cellInt(skillConfig, kSkillBulletid));
     engine::Vec2 end;
     if (type == UNIT_MONSTER) {
         end.x = targetHinder ? targetHinder->getToolPos().x : battle()->getRandBoatPos(moveType).x;
@@ -727,7 +683,7 @@ bool Monster::canBeHit() {
     return (aniIndex == ANI_RUN && runIndex == 1) || isAtking();
 }
 
-float Monster::getAtkRangeOffeset() { return static_cast<float>(cellInt(skillConfig, "range_offset")); }
+float Monster::getAtkRangeOffeset() { return static_cast<float>(cellInt(skillConfig, kSkillRangeOffset)); }
 
 int Monster::getHitX(int side) {
     int x = static_cast<int>(pos.x);
@@ -741,20 +697,20 @@ engine::Vec2 Monster::getMustHitPoint() {
 }
 
 int Monster::beenHit(int damage, int hitType) {
-    int explode = cellInt(skillConfig, "explode");
+    int explode = cellInt(skillConfig, kSkillExplode);
     if (explode > 0 && isAtking()) return 0;
     int dealt = Moveable::beenHit(damage, hitType);
     double percent = 0.0;
     int height = 0;
     if (shieldHp <= 0) {
         percent = maxHp > 0 ? static_cast<double>(hp) / maxHp * 100.0 : 0.0;
-        height = static_cast<int>(cellFloat(config, "bloodheight") * cellFloat(mConfig, "bodysize"));
+        height = static_cast<int>(cellFloat(config, kAvatarBloodheight) * cellFloat(mConfig, kMonsterBodysize));
     } else {
-        int full = static_cast<int>(static_cast<float>(maxHp) * cellInt(mConfig, "barrelhp") / 100.0);
+        int full = static_cast<int>(static_cast<float>(maxHp) * cellInt(mConfig, kMonsterBarrelhp) / 100.0);
         percent = full > 0 ? static_cast<double>(shieldHp) / full * 100.0 : 0.0;
         height = kShieldHitHeight;
     }
-    int sptype = cellInt(skillConfig, "sptype");
+    int sptype = cellInt(skillConfig, kSkillSptype);
     if (dealt > 0) {
         engine::Vec2 at(pos.x, pos.y + height);
         CBattleLayer::GetSingleton()->showHit(at, dealt, hitType);
@@ -773,13 +729,13 @@ int Monster::beenHit(int damage, int hitType) {
         }
     }
     if (!isDead()) {
-        int hurtAt = cellInt(mConfig, "hurt_change_percent");
+        int hurtAt = cellInt(mConfig, kMonsterHurtChangePercent);
         if (shieldHp <= 0 && !manic && hurtAt > 0 && percent <= hurtAt) {
             manic = true;
             if (armature) armature->stopAllActions();
             playAni(ANI_HURT, 0);
         }
-        int hatAt = cellInt(changeConfig, "drop_hat_percent");
+        int hatAt = cellInt(changeConfig, kChangeDropHatPercent);
         if (shieldHp <= 0 && !hatDropped && changeConfig && hatAt > 0 && percent <= hatAt) {
             hatDropped = true;
             if (armature) armature->stopAllActions();
@@ -842,13 +798,13 @@ void Monster::showDiePicture() {
 
 void Monster::monsterDieEnd(engine::Node* picture) {
     if (picture) picture->removeFromParent();
-    if (cellInt(skillConfig, "sptype") > 0) battle()->someOneDead(type, pos, DEAD_BOSS);
+    if (cellInt(skillConfig, kSkillSptype) > 0) battle()->someOneDead(type, pos, DEAD_BOSS);
 }
 
 void Monster::onAnimationEvent(engine::anim::Armature* arm, engine::anim::MovementEventType kind,
                                const std::string& movementName) {
     (void)arm;
-    bool exploding = cellInt(skillConfig, "explode") > 0;
+    bool exploding = cellInt(skillConfig, kSkillExplode) > 0;
     if (kind == engine::anim::MovementEventType::COMPLETE) {
         if (aniIndex == ANI_RUN && moveType == MOVE_RUN) {
             runIndex = runIndex < 2 ? runIndex + 1 : 1;
@@ -879,9 +835,9 @@ void Monster::onAnimationEvent(engine::anim::Armature* arm, engine::anim::Moveme
             }
             return;
         }
-        if (cellInt(skillConfig, "hitrun") > 0) {
+        if (cellInt(skillConfig, kSkillHitrun) > 0) {
             // The band is parsed again only when the cell reads otherwise than last time.
-            const std::string& birth = mConfig ? mConfig->Get("birthpos").str() : GirdItem::NIL().str();
+            const std::string& birth = kMonsterBirthpos.of(mConfig).str();
             if (!hitRunBandRead || birth != hitRunBandText) {
                 hitRunBandText = birth;
                 CStrParse::readStringData(birth, hitRunBand, 1.0f);

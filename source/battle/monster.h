@@ -17,6 +17,7 @@ namespace _battle {
 
 class BloodBar;
 class Buff;
+class ShotWait;
 class Tool;
 
 // The enemy unit, and the base of allies and of the flying saucer: set-up and properties
@@ -167,7 +168,7 @@ protected:
     RectData hitRunBand;                   // "birthpos", where a hit-and-run goes back to,
     std::string hitRunBandText;            // parsed from this text
     bool hitRunBandRead = false;
-    engine::ActionInterval* shotWait = nullptr;  // an attack's wait, run again for every attack
+    ShotWait* shotWait = nullptr;         // an attack's wait, run again for every attack
     bool birdHitListening = false;        // a handler of event 25 is registered
 };
 

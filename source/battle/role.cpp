@@ -6,11 +6,10 @@
 #include "battle/battlelayer.h"
 #include "battle/battlemgr.h"
 #include "battle/shotgun.h"
+#include "battle/shotwait.h"
 #include "core/commonconfig.h"
 #include "core/eventsdispatcher.h"
 #include "core/tablefile.h"
-#include "engine/action/actions_instant.h"
-#include "engine/action/actions_interval.h"
 #include "engine/anim/armature.h"
 #include "engine/base/log.h"
 #include "playermgr.h"
@@ -73,6 +72,7 @@ Role::~Role() {
     mgr()->addRoleNum(-1);
     logRoleNum();
     destroy();
+    engine::safeRelease(shotWait);
 }
 
 bool Role::init(int roleId) {
@@ -181,8 +181,11 @@ void Role::doWaitAction(int index) {
         onWaitActionEnd();
         return;
     }
-    armature->runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(wait)),
-                                                 engine::CallFunc::create([this] { onWaitActionEnd(); })));
+    if (shotWait == nullptr) shotWait = new ShotWait([this] { onWaitActionEnd(); });
+    // Still running on a body the hero no longer wears: it stops there first.
+    if (shotWait->getTarget() != nullptr) shotWait->getOriginalTarget()->stopAction(shotWait);
+    shotWait->set(static_cast<float>(wait), 0.0f, 1);
+    armature->runAction(shotWait);
 }
 
 void Role::onWaitActionEnd() {

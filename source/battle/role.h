@@ -8,6 +8,7 @@ struct WeaponData;
 namespace _battle {
 
 class ShotGun;
+class ShotWait;
 
 // The hero on the boat: its guns, firing where the player touches, reloading, its health.
 class Role : public Moveable {
@@ -52,6 +53,7 @@ protected:
     ShotGun* curGun = nullptr;
     engine::Vec2 firePos;
     double reloadWait = -10.0;
+    ShotWait* shotWait = nullptr;  // the wait before a shot, run again for every pull
 };
 
 }  // namespace _battle

@@ -54,6 +54,10 @@ private:
     engine::Ref* ref_;
 };
 
+// Read for every tool whenever a monster looks for its target.
+const BattleConfig::Column kType("type");
+const BattleConfig::Column kCanTake("can_take");
+
 void playSound(int id) {
     if (id > 0) CSingleton<CSoundManager>::GetSingleton()->playEffectSoundById(id, false);
 }
@@ -99,7 +103,7 @@ bool Tool::init(RecoderItem* row) {
 }
 
 int Tool::getType() const {
-    return config ? config->Get("type").toInt() : 0;
+    return BattleConfig::cellInt(config, kType);
 }
 
 void Tool::prepare(const engine::Vec2& start, const engine::Vec2& dest, int toolOwner, int toolLevel) {
@@ -355,7 +359,7 @@ bool Tool::hitByRect(const engine::Rect& rect) {
 }
 
 bool Tool::canBeTakeAway() {
-    return !isDead() && owner == TOOL_OWNER_PLAYER && config && config->Get("can_take").toInt() >= 1 && !arrived &&
+    return !isDead() && owner == TOOL_OWNER_PLAYER && BattleConfig::cellInt(config, kCanTake) >= 1 && !arrived &&
            !taken;
 }
 

@@ -6,7 +6,7 @@
 
 GirdItem& CSessionItem::operator[](const char* key) {
     if (key == nullptr) return GirdItem::NIL();
-    auto it = values.find(key);
+    auto it = values.find(std::string_view(key));
     return it == values.end() ? GirdItem::NIL() : it->second;
 }
 
@@ -76,7 +76,7 @@ bool CIniFile::ParseRecoder(const std::string& raw) {
 
 CSessionItem& CIniFile::operator[](const char* name) {
     if (name == nullptr) name = "";
-    auto it = sections.find(name);
+    auto it = sections.find(std::string_view(name));
     if (it != sections.end()) return *it->second;
     if (currentSection != nullptr) {
         currentSection->setCurrentKey(name);

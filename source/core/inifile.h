@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/tablefile.h"
@@ -28,13 +30,15 @@ public:
 
     const std::string& name() const { return sectionName; }
     const std::string& key() const { return currentKey; }
-    void setCurrentKey(const std::string& key) { currentKey = key; }
+    // Assigned in place: a key read again and again reuses the text's room.
+    void setCurrentKey(std::string_view key) { currentKey.assign(key.data(), key.size()); }
     size_t size() const { return values.size(); }
 
 private:
     const GirdItem& current() const;
 
-    std::map<std::string, GirdItem> values;
+    // Ordered with std::less<> so a key given as text is found without a string made of it.
+    std::map<std::string, GirdItem, std::less<>> values;
     std::string sectionName;
     std::string currentKey;
 };
@@ -65,7 +69,7 @@ private:
 
     CSessionItem* currentSection = nullptr;
     CSessionItem defaultSection{"default"};
-    std::map<std::string, CSessionItem*> sections;
+    std::map<std::string, CSessionItem*, std::less<>> sections;
     std::vector<std::unique_ptr<CSessionItem>> owned;
     std::string refusal_;
 };

@@ -19,15 +19,6 @@ protected:
         if (!cells.count("property")) cells["property"] = "0_0_0_0";
         addRow(config()->buffTable, cells, true);
     }
-    static void addMonster(int id, int from, std::map<std::string, std::string> cells) {
-        RecoderItem* src = config()->monsterTable.FindRecoderById(from);
-        RecoderItem* header = config()->monsterTable.GetRecoder(0);
-        std::map<std::string, std::string> all;
-        for (int i = 0; i < header->GetGirdCount(); ++i) all[header->GetValue(i).str()] = src->GetValue(i).str();
-        all["id"] = std::to_string(id);
-        for (auto& [k, v] : cells) all[k] = v;
-        addRow(config()->monsterTable, all, true);
-    }
 
     // A monster standing far from the boat, ticked by the battle.
     Monster* standing(const std::string& wave = "1001") {

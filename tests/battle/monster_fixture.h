@@ -48,19 +48,30 @@ protected:
         BattleTest::TearDown();
     }
 
+    // Appends a copy of the table's row `from` with the given cells (its new "id" among them)
+    // changed.
+    static void copyRow(CTableFile& table, int from, const std::map<std::string, std::string>& cells) {
+        RecoderItem* src = table.FindRecoderById(from);
+        ASSERT_NE(src, nullptr);
+        RecoderItem* header = table.GetRecoder(0);
+        std::map<std::string, std::string> all;
+        for (int i = 0; i < header->GetGirdCount(); ++i) all[header->GetValue(i).str()] = src->GetValue(i).str();
+        for (auto& [k, v] : cells) all[k] = v;
+        addRow(table, all, true);
+    }
+
+    // A copy of monster row `from` under `id` with some cells changed.
+    static void addMonster(int id, int from, std::map<std::string, std::string> cells) {
+        cells["id"] = std::to_string(id);
+        copyRow(config()->monsterTable, from, cells);
+    }
+
     // Level kLevel: a copy of level `from` with its waves and the given cells changed.
     static void addLevel(const std::string& monsters, std::map<std::string, std::string> cells = {},
                          int from = 2) {
-        RecoderItem* src = config()->gameTable.FindRecoderById(from);
-        ASSERT_NE(src, nullptr);
-        RecoderItem* header = config()->gameTable.GetRecoder(0);
-        std::map<std::string, std::string> all;
-        for (int i = 0; i < header->GetGirdCount(); ++i) all[header->GetValue(i).str()] = src->GetValue(i).str();
-        all["id"] = std::to_string(kLevel);
-        all["monsters"] = monsters;
-        all["barrel"] = "0";
+        std::map<std::string, std::string> all{{"id", std::to_string(kLevel)}, {"monsters", monsters}, {"barrel", "0"}};
         for (auto& [k, v] : cells) all[k] = v;
-        addRow(config()->gameTable, all, true);
+        copyRow(config()->gameTable, from, all);
     }
 
     // Sets level kLevel up with these waves, enters the battle and starts it; from then on

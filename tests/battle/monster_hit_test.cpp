@@ -12,17 +12,6 @@ using _battle::Monster;
 
 class MonsterHitTest : public MonsterTest {
 protected:
-    // A copy of a monster row under a test id with some cells changed.
-    static void addMonster(int id, int from, std::map<std::string, std::string> cells) {
-        RecoderItem* src = config()->monsterTable.FindRecoderById(from);
-        RecoderItem* header = config()->monsterTable.GetRecoder(0);
-        std::map<std::string, std::string> all;
-        for (int i = 0; i < header->GetGirdCount(); ++i) all[header->GetValue(i).str()] = src->GetValue(i).str();
-        all["id"] = std::to_string(id);
-        for (auto& [k, v] : cells) all[k] = v;
-        addRow(config()->monsterTable, all, true);
-    }
-
     // The y of the newest hit number on the layer, or -1.
     static float lastHitNumberY() {
         float y = -1.0f;

@@ -170,14 +170,6 @@ TEST_F(MonsterMoveTest, RunnerBodyRectangleFollowsTheFrame) {
 // on the rectangles of what it is now, and on its first ones again once it is back.
 TEST_F(MonsterMoveTest, RunnerRectanglesFollowAReset) {
     enterOnly("1002");
-    auto copyRow = [](CTableFile& table, int from, std::map<std::string, std::string> cells) {
-        RecoderItem* src = table.FindRecoderById(from);
-        RecoderItem* header = table.GetRecoder(0);
-        std::map<std::string, std::string> all;
-        for (int i = 0; i < header->GetGirdCount(); ++i) all[header->GetValue(i).str()] = src->GetValue(i).str();
-        for (auto& [k, v] : cells) all[k] = v;
-        addRow(table, all, true);
-    };
     // The same figure with a first run pose half as high.
     copyRow(config()->avatarTable, 102, {{"id", "9102"}, {"hit_rect", "10_0_80_90|15_0_70_40|15_5_70_80|15_0_70_85"}});
     copyRow(config()->monsterTable, 1002, {{"id", "9002"}, {"avatar", "9102"}});

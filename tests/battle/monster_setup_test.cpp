@@ -38,13 +38,7 @@ class MonsterSetupTest : public MonsterTest {
 protected:
     // A copy of the grunt's row under id 9001 with the given cells changed.
     static void addMonster(std::map<std::string, std::string> cells, int from = 1001, int id = 9001) {
-        RecoderItem* src = config()->monsterTable.FindRecoderById(from);
-        RecoderItem* header = config()->monsterTable.GetRecoder(0);
-        std::map<std::string, std::string> all;
-        for (int i = 0; i < header->GetGirdCount(); ++i) all[header->GetValue(i).str()] = src->GetValue(i).str();
-        all["id"] = std::to_string(id);
-        for (auto& [k, v] : cells) all[k] = v;
-        addRow(config()->monsterTable, all, true);
+        MonsterTest::addMonster(id, from, std::move(cells));
     }
 };
 
