@@ -306,4 +306,20 @@ void ShopCard::drawUpgradePlate(const Anatomy& a, RecoderItem* row, int level, v
     }
 }
 
+void ShopCard::renderPriced(ImageView* card, bool animate, const char* atNumKey, const char* desColumn,
+                            bool lockLeftPlate) {
+    RecoderItem* row = cardRow(card);
+    if (!row) return;
+    Anatomy a = findAnatomy(card);
+    drawHeader(a, row);
+    void* record = findRecord(row);
+    if (!record) {
+        drawPricedLocked(a, row, atNumKey, desColumn, lockLeftPlate);
+    } else {
+        drawOwnedPlates(a, row, record);
+    }
+    rebuildLevelBar(a, static_cast<float>(getRecordLevel(record)), static_cast<float>(prog::cellInt(row, "max_level")),
+                    animate);
+}
+
 }  // namespace _ui::window
