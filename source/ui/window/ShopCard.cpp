@@ -102,13 +102,7 @@ void ShopCard::loadPicture(Widget* image, const std::string& file) {
 }
 
 void ShopCard::setLabel(Widget* label, const std::string& text) {
-    if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(label)) {
-        bm->setString(text);
-    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(label)) {
-        plain->setString(text);
-    } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label)) {
-        atlas->setString(text);
-    }
+    CommonFunc::setLabelText(label, text);
 }
 
 void ShopCard::setTint(engine::Node* node, const engine::Color3B& colour) {
@@ -157,16 +151,7 @@ void ShopCard::showMax(const Plate& p) {
 void ShopCard::showPrice(const Plate& p, int costType, int amount, bool check) {
     setShown(p.curImg, true);
     setShown(p.num, true);
-    if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(p.num)) {
-        CommonFunc::setMoneyIcon(p.curImg, bm, costType, amount, check);
-    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(p.num)) {
-        CommonFunc::setMoneyIcon(p.curImg, plain, costType, amount, check);
-    } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(p.num)) {
-        CommonFunc::setMoneyIcon(p.curImg, atlas, costType, amount, check);
-    } else {
-        CommonFunc::setMoneyIcon(p.curImg, static_cast<engine::ui::TextBMFont*>(nullptr), costType, amount,
-                                 check);
-    }
+    CommonFunc::setMoneyIcon(p.curImg, p.num, costType, amount, check);
 }
 
 void ShopCard::rebuildLevelBar(const Anatomy& a, float level, float maxLevel, bool animate) {
