@@ -276,6 +276,18 @@ void CommonFunc::setMoneyIcon(engine::ui::ImageView* icon, engine::ui::TextBMFon
     showAmount(label, type, amount, check);
 }
 
+void CommonFunc::setMoneyIcon(engine::ui::ImageView* icon, Widget* label, int type, int amount, bool check) {
+    if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(label)) {
+        setMoneyIcon(icon, bm, type, amount, check);
+    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(label)) {
+        setMoneyIcon(icon, plain, type, amount, check);
+    } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label)) {
+        setMoneyIcon(icon, atlas, type, amount, check);
+    } else {
+        loadIcon(icon, type);
+    }
+}
+
 void CommonFunc::setMoneyNumColor(engine::ui::TextAtlas* label, int type, int amount, bool check) {
     showAmount(label, type, amount, check);
 }
@@ -305,4 +317,14 @@ std::string CommonFunc::tableText(const std::string& text) {
     CStrConv conv(text);
     std::string converted = conv.ToUtf8();
     return converted.empty() ? text : converted;
+}
+
+void CommonFunc::setLabelText(Widget* label, const std::string& text) {
+    if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(label)) {
+        bm->setString(text);
+    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(label)) {
+        plain->setString(text);
+    } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label)) {
+        atlas->setString(text);
+    }
 }

@@ -85,6 +85,8 @@ public:
                              bool check);
     static void setMoneyIcon(engine::ui::ImageView* icon, engine::ui::TextBMFont* label, int type, int amount,
                              bool check);
+    // The same with a label of any of the three kinds; with none of them the icon alone.
+    static void setMoneyIcon(engine::ui::ImageView* icon, Widget* label, int type, int amount, bool check);
     static void setMoneyNumColor(engine::ui::TextAtlas* label, int type, int amount, bool check);
     static void setMoneyNumColor(engine::ui::Text* label, int type, int amount, bool check);
     static void setMoneyNumColor(engine::ui::TextBMFont* label, int type, int amount, bool check);
@@ -100,4 +102,6 @@ public:
     // already, else converted from GB2312; a text that does not convert is shown raw, never as
     // nothing.
     static std::string tableText(const std::string& text);
+    // The text of a Text, TextBMFont or TextAtlas; any other widget (or none) is left alone.
+    static void setLabelText(Widget* label, const std::string& text);
 };

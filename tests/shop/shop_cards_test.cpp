@@ -8,7 +8,7 @@
 #include "ui/CLoadingBar.h"
 #include "ui/window/ShopGunCard.h"
 #include "ui/window/ShopToolCard.h"
-#include "shop_fixture.h"
+#include "shop_actions_fixture.h"
 
 using namespace shoptest;
 using _ui::window::ShopCard;
@@ -16,79 +16,19 @@ using _ui::window::ShopGunCard;
 
 namespace {
 
-const char* actionName(ShopButton b) {
-    switch (b) {
-        case ShopButton::None:
-            return "none";
-        case ShopButton::Info:
-            return "info";
-        case ShopButton::Unlock:
-            return "unlock";
-        case ShopButton::Equip:
-            return "equip";
-        case ShopButton::Unequip:
-            return "unequip";
-        case ShopButton::Buy:
-            return "buy";
-        case ShopButton::Upgrade:
-            return "upgrade";
-    }
-    return "?";
-}
-
-std::string colour(const engine::Color3B& c) {
-    std::ostringstream out;
-    out << int(c.r) << "," << int(c.g) << "," << int(c.b);
-    return out.str();
-}
-
-using Look = std::map<std::string, std::string>;
-
-// Everything a card shows and binds, by "widget.property" (plate children as "bg1/num").
+// Everything a card shows and binds, by "widget.property" (plate children as "bg1/num"), with
+// the tint and the pulse of its icon.
 Look describe(ImageView* card, const void* record) {
-    Look look;
-    look["tint"] = colour(card->getColor());
-    look["icon.tint"] = colour(engine::ui::findWidget(card, "icon")->getColor());
-    look["icon.pulse"] = engine::ui::findWidget(card, "icon")->getNumberOfRunningActions() > 0 ? "1" : "0";
-    const char* names[] = {"title",   "img_new",      "img_use",       "unlock_desc", "count",       "info_img",
-                           "btn_equip", "img_dec",    "bg1",           "bg2",         "bg1/cur_img", "bg1/num",
-                           "bg1/btn_name", "bg1/btn_numbg", "bg2/cur_img", "bg2/num",  "bg2/btn_name", "bg2/btn_numbg",
-                           "bg2/lock", "level_num",   "item"};
-    for (const char* name : names) {
-        std::string path = name;
-        const engine::Node* parent = card;
-        size_t slash = path.find('/');
-        if (slash != std::string::npos) {
-            parent = engine::ui::findWidget(card, path.substr(0, slash));
-            path = path.substr(slash + 1);
-        }
-        Widget* w = parent ? engine::ui::findWidget(parent, path) : nullptr;
-        if (!w) {
-            look[std::string(name) + ".missing"] = "1";
-            continue;
-        }
-        const std::string key = name;
-        look[key + ".shown"] = w->isVisible() ? "1" : "0";
-        look[key + ".touch"] = w->isTouchEnabled() ? "1" : "0";
-        look[key + ".color"] = colour(w->getColor());
-        look[key + ".action"] = actionName(Shop::getBoundAction(w));
-        const void* data = w->getUserData();
-        look[key + ".data"] = !data ? "none" : data == card->getUserData() ? "row" : data == record ? "record" : "other";
-        if (auto* image = dynamic_cast<ImageView*>(w)) look[key + ".pic"] = image->getTextureFile();
-        if (auto* text = dynamic_cast<engine::ui::TextBMFont*>(w)) look[key + ".text"] = text->getString();
-    }
+    Look look = describeCard(
+        card, record,
+        {"title",        "img_new",       "img_use",     "unlock_desc", "count",        "info_img",
+         "btn_equip",    "img_dec",       "bg1",         "bg2",         "bg1/cur_img",  "bg1/num",
+         "bg1/btn_name", "bg1/btn_numbg", "bg2/cur_img", "bg2/num",     "bg2/btn_name", "bg2/btn_numbg",
+         "bg2/lock",     "level_num",     "item"});
+    Widget* icon = engine::ui::findWidget(card, "icon");
+    look["icon.tint"] = colourText(icon->getColor());
+    look["icon.pulse"] = icon->getNumberOfRunningActions() > 0 ? "1" : "0";
     return look;
-}
-
-// The keys of `want` that `look` shows otherwise, one line each.
-std::string differences(const Look& look, const Look& want) {
-    std::string out;
-    for (const auto& [key, value] : want) {
-        auto it = look.find(key);
-        const std::string got = it == look.end() ? "<absent>" : it->second;
-        if (got != value) out += "  " + key + ": " + got + " (want " + value + ")\n";
-    }
-    return out;
 }
 
 CLoadingBar* levelBar(ImageView* card) {
@@ -346,7 +286,7 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
         tapTab(ShopTab::Guns);
         ImageView* card = shop()->findCard(c.id);
         ASSERT_NE(card, nullptr);
-        EXPECT_EQ(differences(describe(card, record), c.want), "");
+        EXPECT_EQ(lookDifferences(describe(card, record), c.want), "");
         weapons()->clearData();
         weapons()->addWeapon(1, 1, false, false);
         player()->setProp(ItemType::Coin, 100000);
@@ -360,7 +300,7 @@ TEST_F(ShopCardTest, ToolCardsInEveryState) {
     ASSERT_TRUE(bomb->isUse);
 
     Look locked = cardLook(3, nullptr);  // "unlock_num" 2
-    EXPECT_EQ(differences(locked, {{"tint", kGrey},
+    EXPECT_EQ(lookDifferences(locked, {{"tint", kGrey},
                                    {"unlock_desc.text", "Clear level 2 to get it"},
                                    {"unlock_desc.color", kShort},
                                    {"bg1.shown", "0"},
@@ -374,7 +314,7 @@ TEST_F(ShopCardTest, ToolCardsInEveryState) {
               "");
 
     Look owned = cardLook(1, bomb);
-    EXPECT_EQ(differences(owned, {{"tint", kWhite},
+    EXPECT_EQ(lookDifferences(owned, {{"tint", kWhite},
                                   {"icon.pulse", "1"},
                                   {"count.shown", "1"},
                                   {"count.text", "5"},
@@ -402,7 +342,7 @@ TEST_F(ShopCardTest, ToolCardsInEveryState) {
     bomb->num = 99;  // "count_max"
     bomb->level = 10;
     Look full = cardLook(1, bomb);
-    EXPECT_EQ(differences(full, {{"count.text", "99"},
+    EXPECT_EQ(lookDifferences(full, {{"count.text", "99"},
                                  {"bg1/num.text", "MAX"},
                                  {"bg1/num.color", kCoin},
                                  {"bg1/cur_img.shown", "0"},
@@ -421,7 +361,7 @@ TEST_F(ShopCardTest, ToolCardsInEveryState) {
     bomb->level = 9;
     tools()->useTool(1, false);
     Look back = cardLook(1, bomb);
-    EXPECT_EQ(differences(back, {{"bg1/num.text", "30"},
+    EXPECT_EQ(lookDifferences(back, {{"bg1/num.text", "30"},
                                  {"bg1.touch", "1"},
                                  {"bg2/num.text", "1000"},  // 200 + 8 x 100
                                  {"bg2.touch", "1"},
@@ -446,7 +386,7 @@ TEST_F(ShopCardTest, RowsOfTheirOwnReachTheRareStates) {
 
     // A tool that cannot be unlocked here: padlocked, its own message, no price.
     ImageView* spare = customCard("img_item_tool", table.FindRecoderById(50), ShopTab::Tools);
-    EXPECT_EQ(differences(describe(spare, nullptr), {{"unlock_desc.text", "Buy it in the shop"},
+    EXPECT_EQ(lookDifferences(describe(spare, nullptr), {{"unlock_desc.text", "Buy it in the shop"},
                                                      {"bg2/lock.shown", "1"},
                                                      {"bg2.touch", "0"},
                                                      {"bg2/num.shown", "0"},

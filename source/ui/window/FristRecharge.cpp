@@ -149,11 +149,7 @@ void FristRecharge::showPrice(RecoderItem* row) {
     }
     const int type = prog::cellInt(row, "pay_type");
     const int cost = prog::cellInt(row, "cost");
-    if (auto* bm = dynamic_cast<TextBMFont*>(num)) {
-        CommonFunc::setMoneyIcon(icon, bm, type, cost, false);
-    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(num)) {
-        CommonFunc::setMoneyIcon(icon, plain, type, cost, false);
-    }
+    CommonFunc::setMoneyIcon(icon, num, type, cost, false);
 }
 
 void FristRecharge::showStoreItem(ImageView* icon, TextBMFont* name, const TypeIdNum& item) {

@@ -292,13 +292,7 @@ void Shop::setPropNum(bool refresh) {
         auto* icon = findWidget<ImageView>(counters[i], "icon");
         engine::ui::Widget* num = findWidget(counters[i], "num");
         const int amount = player->getProp(types[i]);
-        if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(num)) {
-            CommonFunc::setMoneyIcon(icon, bm, types[i], amount, false);
-        } else if (auto* plain = dynamic_cast<engine::ui::Text*>(num)) {
-            CommonFunc::setMoneyIcon(icon, plain, types[i], amount, false);
-        } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(num)) {
-            CommonFunc::setMoneyIcon(icon, atlas, types[i], amount, false);
-        }
+        CommonFunc::setMoneyIcon(icon, num, types[i], amount, false);
     }
 }
 

@@ -37,18 +37,6 @@ void* ShopAllyCard::findRecord(RecoderItem* row) const {
     return row ? player()->getAllyData(rowId(row)) : nullptr;
 }
 
-int ShopAllyCard::getRecordId(const void* record) const {
-    return record ? static_cast<const AllyData*>(record)->id : 0;
-}
-
-int ShopAllyCard::getRecordLevel(const void* record) const {
-    return record ? static_cast<const AllyData*>(record)->level : 0;
-}
-
-RecoderItem* ShopAllyCard::getRecordRow(const void* record) const {
-    return record ? static_cast<const AllyData*>(record)->monsterRow : nullptr;
-}
-
 void ShopAllyCard::equip(void* record, bool on) {
     // Written with the next save of the player file.
     if (record) player()->useAlly(getRecordId(record), on);

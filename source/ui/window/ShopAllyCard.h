@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "playermgr.h"
 #include "ui/window/ShopCard.h"
-
-struct AllyData;
 
 namespace _ui::window {
 
@@ -18,9 +17,9 @@ namespace _ui::window {
 //
 // The boats tab draws its cards the same way (ShopBoatCard), with the rules of its own put in
 // through the three hooks below.
-class ShopAllyCard : public ShopCard {
+class ShopAllyCard : public ShopRecordCard<AllyData, &AllyData::monsterRow> {
 public:
-    using ShopCard::ShopCard;
+    using ShopRecordCard::ShopRecordCard;
 
     // What the row's "can_unlock" says of the mage ally.
     static constexpr int kMageUnlock = 2;
@@ -30,9 +29,6 @@ public:
 
     int getDescriptionKind() const override;
     void* findRecord(RecoderItem* row) const override;
-    int getRecordId(const void* record) const override;
-    int getRecordLevel(const void* record) const override;
-    RecoderItem* getRecordRow(const void* record) const override;
     const char* getCostTypeColumn() const override { return "costtype"; }
     void equip(void* record, bool on) override;
     ShopResult unlock(RecoderItem* row) override;

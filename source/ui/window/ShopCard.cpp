@@ -102,13 +102,7 @@ void ShopCard::loadPicture(Widget* image, const std::string& file) {
 }
 
 void ShopCard::setLabel(Widget* label, const std::string& text) {
-    if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(label)) {
-        bm->setString(text);
-    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(label)) {
-        plain->setString(text);
-    } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label)) {
-        atlas->setString(text);
-    }
+    CommonFunc::setLabelText(label, text);
 }
 
 void ShopCard::setTint(engine::Node* node, const engine::Color3B& colour) {
@@ -157,16 +151,7 @@ void ShopCard::showMax(const Plate& p) {
 void ShopCard::showPrice(const Plate& p, int costType, int amount, bool check) {
     setShown(p.curImg, true);
     setShown(p.num, true);
-    if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(p.num)) {
-        CommonFunc::setMoneyIcon(p.curImg, bm, costType, amount, check);
-    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(p.num)) {
-        CommonFunc::setMoneyIcon(p.curImg, plain, costType, amount, check);
-    } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(p.num)) {
-        CommonFunc::setMoneyIcon(p.curImg, atlas, costType, amount, check);
-    } else {
-        CommonFunc::setMoneyIcon(p.curImg, static_cast<engine::ui::TextBMFont*>(nullptr), costType, amount,
-                                 check);
-    }
+    CommonFunc::setMoneyIcon(p.curImg, p.num, costType, amount, check);
 }
 
 void ShopCard::rebuildLevelBar(const Anatomy& a, float level, float maxLevel, bool animate) {
@@ -304,6 +289,22 @@ void ShopCard::drawUpgradePlate(const Anatomy& a, RecoderItem* row, int level, v
         if (!untouchableAtTop && Shop::getBoundAction(a.bg2.plate) != ShopButton::None)
             bindButton(a.bg2.plate, ShopButton::Upgrade, record);
     }
+}
+
+void ShopCard::renderPriced(ImageView* card, bool animate, const char* atNumKey, const char* desColumn,
+                            bool lockLeftPlate) {
+    RecoderItem* row = cardRow(card);
+    if (!row) return;
+    Anatomy a = findAnatomy(card);
+    drawHeader(a, row);
+    void* record = findRecord(row);
+    if (!record) {
+        drawPricedLocked(a, row, atNumKey, desColumn, lockLeftPlate);
+    } else {
+        drawOwnedPlates(a, row, record);
+    }
+    rebuildLevelBar(a, static_cast<float>(getRecordLevel(record)), static_cast<float>(prog::cellInt(row, "max_level")),
+                    animate);
 }
 
 }  // namespace _ui::window

@@ -177,6 +177,15 @@ protected:
     // untouchable at the top level.
     void drawUpgradePlate(const Anatomy& a, RecoderItem* row, int level, void* record, int costType,
                           bool touchBelowTop, bool untouchableAtTop);
+    // A whole card with price plates (guns and tools): the header, then the locked look
+    // (drawPricedLocked with these arguments) or the kind's owned look (drawOwnedPlates), and
+    // the level bar at the record's level (empty while locked).
+    void renderPriced(ImageView* card, bool animate, const char* atNumKey, const char* desColumn,
+                      bool lockLeftPlate);
+    // The owned look renderPriced asks of the kind for the row's record.
+    virtual void drawOwnedPlates(const Anatomy& a, RecoderItem* row, void* record) {
+        (void)a, (void)row, (void)record;
+    }
 
     // Small setters that skip a missing widget.
     static void setShown(engine::Node* node, bool shown);
@@ -186,6 +195,21 @@ protected:
     static void setTint(engine::Node* node, const engine::Color3B& colour);
 
     Shop& shop;
+};
+
+// A card kind whose records are the player's Record of a row: a Record with its "id" and
+// "level", and its table row in the member Row.
+template <class Record, RecoderItem* Record::*Row>
+class ShopRecordCard : public ShopCard {
+public:
+    using ShopCard::ShopCard;
+
+    int getRecordId(const void* record) const override { return record ? of(record).id : 0; }
+    int getRecordLevel(const void* record) const override { return record ? of(record).level : 0; }
+    RecoderItem* getRecordRow(const void* record) const override { return record ? of(record).*Row : nullptr; }
+
+protected:
+    static const Record& of(const void* record) { return *static_cast<const Record*>(record); }
 };
 
 }  // namespace _ui::window

@@ -30,18 +30,6 @@ void* ShopGunCard::findRecord(RecoderItem* row) const {
     return row ? weapons()->getWeaponData(rowId(row)) : nullptr;
 }
 
-int ShopGunCard::getRecordId(const void* record) const {
-    return record ? static_cast<const WeaponData*>(record)->id : 0;
-}
-
-int ShopGunCard::getRecordLevel(const void* record) const {
-    return record ? static_cast<const WeaponData*>(record)->level : 0;
-}
-
-RecoderItem* ShopGunCard::getRecordRow(const void* record) const {
-    return record ? static_cast<const WeaponData*>(record)->weaponRow : nullptr;
-}
-
 void ShopGunCard::equip(void* record, bool on) {
     if (record) weapons()->useGun(getRecordId(record), on);
 }
@@ -73,21 +61,11 @@ int ShopGunCard::ammunitionPrice(RecoderItem* row) {
 }
 
 void ShopGunCard::render(ImageView* card, bool animate) {
-    RecoderItem* row = cardRow(card);
-    if (!row) return;
-    Anatomy a = findAnatomy(card);
-    drawHeader(a, row);
-    auto* gun = static_cast<WeaponData*>(findRecord(row));
-    if (!gun) {
-        drawPricedLocked(a, row, "ui_shop_unlockGunAtNum", "ui_des", false);
-    } else {
-        drawOwned(a, row, gun);
-    }
-    rebuildLevelBar(a, gun ? static_cast<float>(gun->level) : 0.0f,
-                    static_cast<float>(prog::cellInt(row, "max_level")), animate);
+    renderPriced(card, animate, "ui_shop_unlockGunAtNum", "ui_des", false);
 }
 
-void ShopGunCard::drawOwned(const Anatomy& a, RecoderItem* row, WeaponData* gun) {
+void ShopGunCard::drawOwnedPlates(const Anatomy& a, RecoderItem* row, void* record) {
+    auto* gun = static_cast<WeaponData*>(record);
     const int costType = prog::cellInt(row, "cost_type");
     drawPricedOwned(a, gun->isNewUnlock);
     loadPicture(a.bg2.btnName, "gui/txt/upgrade_gun2.png");

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ui/window/ShopCard.h"
-
-struct WeaponData;
+#include "weaponmgr.h"
 
 namespace _ui::window {
 
@@ -12,18 +11,15 @@ namespace _ui::window {
 // "amm_max" at the gun's level, else "MAX"; a gun whose "amm_max" is below 1 has unlimited
 // ammunition and can be neither equipped nor unequipped from its card), the equip button and
 // the upgrade plate ("bg2").
-class ShopGunCard : public ShopCard {
+class ShopGunCard : public ShopRecordCard<WeaponData, &WeaponData::weaponRow> {
 public:
-    using ShopCard::ShopCard;
+    using ShopRecordCard::ShopRecordCard;
 
     int getTab() const override;
     void render(ImageView* card, bool animate) override;
 
     int getDescriptionKind() const override;
     void* findRecord(RecoderItem* row) const override;
-    int getRecordId(const void* record) const override;
-    int getRecordLevel(const void* record) const override;
-    RecoderItem* getRecordRow(const void* record) const override;
     void equip(void* record, bool on) override;
     ShopResult unlock(RecoderItem* row) override;
     ShopResult upgrade(void* record) override;
@@ -37,8 +33,8 @@ public:
     // the cell has no price).
     static int ammunitionPrice(RecoderItem* row);
 
-private:
-    void drawOwned(const Anatomy& a, RecoderItem* row, WeaponData* gun);
+protected:
+    void drawOwnedPlates(const Anatomy& a, RecoderItem* row, void* record) override;
 };
 
 }  // namespace _ui::window

@@ -64,13 +64,7 @@ void ShopRoleCard::render(ImageView* card, bool animate) {
         setShown(price, true);
         const int type = prog::cellInt(row, "unlock_cost_type");
         const int cost = prog::cellInt(row, "unlock_cost");
-        if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(price)) {
-            CommonFunc::setMoneyIcon(currency, bm, type, cost, false);
-        } else if (auto* plain = dynamic_cast<engine::ui::Text*>(price)) {
-            CommonFunc::setMoneyIcon(currency, plain, type, cost, false);
-        } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(price)) {
-            CommonFunc::setMoneyIcon(currency, atlas, type, cost, false);
-        }
+        CommonFunc::setMoneyIcon(currency, price, type, cost, false);
         setTouch(button, true);
         bindButton(button, ShopButton::Unlock, row);
         return;

@@ -29,18 +29,6 @@ void* ShopToolCard::findRecord(RecoderItem* row) const {
     return row ? tools()->getToolData(rowId(row)) : nullptr;
 }
 
-int ShopToolCard::getRecordId(const void* record) const {
-    return record ? static_cast<const ToolData*>(record)->id : 0;
-}
-
-int ShopToolCard::getRecordLevel(const void* record) const {
-    return record ? static_cast<const ToolData*>(record)->level : 0;
-}
-
-RecoderItem* ShopToolCard::getRecordRow(const void* record) const {
-    return record ? static_cast<const ToolData*>(record)->toolRow : nullptr;
-}
-
 void ShopToolCard::equip(void* record, bool on) {
     if (record) tools()->useTool(getRecordId(record), on);
 }
@@ -62,21 +50,11 @@ std::string ShopToolCard::getUpgradeDes(const void* record) const {
 }
 
 void ShopToolCard::render(ImageView* card, bool animate) {
-    RecoderItem* row = cardRow(card);
-    if (!row) return;
-    Anatomy a = findAnatomy(card);
-    drawHeader(a, row);
-    auto* tool = static_cast<ToolData*>(findRecord(row));
-    if (!tool) {
-        drawPricedLocked(a, row, "ui_shop_unlockToolAtNum", "des_ui", true);
-    } else {
-        drawOwned(a, row, tool);
-    }
-    rebuildLevelBar(a, tool ? static_cast<float>(tool->level) : 0.0f,
-                    static_cast<float>(prog::cellInt(row, "max_level")), animate);
+    renderPriced(card, animate, "ui_shop_unlockToolAtNum", "des_ui", true);
 }
 
-void ShopToolCard::drawOwned(const Anatomy& a, RecoderItem* row, ToolData* tool) {
+void ShopToolCard::drawOwnedPlates(const Anatomy& a, RecoderItem* row, void* record) {
+    auto* tool = static_cast<ToolData*>(record);
     const int costType = prog::cellInt(row, "cost_type");
     drawPricedOwned(a, tool->isNewUnlock);
     loadPicture(a.bg1.btnName, "gui/txt/buy2.png");

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "toolmgr.h"
 #include "ui/window/ShopCard.h"
-
-struct ToolData;
 
 namespace _ui::window {
 
@@ -10,26 +9,23 @@ namespace _ui::window {
 // grey, the unlock text and price, the unlock button when "can_unlock" is 1 or more. Owned: the
 // buy plate ("bg1": one more piece for "price" while the count is below "count_max", else
 // "MAX"), the equip button and the upgrade plate ("bg2").
-class ShopToolCard : public ShopCard {
+class ShopToolCard : public ShopRecordCard<ToolData, &ToolData::toolRow> {
 public:
-    using ShopCard::ShopCard;
+    using ShopRecordCard::ShopRecordCard;
 
     int getTab() const override;
     void render(ImageView* card, bool animate) override;
 
     int getDescriptionKind() const override;
     void* findRecord(RecoderItem* row) const override;
-    int getRecordId(const void* record) const override;
-    int getRecordLevel(const void* record) const override;
-    RecoderItem* getRecordRow(const void* record) const override;
     void equip(void* record, bool on) override;
     ShopResult unlock(RecoderItem* row) override;
     ShopResult upgrade(void* record) override;
     ShopResult buy(void* record) override;
     std::string getUpgradeDes(const void* record) const override;
 
-private:
-    void drawOwned(const Anatomy& a, RecoderItem* row, ToolData* tool);
+protected:
+    void drawOwnedPlates(const Anatomy& a, RecoderItem* row, void* record) override;
 };
 
 }  // namespace _ui::window

@@ -28,29 +28,6 @@ constexpr int kCoinStray = 50;
 // The upgrade pop-up stands this far above the tapped button.
 constexpr float kInfoAbove = 50;
 
-// The currency's icon on icon and the amount on label, whatever kind of label it is.
-void showMoney(ImageView* icon, Widget* label, int type, int amount) {
-    if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(label)) {
-        CommonFunc::setMoneyIcon(icon, bm, type, amount, false);
-    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(label)) {
-        CommonFunc::setMoneyIcon(icon, plain, type, amount, false);
-    } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label)) {
-        CommonFunc::setMoneyIcon(icon, atlas, type, amount, false);
-    } else {
-        CommonFunc::setMoneyIcon(icon, static_cast<engine::ui::TextBMFont*>(nullptr), type, amount, false);
-    }
-}
-
-void setText(Widget* label, const std::string& text) {
-    if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(label)) {
-        bm->setString(text);
-    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(label)) {
-        plain->setString(text);
-    } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label)) {
-        atlas->setString(text);
-    }
-}
-
 // Full opacity and no running action, so a pop-up starts afresh.
 void restart(engine::Node* node) {
     if (!node) return;
@@ -74,7 +51,7 @@ void Shop::showCoinAlert(engine::Vec2 position, int costType, int cost) {
     if (!popup) return;
     uiPanel->addChild(popup);
     Widget* num = findWidget(popup, "num");
-    showMoney(popup, num, costType, -cost);
+    CommonFunc::setMoneyIcon(popup, num, costType, -cost, false);
 
     position.x += static_cast<float>(BaseFunction::Random(0, 2 * kCoinStray) - kCoinStray);
     popup->setPosition(position);
@@ -100,14 +77,14 @@ void Shop::showInfoAlert(engine::Vec2 position, std::string icon, std::string na
     auto* coin = findWidget<ImageView>(infoAlter, "coin_info");
     Widget* price = coin ? findWidget(coin, "num") : nullptr;
 
-    showMoney(coin, price, costType, -cost);
+    CommonFunc::setMoneyIcon(coin, price, costType, -cost, false);
     if (nameLabel) nameLabel->setColor(kUpgradeColor);
     if (textLabel) textLabel->setColor(kUpgradeColor);
     if (picture) picture->loadTexture(icon, engine::ui::TextureResType::LOCAL);
     // A name that does not convert shows as it is stored.
     CStrConv conv(name);
-    setText(nameLabel, conv.ToUtf8());
-    setText(textLabel, text);
+    CommonFunc::setLabelText(nameLabel, conv.ToUtf8());
+    CommonFunc::setLabelText(textLabel, text);
 
     const engine::Size& game = CGameManager::GetSingleton()->getGameSize();
     infoAlter->setPosition(engine::Vec2(game.width * 0.5f, position.y + kInfoAbove));

@@ -28,16 +28,6 @@ constexpr float kAllyIconRise = 25;
 constexpr int kOtherDayBonus = 1;
 constexpr const char* kOtherItemIcon = "icon/other/sheep.png";
 
-void setText(engine::ui::Widget* label, const std::string& text) {
-    if (auto* bm = dynamic_cast<engine::ui::TextBMFont*>(label)) {
-        bm->setString(text);
-    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(label)) {
-        plain->setString(text);
-    } else if (auto* atlas = dynamic_cast<engine::ui::TextAtlas*>(label)) {
-        atlas->setString(text);
-    }
-}
-
 void setShown(engine::Node* node, bool shown) {
     if (node) node->setVisible(shown);
 }
@@ -151,14 +141,14 @@ void Shop::updateItemBtn() {
                     fillGunSlot(slot, useGuns[i]);
                 } else {
                     setShown(findWidget(slot, "lock"), false);
-                    setText(findWidget(slot, "num"), "");
+                    CommonFunc::setLabelText(findWidget(slot, "num"), "");
                 }
                 break;
             case ShopTab::Tools:
                 if (filled) {
                     fillToolSlot(slot, useTools[i]);
                 } else {
-                    setText(findWidget(slot, "num"), "");
+                    CommonFunc::setLabelText(findWidget(slot, "num"), "");
                 }
                 break;
             case ShopTab::Allies:
@@ -168,9 +158,9 @@ void Shop::updateItemBtn() {
             default:
                 if (filled) {
                     loadIcon(slot, kOtherItemIcon);
-                    setText(findWidget(slot, "num"), std::to_string(others[i]->num));
+                    CommonFunc::setLabelText(findWidget(slot, "num"), std::to_string(others[i]->num));
                 } else {
-                    setText(findWidget(slot, "num"), "");
+                    CommonFunc::setLabelText(findWidget(slot, "num"), "");
                 }
                 break;
         }
@@ -187,7 +177,7 @@ void Shop::fillGunSlot(ImageView* slot, WeaponData* gun) {
         setShown(num, false);
     } else {
         setShown(num, true);
-        setText(num, std::to_string(gun->amm));
+        CommonFunc::setLabelText(num, std::to_string(gun->amm));
     }
     // A gun equipped for good shows its lock and takes no taps.
     if (prog::cellInt(gun->weaponRow, "is_puton_self") < 1) {
@@ -203,7 +193,7 @@ void Shop::fillToolSlot(ImageView* slot, ToolData* tool) {
     slot->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchUnUseTool(sender, type); });
     slot->setUserData(tool);
     loadIcon(slot, rowIcon(tool->toolRow));
-    setText(findWidget(slot, "num"), std::to_string(tool->num));
+    CommonFunc::setLabelText(findWidget(slot, "num"), std::to_string(tool->num));
 }
 
 void Shop::fillAllySlot(ImageView* slot, AllyData* ally) {
