@@ -105,14 +105,7 @@ int main(int argc, char** argv) {
         } else if (a == "--trace") {
             opt.trace = true;
         } else if (a == "--log-level") {
-            if (!v) return bad();
-            const std::string l = v;
-            if (l == "debug") level = engine::LogLevel::Debug;
-            else if (l == "info") level = engine::LogLevel::Info;
-            else if (l == "warning") level = engine::LogLevel::Warning;
-            else if (l == "error") level = engine::LogLevel::Error;
-            else if (l == "off") level = engine::LogLevel::Off;
-            else return bad();
+            if (!v || !engine::parseLogLevel(v, &level)) return bad();
             ++i;
         } else {
             std::fprintf(stderr, "playthrough: unknown option %s (see --help)\n", a.c_str());

@@ -4,63 +4,27 @@
 // save files hold what it showed. A picture of every window the run reached is kept.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <json/json.h>
 
-#include "engine/platform/json.h"
-#include "engine/platform/plist_dict.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 const std::string kHost = std::string(ZAVEL_BINARY_DIR) + "/host/zavel";
 const std::string kScripts = std::string(ZAVEL_SOURCE_DIR) + "/tests/battlewin/scripts/";
 
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
+using HostRun = ProgramRun;
+using programrun::saveSection;
 
 HostRun runHost(const std::vector<std::string>& args) {
-    std::string cmd = quote(kHost);
-    for (const std::string& a : args) cmd += " " + quote(a);
-    cmd += " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-Json::Value section(const std::string& file, const char* key) {
-    engine::plist::DictStatus status = engine::plist::DictStatus::Missing;
-    engine::plist::Dict dict = engine::plist::readDict(file, &status);
-    Json::Value value;
-    if (status == engine::plist::DictStatus::Ok) engine::json::parse(dict[key], &value);
-    return value;
+    return programrun::run(kHost, args);
 }
 
 // Where the first line holding `part` stands in the output; npos when none does.
@@ -72,13 +36,7 @@ class ScriptedBattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kHost)) GTEST_SKIP() << "the program is not built: " << kHost;
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_scripted_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl + "/";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        ASSERT_FALSE(dir.empty());
     }
 
     // The script played headless in a fresh folder for that many frames on level 2 (started as
@@ -90,10 +48,11 @@ protected:
                         dir + "shots"});
     }
     bool shot(int window) const { return std::filesystem::exists(dir + "shots/window_" + std::to_string(window) + ".txt"); }
-    std::string shotOf(int window) const { return readFile(dir + "shots/window_" + std::to_string(window) + ".txt"); }
-    Json::Value profile() const { return section(dir + "data/data/data_player_0.dat", "player"); }
+    std::string shotOf(int window) const { return TempDir::read(dir + "shots/window_" + std::to_string(window) + ".txt"); }
+    Json::Value profile() const { return saveSection(dir + "data/data/data_player_0.dat", "player"); }
 
-    std::string dir;
+    TempDir tmp{"zavel_scripted"};
+    std::string dir = tmp.path();
 };
 
 }  // namespace
@@ -112,7 +71,7 @@ TEST_F(ScriptedBattleTest, ALostBattleEndsOnTheResultScreenAfterTheReviveOfferRu
     EXPECT_LT(banner, result);
     EXPECT_EQ(at(log, "won-----"), std::string::npos);
 
-    const std::string last = readFile(dir + "last.txt");
+    const std::string last = TempDir::read(dir + "last.txt");
     EXPECT_NE(last.find("art=gui/background/battle_fail_bg.png"), std::string::npos) << last.substr(0, 3000);
     EXPECT_NE(last.find("name=btn_again"), std::string::npos);
     // The pause menu, the revive offer, the banner and the result screen were each on screen.
@@ -137,7 +96,7 @@ TEST_F(ScriptedBattleTest, AWonBattleEndsOnTheResultScreenAndTheFilesHoldWhatItC
     ASSERT_NE(result, std::string::npos) << log;
     EXPECT_LT(banner, result);
 
-    const std::string last = readFile(dir + "last.txt");
+    const std::string last = TempDir::read(dir + "last.txt");
     EXPECT_NE(last.find("art=gui/background/battle_win_bg.png"), std::string::npos) << last.substr(0, 3000);
     EXPECT_NE(last.find("name=btn_next"), std::string::npos);
     // The banner showed the level's new tool.
@@ -153,7 +112,7 @@ TEST_F(ScriptedBattleTest, AWonBattleEndsOnTheResultScreenAndTheFilesHoldWhatItC
     EXPECT_GT(counted, 0);
     EXPECT_EQ(profile()["coin"].asInt(), 800 + counted + 120);  // level 2 first pays 120 coins
     bool barrel = false;
-    for (const Json::Value& tool : section(dir + "data/data/data_tool_0.dat", "tools"))
+    for (const Json::Value& tool : saveSection(dir + "data/data/data_tool_0.dat", "tools"))
         barrel = barrel || tool["id"].asInt() == 3;
     EXPECT_TRUE(barrel);
 }

@@ -37,6 +37,7 @@
 #include "resourcemgr.h"
 #include "support/game_env.h"
 #include "support/table_rows.h"
+#include "support/window_journal.h"
 #include "toolmgr.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowManager.h"
@@ -51,10 +52,7 @@ using engine::Vec2;
 using Hud = _ui::window::Battle;
 
 // What the stand-in windows saw, in order ("des 13 1001", "chat 1 1", "pause 1", "fill 2 2 0").
-inline std::vector<std::string>& journal() {
-    static std::vector<std::string> lines;
-    return lines;
-}
+using windowjournal::journal;
 
 // A window that only records its post and accepts it; its layout is a bare fixture.
 template <class Self, int ID, class Base>

@@ -2,8 +2,6 @@
 // would, the script fires at the monsters, and the frame's draw list shows the HUD, the hero,
 // the monsters and the bullets.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
 namespace {
 
 const std::string kHost = std::string(ZAVEL_BINARY_DIR) + "/host/zavel";
-
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 // One drawn thing: its kind, where its quad starts, its art and its node's name.
 struct Drawn {
@@ -56,35 +51,23 @@ class LevelOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kHost)) GTEST_SKIP() << "the host is not built: " << kHost;
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_level_XXXXXX").string();
-        char* made = ::mkdtemp(tmpl.data());
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        ASSERT_FALSE(dir.empty());
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
+    TempDir tmp{"zavel_level"};
+    std::string dir = tmp.folder();
 };
 
 TEST_F(LevelOnScreen, ARunningBattleShowsTheHudTheHeroMonstersAndBullets) {
     // Hold the finger down on the field from frame 200 (the waves are out by then).
     std::ofstream(dir + "/fire.txt") << "200 down 900 300\n230 move 950 350\n260 move 1000 250\n";
     const std::string shot = dir + "/battle.txt";
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quote(kHost) +
-                      " --level 2 --frames 300 --data-dir " + quote(dir + "/d") + " --script " +
-                      quote(dir + "/fire.txt") + " --screenshot " + quote(shot) + " 2>&1";
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
+    const ProgramRun run = programrun::run(
+        kHost, {"--level", "2", "--frames", "300", "--data-dir", dir + "/d", "--script", dir + "/fire.txt", "--screenshot", shot},
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    const std::string& output = run.output;
     if (output.find("no window backend in this build") != std::string::npos)
         GTEST_SKIP() << "built without SDL";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    ASSERT_TRUE(run.status == 0) << output;
     EXPECT_NE(output.find("window: 1280x720"), std::string::npos) << "it ran in the window:\n" << output;
 
     const std::vector<Drawn> drawn = readDrawList(shot);

@@ -20,36 +20,18 @@
 #include <vector>
 
 #include "engine/platform/plist_dict.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 const std::string kHost = std::string(ZAVEL_BINARY_DIR) + "/host/zavel";
 
-struct HostRun {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using HostRun = ProgramRun;
+using programrun::quote;
 
 HostRun runHost(const std::vector<std::string>& args) {
-    std::string cmd = quote(kHost);
-    for (const std::string& a : args) cmd += " " + quote(a);
-    cmd += " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return programrun::run(kHost, args);
 }
 
 int lineCount(const std::string& s) {

@@ -24,6 +24,7 @@
 #include "guidemgr.h"
 #include "launch/launch_fixture.h"
 #include "playermgr.h"
+#include "support/window_journal.h"
 #include "ui/BaseWindow.h"
 #include "ui/UILayoutEx.h"
 #include "ui/WindowManager.h"
@@ -84,15 +85,10 @@ protected:
         LaunchTest::SetUp();
         beforeLaunch();
         launched();
-        CEventCenter::GetSingleton()->addEventListener(
-            CEventCenter::kOpenWindow, this,
-            CEventCenter::WindowCallback([this](int id) { events.push_back("OPEN " + std::to_string(id)); }));
-        CEventCenter::GetSingleton()->addEventListener(
-            CEventCenter::kCloseWindow, this,
-            CEventCenter::WindowCallback([this](int id) { events.push_back("CLOSE " + std::to_string(id)); }));
+        events.clear();
+        windowLog.listen();
     }
     void TearDown() override {
-        CEventCenter::GetSingleton()->removeEventListener(this, nullptr);
         scheduler()->setTimeScale(1.0f);
         LaunchTest::TearDown();
     }
@@ -155,7 +151,9 @@ protected:
         return static_cast<int>(std::count(events.begin(), events.end(), line));
     }
 
-    std::vector<std::string> events;
+    // The windows opened and closed since the launch, in order ("OPEN 12", "CLOSE 18").
+    std::vector<std::string>& events = windowjournal::journal();
+    windowjournal::EventLog windowLog;
 };
 
 }  // namespace menutest

@@ -4,18 +4,15 @@
 // opening recorded, its layout in the draw list), and through the real program with an input
 // script, headless and in a window on SDL's dummy drivers.
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <json/json.h>
 
-#include "engine/platform/plist_dict.h"
 #include "engine/render/draw_list.h"
 #include "menu_fixture.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
 #include "battle/battlemgr.h"
 #include "ui/window/Loading.h"
 
@@ -37,17 +34,7 @@ const char* const kScript =
     "240 down 150 180\n"
     "241 up 150 180\n";
 
-Json::Value section(const std::string& file, const char* key) {
-    engine::plist::DictStatus status;
-    engine::plist::Dict dict = engine::plist::readDict(file, &status);
-    Json::Value value;
-    if (status != engine::plist::DictStatus::Ok || !dict.count(key)) return value;
-    std::istringstream in(dict[key]);
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
-    return value;
-}
+using programrun::saveSection;
 
 // Something under the node (or the node itself) is drawn.
 bool drawListHas(const engine::render::DrawList& list, const engine::Node* node) {
@@ -106,13 +93,13 @@ TEST_F(RoadTest, FromAFreshFolderToTheBattleHudAndAQuitThatSavesTheRoad) {
                                                 "OPEN 1", "CLOSE 1", "OPEN 2"}));
 
     quit();
-    const Json::Value profile = section(dir + "data/data_player_0.dat", "player");
+    const Json::Value profile = saveSection(dir + "data/data_player_0.dat", "player");
     EXPECT_EQ(profile["energy"].asInt(), energy - cost);
     EXPECT_EQ(profile["guide"].asInt(), 3);  // the comic's step and the map's level tap are done
-    const Json::Value levels = section(dir + "data/data_pve_0.dat", "pve");
+    const Json::Value levels = saveSection(dir + "data/data_pve_0.dat", "pve");
     EXPECT_EQ(levels["curLevel"]["level"].asInt(), 1);
-    EXPECT_FALSE(section(dir + "data/data_weapon_0.dat", "weapons").empty());
-    EXPECT_FALSE(section(dir + "data/data_tool_0.dat", "tools").empty());
+    EXPECT_FALSE(saveSection(dir + "data/data_weapon_0.dat", "weapons").empty());
+    EXPECT_FALSE(saveSection(dir + "data/data_tool_0.dat", "tools").empty());
 }
 
 // The battle HUD of the game itself: it takes the level and its battle begins.
@@ -138,7 +125,7 @@ TEST_F(RoadTest, WithTheGamesOwnHudTheBattleBegins) {
         3000));
     EXPECT_EQ(_battle::BattleManager::GetSingleton()->getGameId(), 1);
     quit();
-    EXPECT_EQ(section(dir + "data/data_player_0.dat", "player")["energy"].asInt(),
+    EXPECT_EQ(saveSection(dir + "data/data_player_0.dat", "player")["energy"].asInt(),
               energy - config()->gameTable.FindRecoderById(1)->Get("energy").toInt());
 }
 
@@ -146,51 +133,19 @@ TEST_F(RoadTest, WithTheGamesOwnHudTheBattleBegins) {
 
 const std::string kHost = std::string(ZAVEL_BINARY_DIR) + "/host/zavel";
 
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-HostRun runHost(const std::string& env, const std::vector<std::string>& args) {
-    std::string cmd = env + " " + quote(kHost);
-    for (const std::string& a : args) cmd += " " + quote(a);
-    cmd += " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+ProgramRun runHost(const std::string& env, const std::vector<std::string>& args) {
+    return programrun::run(kHost, args, env);
 }
 
 class ScriptedRoadTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kHost)) GTEST_SKIP() << "the program is not built: " << kHost;
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_road_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         std::ofstream(dir + "/road.txt") << kScript;
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
+    TempDir tmp{"zavel_road"};
+    std::string dir = tmp.folder();
 };
 
 TEST_P(ScriptedRoadTest, TheScriptReachesTheBattleAndTheQuitSavesTheFourFiles) {
@@ -199,7 +154,7 @@ TEST_P(ScriptedRoadTest, TheScriptReachesTheBattleAndTheQuitSavesTheFourFiles) {
     std::vector<std::string> args = {"--frames", "420", "--data-dir", data, "--script", dir + "/road.txt",
                                      "--screenshot", dir + "/last.txt", "--mute"};
     if (!window) args.insert(args.begin(), "--headless");
-    const HostRun run = runHost(window ? "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy" : "", args);
+    const ProgramRun run = runHost(window ? "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy" : "", args);
     if (run.output.find("needs a build with SDL2") != std::string::npos) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
 
@@ -208,7 +163,7 @@ TEST_P(ScriptedRoadTest, TheScriptReachesTheBattleAndTheQuitSavesTheFourFiles) {
     EXPECT_NE(run.output.find("loading: level 1 is loaded, the battle screen opens"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("did not open for level 1"), std::string::npos) << run.output;
-    const std::string last = readFile(dir + "/last.txt");
+    const std::string last = TempDir::read(dir + "/last.txt");
     EXPECT_EQ(last.find("name=img_loadingBg"), std::string::npos);  // the loading screen is gone
     EXPECT_NE(last.find("name=icon_gun"), std::string::npos);
     EXPECT_NE(last.find("name=temp"), std::string::npos);  // the map's level buttons, beneath
@@ -219,14 +174,14 @@ TEST_P(ScriptedRoadTest, TheScriptReachesTheBattleAndTheQuitSavesTheFourFiles) {
                                dir + "/road.txt", "--screenshot", dir + "/mid.txt", "--mute"})
                       .status,
                   0);
-        const std::string mid = readFile(dir + "/mid.txt");
+        const std::string mid = TempDir::read(dir + "/mid.txt");
         EXPECT_NE(mid.find("name=img_loadingBg"), std::string::npos) << mid.substr(0, 2000);
         EXPECT_NE(mid.find("name=girl"), std::string::npos);
     }
 
     for (const char* name : {"data_player_0.dat", "data_weapon_0.dat", "data_tool_0.dat", "data_pve_0.dat"})
         EXPECT_TRUE(std::filesystem::exists(data + "/data/" + name)) << name;
-    const Json::Value profile = section(data + "/data/data_player_0.dat", "player");
+    const Json::Value profile = saveSection(data + "/data/data_player_0.dat", "player");
     EXPECT_EQ(profile["energy"].asInt(), profile["energy_max"].asInt() - 3) << run.output;
     EXPECT_EQ(profile["guide"].asInt(), 3);
     EXPECT_EQ(profile["coin"].asInt(), 800);

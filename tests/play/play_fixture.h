@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,7 +25,7 @@
 #include "toolmgr.h"
 #include "weaponmgr.h"
 #include "engine/platform/files.h"
-#include "engine/platform/plist_dict.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace playtest {
@@ -34,31 +33,12 @@ namespace playtest {
 const std::string kPlaythrough = std::string(ZAVEL_BINARY_DIR) + "/bench/playthrough";
 const std::string kAssets = std::string(ZAVEL_SOURCE_DIR) + "/assert";
 
-struct PlayRun {
-    int status = -1;     // the exit code, or -1 when it did not exit
-    std::string output;  // stdout and stderr together
-};
-
-inline std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using PlayRun = ProgramRun;
+using programrun::saveSection;
 
 // Runs the player to its end.
 inline PlayRun play(const std::vector<std::string>& args) {
-    std::string cmd = quote(kPlaythrough);
-    for (const std::string& a : args) cmd += " " + quote(a);
-    cmd += " 2>&1";
-    PlayRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int st = pclose(p);
-    if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
-    return r;
+    return programrun::run(kPlaythrough, args);
 }
 
 // The player started in the background, its output going to a file.
@@ -110,19 +90,6 @@ private:
     pid_t pid = -1;
     bool waited = false;
 };
-
-// One section of a save file as JSON, read with the engine's property-list reader.
-inline Json::Value section(const std::string& file, const char* key) {
-    engine::plist::DictStatus status;
-    engine::plist::Dict dict = engine::plist::readDict(file, &status);
-    Json::Value value;
-    if (status != engine::plist::DictStatus::Ok || !dict.count(key)) return value;
-    std::istringstream in(dict[key]);
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    Json::parseFromStream(builder, in, &value, &errors);
-    return value;
-}
 
 // The lines of the output that start with the text.
 inline std::vector<std::string> linesStartingWith(const std::string& output, const std::string& start) {

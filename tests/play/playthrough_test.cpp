@@ -27,12 +27,12 @@ struct Goods {
 
 Goods goodsIn(const std::string& dataDir) {
     Goods g;
-    for (const Json::Value& gun : section(dataDir + "data_weapon_0.dat", "weapons")) {
+    for (const Json::Value& gun : saveSection(dataDir + "data_weapon_0.dat", "weapons")) {
         if (!gun["isuse"].asBool() || gun["id"].asInt() == 1) continue;
         g.ammo[gun["id"].asInt()] = gun["amm"].asInt();
         g.stashedAmmo[gun["id"].asInt()] = gun["realAmm"].asInt();
     }
-    for (const Json::Value& tool : section(dataDir + "data_tool_0.dat", "tools")) {
+    for (const Json::Value& tool : saveSection(dataDir + "data_tool_0.dat", "tools")) {
         if (!tool["isuse"].asBool()) continue;
         g.tools[tool["id"].asInt()] = tool["num"].asInt();
         g.stashedTools[tool["id"].asInt()] = tool["realNum"].asInt();
