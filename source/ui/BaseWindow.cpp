@@ -67,6 +67,7 @@ void BaseWindow::close() {
 }
 
 void BaseWindow::onEnter() {
+    closing = false;
     if (!layout) return;
     layout->addTouchEventListener(
         [this](engine::Ref* sender, TouchEventType type) { onTouchRoot(sender, type); });
@@ -94,6 +95,13 @@ void BaseWindow::doBgAction(WindowAction action, std::function<void()> callback)
             bg->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.01f), done}));
             break;
     }
+}
+
+bool BaseWindow::hideOnce(std::function<void()> callback) {
+    if (closing) return false;
+    closing = true;
+    doBgAction(WindowHide, std::move(callback));
+    return true;
 }
 
 void BaseWindow::setLoadingStatus(bool waiting, engine::ui::ScrollView* view) {

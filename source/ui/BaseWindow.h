@@ -56,7 +56,8 @@ public:
     // Closes this window through the window manager.
     virtual void close();
     virtual int getTag() const = 0;
-    // Installs the root layout's touch callback (onTouchRoot).
+    // Installs the root layout's touch callback (onTouchRoot); the window listens to taps again
+    // (isClosing false).
     virtual void onEnter();
     // Drops the window's named-event listeners, its root touch callback and its
     // tutorial buttons.
@@ -66,6 +67,12 @@ public:
     // 0.1 s from the current scale. Stops whatever "bg" ran before (and so its
     // callback); the callback runs when the steps end. Nothing without "bg".
     virtual void doBgAction(WindowAction action, std::function<void()> callback);
+    // The closing shrink of "bg" (doBgAction hide), then the callback, started once per
+    // opening: taps that come while it runs are ignored, for a restart would hold the
+    // closing up and could change the answer. False when the window is closing already.
+    bool hideOnce(std::function<void()> callback);
+    // The closing shrink has started (till the next onEnter).
+    bool isClosing() const { return closing; }
     virtual bool isWaitLoading() { return waitLoading; }
     // With a view: its inertial scrolling is on exactly when not waiting.
     virtual void setLoadingStatus(bool waiting, engine::ui::ScrollView* view = nullptr);
@@ -86,6 +93,7 @@ protected:
     bool canTouch = false;
     Widget* bg = nullptr;
     Listener* listener = nullptr;
+    bool closing = false;
 };
 
 // The typed posts: a window of arity N overrides post(A1..AN); the shorter posts

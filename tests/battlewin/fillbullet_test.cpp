@@ -88,14 +88,24 @@ TEST_F(FillBulletTest, EveryWayOutAnswersOnceWithTheKindPassedIn) {
     }
 }
 
-TEST_F(FillBulletTest, OkThenCancelDuringTheShrinkAnswersOnceWithTheLastChoice) {
+// Once the popup starts closing its choice stands: taps during the shrink neither turn the OK
+// into a cancel nor start the shrink over.
+TEST_F(FillBulletTest, TapsDuringTheShrinkKeepTheFirstChoiceAndDoNotHoldThePopup) {
     ASSERT_TRUE(offer(FillBullet::kAmmo));
     popIn();
     tap(part("btn_ok"));
     EXPECT_LT(part("bg")->getScale(), 1.0f);
     tap(part("btn_cancle"));
-    shrink();
-    EXPECT_EQ(opener.answers, (std::vector<std::pair<int, int>>{{0, FillBullet::kAmmo}}));
+    // The cancel button and the background in turn.
+    for (int i = 0; i < 8 && isOpen(WindowId::FillBullet); ++i) {
+        if (i % 2) {
+            tap(part("btn_cancle"));
+        } else {
+            tap(Vec2(40, 40));
+        }
+    }
+    EXPECT_FALSE(isOpen(WindowId::FillBullet));
+    EXPECT_EQ(opener.answers, (std::vector<std::pair<int, int>>{{1, FillBullet::kAmmo}}));
     advance(0.5);
     EXPECT_EQ(opener.answers.size(), 1u);
 }

@@ -92,16 +92,25 @@ TEST_F(AlertTest, ATapOnThePanelOutsideTheButtonsAnswersNothing) {
     EXPECT_TRUE(manager->isOpen(3));
 }
 
-TEST_F(AlertTest, OkThenCancelDuringTheShrinkAnswersOnceWithFalse) {
+// Once the box starts closing its answer stands: a cancel during the shrink neither changes the
+// OK nor starts the shrink over (taps every two frames would otherwise hold the box up).
+TEST_F(AlertTest, TapsDuringTheShrinkKeepTheFirstAnswerAndDoNotHoldTheBox) {
     ASSERT_TRUE(openBox());
     popIn();
     tap(at("btn_ok"));  // two frames: the shrink (0.1 s) is still running
     EXPECT_LT(widget("bg")->getScale(), 1.0f);
     EXPECT_TRUE(tap(at("btn_cancle")));  // where the shrinking button is now
-    shrink();
-    EXPECT_EQ(opener.answers, std::vector<bool>{false});
+    for (int i = 0; i < 8 && manager->isOpen(3); ++i) tap(at("btn_cancle"));
+    EXPECT_FALSE(manager->isOpen(3));
+    EXPECT_EQ(opener.answers, std::vector<bool>{true});
     advance(1);
     EXPECT_EQ(opener.answers.size(), 1u);
+    // A new opening listens to its buttons again.
+    ASSERT_TRUE(openBox());
+    popIn();
+    tap(at("btn_cancle"));
+    shrink();
+    EXPECT_EQ(opener.answers, (std::vector<bool>{true, false}));
 }
 
 TEST_F(AlertTest, TapsDuringThePopInAreIgnored) {

@@ -53,17 +53,18 @@ void Alert::onEnterScaleEnd() {
 }
 
 void Alert::onTouchBtn(engine::Ref* sender, TouchEventType type) {
-    if (!CommonFunc::onTouchBtn(sender, type, 1003)) return;
+    // Once the box is closing its answer stands: a second tap changes nothing.
+    if (!CommonFunc::onTouchBtn(sender, type, 1003) || isClosing()) return;
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     if (node->getTag() == 0) confirmed = 0;
     if (node->getTag() == 1) confirmed = 1;
-    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
+    hideOnce([this]() { onScaleEnd(); });
 }
 
 void Alert::onTouchRoot(engine::Ref* sender, TouchEventType type) {
     if (!CommonFunc::onTouchLayer(sender, type)) return;
-    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
+    hideOnce([this]() { onScaleEnd(); });
 }
 
 void Alert::onScaleEnd() {

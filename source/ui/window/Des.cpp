@@ -124,7 +124,6 @@ bool Des::post(int type, int id) {
 
 void Des::onEnter() {
     BaseWindow::onEnter();
-    hiding = false;
     CommonFunc::onEnterAction(bg, this, &Des::onEnterEnd);
 }
 
@@ -134,10 +133,7 @@ void Des::onTouchRoot(engine::Ref* sender, TouchEventType type) {
 }
 
 void Des::onAllEnd() {
-    // Once the panel shrinks away, further taps let it go on (a restart would hold it up).
-    if (hiding) return;
-    hiding = true;
-    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
+    hideOnce([this]() { onScaleEnd(); });
 }
 
 }  // namespace _ui::window

@@ -50,7 +50,6 @@ private:
     engine::ui::TextBMFont* atkText = nullptr;
     Widget* panelBack = nullptr;
     Widget* line = nullptr;
-    bool hiding = false;  // the panel is shrinking away
 };
 
 }  // namespace _ui::window

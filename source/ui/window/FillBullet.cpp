@@ -86,17 +86,18 @@ void FillBullet::onEnterScaleEnd() {
 }
 
 void FillBullet::onTouchBtn(engine::Ref* sender, TouchEventType type) {
-    if (!CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
+    // Once the box is closing its answer stands: a second tap changes nothing.
+    if (!CommonFunc::onTouchBtn(sender, type, kSoundClick) || isClosing()) return;
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     if (node->getTag() == kTagCancel) choice = 0;
     if (node->getTag() == kTagOk) choice = 1;
-    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
+    hideOnce([this]() { onScaleEnd(); });
 }
 
 void FillBullet::onTouchRoot(engine::Ref* sender, TouchEventType type) {
     if (!CommonFunc::onTouchLayer(sender, type)) return;
-    doBgAction(Private::WindowHide, [this]() { onScaleEnd(); });
+    hideOnce([this]() { onScaleEnd(); });
 }
 
 void FillBullet::onScaleEnd() {
