@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/director/director.h"
+#include "engine/platform/audio.h"
 #include "host/backend.h"
 
 #if defined(ZAVEL_HAVE_SDL_BACKEND) && __has_include("engine/sdl/window.h")
@@ -19,6 +20,8 @@ public:
     explicit HeadlessBackend(std::string screenshot) : screenshot_(std::move(screenshot)) {}
     const char* name() const override { return "headless"; }
     bool open() override {
+        // Nothing is heard headless, and a recording of every sound would grow with the run.
+        engine::audio::setBackend(std::make_unique<engine::audio::QuietAudio>());
         if (screenshot_.empty()) return true;
 #ifdef ZAVEL_HEADLESS_SCREENSHOTS
         // Renders the same draw list as the window, into an off-screen surface.

@@ -76,32 +76,6 @@ CPlayerManager* profile() {
     return CPlayerManager::GetSingleton();
 }
 
-// An audio backend that plays and keeps nothing, so a long run stays the same size.
-class QuietAudio : public engine::audio::AudioBackend {
-public:
-    void preloadMusic(const std::string&) override {}
-    void playMusic(const std::string&, bool) override { playing = true; }
-    void stopMusic() override { playing = false; }
-    void pauseMusic() override { playing = false; }
-    void resumeMusic() override { playing = true; }
-    bool isMusicPlaying() const override { return playing; }
-    void setMusicVolume(float v) override { music = v; }
-    float musicVolume() const override { return music; }
-    void preloadEffect(const std::string&) override {}
-    unsigned playEffect(const std::string& path, bool, float, float, float) override {
-        return path.empty() ? 0 : ++handle;
-    }
-    void stopEffect(unsigned) override {}
-    void stopAllEffects() override {}
-    void setEffectsVolume(float v) override { effects = v; }
-    float effectsVolume() const override { return effects; }
-
-private:
-    bool playing = false;
-    float music = 1, effects = 1;
-    unsigned handle = 0;
-};
-
 const char* windowName(int id) {
     switch (id) {
         case WindowId::MainUI: return "map";
@@ -275,7 +249,7 @@ int Player::run() {
     CResourceManager::setAssetsFolder(opt.assets);
     engine::Clock::set(opt.startClock);
     GameRandom::fixSeed(opt.seed);
-    engine::audio::setBackend(std::make_unique<QuietAudio>());
+    engine::audio::setBackend(std::make_unique<engine::audio::QuietAudio>());
     runner = std::make_unique<engine::headless::Runner>();
     app = std::make_unique<GameApp>();
     if (!app->launch()) {

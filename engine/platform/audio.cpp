@@ -39,6 +39,38 @@ RecordingAudio* recorder() {
     return dynamic_cast<RecordingAudio*>(&backend());
 }
 
+void QuietAudio::playMusic(const std::string& path, bool) {
+    musicState_ = path.empty() ? MusicState::Stopped : MusicState::Playing;
+}
+
+void QuietAudio::stopMusic() {
+    musicState_ = MusicState::Stopped;
+}
+
+void QuietAudio::pauseMusic() {
+    if (musicState_ == MusicState::Playing) musicState_ = MusicState::Paused;
+}
+
+void QuietAudio::resumeMusic() {
+    if (musicState_ == MusicState::Paused) musicState_ = MusicState::Playing;
+}
+
+bool QuietAudio::isMusicPlaying() const {
+    return musicState_ == MusicState::Playing;
+}
+
+void QuietAudio::setMusicVolume(float volume) {
+    musicVolume_ = clamp01(volume);
+}
+
+unsigned QuietAudio::playEffect(const std::string& path, bool, float, float, float) {
+    return path.empty() ? 0 : nextHandle_++;
+}
+
+void QuietAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = clamp01(volume);
+}
+
 void RecordingAudio::preloadMusic(const std::string& path) {
     calls_.push_back(makeCall("preloadMusic", path));
 }

@@ -2,8 +2,8 @@
 
 // The audio engine the game talks to: one background-music channel and any
 // number of effect channels identified by a handle. The backend is swappable:
-// the recording backend (default; tests and headless runs) and the SDL_mixer one
-// of the window build implement the same interface.
+// the recording backend (default; tests), the quiet one (long headless runs) and
+// the SDL_mixer one of the window build implement the same interface.
 
 #include <memory>
 #include <string>
@@ -42,6 +42,35 @@ public:
 AudioBackend& backend();
 // Installs a backend; null goes back to a fresh recording backend.
 void setBackend(std::unique_ptr<AudioBackend> backend);
+
+// Plays and keeps nothing, so a run of any length stays the same size; it holds
+// only the music state and the volumes the game reads back. Effects get
+// increasing handles from 1 for a non-empty path, 0 for an empty one.
+class QuietAudio : public AudioBackend {
+public:
+    void preloadMusic(const std::string&) override {}
+    void playMusic(const std::string& path, bool) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+    void setMusicVolume(float volume) override;
+    float musicVolume() const override { return musicVolume_; }
+
+    void preloadEffect(const std::string&) override {}
+    unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+    void setEffectsVolume(float volume) override;
+    float effectsVolume() const override { return effectsVolume_; }
+
+private:
+    enum class MusicState { Stopped, Playing, Paused };
+    MusicState musicState_ = MusicState::Stopped;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+    unsigned nextHandle_ = 1;
+};
 
 // Remembers every call; plays nothing. Effects get increasing handles from 1
 // for a non-empty path, 0 for an empty one (or while refusing effects).

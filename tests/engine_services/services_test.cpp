@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,36 @@ TEST(Audio, RecordingBackendTracksMusicAndHandsOutHandles) {
                                         "playEffect", "stopEffect", "setEffectsVolume", "setMusicVolume"}));
     EXPECT_TRUE(rec->calls()[1].loop);
     EXPECT_EQ(rec->calls()[7].handle, 2u);
+}
+
+// The quiet backend of long headless runs answers the game's questions (is the music playing,
+// which handle, which volume) as the recorder does, keeping nothing else.
+TEST(Audio, QuietBackendAnswersAsTheRecorderDoes) {
+    audio::RecordingAudio rec;
+    audio::QuietAudio quiet;
+    using Step = std::function<void(audio::AudioBackend&)>;
+    const std::vector<Step> steps = {
+        [](audio::AudioBackend& a) { a.resumeMusic(); },  // nothing to resume yet
+        [](audio::AudioBackend& a) { a.playMusic("sounds/menu.mp3", true); },
+        [](audio::AudioBackend& a) { a.pauseMusic(); },
+        [](audio::AudioBackend& a) { a.pauseMusic(); },
+        [](audio::AudioBackend& a) { a.resumeMusic(); },
+        [](audio::AudioBackend& a) { a.stopMusic(); },
+        [](audio::AudioBackend& a) { a.resumeMusic(); },  // a stopped music does not come back
+        [](audio::AudioBackend& a) { a.playMusic("", false); },
+        [](audio::AudioBackend& a) { a.setMusicVolume(-2.0f); },
+        [](audio::AudioBackend& a) { a.setEffectsVolume(0.5f); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i](rec);
+        steps[i](quiet);
+        EXPECT_EQ(quiet.isMusicPlaying(), rec.isMusicPlaying());
+        EXPECT_EQ(quiet.musicVolume(), rec.musicVolume());
+        EXPECT_EQ(quiet.effectsVolume(), rec.effectsVolume());
+    }
+    for (const char* path : {"sounds/shot.mp3", "", "sounds/boom.mp3"})
+        EXPECT_EQ(quiet.playEffect(path, false, 1, 0, 1), rec.playEffect(path, false, 1, 0, 1)) << path;
 }
 
 namespace {
