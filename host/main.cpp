@@ -25,6 +25,7 @@
 #include "engine/director/gl_view.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/files.h"
+#include "engine/platform/quit_signal.h"
 #include "engine/platform/save_writer.h"
 #include "engine/render/draw_list.h"
 #include "gameapp.h"
@@ -337,22 +338,6 @@ int loadScript(const Options& o, std::vector<host::ScriptCommand>* commands) {
     return 0;
 }
 
-volatile std::sig_atomic_t quitSignal = 0;
-
-void onQuitSignal(int) {
-    quitSignal = 1;
-}
-
-void installSignals() {
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = onQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);  // the terminal the game runs in was closed
-}
-
 // Starts a level as the map does once the game has started, and opens the battle screen when
 // its animations are loaded, without waiting for the loading screen's bar (which it closes, so
 // the bar's end does not open the battle screen a second time).
@@ -467,7 +452,7 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
         engine::audio::backend().setMusicVolume(0.0f);
         engine::audio::backend().setEffectsVolume(0.0f);
     }
-    installSignals();
+    const volatile std::sig_atomic_t* quitSignal = engine::installQuitSignals();
     WindowShots windowShots(o.windowShots.empty() ? std::string() : absolute(o.windowShots));
     if (!windowShots.open()) return 1;
 
@@ -487,7 +472,7 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
     // Headless runs without --frames stop after one minute of game time.
     long limit = o.frames > 0 ? o.frames : (o.headless ? 3600 : -1);
     for (long frame = 1; !director->hasEnded(); ++frame) {
-        if (quitSignal) {
+        if (*quitSignal) {
             confirmedQuit("signal");
             break;
         }

@@ -3,12 +3,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
+#include "engine/platform/quit_signal.h"
 #include "player.h"
 
 #ifndef ZAVEL_SOURCE_DIR
@@ -16,12 +16,6 @@
 #endif
 
 namespace {
-
-volatile int quitSignal = 0;
-
-void onQuitSignal(int) {
-    quitSignal = 1;
-}
 
 void usage() {
     std::printf(
@@ -128,14 +122,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "playthrough: cannot make the folder %s\n", opt.dataDir.c_str());
         return 1;
     }
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = onQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-    opt.quitSignal = &quitSignal;
+    opt.quitSignal = engine::installQuitSignals();
 
     int rc = 0;
     {

@@ -12,6 +12,7 @@
 // cannot complete) is reported as a failure with what the screen showed.
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,7 +54,7 @@ struct Options {
     double startClock = 1800000000.0;  // the wall clock the run starts at (frozen, moved by play)
     // Set from a signal handler (SIGTERM, SIGINT, SIGHUP): the player quits at the next frame
     // the way the host does, with a confirmed quit that saves the four files.
-    const volatile int* quitSignal = nullptr;
+    const volatile std::sig_atomic_t* quitSignal = nullptr;
 };
 
 // One battle, as its line prints it.

@@ -24,7 +24,7 @@ CLoadingBar* CLoadingBar::create() {
 }
 
 CLoadingBar* CLoadingBar::createInPlaceOf(engine::ui::Widget* frame, const char* picture, int z) {
-    engine::ui::Widget* placeholder = frame ? engine::ui::findWidget(frame, "bar") : nullptr;
+    engine::ui::Widget* placeholder = engine::ui::findWidget(frame, "bar");
     if (placeholder) placeholder->setVisible(false);
     CLoadingBar* bar = create();
     if (!bar) return nullptr;

@@ -66,6 +66,17 @@ protected:
         int before = heroHp();
         return framesUntil([&] { return heroHp() != before; }, maxFrames);
     }
+
+    // A bomb the player threw from (300, 300) to (1100, 300), held in mid-flight at (x, 340).
+    _battle::Tool* bombHeldAt(float x) {
+        engine::Vec2 from(300.0f, 300.0f), to(1100.0f, 300.0f);
+        _battle::Tool* tool = layer()->addTool(from, to, config()->toolTable.FindRecoderById(1), 2, 1);
+        if (tool) {
+            tool->stopAllActions();
+            tool->setPosition(engine::Vec2(x, 340.0f));
+        }
+        return tool;
+    }
 };
 
 // A walker walks at its speed, attacks the moment it is within reach, hurts the hero after
@@ -282,11 +293,8 @@ TEST_F(MonsterMoveTest, ThiefStealsAToolAndLeavesWithIt) {
     Monster* m = active();
     ASSERT_NE(m, nullptr);
     m->setPos(engine::Vec2(900.0f, 300.0f), true);
-    engine::Vec2 from(300.0f, 300.0f), to(1100.0f, 300.0f);
-    _battle::Tool* tool = layer()->addTool(from, to, config()->toolTable.FindRecoderById(1), 2, 1);
+    _battle::Tool* tool = bombHeldAt(700.0f);  // where the thief can reach it
     ASSERT_NE(tool, nullptr);
-    tool->stopAllActions();  // held in mid-flight where the thief can reach it
-    tool->setPosition(engine::Vec2(700.0f, 340.0f));
     step();
     EXPECT_EQ(m->getTargetHinder(), tool);
     EXPECT_EQ(m->getStealState(), 1);
@@ -314,11 +322,8 @@ TEST_F(MonsterMoveTest, ThiefWithoutItsToolWanders) {
     Monster* m = active();
     ASSERT_NE(m, nullptr);
     m->setPos(engine::Vec2(900.0f, 300.0f), true);
-    engine::Vec2 from(300.0f, 300.0f), to(1100.0f, 300.0f);
-    _battle::Tool* tool = layer()->addTool(from, to, config()->toolTable.FindRecoderById(1), 2, 1);
+    _battle::Tool* tool = bombHeldAt(600.0f);
     ASSERT_NE(tool, nullptr);
-    tool->stopAllActions();
-    tool->setPosition(engine::Vec2(600.0f, 340.0f));
     step(3);
     ASSERT_EQ(m->getStealState(), 1);
     tool->beTakeAway();  // no longer takeable: the thief's target goes

@@ -12,13 +12,9 @@
 namespace hudtest {
 namespace {
 
-using _ui::window::battlehud::findChild;
 using Record = Hud::RewardImgData;
 
-constexpr int kPlainLevel = 2;
-constexpr int kBoxLevel = 5;    // a box on its first clear ("boss_reward.txt" index 0)
-constexpr int kBossLevel = 10;  // boss kind 1
-constexpr int kBossRow = 2;     // the "boss_reward.txt" row of boss kind 1
+constexpr int kBossRow = 2;  // the "boss_reward.txt" row of boss kind 1
 constexpr int kRifle = 3;
 
 class HudBoxTest : public HudTest {

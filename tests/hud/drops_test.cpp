@@ -14,10 +14,8 @@
 namespace hudtest {
 namespace {
 
-using _ui::window::battlehud::findChild;
 using Record = Hud::RewardImgData;
 
-constexpr int kPlainLevel = 2;
 constexpr int kBomb = 1;
 constexpr int kDropper = 2;  // owned, not in use
 

@@ -10,9 +10,6 @@
 namespace hudtest {
 namespace {
 
-constexpr int kPlainLevel = 2;  // no boss, no reward box
-constexpr int kBoxLevel = 5;    // a reward box on its first clear
-
 TEST_F(HudTest, TheHeroBarItsHeadAndTheHurtWarningFollowTheHealth) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     auto* head = widget("icon", "bg_hp_my");

@@ -9,11 +9,6 @@
 namespace hudtest {
 namespace {
 
-using _ui::window::battlehud::findChild;
-
-constexpr int kPlainLevel = 2;
-constexpr int kSaucerLevel = 6;
-constexpr int kSlotLevel = 31;
 constexpr int kRifle = 3;
 constexpr int kRocket = 4;
 

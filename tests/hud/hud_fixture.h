@@ -50,6 +50,14 @@ namespace hudtest {
 
 using engine::Vec2;
 using Hud = _ui::window::Battle;
+using _ui::window::battlehud::findChild;
+
+// Levels of the shipped data the HUD tests play.
+constexpr int kPlainLevel = 2;   // deck, no saucer, no boss, no reward box
+constexpr int kBoxLevel = 5;     // a reward box on its first clear ("boss_reward.txt" index 0)
+constexpr int kSaucerLevel = 6;  // the first saucer level
+constexpr int kBossLevel = 10;   // boss kind 1
+constexpr int kSlotLevel = 31;   // a slot-machine level
 
 // What the stand-in windows saw, in order ("des 13 1001", "chat 1 1", "pause 1", "fill 2 2 0").
 using windowjournal::journal;
@@ -227,8 +235,8 @@ protected:
     // child first as the HUD looks them up.
     static engine::ui::Widget* widget(const char* name, const char* parent = nullptr) {
         engine::Node* under = hud()->getLayout();
-        if (parent) under = _ui::window::battlehud::findChild<engine::ui::Widget>(under, parent);
-        return _ui::window::battlehud::findChild<engine::ui::Widget>(under, name);
+        if (parent) under = findChild<engine::ui::Widget>(under, parent);
+        return findChild<engine::ui::Widget>(under, name);
     }
     template <class T>
     static T* widget(const char* name, const char* parent = nullptr) {

@@ -8,13 +8,10 @@
 namespace hudtest {
 namespace {
 
-constexpr int kPlainLevel = 2;
-constexpr int kSaucerLevel = 6;
-
 engine::ui::ImageView* rageButton() {
-    auto* box = _ui::window::battlehud::findChild<engine::ui::Widget>(Hud::create()->getLayout(), "ui_layer");
-    return _ui::window::battlehud::findChild<engine::ui::ImageView>(
-        _ui::window::battlehud::findChild<engine::ui::Widget>(box, "bg_anger"), "icon");
+    auto* box = findChild<engine::ui::Widget>(Hud::create()->getLayout(), "ui_layer");
+    return findChild<engine::ui::ImageView>(
+        findChild<engine::ui::Widget>(box, "bg_anger"), "icon");
 }
 
 struct RageCase {
@@ -184,7 +181,7 @@ TEST_F(HudTest, TheSaucerTakesTheGoodsWithIconsFlyingToIt) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     ASSERT_EQ(hud()->getGunButtons().size(), 2u);
     auto* rifleCount =
-        _ui::window::battlehud::findChild<engine::ui::TextBMFont>(hud()->getGunButtons().at(1), "bullet_num");
+        findChild<engine::ui::TextBMFont>(hud()->getGunButtons().at(1), "bullet_num");
     ASSERT_NE(rifleCount, nullptr);
     const std::string before = rifleCount->getString();
     ASSERT_NE(before, "0");
@@ -244,7 +241,7 @@ TEST_F(HudTest, TheEndOfASaucerLevelGivesTheGoodsBackAndRefreshesTheButtons) {
     ASSERT_TRUE(pve()->isGoodsTaken());
     ASSERT_FALSE(hud()->getToolButtons().empty());
     auto* count =
-        _ui::window::battlehud::findChild<engine::ui::TextBMFont>(hud()->getToolButtons().at(0), "num");
+        findChild<engine::ui::TextBMFont>(hud()->getToolButtons().at(0), "num");
     EXPECT_FALSE(count->isVisible()) << "an emptied tool shows no count";
     deliver(GameEvent::BattleOver);
     EXPECT_FALSE(pve()->isGoodsTaken());

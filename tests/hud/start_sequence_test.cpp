@@ -11,11 +11,7 @@ namespace hudtest {
 namespace {
 
 constexpr int kFirstLevel = 1;   // deck, a new monster (1001) and an opening dialogue
-constexpr int kPlainLevel = 2;   // deck, no saucer, no boss
 constexpr int kNoDeckLevel = 3;  // no deck
-constexpr int kSaucerLevel = 6;  // the first saucer level
-constexpr int kBossLevel = 10;   // boss 1
-constexpr int kSlotLevel = 31;   // a slot-machine level
 
 bool has(const std::string& line) {
     return std::find(journal().begin(), journal().end(), line) != journal().end();

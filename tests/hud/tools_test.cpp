@@ -11,11 +11,6 @@
 namespace hudtest {
 namespace {
 
-using _ui::window::battlehud::findChild;
-
-constexpr int kPlainLevel = 2;
-constexpr int kSaucerLevel = 6;
-constexpr int kSlotLevel = 31;
 constexpr int kBomb = 1;     // the hero throws it
 constexpr int kDropper = 2;  // falls from above, lands between 100 and 450
 constexpr int kBarrel = 3;   // the hero throws it, lands between 120 and 420

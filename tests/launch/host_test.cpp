@@ -40,6 +40,34 @@ int lineCount(const std::string& s) {
     return n;
 }
 
+// The contents of every file in folder, by name.
+std::vector<std::string> snapshotOf(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files.push_back(e.path().filename().string() + "=" + TempDir::read(e.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Starts a long headless run on data with its stderr in out, and waits (30 s at most) until it
+// has written its first saves. The run's pid; below 0 when it could not be started.
+pid_t startLongRun(const std::string& data, const std::string& out) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* f = std::freopen(out.c_str(), "w", stderr);
+        (void)f;
+        execl(kHost.c_str(), kHost.c_str(), "--headless", "--frames", "100000000", "--data-dir", data.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return pid;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(data + "/data/data_pve_0.dat") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return pid;
+}
+
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -190,35 +218,12 @@ TEST_F(HostTest, IncompleteDataLeavesTheSavesAsTheyWere) {
     for (const auto& e : fs::directory_iterator(shipped + "/datas"))
         if (e.path().filename() != "weapon.txt")
             fs::create_symlink(e.path(), assets + "/datas/" + e.path().filename().string());
-    auto snapshot = [&] {
-        std::vector<std::string> files;
-        for (const auto& e : fs::directory_iterator(data + "/data")) {
-            std::ifstream in(e.path(), std::ios::binary);
-            files.push_back(
-                e.path().filename().string() + "=" +
-                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    };
-    std::vector<std::string> before = snapshot();
+    std::vector<std::string> before = snapshotOf(data + "/data");
     HostRun r = runHost({"--headless", "--frames", "700", "--data-dir", data, "--assets", assets});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("datas/weapon.txt is missing"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("this run writes no save files"), std::string::npos) << r.output;
-    EXPECT_EQ(snapshot(), before);
-}
-
-// The contents of every file in folder, by name.
-std::vector<std::string> snapshotOf(const std::string& folder) {
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        files.push_back(e.path().filename().string() + "=" +
-                        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    EXPECT_EQ(snapshotOf(data + "/data"), before);
 }
 
 // Runs the host with its output caught, after setUp ran in the child (limits, signals).
@@ -278,19 +283,8 @@ TEST_F(HostTest, ARunWhoseLastSavesFailedExits1AndLeavesTheFilesWhole) {
 TEST_F(HostTest, ASecondGameOnTheSameFolderExits1AndTheFirstGoesOnSaving) {
     std::string data = dir + "/d";
     std::string out = dir + "/first.txt";
-    pid_t first = fork();
+    pid_t first = startLongRun(data, out);
     ASSERT_GE(first, 0);
-    if (first == 0) {
-        FILE* f = std::freopen(out.c_str(), "w", stderr);
-        (void)f;
-        execl(kHost.c_str(), kHost.c_str(), "--headless", "--frames", "100000000", "--data-dir", data.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!std::filesystem::exists(data + "/data/data_pve_0.dat") &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     HostRun second = runHost({"--headless", "--frames", "700", "--data-dir", data});
     EXPECT_EQ(second.status, 1) << second.output;
     EXPECT_EQ(lineCount(second.output), 1) << second.output;
@@ -303,8 +297,7 @@ TEST_F(HostTest, ASecondGameOnTheSameFolderExits1AndTheFirstGoesOnSaving) {
     ASSERT_EQ(waitpid(first, &st, 0), first);
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 0);
-    std::ifstream in(out);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = TempDir::read(out);
     EXPECT_NE(text.find("quitting: signal"), std::string::npos) << text;
     EXPECT_EQ(text.find("cannot"), std::string::npos) << text;
     for (const auto& e : std::filesystem::directory_iterator(data + "/data")) {
@@ -349,8 +342,7 @@ TEST_F(HostTest, ScriptAndOptionsRunCleanly) {
     // Info banners are below the level asked for.
     EXPECT_EQ(r.output.find("---MainScene::init---"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir + "/d/data/data_pve_0.dat"));
-    std::ifstream in(log);
-    std::string reports((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string reports = TempDir::read(log);
     EXPECT_FALSE(reports.empty());
 }
 
@@ -367,28 +359,16 @@ void expectSignalQuitsCleanly(const std::string& dir, int sig) {
     std::filesystem::create_directories(dir);
     std::string data = dir + "/d";
     std::string out = dir + "/out.txt";
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0) << sig;
-    if (pid == 0) {
-        FILE* f = std::freopen(out.c_str(), "w", stderr);
-        (void)f;
-        execl(kHost.c_str(), kHost.c_str(), "--headless", "--frames", "100000000", "--data-dir", data.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
     // Wait for the game to have started (its files written), then ask it to stop.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!std::filesystem::exists(data + "/data/data_pve_0.dat") &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid_t pid = startLongRun(data, out);
+    ASSERT_GE(pid, 0) << sig;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     kill(pid, sig);
     int st = 0;
     ASSERT_EQ(waitpid(pid, &st, 0), pid);
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 0);
-    std::ifstream in(out);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = TempDir::read(out);
     EXPECT_NE(text.find("quitting: signal"), std::string::npos) << sig << "\n" << text;
     EXPECT_NE(text.find("---MainScene::onExit---"), std::string::npos) << text;
 }

@@ -25,11 +25,9 @@ class LevelMapTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        standIns();
-        windows->close(WindowId::Video);
+        afterComic();
         tutorialDone();
         player()->updateLastSignTime();
-        events.clear();
     }
     MainUI* menu() { return dynamic_cast<MainUI*>(windows->getWindow(WindowId::MainUI)); }
     ImageView* button(int level) { return menu()->getLevelBtn(level); }

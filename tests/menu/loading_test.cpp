@@ -25,9 +25,7 @@ class LoadingTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        standIns();
-        windows->close(WindowId::Video);
-        events.clear();
+        afterComic();
     }
 
     Loading* loading() { return dynamic_cast<Loading*>(windows->getWindow(WindowId::Loading)); }

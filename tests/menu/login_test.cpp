@@ -18,9 +18,7 @@ class LoginTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        standIns();
-        windows->close(WindowId::Video);
-        events.clear();
+        afterComic();
         audio->clearCalls();
     }
     Login* title() { return dynamic_cast<Login*>(windows->getWindow(WindowId::Login)); }

@@ -23,11 +23,9 @@ class MainUITest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        standIns();
-        windows->close(WindowId::Video);
+        afterComic();
         tutorialDone();
         player()->updateLastSignTime();  // no sign-in prompt unless a test wants one
-        events.clear();
         audio->clearCalls();
     }
     MainUI* menu() { return dynamic_cast<MainUI*>(windows->getWindow(WindowId::MainUI)); }

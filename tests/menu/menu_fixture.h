@@ -121,6 +121,13 @@ protected:
         windows->registerWindow<Shop>();
         windows->registerWindow<PackOffer>();
     }
+    // Past the intro comic: the other screens as stand-ins, the comic closed, and the windows
+    // opened and closed until now forgotten.
+    void afterComic() {
+        standIns();
+        windows->close(WindowId::Video);
+        events.clear();
+    }
     // The tutorial is over: no step is bound to any window.
     static void tutorialDone() {
         player()->setGuide(0, true);

@@ -450,12 +450,7 @@ namespace {
 
 class PackBrokenLayoutTest : public PackTest {
 protected:
-    void beforeLaunch() override {
-        std::filesystem::create_directories(dir.path() + "gui");
-        TempDir::write(dir.path() + "gui/FristRecharge.json",
-                       R"({"version": 1, "root": {"type": "Layout", "name": "root", "size": [1280, 720],
-                           "children": [{"type": "ImageView", "name": "img_bg", "image": "gui/background/pack_bg.png"}]}})");
-    }
+    void beforeLaunch() override { writeBareLayout("FristRecharge", "gui/background/pack_bg.png"); }
 };
 
 }  // namespace
@@ -463,8 +458,5 @@ protected:
 TEST_F(PackBrokenLayoutTest, AnOfferLayoutWithoutItsButtonsIsRefusedWithAMessage) {
     EXPECT_FALSE(windows->open(WindowId::FristRecharge));
     EXPECT_EQ(FristRecharge::instance, nullptr);
-    bool named = false;
-    for (const std::string& line : logLines)
-        named = named || line.find("gui/FristRecharge.json: the pack offer has no \"btn_close\"") != std::string::npos;
-    EXPECT_TRUE(named);
+    EXPECT_TRUE(logged("gui/FristRecharge.json: the pack offer has no \"btn_close\""));
 }

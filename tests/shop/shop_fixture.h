@@ -95,6 +95,21 @@ protected:
         std::filesystem::create_directories(dir.path() + "datas");
         TempDir::write(dir.path() + "datas/" + name, text);
     }
+    // A layout for the window in the writable folder that holds nothing but its background
+    // "img_bg" showing picture: every part the window looks up is missing.
+    void writeBareLayout(const std::string& window, const std::string& picture) {
+        std::filesystem::create_directories(dir.path() + "gui");
+        TempDir::write(dir.path() + "gui/" + window + ".json",
+                       R"({"version": 1, "root": {"type": "Layout", "name": "root", "size": [1280, 720],
+                           "children": [{"type": "ImageView", "name": "img_bg", "image": ")" +
+                           picture + R"("}]}})");
+    }
+    // Some line logged since the launch holds part.
+    bool logged(const std::string& part) const {
+        for (const std::string& line : logLines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
 
     // Opens the shop; the first card is made at once.
     Shop* openShop() {

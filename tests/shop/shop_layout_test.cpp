@@ -184,12 +184,7 @@ namespace {
 
 class ShopBrokenLayoutTest : public ShopTest {
 protected:
-    void beforeLaunch() override {
-        std::filesystem::create_directories(dir.path() + "gui");
-        TempDir::write(dir.path() + "gui/Shop.json",
-                       R"({"version": 1, "root": {"type": "Layout", "name": "root", "size": [1280, 720],
-                           "children": [{"type": "ImageView", "name": "img_bg", "image": "gui/background/shop_bg.png"}]}})");
-    }
+    void beforeLaunch() override { writeBareLayout("Shop", "gui/background/shop_bg.png"); }
 };
 
 }  // namespace
@@ -198,7 +193,5 @@ TEST_F(ShopBrokenLayoutTest, ALayoutWithoutItsListIsRefusedWithAMessage) {
     EXPECT_FALSE(windows->open(WindowId::Shop));
     EXPECT_FALSE(windows->isOpen(WindowId::Shop));
     EXPECT_EQ(Shop::instance, nullptr);
-    bool named = false;
-    for (const std::string& line : logLines) named = named || line.find("gui/Shop.json: the shop has no \"scroll\"") != std::string::npos;
-    EXPECT_TRUE(named);
+    EXPECT_TRUE(logged("gui/Shop.json: the shop has no \"scroll\""));
 }

@@ -147,7 +147,7 @@ void BattleOver::arrangeSlots(int count) {
     }
     for (int i = 0; i < kSlots; ++i) {
         const bool shown = i < count;
-        Widget* caption = rewardIcon ? engine::ui::findWidget(rewardIcon, slotName("reward_dec", i)) : nullptr;
+        Widget* caption = engine::ui::findWidget(rewardIcon, slotName("reward_dec", i));
         if (caption) {
             caption->setVisible(shown);
             if (shown) caption->setPositionX(xs[i]);
@@ -169,8 +169,8 @@ void BattleOver::fillSlot(int index, const TypeIdNum& item) {
     if (!rewardIcon) return;
     RecoderItem* row = itemRow(item);
     Widget* slot = engine::ui::findWidget(rewardIcon, slotName("reward_img", index));
-    Widget* frame = slot ? engine::ui::findWidget(slot, "icon_bg") : nullptr;
-    auto* icon = frame ? engine::ui::findWidget<engine::ui::ImageView>(frame, "icon") : nullptr;
+    Widget* frame = engine::ui::findWidget(slot, "icon_bg");
+    auto* icon = engine::ui::findWidget<engine::ui::ImageView>(frame, "icon");
     if (icon && row) {
         icon->loadTexture(row->Get("icon").str(), engine::ui::TextureResType::LOCAL);
         icon->setAnchorPoint(item.type == ItemType::Ally ? engine::Vec2(0.5f, 0.3f) : engine::Vec2(0.5f, 0.5f));

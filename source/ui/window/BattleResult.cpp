@@ -23,8 +23,9 @@ namespace _ui::window {
 
 namespace {
 
-using engine::Vec2;
 using Widget = engine::ui::Widget;
+using engine::Vec2;
+using engine::ui::findWidget;
 
 constexpr int kSoundClick = 1003;
 // The tutorial's condition of a won battle on this screen.
@@ -49,15 +50,6 @@ int levelCell(int level, const char* column) {
     return row ? row->Get(column).toInt() : 0;
 }
 
-template <class T>
-T* child(Widget* parent, const char* name) {
-    return parent ? engine::ui::findWidget<T>(parent, name) : nullptr;
-}
-
-Widget* child(Widget* parent, const char* name) {
-    return parent ? engine::ui::findWidget(parent, name) : nullptr;
-}
-
 void show(Widget* widget, bool on) {
     if (widget) widget->setVisible(on);
 }
@@ -76,37 +68,37 @@ BattleResult* BattleResult::create() {
 
 bool BattleResult::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
-    imgBg = engine::ui::findWidget<engine::ui::ImageView>(layout, "img_bg");
+    imgBg = findWidget<engine::ui::ImageView>(layout, "img_bg");
     if (!imgBg) return false;
-    btnMap = child<engine::ui::ImageView>(imgBg, "btn_map");
-    btnAgain = child<engine::ui::ImageView>(imgBg, "btn_again");
-    btnNext = child<engine::ui::ImageView>(imgBg, "btn_next");
+    btnMap = findWidget<engine::ui::ImageView>(imgBg, "btn_map");
+    btnAgain = findWidget<engine::ui::ImageView>(imgBg, "btn_again");
+    btnNext = findWidget<engine::ui::ImageView>(imgBg, "btn_next");
     // Without its buttons the screen would be a dead end.
     if (!btnMap || !btnAgain || !btnNext) return false;
     btnMap->setUserInt(0);
     btnAgain->setUserInt(1);
     btnNext->setUserInt(2);
 
-    rewardFen = child(imgBg, "reward_fen");
-    reward1 = child(rewardFen, "reward1");
-    reward2 = child(rewardFen, "reward2");
-    reward3 = child(rewardFen, "reward3");
-    reward1Icon = child<engine::ui::ImageView>(reward1, "icon");
-    reward1Num = child<engine::ui::TextBMFont>(reward1, "num");
-    reward2Icon = child<engine::ui::ImageView>(reward2, "icon");
-    reward2Num = child<engine::ui::TextBMFont>(reward2, "num");
-    reward3Icon = child<engine::ui::ImageView>(reward3, "icon");
-    reward3Num = child<engine::ui::TextBMFont>(reward3, "num");
-    rewardTotal = child(imgBg, "reward_total");
-    totalIcon = child<engine::ui::ImageView>(rewardTotal, "icon");
-    totalNum = child<engine::ui::TextBMFont>(rewardTotal, "num");
-    totalDec = child<engine::ui::ImageView>(rewardTotal, "total_dec");
-    imgSheep = child(imgBg, "img_sheep");
-    titleImg = child<engine::ui::ImageView>(imgBg, "title_img");
-    imgCloud = child(imgBg, "img_cloud");
-    lightBg = child(imgBg, "light_bg");
-    starTemplate = engine::ui::findWidget(layout, "star");
-    levelEffectTemplate = engine::ui::findWidget(layout, "level_effect");
+    rewardFen = findWidget(imgBg, "reward_fen");
+    reward1 = findWidget(rewardFen, "reward1");
+    reward2 = findWidget(rewardFen, "reward2");
+    reward3 = findWidget(rewardFen, "reward3");
+    reward1Icon = findWidget<engine::ui::ImageView>(reward1, "icon");
+    reward1Num = findWidget<engine::ui::TextBMFont>(reward1, "num");
+    reward2Icon = findWidget<engine::ui::ImageView>(reward2, "icon");
+    reward2Num = findWidget<engine::ui::TextBMFont>(reward2, "num");
+    reward3Icon = findWidget<engine::ui::ImageView>(reward3, "icon");
+    reward3Num = findWidget<engine::ui::TextBMFont>(reward3, "num");
+    rewardTotal = findWidget(imgBg, "reward_total");
+    totalIcon = findWidget<engine::ui::ImageView>(rewardTotal, "icon");
+    totalNum = findWidget<engine::ui::TextBMFont>(rewardTotal, "num");
+    totalDec = findWidget<engine::ui::ImageView>(rewardTotal, "total_dec");
+    imgSheep = findWidget(imgBg, "img_sheep");
+    titleImg = findWidget<engine::ui::ImageView>(imgBg, "title_img");
+    imgCloud = findWidget(imgBg, "img_cloud");
+    lightBg = findWidget(imgBg, "light_bg");
+    starTemplate = findWidget(layout, "star");
+    levelEffectTemplate = findWidget(layout, "level_effect");
     if (titleImg) titlePos = titleImg->getPosition();
     return true;
 }
@@ -153,7 +145,7 @@ bool BattleResult::post(int result) {
     }
     if (totalDec) totalDec->loadTexture("gui/txt/heji.png", engine::ui::TextureResType::LOCAL);
 
-    Widget* nextIcon = child(btnNext, "icon");
+    Widget* nextIcon = findWidget(btnNext, "icon");
     if (!won) {
         show(nextIcon, false);
         btnNext->loadTexture("gui/icon/btn_gray.png", engine::ui::TextureResType::LOCAL);
@@ -195,7 +187,7 @@ bool BattleResult::post(int result) {
     if (sheepDays > 0) {
         sheepShown = true;
         show(imgSheep, true);
-        if (auto* num = child<engine::ui::TextBMFont>(imgSheep, "num")) num->setString("");
+        if (auto* num = findWidget<engine::ui::TextBMFont>(imgSheep, "num")) num->setString("");
     }
     initLightAction();
     setScale(rewardFen, 1);
@@ -325,7 +317,7 @@ void BattleResult::addTotalTick() {
     if (sheepStep >= 1 || !imgSheep || !imgSheep->isVisible()) return;
     engine::Sprite* sheep = engine::Sprite::create("icon/other/sheep.png");
     if (!sheep) return;
-    Widget* from = child(imgSheep, "icon");
+    Widget* from = findWidget(imgSheep, "icon");
     sheep->setPosition(from ? from->getPosition() : Vec2(imgSheep->getContentSize().width / 2,
                                                          imgSheep->getContentSize().height / 2));
     sheep->setTag(kSheepTag);
@@ -353,7 +345,7 @@ void BattleResult::sheepAddCoin() {
         if (!row) return;
         const int bonus = totalTarget * row->Get("prop").toInt() / 100;
         totalTarget += bonus;
-        if (auto* num = child<engine::ui::TextBMFont>(imgSheep, "num")) num->setString("");
+        if (auto* num = findWidget<engine::ui::TextBMFont>(imgSheep, "num")) num->setString("");
         after(kCountStep, [this]() { addTotalTick(); });
     }
     sheepStep += 1;

@@ -42,7 +42,7 @@ bool BuySuccess::init(UILayoutEx* root) {
     // The panel the window pops in and out is "img_bg".
     bg = panel;
     starTemplate = dynamic_cast<ImageView*>(layout->getChildByName("star"));
-    titleImg = panel ? findWidget<ImageView>(panel, "title_img") : nullptr;
+    titleImg = findWidget<ImageView>(panel, "title_img");
     const char* missing = !panel ? "img_bg" : !titleImg ? "title_img" : !starTemplate ? "star" : nullptr;
     if (missing) {
         engine::logf(engine::LogLevel::Error, "%s: the celebration has no \"%s\"; it cannot open", kLayoutFile,

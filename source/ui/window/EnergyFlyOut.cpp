@@ -18,8 +18,9 @@ namespace _ui::window {
 
 namespace {
 
-using engine::Vec2;
 using Widget = engine::ui::Widget;
+using engine::Vec2;
+using engine::ui::findWidget;
 
 constexpr int kSoundEnergy = 1016;
 constexpr int kEnergyEffect = 27;
@@ -28,16 +29,12 @@ const Vec2 kFlyOutOffset(20, 5);
 constexpr float kFlyOutRise = 70;
 constexpr int kFlyOutZ = 10000;
 
-Widget* child(Widget* parent, const char* name) {
-    return parent ? engine::ui::findWidget(parent, name) : nullptr;
-}
-
 }  // namespace
 
 bool flyOutEnergyCost(Widget* root, Widget* flyTemplate, int tag, engine::ui::ImageView* button, int level,
                       std::function<void()> start) {
     CEffect* effect = CEffect::create(kEnergyEffect, false);
-    Widget* icon = child(button, "icon");
+    Widget* icon = findWidget(button, "icon");
     const Vec2 from = (icon ? CommonFunc::getWorldPosByNode(icon, nullptr)
                             : (button ? button->getWorldPosition() : Vec2::ZERO)) +
                       kFlyOutOffset;
@@ -60,8 +57,8 @@ bool flyOutEnergyCost(Widget* root, Widget* flyTemplate, int tag, engine::ui::Im
     root->addChild(flyOut, kFlyOutZ);
     // Without its frames the fly-out still runs, only the sparkle is missing.
     if (effect) flyOut->addChild(effect);
-    Widget* flyIcon = child(flyOut, "icon");
-    auto* num = flyIcon ? engine::ui::findWidget<engine::ui::TextBMFont>(flyIcon, "num") : nullptr;
+    Widget* flyIcon = findWidget(flyOut, "icon");
+    auto* num = findWidget<engine::ui::TextBMFont>(flyIcon, "num");
     if (num) {
         num->setOpacity(0);
         // Built in place: GCC 12 at -O3 warns on a literal added to a number's text.

@@ -49,7 +49,7 @@ bool Guide::init(UILayoutEx* root) {
     layout->setTouchEnabled(true);
     girlImage = engine::ui::findWidget<ImageView>(layout, "img_girl");
     chatBubble = engine::ui::findWidget<ImageView>(layout, "img_chatBg");
-    chatText = chatBubble ? engine::ui::findWidget<engine::ui::Text>(chatBubble, "txt_desc") : nullptr;
+    chatText = engine::ui::findWidget<engine::ui::Text>(chatBubble, "txt_desc");
     lightImage = engine::ui::findWidget<ImageView>(layout, "img_light");
     handImage = engine::ui::findWidget<ImageView>(layout, "img_hand");
     // Without them the overlay could show no step.

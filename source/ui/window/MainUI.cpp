@@ -45,6 +45,7 @@ using engine::DelayTime;
 using engine::Sequence;
 using engine::Vec2;
 using engine::ui::ImageView;
+using engine::ui::findWidget;
 
 constexpr int kClickSound = 1003;
 constexpr int kMenuMusic = 1001;
@@ -70,15 +71,6 @@ CCommonConfig* config() {
     return CCommonConfig::GetSingleton();
 }
 
-engine::ui::Widget* child(const engine::Node* parent, const char* name) {
-    return parent ? engine::ui::findWidget(parent, name) : nullptr;
-}
-
-template <class T>
-T* childAs(const engine::Node* parent, const char* name) {
-    return parent ? engine::ui::findWidget<T>(parent, name) : nullptr;
-}
-
 int iniInt(const char* key) {
     return static_cast<int>(config()->ini[key]);
 }
@@ -90,7 +82,7 @@ std::string iniText(const char* key) {
 // Tints a node and, when it has one, its "icon" child.
 void tintWithIcon(engine::Node* node, const Color3B& colour) {
     node->setColor(colour);
-    if (engine::Node* icon = child(node, "icon")) icon->setColor(colour);
+    if (engine::Node* icon = findWidget(node, "icon")) icon->setColor(colour);
 }
 
 // A level button's picture: a fresh texture every redraw (the button adapts to it).
@@ -139,12 +131,12 @@ void MainUI::setIntData(engine::Node* node, int value) {
 
 bool MainUI::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
-    scroll = childAs<engine::ui::ScrollView>(layout, "scroll");
+    scroll = findWidget<engine::ui::ScrollView>(layout, "scroll");
     if (!scroll) return false;
     engine::Node* inner = scroll->getInnerContainer();
-    light = childAs<ImageView>(inner, "light");
-    item1 = child(inner, "item1");
-    item2 = child(inner, "item2");
+    light = findWidget<ImageView>(inner, "light");
+    item1 = findWidget(inner, "item1");
+    item2 = findWidget(inner, "item2");
     temp = dynamic_cast<ImageView*>(layout->getChildByName("temp"));
     road = dynamic_cast<ImageView*>(layout->getChildByName("road"));
     iconItem = dynamic_cast<ImageView*>(layout->getChildByName("icon_item"));
@@ -157,22 +149,22 @@ bool MainUI::init(UILayoutEx* root) {
     btnLogin = dynamic_cast<Widget*>(layout->getChildByName("btn_login"));
     btnRecharge = dynamic_cast<Widget*>(layout->getChildByName("btn_recharge"));
     if (!btnShop || !slotBtn || !btnLogin || !btnRecharge) return false;
-    shopLight = child(btnShop, "light");
-    imgNew = child(btnShop, "img_new");
+    shopLight = findWidget(btnShop, "light");
+    imgNew = findWidget(btnShop, "img_new");
     const char* const panels[3] = {"num1", "num2", "num3"};
     for (int i = 0; i < 3; ++i) {
         Widget* panel = dynamic_cast<Widget*>(layout->getChildByName(panels[i]));
-        numIcons[i] = childAs<ImageView>(panel, "icon");
-        numLabels[i] = childAs<engine::ui::TextBMFont>(panel, "num");
+        numIcons[i] = findWidget<ImageView>(panel, "icon");
+        numLabels[i] = findWidget<engine::ui::TextBMFont>(panel, "num");
     }
-    txtTimes = childAs<engine::ui::TextBMFont>(slotBtn, "txt_times");
-    txtClock = child(slotBtn, "txt_clock");
-    imgDian = child(btnRecharge, "img_dian");
+    txtTimes = findWidget<engine::ui::TextBMFont>(slotBtn, "txt_times");
+    txtClock = findWidget(slotBtn, "txt_clock");
+    imgDian = findWidget(btnRecharge, "img_dian");
     shipLayer = dynamic_cast<Widget*>(layout->getChildByName("ship_layer"));
     imgShip = dynamic_cast<ImageView*>(layout->getChildByName("img_ship"));
     timeTitle = dynamic_cast<Widget*>(layout->getChildByName("time_title"));
-    timeLabel = childAs<engine::ui::TextBMFont>(timeTitle, "time");
-    energyFill = child(timeTitle, "energy_fill");
+    timeLabel = findWidget<engine::ui::TextBMFont>(timeTitle, "time");
+    energyFill = findWidget(timeTitle, "energy_fill");
 
     setIntData(btnShop, kBtnShop);
     setIntData(slotBtn, kBtnSlot);
@@ -480,7 +472,7 @@ void MainUI::buildLevelMap() {
 
         auto* button = dynamic_cast<ImageView*>(temp->clone());
         if (!button) continue;
-        if (auto* label = childAs<engine::ui::TextAtlas>(button, "txt")) label->setString(std::to_string(id));
+        if (auto* label = findWidget<engine::ui::TextAtlas>(button, "txt")) label->setString(std::to_string(id));
         button->setPosition(Vec2(x, y));
         button->setTouchEnabled(true);
         button->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouchLevel(sender, type); });
@@ -545,7 +537,7 @@ void MainUI::placeRewards(int position, RecoderItem* row, float x, float y, bool
         auto* icon = dynamic_cast<ImageView*>(iconItem->clone());
         if (!icon) continue;
         icon->setPosition(at);
-        if (auto* picture = childAs<ImageView>(icon, "icon")) {
+        if (auto* picture = findWidget<ImageView>(icon, "icon")) {
             picture->setAnchorPoint(anchor);
             setPicture(picture, itemRow->Get("icon").str());
         }
@@ -591,7 +583,7 @@ void MainUI::setLevelImg() {
         } else {
             setPicture(button, locked ? kLevelLocked : kLevelPassed);
         }
-        if (auto* label = childAs<engine::ui::TextAtlas>(button, "txt")) {
+        if (auto* label = findWidget<engine::ui::TextAtlas>(button, "txt")) {
             label->setVisible(true);
             label->setPosition(Vec2(button->getContentSize().width - 30, 20));
         }
@@ -698,8 +690,8 @@ void MainUI::onTouchLevel(engine::Ref* sender, TouchEventType type) {
     layout->addChild(fly);
     flyOut = fly;
     fly->addChild(effect);
-    Widget* icon = child(fly, "icon");
-    auto* num = childAs<engine::ui::TextBMFont>(icon, "num");
+    Widget* icon = findWidget(fly, "icon");
+    auto* num = findWidget<engine::ui::TextBMFont>(icon, "num");
     if (icon) icon->setOpacity(0);
     if (num) {
         num->setOpacity(0);

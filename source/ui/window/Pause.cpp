@@ -15,21 +15,18 @@ namespace _ui::window {
 namespace {
 
 using Widget = engine::ui::Widget;
+using engine::ui::findWidget;
 
 constexpr int kSoundClick = 1003;
 
-Widget* child(Widget* parent, const char* name) {
-    return parent ? engine::ui::findWidget(parent, name) : nullptr;
-}
-
 void setName(Widget* button, const char* key) {
-    auto* label = button ? engine::ui::findWidget<engine::ui::TextBMFont>(button, "name") : nullptr;
+    auto* label = findWidget<engine::ui::TextBMFont>(button, "name");
     if (label) label->setString(CCommonConfig::GetSingleton()->getMsgString(key));
 }
 
 // The cross over a switch shows while it is off.
 void showCross(Widget* button, bool off) {
-    if (Widget* cross = child(button, "img_cha")) cross->setVisible(off);
+    if (Widget* cross = findWidget(button, "img_cha")) cross->setVisible(off);
 }
 
 void enable(Widget* button, bool on) {
@@ -48,15 +45,15 @@ Pause* Pause::create() {
 
 bool Pause::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
-    panelImage = engine::ui::findWidget<engine::ui::ImageView>(layout, "img_bg");
+    panelImage = findWidget<engine::ui::ImageView>(layout, "img_bg");
     if (!panelImage) return false;
-    musicButton = child(panelImage, "btn_music");
-    soundButton = child(panelImage, "btn_sound");
-    mapButton = child(panelImage, "btn_map");
-    retryButton = engine::ui::findWidget<engine::ui::ImageView>(panelImage, "btn_retry");
-    continueButton = child(panelImage, "btn_continue");
-    costTemplate = engine::ui::findWidget(layout, "level_effect");
-    panelFrame = child(panelImage, "bg");
+    musicButton = findWidget(panelImage, "btn_music");
+    soundButton = findWidget(panelImage, "btn_sound");
+    mapButton = findWidget(panelImage, "btn_map");
+    retryButton = findWidget<engine::ui::ImageView>(panelImage, "btn_retry");
+    continueButton = findWidget(panelImage, "btn_continue");
+    costTemplate = findWidget(layout, "level_effect");
+    panelFrame = findWidget(panelImage, "bg");
     // Without continue the pause menu could not be left but by the background.
     return musicButton && soundButton && mapButton && retryButton && continueButton;
 }
@@ -100,8 +97,8 @@ bool Pause::post(bool inBattle) {
     showCross(musicButton, !game->isMusic());
     showCross(soundButton, !game->isSound());
 
-    Widget* titleBg = child(panelImage, "title_bg");
-    if (auto* title = titleBg ? engine::ui::findWidget<engine::ui::TextBMFont>(titleBg, "title") : nullptr)
+    Widget* titleBg = findWidget(panelImage, "title_bg");
+    if (auto* title = findWidget<engine::ui::TextBMFont>(titleBg, "title"))
         title->setString(CCommonConfig::GetSingleton()->getMsgString("ui_pause_title"));
     setName(musicButton, "ui_btnname_music");
     setName(soundButton, "ui_btnname_sound");
@@ -117,7 +114,7 @@ bool Pause::post(bool inBattle) {
         panelFrame->setContentSize(
             engine::Size(kPanelWidth, inBattle ? kPanelHeightBattle : kPanelHeightSettings));
     }
-    if (Widget* line = child(panelImage, "line")) line->setVisible(inBattle);
+    if (Widget* line = findWidget(panelImage, "line")) line->setVisible(inBattle);
     return true;
 }
 

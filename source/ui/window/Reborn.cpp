@@ -26,8 +26,9 @@ namespace _ui::window {
 
 namespace {
 
-using engine::Vec2;
 using Widget = engine::ui::Widget;
+using engine::Vec2;
+using engine::ui::findWidget;
 
 constexpr int kSoundClick = 1003;
 // The tutorial step that the end of a revive offer completes.
@@ -38,10 +39,6 @@ const Vec2 kBreadTarget(338, 685);
 constexpr int kRebornDone = 0;
 constexpr int kRebornNoPrice = 1;
 
-Widget* child(Widget* parent, const char* name) {
-    return parent ? engine::ui::findWidget(parent, name) : nullptr;
-}
-
 // A direct child: the panel holds a "bread" of its own beside the one in "bread_num".
 template <class T>
 T* direct(Widget* parent, const char* name) {
@@ -49,7 +46,7 @@ T* direct(Widget* parent, const char* name) {
 }
 
 void showImage(Widget* holder, const char* picture) {
-    if (auto* image = holder ? engine::ui::findWidget<engine::ui::ImageView>(holder, "img") : nullptr)
+    if (auto* image = findWidget<engine::ui::ImageView>(holder, "img"))
         image->loadTexture(picture, engine::ui::TextureResType::LOCAL);
 }
 
@@ -69,10 +66,10 @@ bool Reborn::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = dynamic_cast<engine::ui::ImageView*>(bg);
     if (!panel) return false;
-    tickIcon = child(panel, "icon_tick");
-    rebornIcon = child(panel, "icon_reborn");
-    rebornButton = child(panel, "btn");
-    closeButton = child(panel, "btn_close");
+    tickIcon = findWidget(panel, "icon_tick");
+    rebornIcon = findWidget(panel, "icon_reborn");
+    rebornButton = findWidget(panel, "btn");
+    closeButton = findWidget(panel, "btn_close");
     // The offer must always be answerable: without its two buttons it is not shown at all.
     return rebornButton && closeButton;
 }
@@ -90,7 +87,7 @@ bool Reborn::post() {
 
     CCommonConfig* cfg = CCommonConfig::GetSingleton();
     secondsLeft = (double)cfg->ini["ui_reborn_ticktime"];
-    if (auto* num = tickIcon ? engine::ui::findWidget<engine::ui::TextAtlas>(tickIcon, "num") : nullptr)
+    if (auto* num = findWidget<engine::ui::TextAtlas>(tickIcon, "num"))
         num->setString(std::to_string(static_cast<int>(secondsLeft)));
 
     ownedBreadBox = direct<Widget>(panel, "bread_num");
@@ -101,7 +98,7 @@ bool Reborn::post() {
     auto* costBread = direct<engine::ui::ImageView>(panel, "bread");
     CommonFunc::setMoneyIcon(costBread, direct<engine::ui::TextBMFont>(costBread, "num"), ItemType::Bread,
                              (int)cfg->ini["ui_reborn_breadnum"], false);
-    if (auto* label = engine::ui::findWidget<engine::ui::ImageView>(rebornButton, "img_use"))
+    if (auto* label = findWidget<engine::ui::ImageView>(rebornButton, "img_use"))
         label->loadTexture("gui/txt/shiyongdaoju.png", engine::ui::TextureResType::LOCAL);
 
     scheduler()->schedule(&Reborn::Tick, this, kTickInterval);
@@ -146,7 +143,7 @@ void Reborn::Tick(float dt) {
     secondsLeft -= dt;
     const bool over = secondsLeft <= 0;
     if (over) secondsLeft = 0;
-    if (auto* num = tickIcon ? engine::ui::findWidget<engine::ui::TextAtlas>(tickIcon, "num") : nullptr)
+    if (auto* num = findWidget<engine::ui::TextAtlas>(tickIcon, "num"))
         num->setString(std::to_string(static_cast<int>(std::ceil(secondsLeft))));
     if (!over) return;
     showEndBadge("gui/icon/reborn_die.png");

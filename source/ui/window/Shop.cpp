@@ -201,7 +201,7 @@ bool Shop::init(UILayoutEx* root) {
 
     tabBtns.clear();
     for (const TabInfo& t : kTabs) {
-        auto* button = imgBg ? findWidget<ImageView>(imgBg, "btn" + std::to_string(t.digit)) : nullptr;
+        auto* button = findWidget<ImageView>(imgBg, "btn" + std::to_string(t.digit));
         if (!button) continue;
         button->setUserInt(t.id);
         tabBtns.push_back(button);

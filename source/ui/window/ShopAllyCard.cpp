@@ -62,7 +62,7 @@ void ShopAllyCard::render(ImageView* card, bool animate) {
     RecoderItem* row = cardRow(card);
     if (!row) return;
     Anatomy a = findAnatomy(card);
-    Widget* desc = a.bg1.plate ? engine::ui::findWidget(a.bg1.plate, "desc") : nullptr;
+    Widget* desc = engine::ui::findWidget(a.bg1.plate, "desc");
     drawHeader(a, row);
 
     auto* ally = static_cast<AllyData*>(findRecord(row));

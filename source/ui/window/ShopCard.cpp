@@ -75,7 +75,7 @@ ShopCard::Anatomy ShopCard::findAnatomy(ImageView* card) {
     a.unlockDesc = findWidget(card, "unlock_desc");
     a.infoImg = findWidget(card, "info_img");
     a.btnEquip = findWidget<ImageView>(card, "btn_equip");
-    a.imgDec = a.btnEquip ? findWidget<ImageView>(a.btnEquip, "img_dec") : nullptr;
+    a.imgDec = findWidget<ImageView>(a.btnEquip, "img_dec");
     a.bg1 = findPlate(findWidget(card, "bg1"));
     a.bg2 = findPlate(findWidget(card, "bg2"));
     a.levelBar = findWidget(card, "level_bar");

@@ -50,7 +50,7 @@ void ShopRoleCard::render(ImageView* card, bool animate) {
     auto* button = engine::ui::findWidget<ImageView>(card, "btn_equip");
     Widget* title = engine::ui::findWidget(card, "title");
     Widget* price = engine::ui::findWidget(card, "prop_num");
-    Widget* caption = button ? engine::ui::findWidget(button, "btn_dec") : nullptr;
+    Widget* caption = engine::ui::findWidget(button, "btn_dec");
     auto* currency = engine::ui::findWidget<ImageView>(card, "icon_rmb");
 
     setLabel(title, rowName(row));

@@ -75,7 +75,7 @@ void Shop::showInfoAlert(engine::Vec2 position, std::string icon, std::string na
     Widget* textLabel = findWidget(infoAlter, "atk");
     auto* picture = findWidget<ImageView>(infoAlter, "icon");
     auto* coin = findWidget<ImageView>(infoAlter, "coin_info");
-    Widget* price = coin ? findWidget(coin, "num") : nullptr;
+    Widget* price = findWidget(coin, "num");
 
     CommonFunc::setMoneyIcon(coin, price, costType, -cost, false);
     if (nameLabel) nameLabel->setColor(kUpgradeColor);

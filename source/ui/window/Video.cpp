@@ -21,10 +21,7 @@ using engine::FadeIn;
 using engine::FadeOut;
 using engine::Sequence;
 using engine::Vec2;
-
-engine::ui::Widget* find(const engine::Node* parent, const char* name) {
-    return parent ? engine::ui::findWidget(parent, name) : nullptr;
-}
+using engine::ui::findWidget;
 
 // Opacity 0 and shown: the start of a fade-in.
 void fadeFromNothing(engine::Node* node) {
@@ -42,29 +39,29 @@ Video* Video::create() {
 
 bool Video::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
-    card = find(layout, "img_dec");
-    skip = find(layout, "btn_over");
-    strip = engine::ui::findWidget<engine::ui::ScrollView>(layout, "scroll");
+    card = findWidget(layout, "img_dec");
+    skip = findWidget(layout, "btn_over");
+    strip = findWidget<engine::ui::ScrollView>(layout, "scroll");
     if (!card || !skip || !strip) return false;
     // The comic moves the strip itself; taps on it belong to the root.
     strip->setTouchEnabled(false);
     for (int i = 0; i < 5; ++i) {
         const std::string name = "img_pic" + std::to_string(i + 1);
-        pics[i] = find(strip->getInnerContainer(), name.c_str());
+        pics[i] = findWidget(strip->getInnerContainer(), name.c_str());
         if (!pics[i]) return false;
     }
-    wide = find(strip->getInnerContainer(), "img_pic_big");
+    wide = findWidget(strip->getInnerContainer(), "img_pic_big");
     if (!wide) return false;
-    hero = find(pics[0], "img_hero");
-    black = find(pics[0], "black");
-    girl1 = find(pics[0], "img_gril");
-    bag1 = find(girl1, "img_bag");
-    eye = find(pics[0], "img_yan");
-    item = find(pics[0], "img_item");
-    bag2 = find(pics[1], "img_bag");
-    item1 = find(pics[1], "img_item1");
-    girl4 = find(pics[3], "img_gril");
-    paper = find(pics[3], "img_paper");
+    hero = findWidget(pics[0], "img_hero");
+    black = findWidget(pics[0], "black");
+    girl1 = findWidget(pics[0], "img_gril");
+    bag1 = findWidget(girl1, "img_bag");
+    eye = findWidget(pics[0], "img_yan");
+    item = findWidget(pics[0], "img_item");
+    bag2 = findWidget(pics[1], "img_bag");
+    item1 = findWidget(pics[1], "img_item1");
+    girl4 = findWidget(pics[3], "img_gril");
+    paper = findWidget(pics[3], "img_paper");
     for (Widget* w : {hero, black, girl1, bag1, eye, item, bag2, item1, girl4, paper})
         if (!w) return false;
     bag2Home = bag2->getPosition();
