@@ -10,8 +10,10 @@
 
 #include "engine/platform/json.h"
 #include "shop_fixture.h"
+#include "ui/window/ShopCard.h"
 
 using namespace shoptest;
+using _ui::window::ShopCard;
 
 namespace {
 
@@ -201,4 +203,92 @@ TEST_F(ShopBrokenLayoutTest, ALayoutWithoutItsListIsRefusedWithAMessage) {
     bool named = false;
     for (const std::string& line : logLines) named = named || line.find("gui/Shop.json: the shop has no \"scroll\"") != std::string::npos;
     EXPECT_TRUE(named);
+}
+
+namespace {
+
+// The box of a shown widget with something in it; an empty box for a hidden or empty one.
+engine::Rect shownBox(const Widget* w) {
+    if (!w) return engine::Rect();
+    for (const engine::Node* at = w; at; at = at->getParent())
+        if (!at->isVisible()) return engine::Rect();
+    if (auto* bm = dynamic_cast<const engine::ui::TextBMFont*>(w); bm && bm->getString().empty()) return engine::Rect();
+    return worldBox(w);
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    if (a.size.width <= 0 || b.size.width <= 0) return false;
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+bool inside(const engine::Rect& in, const engine::Rect& box) {
+    return in.getMinX() >= box.getMinX() && in.getMaxX() <= box.getMaxX() && in.getMinY() >= box.getMinY() &&
+           in.getMaxY() <= box.getMaxY();
+}
+
+std::string boxText(const engine::Rect& r) {
+    std::ostringstream s;
+    s << "(" << r.getMinX() << ".." << r.getMaxX() << ", " << r.getMinY() << ".." << r.getMaxY() << ")";
+    return s.str();
+}
+
+}  // namespace
+
+// Every text of every card, locked and owned, stays on its card and clear of the icon box, the
+// information button, the button panel and the other texts: the longest names, unlock texts and
+// descriptions of the shipped tables included.
+TEST_F(ShopTest, TheCardTextsStayOnTheirCardClearOfThePicturesAndButtons) {
+    openFinished();
+    auto check = [&](int tab, const char* look) {
+        for (ImageView* card : shop()->getCards()) {
+            const std::string who = std::string(look) + " card " + std::to_string(ShopCard::rowId(ShopCard::cardRow(card)));
+            const engine::Rect cardBox = worldBox(card);
+            std::vector<std::pair<std::string, engine::Rect>> texts;
+            for (const char* path : {"title", "unlock_desc", "bg1/desc", "level_bar/level_num"}) {
+                const std::string p(path);
+                const size_t slash = p.find('/');
+                const Widget* parent = slash == std::string::npos ? card : child(card, p.substr(0, slash).c_str());
+                const Widget* w = parent ? child(parent, p.substr(slash + 1).c_str()) : nullptr;
+                const engine::Rect box = shownBox(w);
+                if (box.size.width > 0) texts.push_back({p, box});
+            }
+            ASSERT_FALSE(texts.empty()) << who;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const auto& [name, box] = texts[i];
+                EXPECT_TRUE(inside(box, cardBox)) << who << " " << name << " " << boxText(box);
+                for (const char* part : {"icon_bg", "info_img", "btn_bg", "btn_equip"})
+                    EXPECT_FALSE(overlaps(box, shownBox(child(card, part))))
+                        << who << " " << name << " " << boxText(box) << " covers " << part;
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(overlaps(box, texts[j].second)) << who << " " << name << " covers " << texts[j].first;
+            }
+        }
+        (void)tab;
+    };
+    for (int tab : {ShopTab::Guns, ShopTab::Tools, ShopTab::Allies, ShopTab::Boats}) {
+        if (tab != ShopTab::Guns) tapTab(tab);
+        check(tab, "as shipped");
+    }
+    // Everything owned, at its top level.
+    CCommonConfig* c = config();
+    for (int i = 1; i < c->weaponTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->weaponTable.GetRecoder(i);
+        if (!weapons()->getWeaponData(ShopCard::rowId(row)))
+            weapons()->addWeapon(ShopCard::rowId(row), row->Get("max_level").toInt(), false, false);
+    }
+    for (int i = 1; i < c->toolTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->toolTable.GetRecoder(i);
+        if (!tools()->getToolData(ShopCard::rowId(row)))
+            tools()->addToolData(ShopCard::rowId(row), row->Get("max_level").toInt(), 1, false, false);
+    }
+    for (int i = 1; i < c->monsterTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->monsterTable.GetRecoder(i);
+        if (row->Get("isAlly").toInt() >= 1 && !player()->getAllyData(ShopCard::rowId(row)))
+            player()->addAlly(ShopCard::rowId(row), row->Get("max_level").toInt(), false, false);
+    }
+    for (int tab : {ShopTab::Guns, ShopTab::Tools, ShopTab::Allies, ShopTab::Boats}) {
+        tapTab(tab);
+        check(tab, "owned");
+    }
 }
