@@ -292,3 +292,22 @@ TEST_F(ShopTest, TheCardTextsStayOnTheirCardClearOfThePicturesAndButtons) {
         check(tab, "owned");
     }
 }
+
+// A filled ally slot raises its icon; it still stands inside its slot, as a tool's icon does.
+TEST_F(ShopTest, AnAllySlotKeepsItsRaisedIconInsideTheSlot) {
+    openFinished();
+    tapTab(ShopTab::Tools);
+    ASSERT_FALSE(shop()->getSlotItems().empty());
+    ImageView* toolSlot = shop()->getSlotItems().front();
+    EXPECT_TRUE(inside(worldBox(child(toolSlot, "icon")), worldBox(toolSlot)));
+    player()->addAlly(2001, 1, false, false);  // the gunner, who can be unequipped
+    player()->useAlly(2001, true);
+    tapTab(ShopTab::Allies);
+    bool filled = false;
+    for (ImageView* slot : shop()->getSlotItems()) {
+        if (!slot->getUserData()) continue;
+        filled = true;
+        EXPECT_TRUE(inside(worldBox(child(slot, "icon")), worldBox(slot))) << boxText(worldBox(child(slot, "icon")));
+    }
+    EXPECT_TRUE(filled);
+}
