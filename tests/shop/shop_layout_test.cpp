@@ -311,3 +311,58 @@ TEST_F(ShopTest, AnAllySlotKeepsItsRaisedIconInsideTheSlot) {
     }
     EXPECT_TRUE(filled);
 }
+
+// The upgrade pop-up holds the longest upgrade line any gun, tool or ally of the shipped tables
+// can show, beside the item's picture, and its price beside the currency icon.
+TEST_F(ShopTest, TheUpgradePopUpHoldsTheLongestUpgradeLine) {
+    openFinished();
+    CCommonConfig* c = config();
+    std::string longest;
+    auto keep = [&](const std::string& text) {
+        if (text.size() > longest.size()) longest = text;
+    };
+    for (int i = 1; i < c->weaponTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->weaponTable.GetRecoder(i);
+        const int id = ShopCard::rowId(row);
+        if (!weapons()->getWeaponData(id)) weapons()->addWeapon(id, 1, false, false);
+        for (int level = 2; level <= row->Get("max_level").toInt(); ++level) {
+            weapons()->getWeaponData(id)->level = level;
+            keep(weapons()->getWeaponUpgradeDes(id));
+        }
+    }
+    for (int i = 1; i < c->toolTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->toolTable.GetRecoder(i);
+        const int id = ShopCard::rowId(row);
+        if (!tools()->getToolData(id)) tools()->addToolData(id, 1, 1, false, false);
+        for (int level = 2; level <= row->Get("max_level").toInt(); ++level) {
+            tools()->getToolData(id)->level = level;
+            keep(tools()->getToolUpgradeDes(id));
+        }
+    }
+    for (int i = 1; i < c->monsterTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->monsterTable.GetRecoder(i);
+        const int id = ShopCard::rowId(row);
+        if (row->Get("isAlly").toInt() < 1) continue;
+        if (!player()->getAllyData(id)) player()->addAlly(id, 1, false, false);
+        for (int level = 2; level <= row->Get("max_level").toInt(); ++level) {
+            player()->getAllyData(id)->level = level;
+            keep(player()->getAllyUpgradeDes(id));
+        }
+    }
+    ASSERT_GT(longest.size(), 30u);  // a gun whose bullet carries a buff gains four things at once
+
+    shop()->showInfoAlert(Vec2(300, 300), "icon/weapon/gun1.png", "Rocket Launcher", longest, 1, 12000);
+    Widget* popup = shop()->getInfoAlter();
+    const engine::Rect box = worldBox(popup);
+    const engine::Rect icon = worldBox(child(popup, "icon"));
+    for (const char* name : {"name", "atk"}) {
+        const engine::Rect text = worldBox(child(popup, name));
+        EXPECT_TRUE(inside(text, box)) << name << " " << boxText(text) << " " << longest;
+        EXPECT_FALSE(overlaps(text, icon)) << name;
+    }
+    Widget* coin = child(popup, "coin_info");
+    const engine::Rect price = worldBox(child(coin, "num"));
+    EXPECT_TRUE(inside(price, box));
+    EXPECT_FALSE(overlaps(price, worldBox(coin)));
+    EXPECT_TRUE(inside(box, engine::Rect(0, 0, 1280, 720)));
+}
