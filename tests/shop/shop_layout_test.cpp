@@ -10,8 +10,10 @@
 
 #include "engine/platform/json.h"
 #include "shop_fixture.h"
+#include "ui/window/ShopCard.h"
 
 using namespace shoptest;
+using _ui::window::ShopCard;
 
 namespace {
 
@@ -194,4 +196,166 @@ TEST_F(ShopBrokenLayoutTest, ALayoutWithoutItsListIsRefusedWithAMessage) {
     EXPECT_FALSE(windows->isOpen(WindowId::Shop));
     EXPECT_EQ(Shop::instance, nullptr);
     EXPECT_TRUE(logged("gui/Shop.json: the shop has no \"scroll\""));
+}
+
+namespace {
+
+// The box of a shown widget with something in it; an empty box for a hidden or empty one.
+engine::Rect shownBox(const Widget* w) {
+    if (!w) return engine::Rect();
+    for (const engine::Node* at = w; at; at = at->getParent())
+        if (!at->isVisible()) return engine::Rect();
+    if (auto* bm = dynamic_cast<const engine::ui::TextBMFont*>(w); bm && bm->getString().empty()) return engine::Rect();
+    return worldBox(w);
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    if (a.size.width <= 0 || b.size.width <= 0) return false;
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+bool inside(const engine::Rect& in, const engine::Rect& box) {
+    return in.getMinX() >= box.getMinX() && in.getMaxX() <= box.getMaxX() && in.getMinY() >= box.getMinY() &&
+           in.getMaxY() <= box.getMaxY();
+}
+
+std::string boxText(const engine::Rect& r) {
+    std::ostringstream s;
+    s << "(" << r.getMinX() << ".." << r.getMaxX() << ", " << r.getMinY() << ".." << r.getMaxY() << ")";
+    return s.str();
+}
+
+}  // namespace
+
+// Every text of every card, locked and owned, stays on its card and clear of the icon box, the
+// information button, the button panel and the other texts: the longest names, unlock texts and
+// descriptions of the shipped tables included.
+TEST_F(ShopTest, TheCardTextsStayOnTheirCardClearOfThePicturesAndButtons) {
+    openFinished();
+    auto check = [&](int tab, const char* look) {
+        for (ImageView* card : shop()->getCards()) {
+            const std::string who = std::string(look) + " card " + std::to_string(ShopCard::rowId(ShopCard::cardRow(card)));
+            const engine::Rect cardBox = worldBox(card);
+            std::vector<std::pair<std::string, engine::Rect>> texts;
+            for (const char* path : {"title", "unlock_desc", "bg1/desc", "level_bar/level_num"}) {
+                const std::string p(path);
+                const size_t slash = p.find('/');
+                const Widget* parent = slash == std::string::npos ? card : child(card, p.substr(0, slash).c_str());
+                const Widget* w = parent ? child(parent, p.substr(slash + 1).c_str()) : nullptr;
+                const engine::Rect box = shownBox(w);
+                if (box.size.width > 0) texts.push_back({p, box});
+            }
+            ASSERT_FALSE(texts.empty()) << who;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const auto& [name, box] = texts[i];
+                EXPECT_TRUE(inside(box, cardBox)) << who << " " << name << " " << boxText(box);
+                for (const char* part : {"icon_bg", "info_img", "btn_bg", "btn_equip"})
+                    EXPECT_FALSE(overlaps(box, shownBox(child(card, part))))
+                        << who << " " << name << " " << boxText(box) << " covers " << part;
+                for (size_t j = i + 1; j < texts.size(); ++j)
+                    EXPECT_FALSE(overlaps(box, texts[j].second)) << who << " " << name << " covers " << texts[j].first;
+            }
+        }
+        (void)tab;
+    };
+    for (int tab : {ShopTab::Guns, ShopTab::Tools, ShopTab::Allies, ShopTab::Boats}) {
+        if (tab != ShopTab::Guns) tapTab(tab);
+        check(tab, "as shipped");
+    }
+    // Everything owned, at its top level.
+    CCommonConfig* c = config();
+    for (int i = 1; i < c->weaponTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->weaponTable.GetRecoder(i);
+        if (!weapons()->getWeaponData(ShopCard::rowId(row)))
+            weapons()->addWeapon(ShopCard::rowId(row), row->Get("max_level").toInt(), false, false);
+    }
+    for (int i = 1; i < c->toolTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->toolTable.GetRecoder(i);
+        if (!tools()->getToolData(ShopCard::rowId(row)))
+            tools()->addToolData(ShopCard::rowId(row), row->Get("max_level").toInt(), 1, false, false);
+    }
+    for (int i = 1; i < c->monsterTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->monsterTable.GetRecoder(i);
+        if (row->Get("isAlly").toInt() >= 1 && !player()->getAllyData(ShopCard::rowId(row)))
+            player()->addAlly(ShopCard::rowId(row), row->Get("max_level").toInt(), false, false);
+    }
+    for (int tab : {ShopTab::Guns, ShopTab::Tools, ShopTab::Allies, ShopTab::Boats}) {
+        tapTab(tab);
+        check(tab, "owned");
+    }
+}
+
+// A filled ally slot raises its icon; it still stands inside its slot, as a tool's icon does.
+TEST_F(ShopTest, AnAllySlotKeepsItsRaisedIconInsideTheSlot) {
+    openFinished();
+    tapTab(ShopTab::Tools);
+    ASSERT_FALSE(shop()->getSlotItems().empty());
+    ImageView* toolSlot = shop()->getSlotItems().front();
+    EXPECT_TRUE(inside(worldBox(child(toolSlot, "icon")), worldBox(toolSlot)));
+    player()->addAlly(2001, 1, false, false);  // the gunner, who can be unequipped
+    player()->useAlly(2001, true);
+    tapTab(ShopTab::Allies);
+    bool filled = false;
+    for (ImageView* slot : shop()->getSlotItems()) {
+        if (!slot->getUserData()) continue;
+        filled = true;
+        EXPECT_TRUE(inside(worldBox(child(slot, "icon")), worldBox(slot))) << boxText(worldBox(child(slot, "icon")));
+    }
+    EXPECT_TRUE(filled);
+}
+
+// The upgrade pop-up holds the longest upgrade line any gun, tool or ally of the shipped tables
+// can show, beside the item's picture, and its price beside the currency icon.
+TEST_F(ShopTest, TheUpgradePopUpHoldsTheLongestUpgradeLine) {
+    openFinished();
+    CCommonConfig* c = config();
+    std::string longest;
+    auto keep = [&](const std::string& text) {
+        if (text.size() > longest.size()) longest = text;
+    };
+    for (int i = 1; i < c->weaponTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->weaponTable.GetRecoder(i);
+        const int id = ShopCard::rowId(row);
+        if (!weapons()->getWeaponData(id)) weapons()->addWeapon(id, 1, false, false);
+        for (int level = 2; level <= row->Get("max_level").toInt(); ++level) {
+            weapons()->getWeaponData(id)->level = level;
+            keep(weapons()->getWeaponUpgradeDes(id));
+        }
+    }
+    for (int i = 1; i < c->toolTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->toolTable.GetRecoder(i);
+        const int id = ShopCard::rowId(row);
+        if (!tools()->getToolData(id)) tools()->addToolData(id, 1, 1, false, false);
+        for (int level = 2; level <= row->Get("max_level").toInt(); ++level) {
+            tools()->getToolData(id)->level = level;
+            keep(tools()->getToolUpgradeDes(id));
+        }
+    }
+    for (int i = 1; i < c->monsterTable.GetRecoderCount(); ++i) {
+        RecoderItem* row = c->monsterTable.GetRecoder(i);
+        const int id = ShopCard::rowId(row);
+        if (row->Get("isAlly").toInt() < 1) continue;
+        if (!player()->getAllyData(id)) player()->addAlly(id, 1, false, false);
+        for (int level = 2; level <= row->Get("max_level").toInt(); ++level) {
+            player()->getAllyData(id)->level = level;
+            keep(player()->getAllyUpgradeDes(id));
+        }
+    }
+    ASSERT_GT(longest.size(), 30u);  // a gun whose bullet carries a buff gains four things at once
+
+    shop()->showInfoAlert(Vec2(300, 300), "icon/weapon/gun1.png", "Rocket Launcher", longest, 1, 12000);
+    Widget* popup = shop()->getInfoAlter();
+    const engine::Rect box = worldBox(popup);
+    const engine::Rect icon = worldBox(child(popup, "icon"));
+    for (const char* name : {"name", "atk"}) {
+        const engine::Rect text = worldBox(child(popup, name));
+        EXPECT_TRUE(inside(text, box)) << name << " " << boxText(text) << " " << longest;
+        EXPECT_FALSE(overlaps(text, icon)) << name;
+    }
+    Widget* coin = child(popup, "coin_info");
+    const engine::Rect price = worldBox(child(coin, "num"));
+    EXPECT_TRUE(inside(price, box));
+    EXPECT_FALSE(overlaps(price, worldBox(coin)));
+    EXPECT_TRUE(inside(box, engine::Rect(0, 0, 1280, 720)));
 }
