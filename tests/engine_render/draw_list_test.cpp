@@ -78,6 +78,34 @@ TEST_F(DrawListTest, OrderFollowsGlobalZThenLocalZThenArrival) {
     EXPECT_EQ(names(list), (std::vector<std::string>{"under", "b", "d", "a", "c", "top"}));
 }
 
+// A window lifts its bar above its own picture with a global z-order; the window opened
+// over it is a block of its own and still covers the bar. The list draws what touches see.
+TEST_F(DrawListTest, AGlobalZScopeIsDrawnAsOneBlockInItsPlace) {
+    Node* under = Node::create();
+    Node* over = Node::create();
+    under->setGlobalZScope(true);
+    over->setGlobalZScope(true);
+    scene->addChild(under);
+    scene->addChild(over);
+    Sprite* bar = sprite("hero_bar", 0, 0, under);
+    sprite("field", 0, 0, under);
+    bar->setGlobalZOrder(10);
+    sprite("mask", 0, 0, over);
+    sprite("loose", 0, 0, scene)->setGlobalZOrder(1);
+
+    render::DrawList list = render::buildDrawList(scene, Size(1280, 720));
+    EXPECT_EQ(names(list), (std::vector<std::string>{"field", "hero_bar", "mask", "loose"}));
+    EXPECT_EQ(list.items[1].globalZ, 10) << "the item keeps its node's own global z-order";
+
+    std::vector<Node*> touched;
+    collectDrawOrder(scene, touched, true);
+    std::vector<const Node*> drawnNodes, touchedPictures;
+    for (const DrawItem& d : list.items) drawnNodes.push_back(d.node);
+    for (const Node* n : touched)
+        if (dynamic_cast<const Sprite*>(n)) touchedPictures.push_back(n);
+    EXPECT_EQ(drawnNodes, touchedPictures);
+}
+
 TEST_F(DrawListTest, HiddenSubtreesAreLeftOutAndTransformsCompose) {
     Node* parent = Node::create();
     parent->setPosition(100, 50);
