@@ -128,6 +128,33 @@ struct Walker {
         push(std::move(d));
     }
 
+    // A bitmap-font text: one item per line, each a band of the font's line height (less
+    // when the label's box is too short for all of them), the bands stacked and centred in
+    // the box both ways, as the label centres its text.
+    void pushBitmapLines(const ui::TextBMFont* bm, const DrawItem& d) {
+        const std::string& text = bm->getString();
+        if (text.empty()) return;
+        std::vector<std::string> lines;
+        for (size_t start = 0;;) {
+            size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        const Size& box = d.local.size;
+        const float count = static_cast<float>(lines.size());
+        float lineHeight = bm->getLineHeight();
+        if (box.height > 0 && lineHeight * count > box.height) lineHeight = box.height / count;
+        if (lineHeight <= 0) lineHeight = 30;
+        const float top = d.local.getMidY() + lineHeight * count / 2;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            DrawItem line = d;
+            line.local =
+                Rect(d.local.getMinX(), top - lineHeight * static_cast<float>(i + 1), box.width, lineHeight);
+            pushText(line, lines[i], lineHeight * 0.8f, Align::Center, Align::Center);
+        }
+    }
+
     // What the node itself shows. inArmature: bone pictures draw only when their
     // art exists (the armature's own box stands in for the rest).
     void emit(const Node* n, const AffineTransform& t, bool clipped, const Rect& clip, bool inArmature) {
@@ -200,9 +227,7 @@ struct Walker {
             return;
         }
         if (auto* bm = dynamic_cast<const ui::TextBMFont*>(n)) {
-            DrawItem d = base(n, t, clipped, clip);
-            float h = n->getContentSize().height;
-            pushText(d, bm->getString(), h > 0 ? h * 0.8f : 24, Align::Center, Align::Center);
+            pushBitmapLines(bm, base(n, t, clipped, clip));
             return;
         }
         if (auto* atlas = dynamic_cast<const ui::TextAtlas*>(n)) {
