@@ -70,11 +70,15 @@ struct Walker {
     uint64_t sequence = 0;
 
     struct Keyed {
-        float globalZ;
+        float globalZ;  // the key among the items of its global z scope
         uint64_t seq;
         DrawItem item;
     };
     std::vector<Keyed> items;
+    // The items of the scope being walked, and the node that opened it (its own items sort
+    // at 0 inside it).
+    std::vector<Keyed>* scopeItems = &items;
+    const Node* scopeOwner = nullptr;
 
     DrawItem base(const Node* n, const AffineTransform& t, bool clipped, const Rect& clip) {
         DrawItem d;
@@ -91,7 +95,8 @@ struct Walker {
 
     void push(DrawItem d) {
         if (d.label.empty() && !d.art.empty()) d.label = baseName(d.art);
-        items.push_back({d.globalZ, sequence++, std::move(d)});
+        float key = d.node == scopeOwner ? 0.0f : d.globalZ;
+        scopeItems->push_back({key, sequence++, std::move(d)});
     }
 
     // A picture that comes through a widget's texture name and type.
@@ -121,6 +126,33 @@ struct Walker {
         d.hAlign = h;
         d.vAlign = v;
         push(std::move(d));
+    }
+
+    // A bitmap-font text: one item per line, each a band of the font's line height (less
+    // when the label's box is too short for all of them), the bands stacked and centred in
+    // the box both ways, as the label centres its text.
+    void pushBitmapLines(const ui::TextBMFont* bm, const DrawItem& d) {
+        const std::string& text = bm->getString();
+        if (text.empty()) return;
+        std::vector<std::string> lines;
+        for (size_t start = 0;;) {
+            size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        const Size& box = d.local.size;
+        const float count = static_cast<float>(lines.size());
+        float lineHeight = bm->getLineHeight();
+        if (box.height > 0 && lineHeight * count > box.height) lineHeight = box.height / count;
+        if (lineHeight <= 0) lineHeight = 30;
+        const float top = d.local.getMidY() + lineHeight * count / 2;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            DrawItem line = d;
+            line.local =
+                Rect(d.local.getMinX(), top - lineHeight * static_cast<float>(i + 1), box.width, lineHeight);
+            pushText(line, lines[i], lineHeight * 0.8f, Align::Center, Align::Center);
+        }
     }
 
     // What the node itself shows. inArmature: bone pictures draw only when their
@@ -195,9 +227,7 @@ struct Walker {
             return;
         }
         if (auto* bm = dynamic_cast<const ui::TextBMFont*>(n)) {
-            DrawItem d = base(n, t, clipped, clip);
-            float h = n->getContentSize().height;
-            pushText(d, bm->getString(), h > 0 ? h * 0.8f : 24, Align::Center, Align::Center);
+            pushBitmapLines(bm, base(n, t, clipped, clip));
             return;
         }
         if (auto* atlas = dynamic_cast<const ui::TextAtlas*>(n)) {
@@ -254,8 +284,30 @@ struct Walker {
         }
     }
 
+    static void sortScope(std::vector<Keyed>& v) {
+        std::stable_sort(v.begin(), v.end(), [](const Keyed& a, const Keyed& b) {
+            if (a.globalZ != b.globalZ) return a.globalZ < b.globalZ;
+            return a.seq < b.seq;
+        });
+    }
+
     void visit(Node* n, const AffineTransform& parent, bool clipped, Rect clip, bool inArmature) {
         if (!n->isVisible()) return;
+        if (n->isGlobalZScope() && n != scopeOwner) {
+            // The subtree's items, ordered among themselves, join the outer scope as one block
+            // at the node's own global z-order.
+            std::vector<Keyed> block;
+            std::vector<Keyed>* outer = scopeItems;
+            const Node* outerOwner = scopeOwner;
+            scopeItems = &block;
+            scopeOwner = n;
+            visit(n, parent, clipped, clip, inArmature);
+            scopeItems = outer;
+            scopeOwner = outerOwner;
+            sortScope(block);
+            for (Keyed& k : block) outer->push_back({n->getGlobalZOrder(), sequence++, std::move(k.item)});
+            return;
+        }
         AffineTransform t = parent.concat(n->getNodeToParentTransform());
         std::vector<Node*> kids(n->getChildren().begin(), n->getChildren().end());
         std::stable_sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
@@ -307,10 +359,7 @@ DrawList buildDrawList(Node* root, const Size& designSize) {
     if (!root) return list;
     Walker w;
     w.visit(root, AffineTransform::IDENTITY, false, Rect(), false);
-    std::stable_sort(w.items.begin(), w.items.end(), [](const Walker::Keyed& a, const Walker::Keyed& b) {
-        if (a.globalZ != b.globalZ) return a.globalZ < b.globalZ;
-        return a.seq < b.seq;
-    });
+    Walker::sortScope(w.items);
     list.items.reserve(w.items.size());
     for (auto& k : w.items) list.items.push_back(std::move(k.item));
     return list;

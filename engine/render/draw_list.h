@@ -7,7 +7,8 @@
 //
 // Draw order: by global z-order (lower first); within one global z, tree order:
 // a node's children below local z 0, then the node, then its other children,
-// siblings by local z-order and then arrival.
+// siblings by local z-order and then arrival. A global z scope (Node::setGlobalZScope)
+// is ordered so within itself and drawn as one block in its place.
 
 #include <cstdint>
 #include <string>

@@ -188,16 +188,53 @@ void Node::collectPaintOrder(std::vector<Node*>& out) {
     for (; i < kids.size(); ++i) kids[i]->collectPaintOrder(out);
 }
 
+namespace {
+
+struct DrawSlot {
+    float globalZ;  // the key among its scope's nodes
+    Node* node;
+};
+
+void collectScoped(Node* n, const Node* scope, bool visibleOnly, std::vector<DrawSlot>& out);
+
+// A child's nodes: in its parent's scope, or, for a scope of its own, ordered within it and
+// joined as one block at the child's own global z-order.
+void collectChild(Node* child, const Node* scope, bool visibleOnly, std::vector<DrawSlot>& out) {
+    if (!child->isGlobalZScope()) {
+        collectScoped(child, scope, visibleOnly, out);
+        return;
+    }
+    std::vector<DrawSlot> block;
+    collectScoped(child, child, visibleOnly, block);
+    std::stable_sort(block.begin(), block.end(),
+                     [](const DrawSlot& a, const DrawSlot& b) { return a.globalZ < b.globalZ; });
+    for (const DrawSlot& s : block) out.push_back({child->getGlobalZOrder(), s.node});
+}
+
+void collectScoped(Node* n, const Node* scope, bool visibleOnly, std::vector<DrawSlot>& out) {
+    if (visibleOnly && !n->isVisible()) return;
+    n->sortAllChildren();
+    const std::vector<Node*>& kids = n->getChildren().raw();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        collectChild(kids[i], scope, visibleOnly, out);
+    out.push_back({n == scope ? 0.0f : n->getGlobalZOrder(), n});
+    for (; i < kids.size(); ++i) collectChild(kids[i], scope, visibleOnly, out);
+}
+
+}  // namespace
+
 void collectDrawOrder(Node* root, std::vector<Node*>& out, bool visibleOnly) {
     out.clear();
     if (!root) return;
-    root->collectPaintOrder(out);
-    if (visibleOnly)
-        out.erase(std::remove_if(out.begin(), out.end(), [](const Node* n) { return !n->isVisibleInTree(); }),
-                  out.end());
-    std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) {
-        return a->getGlobalZOrder() < b->getGlobalZOrder();
-    });
+    // Hidden nodes leave out what hangs below them; a root under a hidden parent shows nothing.
+    if (visibleOnly && !root->isVisibleInTree()) return;
+    std::vector<DrawSlot> slots;
+    collectChild(root, nullptr, visibleOnly, slots);
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](const DrawSlot& a, const DrawSlot& b) { return a.globalZ < b.globalZ; });
+    out.reserve(slots.size());
+    for (const DrawSlot& s : slots) out.push_back(s.node);
 }
 
 // -- transform --------------------------------------------------------------------

@@ -85,6 +85,13 @@ public:
     // later (on top), whatever the tree says. Default 0.
     virtual void setGlobalZOrder(float z) { globalZOrder_ = z; }
     float getGlobalZOrder() const { return globalZOrder_; }
+    // A node whose subtree keeps its global z-orders to itself: the subtree is drawn (and
+    // touched) as one block, placed among the rest by the node's own place in the tree and
+    // its own global z-order; inside the block global z-orders order only the subtree's own
+    // nodes (the node itself counting as 0 there). A window is such a block, so what one
+    // window lifts with a global z-order stays under the windows opened over it. Default off.
+    void setGlobalZScope(bool on) { globalZScope_ = on; }
+    bool isGlobalZScope() const { return globalZScope_; }
     uint64_t getOrderOfArrival() const { return orderOfArrival_; }
 
     // -- transform ------------------------------------------------------------------
@@ -248,6 +255,7 @@ private:
     bool reorderDirty_ = false;
     int localZOrder_ = 0;
     float globalZOrder_ = 0;
+    bool globalZScope_ = false;
     uint64_t orderOfArrival_ = 0;
 
     int tag_ = INVALID_TAG;
@@ -279,7 +287,8 @@ private:
 };
 
 // The nodes of a tree in the order they are drawn: paint order (collectPaintOrder),
-// then by global z-order, keeping that order among equals. With visibleOnly,
+// then by global z-order, keeping that order among equals, each global z scope
+// (setGlobalZScope) ordered within itself and kept together. With visibleOnly,
 // hidden nodes and everything below them are left out. Touch priority uses the
 // same order (reversed: drawn on top first), so drawing and input agree.
 void collectDrawOrder(Node* root, std::vector<Node*>& out, bool visibleOnly);

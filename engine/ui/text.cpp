@@ -194,6 +194,10 @@ void TextBMFont::setString(const std::string& text) {
     updateContentSizeFromRenderer();
 }
 
+float TextBMFont::getLineHeight() const {
+    return bitmapFont(fntFile_).lineHeight;
+}
+
 Size TextBMFont::getVirtualRendererSize() const {
     const BitmapFont& font = bitmapFont(fntFile_);
     TextExtent e = measureLines(text_, [&](uint32_t cp) {

@@ -72,6 +72,8 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     std::size_t getStringLength() const { return utf8Length(text_); }
+    // The height of one line in the font ("common lineHeight="); every '\n' starts a line.
+    float getLineHeight() const;
 
     Size getVirtualRendererSize() const override;
 

@@ -271,6 +271,7 @@ void Widget::copyProperties(const Widget* model) {
     setTag(model->getTag());
     setLocalZOrder(model->getLocalZOrder());
     setGlobalZOrder(model->getGlobalZOrder());
+    setGlobalZScope(model->isGlobalZScope());
     setAnchorPoint(model->getAnchorPoint());
     setIgnoreAnchorPointForPosition(model->isIgnoreAnchorPointForPosition());
     Node::setPosition(model->getPosition());

@@ -149,6 +149,10 @@ bool WindowManager::openWindow(BaseWindow* w) {
     // Keep the window alive through the event: a listener may close it again.
     w->retain();
     openStack.eraseObject(w);
+    // A window is drawn as one block: what it lifts with a global z-order (the battle
+    // screen's health bar) rises above its own picture only, never above the windows
+    // opened over it.
+    layout->setGlobalZScope(true);
     windowLayer->addChild(layout);  // enters the scene: the window's onEnter runs here
     layout->setLocalZOrder(static_cast<int>(windowLayer->getChildrenCount()) + 1);
     openStack.pushBack(w);

@@ -327,3 +327,49 @@ TEST(Node, DrawOrderHonoursGlobalZAndVisibility) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two windows side by side: what the first lifts with a global z-order stays in its own
+// block, under the second window; a loose node's global z-order still orders it among the
+// blocks, and a scope inside a scope keeps to itself too.
+TEST(Node, AGlobalZScopeKeepsItsSubtreeTogether) {
+    Node* root = Node::create();
+    Node* first = Node::create();
+    Node* lifted = Node::create();
+    Node* plain = Node::create();
+    Node* inner = Node::create();
+    Node* innerLifted = Node::create();
+    Node* second = Node::create();
+    Node* secondChild = Node::create();
+    Node* loose = Node::create();
+    root->addChild(loose);
+    root->addChild(first);
+    root->addChild(second);
+    first->addChild(lifted);
+    first->addChild(plain);
+    first->addChild(inner);
+    inner->addChild(innerLifted);
+    second->addChild(secondChild);
+    first->setGlobalZScope(true);
+    inner->setGlobalZScope(true);
+    second->setGlobalZScope(true);
+    lifted->setGlobalZOrder(10);
+    innerLifted->setGlobalZOrder(20);
+    loose->setGlobalZOrder(5);
+    std::vector<Node*> order;
+    engine::collectDrawOrder(root, order, false);
+    EXPECT_EQ(order, (std::vector<Node*>{root, first, plain, inner, innerLifted, lifted, second, secondChild,
+                                         loose}));
+
+    second->setGlobalZOrder(-1);  // the whole block moves under everything else
+    engine::collectDrawOrder(root, order, false);
+    EXPECT_EQ(order, (std::vector<Node*>{second, secondChild, root, first, plain, inner, innerLifted, lifted,
+                                         loose}));
+
+    first->setVisible(false);
+    engine::collectDrawOrder(root, order, true);
+    EXPECT_EQ(order, (std::vector<Node*>{second, secondChild, root, loose}));
+}
+
+}  // namespace

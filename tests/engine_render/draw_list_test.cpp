@@ -78,6 +78,34 @@ TEST_F(DrawListTest, OrderFollowsGlobalZThenLocalZThenArrival) {
     EXPECT_EQ(names(list), (std::vector<std::string>{"under", "b", "d", "a", "c", "top"}));
 }
 
+// A window lifts its bar above its own picture with a global z-order; the window opened
+// over it is a block of its own and still covers the bar. The list draws what touches see.
+TEST_F(DrawListTest, AGlobalZScopeIsDrawnAsOneBlockInItsPlace) {
+    Node* under = Node::create();
+    Node* over = Node::create();
+    under->setGlobalZScope(true);
+    over->setGlobalZScope(true);
+    scene->addChild(under);
+    scene->addChild(over);
+    Sprite* bar = sprite("hero_bar", 0, 0, under);
+    sprite("field", 0, 0, under);
+    bar->setGlobalZOrder(10);
+    sprite("mask", 0, 0, over);
+    sprite("loose", 0, 0, scene)->setGlobalZOrder(1);
+
+    render::DrawList list = render::buildDrawList(scene, Size(1280, 720));
+    EXPECT_EQ(names(list), (std::vector<std::string>{"field", "hero_bar", "mask", "loose"}));
+    EXPECT_EQ(list.items[1].globalZ, 10) << "the item keeps its node's own global z-order";
+
+    std::vector<Node*> touched;
+    collectDrawOrder(scene, touched, true);
+    std::vector<const Node*> drawnNodes, touchedPictures;
+    for (const DrawItem& d : list.items) drawnNodes.push_back(d.node);
+    for (const Node* n : touched)
+        if (dynamic_cast<const Sprite*>(n)) touchedPictures.push_back(n);
+    EXPECT_EQ(drawnNodes, touchedPictures);
+}
+
 TEST_F(DrawListTest, HiddenSubtreesAreLeftOutAndTransformsCompose) {
     Node* parent = Node::create();
     parent->setPosition(100, 50);
@@ -163,6 +191,58 @@ TEST_F(DrawListTest, WidgetsGiveTheirPicturesAndTexts) {
     EXPECT_LT(list.items[3].color.a, 255);
     EXPECT_EQ(box(list.items[4]), Rect(0, 0, 50, 20));
     EXPECT_FLOAT_EQ(list.items[4].sourceShareX1, 0.25f);
+}
+
+// A bitmap-font text is drawn a line at a time at the font's line height (32 without a font
+// file), the lines stacked and centred in the label's box; a box too short for them all
+// shares its height out among them.
+TEST_F(DrawListTest, BitmapFontTextsDrawEachLineAtTheLineHeight) {
+    struct Line {
+        const char* text;
+        Rect box;
+    };
+    struct Case {
+        const char* text;
+        Size box;  // zero: the label's own size
+        float lineHeight;
+        std::vector<Line> lines;
+    };
+    const std::vector<Case> cases = {
+        {"A sea grunt\nclubs it",
+         Size(),
+         32,
+         {{"A sea grunt", Rect(0, 32, 209, 32)}, {"clubs it", Rect(0, 0, 209, 32)}}},
+        {"one", Size(200, 100), 32, {{"one", Rect(0, 34, 200, 32)}}},
+        {"up\n\ndown", Size(100, 150), 32, {{"up", Rect(0, 91, 100, 32)}, {"down", Rect(0, 27, 100, 32)}}},
+        {"two\nlines", Size(100, 40), 20, {{"two", Rect(0, 20, 100, 20)}, {"lines", Rect(0, 0, 100, 20)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        scene->removeAllChildren();
+        ui::TextBMFont* label = ui::TextBMFont::create(c.text, "");
+        label->setAnchorPoint(Vec2::ZERO);
+        label->setPosition(Vec2(100, 200));
+        if (c.box.width > 0) {
+            label->ignoreContentAdaptWithSize(false);
+            label->setContentSize(c.box);
+        }
+        scene->addChild(label);
+
+        render::DrawList list = render::buildDrawList(scene, Size(1280, 720));
+        ASSERT_EQ(list.items.size(), c.lines.size());
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const DrawItem& d = list.items[i];
+            EXPECT_EQ(d.kind, DrawKind::Text);
+            EXPECT_EQ(d.text, c.lines[i].text);
+            EXPECT_EQ(d.node, label);
+            EXPECT_FLOAT_EQ(d.fontSize, c.lineHeight * 0.8f);
+            EXPECT_EQ(d.hAlign, render::Align::Center);
+            EXPECT_EQ(d.vAlign, render::Align::Center);
+            Rect want = c.lines[i].box;
+            want.origin = want.origin + Vec2(100, 200);
+            EXPECT_EQ(box(d), want) << c.lines[i].text;
+        }
+    }
 }
 
 TEST_F(DrawListTest, DumpNamesEveryItem) {

@@ -199,7 +199,9 @@ bool Battle::init(UILayoutEx* root) {
     rageMax = static_cast<int>(CCommonConfig::GetSingleton()->ini["anger_max"]);
     currentGunButton = nullptr;
 
-    // The hero's bar: a head riding on its edge and the percent label, above the battle.
+    // The hero's bar: a head riding on its edge and the percent label, above the battle. The
+    // global z-orders lift them within this window only: a window opened over the battle
+    // covers them (the window manager draws each window as one block).
     heroLabel->setGlobalZOrder(kBarLabelGlobalZ);
     heroHpBar = makeBar(heroHpBox, "gui/bar/bar_green.png");
     if (!heroHpBar) return false;
