@@ -195,3 +195,60 @@ TEST_F(BattleOverTest, ItSwallowsTouchesWhileItIsUp) {
 }
 
 }  // namespace battlewin
+
+namespace battlewin {
+
+// Captions too wide for the gaps between their slots stand side by side, in the slots' order,
+// inside the banner and clear of each other; captions that have room stay under their slots.
+TEST_F(BattleOverTest, CaptionsNeverRunIntoEachOtherNorOutOfTheBanner) {
+    struct Case {
+        const char* what;
+        std::string message;  // the "level_unlock" text
+        std::string reward;
+        int shown;
+        bool underSlots;
+    };
+    const std::vector<Case> cases = {
+        {"one long caption", "_ unlocked!", "9_4_1", 1, true},
+        {"a boat and a gun, as level 10 gives", "_ unlocked!", "11_3001_1|9_4_1", 2, false},
+        {"three long captions", "_ unlocked!", "11_3001_1|9_4_1|8_6_1", 3, false},
+        {"three short captions", "_", "8_1_1|8_4_1|11_3001_1", 3, true},
+    };
+    RecoderItem* message = config()->msgTable.FindRecoder("name", "level_unlock");
+    ASSERT_NE(message, nullptr);
+    int levelId = 960;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        message->Get("des") = GirdItem(c.message);
+        if (!weapons()->getWeaponData(4)) weapons()->addWeapon(4, 1, true, true);
+        weapons()->getWeaponData(4)->flag = true;
+        for (int tool : {1, 4, 6}) {
+            if (!tools()->getToolData(tool)) tools()->addToolData(tool, 1, 3, true, true);
+            tools()->getToolData(tool)->flag = true;
+        }
+        if (!player()->getAllyData(3001)) player()->addAlly(3001, 1, true, true);
+        player()->getAllyData(3001)->flag = true;
+        addRow(config()->gameTable, {{"id", std::to_string(levelId)}, {"reward", c.reward}}, true);
+        BattleState::setGameId(levelId++);
+
+        ASSERT_TRUE(open(1));
+        ASSERT_EQ(static_cast<int>(banner()->getShownItems().size()), c.shown);
+        const float bannerWidth = widget(WindowId::BattleOver, "reward_icon")->getContentSize().width;
+        float lastRight = -1;
+        for (int i = 0; i < c.shown; ++i) {
+            Widget* label = caption(i);
+            const float half = label->getContentSize().width * label->getScaleX() / 2;
+            const float x = label->getPositionX();
+            EXPECT_GE(x - half, 0) << i;
+            EXPECT_LE(x + half, bannerWidth) << i;
+            EXPECT_GT(x - half, lastRight) << i;
+            lastRight = x + half;
+            if (c.underSlots) {
+                EXPECT_FLOAT_EQ(x, slot(i)->getPositionX()) << i;
+            }
+        }
+        manager->close(WindowId::BattleOver);
+    }
+}
+
+}  // namespace battlewin

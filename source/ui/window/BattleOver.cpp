@@ -163,6 +163,36 @@ void BattleOver::arrangeSlots(int count) {
         }
     }
     for (int i = 0; i < count; ++i) fillSlot(i, shownItems[static_cast<size_t>(i)]);
+    arrangeCaptions(count, xs);
+}
+
+void BattleOver::arrangeCaptions(int count, const float* xs) {
+    if (!rewardIcon) return;
+    Widget* captions[kSlots] = {nullptr, nullptr, nullptr};
+    float widths[kSlots] = {0, 0, 0};
+    for (int i = 0; i < kSlots; ++i) {
+        captions[i] = engine::ui::findWidget(rewardIcon, slotName("reward_dec", i));
+        if (captions[i]) captions[i]->setScale(1.0f);
+    }
+    bool crowded = false;
+    for (int i = 0; i < count; ++i) {
+        if (!captions[i]) return;
+        widths[i] = captions[i]->getContentSize().width;
+        if (i > 0 && xs[i - 1] + widths[i - 1] / 2 + kCaptionGap > xs[i] - widths[i] / 2) crowded = true;
+    }
+    if (!crowded) return;
+    // Side by side in the slots' order, the row centred under the slots, smaller when it is
+    // wider than the banner.
+    float row = kCaptionGap * static_cast<float>(count - 1);
+    for (int i = 0; i < count; ++i) row += widths[i];
+    const float room = rewardIcon->getContentSize().width - 2 * kCaptionMargin;
+    const float scale = row > room && row > 0 ? room / row : 1.0f;
+    float x = static_cast<float>(centerX) - row * scale / 2;
+    for (int i = 0; i < count; ++i) {
+        captions[i]->setScale(scale);
+        captions[i]->setPositionX(x + widths[i] * scale / 2);
+        x += (widths[i] + kCaptionGap) * scale;
+    }
 }
 
 void BattleOver::fillSlot(int index, const TypeIdNum& item) {

@@ -25,6 +25,9 @@ public:
     // How far apart the slots stand.
     static constexpr float kSlotGapTwo = 110.0f;
     static constexpr float kSlotGapThree = 220.0f;
+    // The least room between two captions, and between a caption and the banner's side.
+    static constexpr float kCaptionGap = 24.0f;
+    static constexpr float kCaptionMargin = 20.0f;
     // Seconds the reward panel stays.
     static constexpr float kRewardHold = 2.5f;
 
@@ -63,6 +66,9 @@ private:
     // Places the slots for `count` items and fills them.
     void arrangeSlots(int count);
     void fillSlot(int index, const TypeIdNum& item);
+    // Each caption stands under its slot (xs) while the captions have room there; captions too
+    // wide for the gaps between the slots stand side by side instead, so none runs into another.
+    void arrangeCaptions(int count, const float* xs);
 
     Widget* bgPanel = nullptr;
     engine::ui::ImageView* imgResult = nullptr;
