@@ -145,6 +145,9 @@ TEST_F(BattleResultTest, ALossShowsTheFailScreenAGreyNextAndNothingCounted) {
     EXPECT_TRUE(part("btn_next")->isVisible());
     EXPECT_FALSE(part("btn_next")->isTouchEnabled());
     EXPECT_FALSE(part("btn_next", "icon")->isVisible());
+    // Grey, it stands as large as the other two buttons, so "Next" lines up with their captions.
+    EXPECT_EQ(part("btn_next")->getContentSize().width, part("btn_again")->getContentSize().width);
+    EXPECT_EQ(part("btn_next")->getContentSize().height, part("btn_again")->getContentSize().height);
     advance(2.0);
     EXPECT_EQ(num("reward_total"), "0");
     EXPECT_EQ(part("title_img")->getChildrenCount(), 0u);  // no sparkles

@@ -78,6 +78,11 @@ bool BattleResult::init(UILayoutEx* root) {
     btnMap->setUserInt(0);
     btnAgain->setUserInt(1);
     btnNext->setUserInt(2);
+    // The next button keeps its size whichever picture it wears (the grey one of a loss is
+    // shaped otherwise), so its caption and icon stay where the layout put them.
+    const engine::Size nextSize = btnNext->getContentSize();
+    btnNext->ignoreContentAdaptWithSize(false);
+    btnNext->setContentSize(nextSize);
 
     rewardFen = findWidget(imgBg, "reward_fen");
     reward1 = findWidget(rewardFen, "reward1");
