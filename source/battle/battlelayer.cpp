@@ -1,6 +1,7 @@
 // The battle layer: node layers and depths, snow, hit numbers and touches.
 #include "battle/battlelayer.h"
 
+#include <cstddef>
 #include <ctime>
 
 #include <string>
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr int kNodeLayerCapacity = 100;
+// Thrown tools kept at once without growing the list (a crowded field throws a handful).
+constexpr std::size_t kKeptToolsReserve = 16;
 constexpr float kRiseSeconds = 0.5f;
 constexpr float kHoldSeconds = 0.2f;
 constexpr float kFadeSeconds = 0.3f;
@@ -69,6 +72,7 @@ CBattleLayer::CBattleLayer() {
 }
 
 CBattleLayer::~CBattleLayer() {
+    releaseKeptTools();
     for (engine::Node* n : nodeLayers) n->release();
     nodeLayers.clear();
     for (std::vector<HitFloat>* kept : {&hitNumbers, &headMarks}) {
@@ -84,6 +88,7 @@ CBattleLayer::~CBattleLayer() {
 bool CBattleLayer::init() {
     if (!engine::Layer::init()) return false;
     setContentSize(CGameManager::GetSingleton()->getGameSize());
+    keptTools.reserve(kKeptToolsReserve);
     return true;
 }
 
@@ -200,7 +205,7 @@ _battle::Tool* CBattleLayer::addTool(engine::Vec2& from, engine::Vec2& to, Recod
     if (toolRow == nullptr) return nullptr;
     _battle::Tool* tool = nullptr;
     if (toolRow->Get("type").toInt() < _battle::TOOL_TURRET) {
-        tool = _battle::Tool::create(toolRow);
+        tool = freeTool(toolRow);
     } else {
         tool = _battle::Thunder::create(toolRow);
     }
@@ -208,6 +213,34 @@ _battle::Tool* CBattleLayer::addTool(engine::Vec2& from, engine::Vec2& to, Recod
     tool->prepare(from, to, owner, level);
     addChild(tool, toolRow->Get("is_font").toInt() >= 1 ? kZFrontTool : kZTool);
     return tool;
+}
+
+_battle::Tool* CBattleLayer::freeTool(RecoderItem* row) {
+    for (std::size_t i = 0; i < keptTools.size();) {
+        _battle::Tool* kept = keptTools[i];
+        if (kept->isSpare()) {
+            if (kept->reuse(row)) return kept;
+        } else if (kept->getParent() == nullptr && kept->getReferenceCount() == 1) {
+            // Taken off the layer while in play and held by no one else: it goes as it would
+            // have without the layer keeping it.
+            keptTools.erase(keptTools.begin() + static_cast<std::ptrdiff_t>(i));
+            kept->release();
+            continue;
+        }
+        ++i;
+    }
+    _battle::Tool* made = _battle::Tool::create(row);
+    if (made == nullptr) return nullptr;
+    made->retain();
+    keptTools.push_back(made);
+    return made;
+}
+
+void CBattleLayer::releaseKeptTools() {
+    std::vector<_battle::Tool*> gone;
+    gone.swap(keptTools);
+    for (_battle::Tool* t : gone) t->release();
+    keptTools.reserve(kKeptToolsReserve);
 }
 
 void CBattleLayer::showHit(engine::Vec2& pos, int value, int hitType) {
@@ -310,6 +343,7 @@ void CBattleLayer::finish() {
     }
     nodeLayers.clear();
     removeAllChildren();
+    releaseKeptTools();
 }
 
 bool CBattleLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {

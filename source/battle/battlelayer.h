@@ -54,7 +54,11 @@ public:
     void addSnow(engine::Vec2 pos);
     void addBullet(engine::Vec2& from, engine::Vec2& to, int owner, RecoderItem* bulletRow, int level,
                    int index);
+    // A thrown tool of that row: a spare one of the layer's when there is one, else new. The
+    // turret and the cloud are made new each time.
     _battle::Tool* addTool(engine::Vec2& from, engine::Vec2& to, RecoderItem* toolRow, int owner, int level);
+    // The thrown tools the layer keeps for reuse (in play or spare), for tests.
+    const std::vector<_battle::Tool*>& getKeptTools() const { return keptTools; }
     // Floats the damage number (a head shot red, larger, with its picture).
     void showHit(engine::Vec2& pos, int value, int hitType);
 
@@ -90,6 +94,12 @@ private:
     // Starts the float of a placed node from its position up to y.
     void startFloat(HitFloat& f, float y);
 
+    // A spare thrown tool made ready for that row, or a new one kept from now on; null when
+    // none can be made.
+    _battle::Tool* freeTool(RecoderItem* row);
+    void releaseKeptTools();
+
+    std::vector<_battle::Tool*> keptTools;  // retained
     std::vector<HitFloat> hitNumbers;
     std::vector<HitFloat> headMarks;
     std::vector<engine::Node*> nodeLayers;  // retained

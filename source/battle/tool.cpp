@@ -64,6 +64,58 @@ void playSound(int id) {
 
 }  // namespace
 
+// The way to the landing point, in an arc (a cubic curve through two control points) or
+// straight, and the landing on arrival, in one action a tool keeps and aims anew for every
+// throw.
+class Flight : public engine::ActionInterval {
+public:
+    static Flight* create(Tool* owner) {
+        auto* made = new Flight(owner);
+        made->autorelease();
+        return made;
+    }
+    Flight* clone() const override {
+        Flight* copy = create(tool);
+        copy->setDuration(getDuration());
+        copy->arc = arc;
+        copy->path = path;
+        return copy;
+    }
+    // Straight to path.endPosition when arc is false.
+    void aim(float seconds, bool curved, const engine::BezierConfig& absolute) {
+        setDuration(seconds);
+        arc = curved;
+        path = absolute;
+    }
+    void startWithTarget(engine::Node* node) override {
+        engine::ActionInterval::startWithTarget(node);
+        from = node->getPosition();
+    }
+    void update(float t) override {
+        if (target_ == nullptr) return;
+        if (!arc) {
+            target_->setPosition(from + (path.endPosition - from) * t);
+            return;
+        }
+        float u = 1 - t;
+        engine::Vec2 p1 = path.controlPoint1 - from;
+        engine::Vec2 p2 = path.controlPoint2 - from;
+        engine::Vec2 p3 = path.endPosition - from;
+        target_->setPosition(from + (p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t)));
+    }
+    void progress(double linear, double eased) override {
+        update(static_cast<float>(eased));
+        if (linear >= 1.0 && target_ != nullptr) tool->onMoveToDest(target_);
+    }
+
+private:
+    explicit Flight(Tool* owner) : tool(owner) {}
+    Tool* tool;  // the tool that keeps this flight
+    bool arc = false;
+    engine::BezierConfig path;
+    engine::Vec2 from;
+};
+
 Tool* Tool::create(RecoderItem* row) {
     return engine::createObject<Tool>(row);
 }
@@ -76,21 +128,78 @@ Tool::~Tool() {
     CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
     forgetHolders();
     config = nullptr;
+    for (engine::Ref* kept : {static_cast<engine::Ref*>(sparePicture), static_cast<engine::Ref*>(spareBody),
+                              static_cast<engine::Ref*>(spareBlast), static_cast<engine::Ref*>(flight),
+                              static_cast<engine::Ref*>(spin)})
+        if (kept) kept->release();
     engine::log("---------------------~Tool");
 }
 
 bool Tool::init(RecoderItem* row) {
     if (!engine::Node::init()) return false;
     if (row == nullptr) return false;
-    config = row;
+    return dress(row);
+}
 
-    picture = engine::Sprite::create(row->Get("pic").str());
-    if (picture == nullptr) return false;
-    addChild(picture);
+bool Tool::reuse(RecoderItem* row) {
+    if (row == nullptr || !finished) return false;
+    // Whatever the last throw left on the node goes: its actions, its spin, a pause.
+    stopAllActions();
+    resume();
+    setRotation(0.0f);
+    setVisible(true);
+    finished = false;
+    launched = false;
+    monsterBullet = false;
+    arrived = false;
+    taken = false;
+    level = 1;
+    hp = 1;
+    owner = TOOL_OWNER_PLAYER;
+    startPos = engine::Vec2();
+    destPos = engine::Vec2();
+    distance = 0.0f;
+    flightTime = 0.0f;
+    explodeEffect = nullptr;
+    bodyEffect = nullptr;
+    picture = nullptr;
+    if (dress(row)) return true;
+    // A row whose picture cannot be shown makes no tool: this one stays spare.
+    finished = true;
+    return false;
+}
+
+bool Tool::dress(RecoderItem* row) {
+    config = row;
+    const std::string& pic = row->Get("pic").str();
+    if (sparePicture != nullptr) {
+        // The picture as a new sprite of that file would be: whole, upright, full size.
+        picture = sparePicture;
+        picture->setTexture(pic);
+        picture->setScale(1.0f);
+        picture->setVisible(true);
+        addChild(picture);
+        sparePicture->release();
+        sparePicture = nullptr;
+    } else {
+        picture = engine::Sprite::create(pic);
+        if (picture == nullptr) return false;
+        addChild(picture);
+    }
 
     int bodyEffectId = row->Get("body_effect").toInt();
+    if (spareBody != nullptr && (bodyEffectId <= 0 || spareBody->getId() != bodyEffectId)) {
+        spareBody->release();
+        spareBody = nullptr;
+    }
     if (bodyEffect == nullptr && bodyEffectId > 0) {
-        bodyEffect = CEffect::create(bodyEffectId, false);
+        if (spareBody != nullptr) {
+            bodyEffect = spareBody;
+            bodyEffect->autorelease();  // the tool's child from here on
+            spareBody = nullptr;
+        } else {
+            bodyEffect = CEffect::create(bodyEffectId, false);
+        }
         if (bodyEffect) {
             engine::Vec2 at;
             CStrParse::readStringData(row->Get("body_effect_pos").str(), at, 1.0f);
@@ -114,7 +223,7 @@ void Tool::prepare(const engine::Vec2& start, const engine::Vec2& dest, int tool
     startPos = start;
     destPos = dest;
     owner = toolOwner;
-    hp = config ? static_cast<int>(CStrParse::calcLevelData(config->Get("hp").str(), level)) : 0;
+    hp = config ? static_cast<int>(BattleConfig::levelCell(config, "hp", level)) : 0;
     setPosition(start);
 
     bool arc = config && config->Get("throwfromrole").toInt() == 1;
@@ -147,8 +256,13 @@ void Tool::onEnter() {
         float controlX = (startPos.x + destPos.x) * 0.6f;
         float controlY = 0.0f;
         if (owner == TOOL_OWNER_MONSTER) {
-            IdNum midY;
-            CStrParse::readStringData(config->Get("midy").str(), midY);
+            const std::string& midYCell = config->Get("midy").str();
+            if (!midYRead || midYCell != midYText) {
+                midYText = midYCell;
+                midY = IdNum();
+                CStrParse::readStringData(midYText, midY);
+                midYRead = true;
+            }
             if (midY.id >= 1) {
                 controlY = startPos.y + static_cast<float>(BaseFunction::Random(midY.id, midY.num));
             } else {
@@ -161,17 +275,31 @@ void Tool::onEnter() {
         path.controlPoint1 = startPos;
         path.controlPoint2 = engine::Vec2(controlX, controlY);
         path.endPosition = destPos;
-        runAction(engine::Sequence::create(engine::BezierTo::create(flightTime, path),
-                                           engine::CallFuncN::create([this](engine::Node* n) { onMoveToDest(n); })));
+        fly(true, path);
         if (type != TOOL_MINE) {
             float turn = owner == TOOL_OWNER_PLAYER ? kPlayerSpinSeconds : kMonsterSpinSeconds;
-            runAction(engine::RepeatForever::create(engine::RotateBy::create(turn, 360.0f)));
+            if (spin == nullptr) {
+                spin = engine::RepeatForever::create(engine::RotateBy::create(turn, 360.0f));
+                spin->retain();
+            }
+            spin->getInnerAction()->setDuration(turn);
+            runAction(spin);
         }
     } else {
-        runAction(engine::Sequence::create(engine::MoveTo::create(flightTime, destPos),
-                                           engine::CallFuncN::create([this](engine::Node* n) { onMoveToDest(n); })));
+        engine::BezierConfig path;
+        path.endPosition = destPos;
+        fly(false, path);
     }
     playSound(config->Get("throw_sound").toInt());
+}
+
+void Tool::fly(bool arc, const engine::BezierConfig& path) {
+    if (flight == nullptr) {
+        flight = Flight::create(this);
+        flight->retain();
+    }
+    flight->aim(flightTime, arc, path);
+    runAction(flight);
 }
 
 void Tool::onExit() {
@@ -224,8 +352,16 @@ void Tool::onMoveToDest(engine::Node* node) {
 }
 
 engine::Rect Tool::getRangeRect(bool below) const {
-    engine::Vec2 size;
-    if (config) CStrParse::readStringData(config->Get("range").str(), size, 1.0f);
+    if (config) {
+        const std::string& cell = config->Get("range").str();
+        if (!rangeRead || cell != rangeText) {
+            rangeText = cell;
+            rangeSize = engine::Vec2();
+            CStrParse::readStringData(rangeText, rangeSize, 1.0f);
+            rangeRead = true;
+        }
+    }
+    engine::Vec2 size = config ? rangeSize : engine::Vec2();
     engine::Vec2 at = getPosition();
     float bottom = below ? at.y - size.y : at.y - size.y / 2.0f;
     return engine::Rect(at.x - size.x / 2.0f, bottom, size.x, size.y);
@@ -270,7 +406,7 @@ void Tool::updateBrokePicture() {
     engine::Vec2 broke;
     CStrParse::readStringData(config->Get("broke").str(), broke, 1.0f);
     if (broke.x <= 0.01f || picture == nullptr) return;
-    double full = CStrParse::calcLevelData(config->Get("hp").str(), level);
+    double full = BattleConfig::levelCell(config, "hp", level);
     // A zero full health from the data reads as 0 %.
     int percent = full != 0.0 ? static_cast<int>(hp / full * 100.0) : 0;
     int index = -1;
@@ -306,7 +442,19 @@ void Tool::showEffect() {
     if (config == nullptr) return;
     playSound(config->Get("explode_sound").toInt());
     int explodeId = config->Get("explode").toInt();
-    if (explodeEffect == nullptr && explodeId > 0) explodeEffect = CEffect::create(explodeId, false);
+    if (spareBlast != nullptr && (explodeId <= 0 || spareBlast->getId() != explodeId)) {
+        spareBlast->release();
+        spareBlast = nullptr;
+    }
+    if (explodeEffect == nullptr && explodeId > 0) {
+        if (spareBlast != nullptr) {
+            explodeEffect = spareBlast;
+            explodeEffect->autorelease();  // the tool's child from here on
+            spareBlast = nullptr;
+        } else {
+            explodeEffect = CEffect::create(explodeId, false);
+        }
+    }
     if (explodeEffect == nullptr) {
         onExplosionEnd(this);
         return;
@@ -331,11 +479,24 @@ void Tool::onExplosionEnd(engine::Node* node) {
     forgetHolders();
     specialExit();
     if (explodeEffect) explodeEffect->unbind();
+    // The picture and the effects wait, off the tool, for its next throw.
+    keep(sparePicture, picture);
+    keep(spareBody, bodyEffect);
+    keep(spareBlast, explodeEffect);
     explodeEffect = nullptr;
     bodyEffect = nullptr;
     picture = nullptr;
     removeAllChildren();
+    finished = true;
     removeFromParent();
+}
+
+template <class T>
+void Tool::keep(T*& spare, T* node) {
+    if (node == nullptr || node == spare) return;
+    node->retain();
+    if (spare) spare->release();
+    spare = node;
 }
 
 void Tool::forgetHolders() {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <string>
+
+#include "core/strparse.h"
 #include "engine/base/geometry.h"
 #include "engine/scene/node.h"
 
 class CEffect;
 class RecoderItem;
 namespace engine {
+class RepeatForever;
 class Sprite;
+struct BezierConfig;
 }
 
 namespace _battle {
@@ -26,6 +31,9 @@ enum ToolOwner : int { TOOL_OWNER_MONSTER = 1, TOOL_OWNER_PLAYER = 2 };
 // A thrown tool: flies from its start to its destination and then acts by its type and
 // owner (blasts, barrels and mines that stay, the turret and the thunder cloud). It joins
 // the battle manager's tool list when created and leaves it when it leaves the field.
+// A tool that has gone off keeps its picture, effects and flight for the next throw: the
+// battle layer hands it out again once nobody else holds it (see reuse).
+class Flight;
 class Tool : public engine::Node {
 public:
     // Autoreleased; null on failure.
@@ -36,6 +44,12 @@ public:
 
     using engine::Node::init;
     virtual bool init(RecoderItem* row);
+    // Makes a tool that has gone off and left the layer a fresh tool of that row, keeping
+    // its picture, effects and flight for reuse; false (nothing changed) for a tool still
+    // in play or a null row.
+    bool reuse(RecoderItem* row);
+    // Gone off, off the layer and held by its keeper alone: free for another throw.
+    bool isSpare() const { return finished && getParent() == nullptr && getReferenceCount() == 1; }
     void prepare(const engine::Vec2& start, const engine::Vec2& dest, int owner, int level);
     void onEnter() override;
     void onExit() override;
@@ -97,6 +111,29 @@ protected:
     CEffect* explodeEffect = nullptr;
     CEffect* bodyEffect = nullptr;
     bool launched = false;  // the flight has been started (once)
+    bool finished = false;  // gone off and taken off the field
+
+private:
+    // Starts the kept flight (made on first use) from where the tool is to the path's end.
+    void fly(bool arc, const engine::BezierConfig& path);
+    // Holds a node of the tool as the spare for the next throw.
+    template <class T>
+    void keep(T*& spare, T* node);
+    // Puts the row's picture and body effect on the tool (the kept ones when they fit).
+    bool dress(RecoderItem* row);
+    // Kept from the last throw, retained: handed back to the next one.
+    engine::Sprite* sparePicture = nullptr;
+    CEffect* spareBody = nullptr;
+    CEffect* spareBlast = nullptr;
+    Flight* flight = nullptr;              // retained once made
+    engine::RepeatForever* spin = nullptr;  // retained once made
+    // The row's "range" and "midy", read again only when their text changes.
+    mutable std::string rangeText;
+    mutable engine::Vec2 rangeSize;
+    mutable bool rangeRead = false;
+    std::string midYText;
+    IdNum midY;
+    bool midYRead = false;
 };
 
 }  // namespace _battle
