@@ -434,3 +434,92 @@ TEST_F(ToolDamageTest, MonsterMinesHurtTheHeroOnlyAtTheBoat) {
 }
 
 }  // namespace battletest
+
+namespace battletest {
+
+// A tool that has gone off is thrown again by the layer once nobody holds it; thrown for
+// another row and owner it starts as a fresh one: upright, whole and visible, with the new
+// row's picture, no blast and no callback of its last throw, forgotten by the monster that
+// went for it; it flies, spins, lands and blasts as the new row says.
+TEST_F(ToolDamageTest, ReusedToolStartsClean) {
+    struct Throw {
+        const char* what;
+        int row;
+        int owner;
+        int spin;    // degrees in 0.3 s, 0: no spin
+        int hurt;    // on the brute at the landing point
+        int flashes;
+    };
+    const Throw throws[] = {
+        {"monster's bomb", 1, TOOL_OWNER_MONSTER, 72, 80, 0},
+        {"player's ice bomb after it", 2, TOOL_OWNER_PLAYER, 0, 30, 1},
+        {"player's bomb after that", 1, TOOL_OWNER_PLAYER, 180, 80, 0},
+        {"player's mine last", 4, TOOL_OWNER_PLAYER, 0, 0, 0},
+    };
+    const engine::Vec2 at(700, 300);
+    _battle::Tool* first = nullptr;
+    for (const Throw& t : throws) {
+        SCOPED_TRACE(t.what);
+        // Not held by the test: the layer may hand it out again.
+        engine::Vec2 from(200, 300), to = at;
+        _battle::Tool* tool = layer()->addTool(from, to, toolRow(t.row), t.owner, 1);
+        ASSERT_NE(tool, nullptr);
+        if (first == nullptr) first = tool;
+        EXPECT_EQ(tool, first);  // the one tool, kept and thrown again
+        EXPECT_EQ(tool->getconfig(), toolRow(t.row));
+        EXPECT_EQ(tool->getOwner(), t.owner);
+        EXPECT_FALSE(tool->isArrived());
+        EXPECT_FALSE(tool->isDead());
+        EXPECT_FALSE(tool->isBullet());
+        EXPECT_EQ(tool->getRotation(), 0.0f);
+        EXPECT_EQ(tool->getExplodeEffect(), nullptr);
+        ASSERT_NE(tool->getPicture(), nullptr);
+        EXPECT_TRUE(tool->getPicture()->isVisible());
+        EXPECT_EQ(tool->getPicture()->getScale(), 1.0f);
+        EXPECT_EQ(tool->getPicture()->getRequestedArt(), toolRow(t.row)->Get("pic").str());
+        EXPECT_EQ(tool->getBodyEffect() != nullptr, toolRow(t.row)->Get("body_effect").toInt() > 0);
+        EXPECT_FALSE(brute->getTargetHinder() == tool);
+        EXPECT_EQ(mgr()->getTools().size(), 1u);  // on the field once, as itself
+        EXPECT_TRUE(inToolList(tool));
+        step();
+        float r0 = tool->getRotation();
+        step(18);
+        EXPECT_NEAR(tool->getRotation() - r0, static_cast<float>(t.spin), 8.0f);
+
+        log.seen.clear();
+        brute->setHp(200);
+        brute->setTargetHinder(tool);
+        ASSERT_TRUE(untilLanded(tool));
+        EXPECT_FLOAT_EQ(tool->getPositionX(), at.x);
+        EXPECT_FLOAT_EQ(tool->getPositionY(), at.y);
+        EXPECT_EQ(200 - brute->getHp(), t.hurt);
+        EXPECT_EQ(log.count(GameEvent::ScreenFlash), t.flashes);
+        if (t.row == 4) {
+            EXPECT_TRUE(tool->beenHit(0));  // the mine lies until hit
+            EXPECT_EQ(200 - brute->getHp(), 120);
+        }
+        CEffect* blast = tool->getExplodeEffect();
+        ASSERT_NE(blast, nullptr);
+        EXPECT_EQ(blast->getId(), toolRow(t.row)->Get("explode").toInt());
+        EXPECT_FLOAT_EQ(blast->getRotation(), -tool->getRotation());
+        ASSERT_TRUE(stepUntil([&] { return !onLayer(tool); }, 240));
+        EXPECT_EQ(brute->getTargetHinder(), nullptr);
+        EXPECT_FALSE(inToolList(tool));
+        step();  // the frame it left in is over: nobody but the layer holds it
+    }
+}
+
+// A tool someone still holds after it went off (a test, a walk over the list, the frame it
+// left in) is never thrown again; a new one is made beside it.
+TEST_F(ToolTest, HeldToolIsNotReused) {
+    _battle::Tool* held1 = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
+    ASSERT_TRUE(untilLanded(held1));
+    ASSERT_TRUE(stepUntil([&] { return !onLayer(held1); }, 240));
+    step();
+    _battle::Tool* next = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
+    EXPECT_NE(next, held1);
+    EXPECT_TRUE(held1->isDead());
+    EXPECT_EQ(held1->getPicture(), nullptr);
+}
+
+}  // namespace battletest
