@@ -62,6 +62,23 @@ void playSound(int id) {
     if (id > 0) CSingleton<CSoundManager>::GetSingleton()->playEffectSoundById(id, false);
 }
 
+// A kept effect (a body effect or a blast from the tool's last throw) is let go when the new
+// row plays another one, or none.
+void letGoUnlessPlays(CEffect*& spare, int id) {
+    if (spare == nullptr || (id > 0 && spare->getId() == id)) return;
+    spare->release();
+    spare = nullptr;
+}
+
+// The kept effect of that id, handed over to be the tool's child, or a new one.
+CEffect* takeOrCreate(CEffect*& spare, int id) {
+    if (spare == nullptr) return CEffect::create(id, false);
+    CEffect* effect = spare;
+    effect->autorelease();  // the tool's child from here on
+    spare = nullptr;
+    return effect;
+}
+
 }  // namespace
 
 // The way to the landing point, in an arc (a cubic curve through two control points) or
@@ -188,18 +205,9 @@ bool Tool::dress(RecoderItem* row) {
     }
 
     int bodyEffectId = row->Get("body_effect").toInt();
-    if (spareBody != nullptr && (bodyEffectId <= 0 || spareBody->getId() != bodyEffectId)) {
-        spareBody->release();
-        spareBody = nullptr;
-    }
+    letGoUnlessPlays(spareBody, bodyEffectId);
     if (bodyEffect == nullptr && bodyEffectId > 0) {
-        if (spareBody != nullptr) {
-            bodyEffect = spareBody;
-            bodyEffect->autorelease();  // the tool's child from here on
-            spareBody = nullptr;
-        } else {
-            bodyEffect = CEffect::create(bodyEffectId, false);
-        }
+        bodyEffect = takeOrCreate(spareBody, bodyEffectId);
         if (bodyEffect) {
             engine::Vec2 at;
             CStrParse::readStringData(row->Get("body_effect_pos").str(), at, 1.0f);
@@ -442,19 +450,8 @@ void Tool::showEffect() {
     if (config == nullptr) return;
     playSound(config->Get("explode_sound").toInt());
     int explodeId = config->Get("explode").toInt();
-    if (spareBlast != nullptr && (explodeId <= 0 || spareBlast->getId() != explodeId)) {
-        spareBlast->release();
-        spareBlast = nullptr;
-    }
-    if (explodeEffect == nullptr && explodeId > 0) {
-        if (spareBlast != nullptr) {
-            explodeEffect = spareBlast;
-            explodeEffect->autorelease();  // the tool's child from here on
-            spareBlast = nullptr;
-        } else {
-            explodeEffect = CEffect::create(explodeId, false);
-        }
-    }
+    letGoUnlessPlays(spareBlast, explodeId);
+    if (explodeEffect == nullptr && explodeId > 0) explodeEffect = takeOrCreate(spareBlast, explodeId);
     if (explodeEffect == nullptr) {
         onExplosionEnd(this);
         return;
