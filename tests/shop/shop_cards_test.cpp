@@ -42,12 +42,6 @@ int barsIn(ImageView* card) {
     return n;
 }
 
-const std::string kCoin = "253,229,119";
-const std::string kGold = "126,210,255";
-const std::string kShort = "255,99,71";
-const std::string kGrey = "100,100,100";
-const std::string kWhite = "255,255,255";
-
 class ShopCardTest : public ShopTest {
 protected:
     void SetUp() override {
@@ -93,8 +87,8 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
     };
     const Case cases[] = {
         {"locked, can be unlocked", [] { return nullptr; }, 2,
-         {{"tint", kGrey},
-          {"icon.tint", kGrey},
+         {{"tint", kGreyTint},
+          {"icon.tint", kGreyTint},
           {"icon.pulse", "0"},
           {"title.text", "Shotgun"},
           {"img_new.shown", "0"},
@@ -104,7 +98,7 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
           {"img_dec.shown", "0"},
           {"unlock_desc.shown", "1"},
           {"unlock_desc.text", unlockAt1},
-          {"unlock_desc.color", kShort},
+          {"unlock_desc.color", kShortColour},
           {"info_img.touch", "1"},
           {"info_img.action", "info"},
           {"info_img.data", "row"},
@@ -115,7 +109,7 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
           {"bg2/btn_name.pic", "gui/txt/buy_dir.png"},
           {"bg2/cur_img.pic", "gui/icon/glodcoin.png"},
           {"bg2/num.text", "800"},
-          {"bg2/num.color", kCoin},
+          {"bg2/num.color", kCoinColour},
           {"bg2/lock.shown", "0"},
           {"bg2.touch", "1"},
           {"bg2.action", "unlock"},
@@ -124,7 +118,9 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
           {"level_num.shown", "0"},
           {"item.shown", "0"}}},
         {"locked, unlocked with gold", [] { return nullptr; }, 4,
-         {{"bg2/cur_img.pic", "gui/icon/coin_gold.png"}, {"bg2/num.text", "60"}, {"bg2/num.color", kGold},
+         {{"bg2/cur_img.pic", "gui/icon/coin_gold.png"},
+          {"bg2/num.text", "60"},
+          {"bg2/num.color", kGoldColour},
           {"unlock_desc.text", "Clear level 10 to get it"}, {"bg2.action", "unlock"}}},
         {"owned, not in use, ammunition below the limit",
          [] {
@@ -132,8 +128,8 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
              return weapons()->getWeaponData(2);
          },
          2,
-         {{"tint", kWhite},
-          {"icon.tint", kWhite},
+         {{"tint", kWhiteTint},
+          {"icon.tint", kWhiteTint},
           {"icon.pulse", "1"},
           {"img_new.shown", "0"},
           {"img_use.shown", "0"},
@@ -146,7 +142,7 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
           {"bg1/btn_name.pic", "gui/txt/buy_bullet2.png"},
           {"bg1/cur_img.shown", "1"},
           {"bg1/num.text", "50"},
-          {"bg1/num.color", kCoin},
+          {"bg1/num.color", kCoinColour},
           {"bg1.touch", "1"},
           {"bg1.action", "buy"},
           {"bg1.data", "record"},
@@ -160,7 +156,7 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
           {"bg2/btn_numbg.pic", "gui/icon/shop_btn_numbg.png"},
           {"bg2/btn_name.pic", "gui/txt/upgrade_gun2.png"},
           {"bg2/num.text", "440"},  // 200 + 2 x 120 at level 3
-          {"bg2/num.color", kCoin},
+          {"bg2/num.color", kCoinColour},
           {"bg2/lock.shown", "0"},
           {"bg2.touch", "1"},
           {"bg2.action", "upgrade"},
@@ -198,7 +194,7 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
           {"bg1.shown", "1"},
           {"bg1/num.shown", "1"},
           {"bg1/num.text", "MAX"},
-          {"bg1/num.color", kCoin},
+          {"bg1/num.color", kCoinColour},
           {"bg1/cur_img.shown", "0"},
           {"bg1/btn_numbg.shown", "0"},
           {"bg1.pic", "gui/button/labelbg2.png"},
@@ -221,7 +217,7 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
          {{"count.shown", "1"},
           {"count.text", "140"},
           {"bg1/num.text", "MAX"},
-          {"bg1/num.color", kCoin},
+          {"bg1/num.color", kCoinColour},
           {"bg1/cur_img.shown", "0"},
           {"bg1/btn_numbg.shown", "0"},
           {"bg1.pic", "gui/button/labelbg2.png"},
@@ -241,7 +237,7 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
          },
          2,
          {{"bg2/num.text", "MAX"},
-          {"bg2/num.color", kCoin},
+          {"bg2/num.color", kCoinColour},
           {"bg2/cur_img.shown", "0"},
           {"bg2/btn_numbg.shown", "0"},
           {"bg2.pic", "gui/button/labelbg2.png"},
@@ -256,7 +252,11 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
              player()->setProp(ItemType::Coin, 49);
              return weapons()->getWeaponData(2);
          },
-         2, {{"bg1/num.text", "50"}, {"bg1/num.color", kShort}, {"bg2/num.text", "440"}, {"bg2/num.color", kShort}}},
+         2,
+         {{"bg1/num.text", "50"},
+          {"bg1/num.color", kShortColour},
+          {"bg2/num.text", "440"},
+          {"bg2/num.color", kShortColour}}},
         {"locked, cannot be unlocked here",
          [] {
              weapons()->clearData();
@@ -264,7 +264,7 @@ TEST_F(ShopCardTest, GunCardsInEveryState) {
              return nullptr;
          },
          1,
-         {{"tint", kGrey},
+         {{"tint", kGreyTint},
           {"unlock_desc.text", "Buy it in the shop"},  // no "unlock_num": the row's "ui_des" message
           {"bg2/lock.shown", "1"},
           {"bg2.touch", "0"},
@@ -300,9 +300,9 @@ TEST_F(ShopCardTest, ToolCardsInEveryState) {
     ASSERT_TRUE(bomb->isUse);
 
     Look locked = cardLook(3, nullptr);  // "unlock_num" 2
-    EXPECT_EQ(lookDifferences(locked, {{"tint", kGrey},
+    EXPECT_EQ(lookDifferences(locked, {{"tint", kGreyTint},
                                    {"unlock_desc.text", "Clear level 2 to get it"},
-                                   {"unlock_desc.color", kShort},
+                                   {"unlock_desc.color", kShortColour},
                                    {"bg1.shown", "0"},
                                    {"bg1.touch", "0"},  // a locked tool's left plate takes no taps
                                    {"count.shown", "0"},
@@ -314,7 +314,7 @@ TEST_F(ShopCardTest, ToolCardsInEveryState) {
               "");
 
     Look owned = cardLook(1, bomb);
-    EXPECT_EQ(lookDifferences(owned, {{"tint", kWhite},
+    EXPECT_EQ(lookDifferences(owned, {{"tint", kWhiteTint},
                                   {"icon.pulse", "1"},
                                   {"count.shown", "1"},
                                   {"count.text", "5"},
@@ -323,7 +323,7 @@ TEST_F(ShopCardTest, ToolCardsInEveryState) {
                                   {"bg1/cur_img.shown", "1"},
                                   {"bg1/btn_numbg.shown", "1"},
                                   {"bg1/num.text", "30"},
-                                  {"bg1/num.color", kCoin},
+                                  {"bg1/num.color", kCoinColour},
                                   {"bg1.touch", "1"},
                                   {"bg1.action", "buy"},
                                   {"bg1.data", "record"},
@@ -344,7 +344,7 @@ TEST_F(ShopCardTest, ToolCardsInEveryState) {
     Look full = cardLook(1, bomb);
     EXPECT_EQ(lookDifferences(full, {{"count.text", "99"},
                                  {"bg1/num.text", "MAX"},
-                                 {"bg1/num.color", kCoin},
+                                 {"bg1/num.color", kCoinColour},
                                  {"bg1/cur_img.shown", "0"},
                                  {"bg1/btn_numbg.shown", "0"},
                                  {"bg1.pic", "gui/button/labelbg2.png"},
