@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/tablefile.h"
-#include "engine/platform/plist_dict.h"
 #include "ui/CLoadingBar.h"
 #include "ui/window/AlertResult.h"
 #include "ui/window/ShopCard.h"
@@ -282,15 +281,6 @@ protected:
     }
     // Where a widget's own position is on the screen (the place the pop-ups start from).
     static Vec2 worldOf(const Widget* w) { return w->getParent()->convertToWorldSpace(w->getPosition()); }
-
-    // What the save file name holds under key, after the pending saves are written.
-    std::string savedSection(const std::string& file, const std::string& key) {
-        flushSaves();
-        engine::plist::DictStatus status = engine::plist::DictStatus::Missing;
-        engine::plist::Dict dict = engine::plist::readDict(savedFile(file), &status);
-        EXPECT_EQ(status, engine::plist::DictStatus::Ok) << file;
-        return dict[key];
-    }
 };
 
 }  // namespace shoptest

@@ -23,6 +23,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/platform/java_bridge.h"
+#include "engine/platform/plist_dict.h"
 #include "engine/platform/save_file.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/scroll_view.h"
@@ -178,6 +179,14 @@ protected:
     static std::string picture(const ImageView* image) { return image ? image->getTextureFile() : "<null>"; }
 
     std::string savedFile(const std::string& name) const { return dir.path() + "data/" + name; }
+    // What the save file name holds under key (its JSON text), after the pending saves are written.
+    std::string savedSection(const std::string& file, const std::string& key) {
+        flushSaves();
+        engine::plist::DictStatus status = engine::plist::DictStatus::Missing;
+        engine::plist::Dict dict = engine::plist::readDict(savedFile(file), &status);
+        EXPECT_EQ(status, engine::plist::DictStatus::Ok) << file;
+        return dict[key];
+    }
 
     TempDir dir{"zavel_shop"};
     GameApp app;

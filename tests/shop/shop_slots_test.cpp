@@ -5,7 +5,6 @@
 #include <json/json.h>
 
 #include "engine/platform/json.h"
-#include "engine/platform/plist_dict.h"
 #include "pvemgr.h"
 #include "shop_fixture.h"
 
@@ -23,14 +22,6 @@ protected:
     static float slotStep() {
         auto* model = dynamic_cast<ImageView*>(shop()->getLayout()->getChildByName("icon_item_btn"));
         return model->getContentSize().height - 5;
-    }
-    // The saved section of a save file, as its JSON text.
-    std::string savedSection(const std::string& file, const std::string& key) {
-        flushSaves();
-        engine::plist::DictStatus status = engine::plist::DictStatus::Missing;
-        engine::plist::Dict dict = engine::plist::readDict(savedFile(file), &status);
-        EXPECT_EQ(status, engine::plist::DictStatus::Ok) << file;
-        return dict[key];
     }
 };
 
