@@ -180,7 +180,6 @@ protected:
     std::string playerFile() const { return dataFile("data_player_0.dat"); }
     std::string weaponFile() const { return dataFile("data_weapon_0.dat"); }
     std::string toolFile() const { return dataFile("data_tool_0.dat"); }
-    std::string dataPath(const std::string& file) const { return dataFile(file); }
     std::string pvePath() const { return dataFile("data_pve_0.dat"); }
 
     // The sections of a save file, read by the property-list and JSON readers.
