@@ -4,25 +4,21 @@
 // writable folder (removed at the end), the shipped data, and the player, gun and tool managers
 // started on a fresh profile, its first saves on disk.
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "core/commonconfig.h"
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "playermgr.h"
 #include "savefile.h"
+#include "support/temp_dir.h"
 #include "toolmgr.h"
 #include "weaponmgr.h"
 
 struct ProfileGround {
-    explicit ProfileGround(const char* prefix) {
+    explicit ProfileGround(const char* prefix) : dir(prefix) {
         engine::setLogSink([](engine::LogLevel, std::string_view) {});
-        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
-        char* made = ::mkdtemp(tmpl.data());
-        folder = made ? std::string(made) + "/" : std::string("./");
+        folder = dir.path().empty() ? std::string("./") : dir.path();
         engine::files::setWritableFolder(folder);
         engine::files::setSearchPaths({std::string(ZAVEL_SOURCE_DIR) + "/assert"});
         CSingleton<CCommonConfig>::GetSingleton()->LoadConfig();
@@ -31,13 +27,10 @@ struct ProfileGround {
         CSingleton<CToolManager>::GetSingleton()->Init();
         flushSaves();
     }
-    ~ProfileGround() {
-        flushSaves();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~ProfileGround() { flushSaves(); }
     ProfileGround(const ProfileGround&) = delete;
     ProfileGround& operator=(const ProfileGround&) = delete;
 
+    TempDir dir;
     std::string folder;
 };
