@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "battle/battlelayer.h"
 #include "battle/battlemgr.h"
@@ -109,13 +109,24 @@ const char* windowName(int id) {
 }  // namespace
 
 namespace {
+// The memory lines of this process's status ("VmRSS", "RssAnon", ...), in kB, in their order.
+std::vector<std::pair<std::string, long>> memoryStatus() {
+    std::ifstream in("/proc/self/status");
+    std::vector<std::pair<std::string, long>> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos && line.compare(line.size() < 2 ? 0 : line.size() - 2, 2, "kB") == 0)
+            out.emplace_back(line.substr(0, colon), std::atol(line.c_str() + colon + 1));
+    }
+    return out;
+}
+
 // The anonymous and file-backed parts of the resident memory, and the heap in use, for the trace.
 std::string memoryDetail() {
-    std::ifstream in("/proc/self/status");
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssFile:", 0) == 0)
-            out += "  " + line.substr(0, line.find(':')) + " " + std::to_string(std::atol(line.c_str() + line.find(':') + 1)) + " kB";
+    std::string out;
+    for (const auto& [name, kb] : memoryStatus())
+        if (name == "RssAnon" || name == "RssFile") out += "  " + name + " " + std::to_string(kb) + " kB";
     struct mallinfo2 mi = mallinfo2();
     out += "  heap in use " + std::to_string(mi.uordblks / 1024) + " kB of " + std::to_string(mi.arena / 1024) + " kB";
     return out;
@@ -123,16 +134,8 @@ std::string memoryDetail() {
 }  // namespace
 
 long residentKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            std::istringstream s(line.substr(6));
-            long kb = 0;
-            s >> kb;
-            return kb;
-        }
-    }
+    for (const auto& [name, kb] : memoryStatus())
+        if (name == "VmRSS") return kb;
     return 0;
 }
 
