@@ -11,15 +11,19 @@ rm -rf "$out"
 mkdir -p "$out"
 
 fail() { echo "release check failed: $*" >&2; exit 1; }
+# The four save files a run must leave in its data folder $1 ($2 names the run).
+saves_written() {
+  for f in data_player_0.dat data_weapon_0.dat data_tool_0.dat data_pve_0.dat; do
+    [ -s "$1/data/$f" ] || fail "no $f after $2"
+    grep -q '<plist' "$1/data/$f" || fail "$f after $2 is not a property list"
+  done
+}
 
 echo "-- headless run: 700 frames, saves in an empty folder (never the player's own)"
 "$zavel" --headless --frames 700 --data-dir "$tmp/d" --analytics-log "$tmp/analytics.jsonl" 2>"$tmp/log" ||
   fail "the 700-frame run exited $?"
 [ -s "$tmp/analytics.jsonl" ] || fail "no analytics reports in --analytics-log"
-for f in data_player_0.dat data_weapon_0.dat data_tool_0.dat data_pve_0.dat; do
-  [ -s "$tmp/d/data/$f" ] || fail "no $f after the headless run"
-  grep -q '<plist' "$tmp/d/data/$f" || fail "$f is not a property list"
-done
+saves_written "$tmp/d" "the headless run"
 last=0
 for banner in '---MainScene::init---' '---CResourceManager::Init---' '---MainScene::onEnter---' \
               '-----CGameManager::onLoadingFinish-----' 'quitting: frame limit reached' '---MainScene::onExit---'; do
@@ -74,9 +78,7 @@ road_check() {
     fail "the scripted road ($what) exited $?"
   grep -q 'loading: level 1 is loaded, the battle screen opens' "$tmp/road.log" ||
     fail "the scripted road ($what) did not reach the battle screen"
-  for f in data_player_0.dat data_weapon_0.dat data_tool_0.dat data_pve_0.dat; do
-    [ -s "$tmp/road/data/$f" ] || fail "no $f after the scripted road ($what)"
-  done
+  saves_written "$tmp/road" "the scripted road ($what)"
 }
 echo "-- headless: the road from a fresh folder (comic skipped, title start, level 1) to the battle"
 road_check "headless" "$zavel" --headless
