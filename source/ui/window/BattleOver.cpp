@@ -15,6 +15,7 @@
 #include "soundmgr.h"
 #include "toolmgr.h"
 #include "ui/CommonFunc.h"
+#include "ui/PicMake.h"
 #include "ui/WindowManager.h"
 #include "weaponmgr.h"
 
@@ -28,21 +29,6 @@ constexpr const char* kResultPicture = "gui/point.png";
 // The colour of a reward's caption.
 constexpr engine::Color3B kCaptionColour{154, 205, 50};
 constexpr float kRaySpin = 2.0f;
-
-// The table row of a reward item, by its type: guns, tools, allies and boats.
-RecoderItem* itemRow(const TypeIdNum& item) {
-    CCommonConfig* cfg = CCommonConfig::GetSingleton();
-    switch (item.type) {
-        case ItemType::Gun:
-            return cfg->weaponTable.FindRecoderById(item.id);
-        case ItemType::Tool:
-            return cfg->toolTable.FindRecoderById(item.id);
-        case ItemType::Ally:
-            return cfg->monsterTable.FindRecoderById(item.id);
-        default:
-            return nullptr;
-    }
-}
 
 std::string slotName(const char* prefix, int index) {
     return std::string(prefix) + std::to_string(index);
@@ -197,7 +183,7 @@ void BattleOver::arrangeCaptions(int count, const float* xs) {
 
 void BattleOver::fillSlot(int index, const TypeIdNum& item) {
     if (!rewardIcon) return;
-    RecoderItem* row = itemRow(item);
+    RecoderItem* row = PicMake::itemRow(item.type, item.id);
     Widget* slot = engine::ui::findWidget(rewardIcon, slotName("reward_img", index));
     Widget* frame = engine::ui::findWidget(slot, "icon_bg");
     auto* icon = engine::ui::findWidget<engine::ui::ImageView>(frame, "icon");
