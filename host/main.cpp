@@ -351,6 +351,12 @@ public:
         if (!asked) {
             if (!CGameManager::GetSingleton()->isStarted()) return;
             asked = true;
+            // The level is entered as from the map: the screens before it (a first start's
+            // comic, the title, the map) go, so the comic's end cannot bring the title back
+            // over the battle.
+            _ui::WindowManager* windows = _ui::WindowManager::GetSingleton();
+            for (int id : {WindowId::Video, WindowId::Login, WindowId::MainUI})
+                if (windows->isOpen(id)) windows->close(id);
             int result = battle->prepareGame(level);
             if (result != _battle::PREPARE_STARTED) {
                 engine::logf(engine::LogLevel::Warning, "--level %d: the level did not start (%d)", level, result);

@@ -57,6 +57,16 @@ protected:
 
 }  // namespace
 
+// A level started from the command line on a first start: the intro comic goes with it, so
+// the comic's end never brings the title screen over the battle.
+TEST_F(ScriptedBattleTest, ALevelStartedOnAFirstStartKeepsTheTitleAway) {
+    const HostRun run = runHost({"--headless", "--mute", "--frames", "3000", "--seed", "1", "--level", "2",
+                                 "--data-dir", dir + "data", "--window-shots", dir + "shots"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(shot(2));
+    EXPECT_FALSE(shot(12));
+}
+
 TEST_F(ScriptedBattleTest, ALostBattleEndsOnTheResultScreenAfterTheReviveOfferRunsOut) {
     const HostRun run = play("lost_battle.txt", 5400);
     ASSERT_EQ(run.status, 0) << run.output;
