@@ -8,7 +8,6 @@
 
 class CEffect;
 namespace engine {
-class ActionInterval;
 class Node;
 struct Rect;
 }  // namespace engine
