@@ -164,7 +164,9 @@ void CPlayerManager::readRoleSection(const std::string& text) {
 
 void CPlayerManager::readAllySection(const std::string& text) {
     clearAllyData();
-    prog::readListSection(text, [this](const Json::Value& e) {
+    // Named in the warning of a level held in range.
+    const std::string file = savePath(true);
+    prog::readListSection(text, [this, &file](const Json::Value& e) {
         CCommonConfig* cfg = prog::config();
         int id = getInt(e, "id");
         RecoderItem* monsterRow = cfg->monsterTable.FindRecoderById(id);
@@ -178,7 +180,7 @@ void CPlayerManager::readAllySection(const std::string& text) {
         }
         auto ally = std::make_unique<AllyData>();
         ally->id = id;
-        ally->level = prog::savedCount(e, "level", savePath(true));
+        ally->level = prog::savedCount(e, "level", file);
         ally->type = type;
         ally->isUse = getInt(e, "isUse") >= 1;
         ally->flag = false;

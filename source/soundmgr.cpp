@@ -3,17 +3,6 @@
 #include "core/commonconfig.h"
 #include "engine/platform/audio.h"
 
-namespace {
-
-// Records of effects whose time has run out, kept for the next ones: a battle plays effects
-// every few frames, and each would otherwise make and free its record.
-std::vector<std::unique_ptr<SoundData>>& spareData() {
-    static std::vector<std::unique_ptr<SoundData>> spare;
-    return spare;
-}
-
-}  // namespace
-
 void CSoundManager::setSwitches(Switch music, Switch sound) {
     musicSwitch = std::move(music);
     soundSwitch = std::move(sound);
@@ -90,32 +79,21 @@ unsigned CSoundManager::playEffectSoundById(int id, bool loop) {
     if (max >= 1) {
         int counted = 0;
         for (const auto& t : tracked) {
-            if (t->row == r) ++counted;
+            if (t.row == r) ++counted;
         }
         if (counted >= max) return 0;
     }
     unsigned handle = playEffectSound(r->Get("path").str(), loop);
     if (handle != 0) {
-        std::vector<std::unique_ptr<SoundData>>& spare = spareData();
-        std::unique_ptr<SoundData> data;
-        if (spare.empty()) {
-            data = std::make_unique<SoundData>();
-        } else {
-            data = std::move(spare.back());
-            spare.pop_back();
-        }
-        data->remaining = (double)(float)r->Get("time");
-        data->row = r;
-        tracked.push_back(std::move(data));
+        tracked.push_back(SoundData{(double)(float)r->Get("time"), r});
     }
     return handle;
 }
 
 void CSoundManager::onUpdate(float dt) {
     for (size_t i = 0; i < tracked.size();) {
-        tracked[i]->remaining -= dt;
-        if (tracked[i]->remaining < 0) {
-            spareData().push_back(std::move(tracked[i]));
+        tracked[i].remaining -= dt;
+        if (tracked[i].remaining < 0) {
             tracked.erase(tracked.begin() + (long)i);
         } else {
             ++i;

@@ -61,7 +61,9 @@ private:
     RecoderItem* row(int id) const;
 
     int currentMusicId = 0;
-    std::vector<std::unique_ptr<SoundData>> tracked;
+    // Held by value: the list keeps its room, so a battle that plays effects every few frames
+    // allocates nothing for them.
+    std::vector<SoundData> tracked;
     Switch musicSwitch;
     Switch soundSwitch;
 };

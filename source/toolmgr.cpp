@@ -61,13 +61,14 @@ void CToolManager::setDefaultData() {
 
 void CToolManager::readData(const std::string& text) {
     clearData();
-    prog::readListSection(text, [this](const Json::Value& e) {
+    // Named in the warning of a count held in range.
+    const std::string file = savePath(true);
+    prog::readListSection(text, [this, &file](const Json::Value& e) {
         int id = engine::json::getInt(e, "id");
         RecoderItem* row = prog::config()->toolTable.FindRecoderById(id);
         if (!row) return;
         auto tool = std::make_unique<ToolData>();
         tool->id = id;
-        const std::string file = savePath(true);
         tool->level = prog::savedCount(e, "level", file);
         tool->realNum = prog::savedCount(e, "realNum", file);
         tool->num = prog::savedCount(e, "num", file);

@@ -72,14 +72,15 @@ void CWeaponManager::setDefaultData() {
 
 void CWeaponManager::readData(const std::string& text) {
     clearData();
-    prog::readListSection(text, [this](const Json::Value& e) {
+    // Named in the warning of a count held in range.
+    const std::string file = savePath(true);
+    prog::readListSection(text, [this, &file](const Json::Value& e) {
         int id = engine::json::getInt(e, "id");
         RecoderItem* weaponRow = nullptr;
         RecoderItem* bulletRow = nullptr;
         if (!gunRows(id, weaponRow, bulletRow)) return;
         auto weapon = std::make_unique<WeaponData>();
         weapon->id = id;
-        const std::string file = savePath(true);
         weapon->level = prog::savedCount(e, "level", file);
         weapon->realAmm = prog::savedCount(e, "realAmm", file);
         weapon->amm = prog::savedCount(e, "amm", file);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "battle/shotwait.h"
 #include "core/commonconfig.h"
 #include "core/tablefile.h"
 #include "engine/action/action.h"
@@ -12,32 +13,6 @@
 namespace {
 
 constexpr float kFrameSeconds = 0.041666668f;  // one speed unit: 1/24 s
-// Sums of frame steps that equal a frame time count as reaching it (as in the engine's waits).
-constexpr double kEpsilon = 1e-6;
-
-// The wait of one frame of an effect, ending in the effect's step: what a delay followed by a
-// call does, kept by the effect and run again for every frame instead of made anew each time.
-// The step may run it again (the next frame) or stop it; it touches nothing after the call.
-class FrameWait : public engine::ActionInterval {
-public:
-    explicit FrameWait(CEffect* owner) : effect(owner) {}
-    FrameWait* clone() const override {
-        auto* copy = new FrameWait(effect);
-        copy->setDuration(duration_);
-        copy->autorelease();
-        return copy;
-    }
-    void step(float dt) override {
-        if (target_ == nullptr || done_) return;
-        elapsed_ += dt;
-        if (duration_ > 0 && elapsed_ + kEpsilon < duration_) return;
-        done_ = true;
-        effect->onUpdate();
-    }
-
-private:
-    CEffect* effect;
-};
 
 }  // namespace
 
@@ -164,11 +139,12 @@ void CEffect::update() {
     if (paused) return;
     if (frameIndex >= 0 && frameIndex < static_cast<int>(frames.size())) setSpriteFrame(frames[frameIndex]);
     stopAllActionsByTag(kFrameActionTag);
+    // One wait of a single call, kept and run again for every frame.
     if (frameWait == nullptr) {
-        frameWait = new FrameWait(this);
+        frameWait = new _battle::ShotWait([this] { onUpdate(); });
         frameWait->setTag(kFrameActionTag);
     }
-    frameWait->setDuration(speedScale * kFrameSeconds);
+    frameWait->set(speedScale * kFrameSeconds, 0.0f, 1);
     runAction(frameWait);
 }
 

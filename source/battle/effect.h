@@ -9,8 +9,10 @@
 
 class RecoderItem;
 namespace engine {
-class ActionInterval;
 class SpriteFrame;
+}
+namespace _battle {
+class ShotWait;
 }
 
 // A sprite that plays the frame animation of one effect.txt row: frames "path" + ".plist",
@@ -99,5 +101,5 @@ private:
     engine::Vec2 anchor;
     RecoderItem* config = nullptr;
     unsigned runCount = 0;  // changes with every start and stop (a callback may restart the effect)
-    engine::ActionInterval* frameWait = nullptr;  // the frame cycle's one action, run again every frame
+    _battle::ShotWait* frameWait = nullptr;  // the frame cycle's one action, run again every frame
 };

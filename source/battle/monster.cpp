@@ -521,14 +521,8 @@ void Monster::doWaitAction(int index) {
     waitAction = WAIT_NONE;
     float gap = 0.2f;
     if (multiShot) {
-        // Parsed again only when the cell reads otherwise than last time (an empty cell and no
-        // weights draw the same single shot).
-        const std::string& weights = kSkillCallPos.of(skillConfig).str();
-        if (weights != shotWeightsText) {
-            shotWeightsText = weights;
-            CStrParse::readStringData(weights, shotWeights);
-        }
-        shotNum = 1 + CStrParse::getRandIndexByList(shotWeights);
+        // An empty cell and no weights draw the same single shot.
+        shotNum = 1 + CStrParse::getRandIndexByList(shotWeights.read(kSkillCallPos.of(skillConfig).str()));
         gap = cellFloat(skillConfig, kSkillContinueCd);
     }
     playAni(index, 0);
@@ -836,14 +830,7 @@ void Monster::onAnimationEvent(engine::anim::Armature* arm, engine::anim::Moveme
             return;
         }
         if (cellInt(skillConfig, kSkillHitrun) > 0) {
-            // The band is parsed again only when the cell reads otherwise than last time.
-            const std::string& birth = kMonsterBirthpos.of(mConfig).str();
-            if (!hitRunBandRead || birth != hitRunBandText) {
-                hitRunBandText = birth;
-                CStrParse::readStringData(birth, hitRunBand, 1.0f);
-                hitRunBandRead = true;
-            }
-            const RectData& band = hitRunBand;
+            const RectData& band = hitRunBand.read(kMonsterBirthpos.of(mConfig).str(), 1.0f);
             engine::Vec2 dest(pos.x, band.y + randMod(static_cast<int>(band.h)) - band.h / 2.0f);
             setDestPos(dest, true);
             hitRun = true;

@@ -8,7 +8,6 @@
 
 class CEffect;
 namespace engine {
-class ActionInterval;
 class Node;
 struct Rect;
 }  // namespace engine
@@ -163,11 +162,8 @@ protected:
     std::vector<RectData> runRects;        // of runRectsRow at runRectsScale
     RecoderItem* runRectsRow = nullptr;
     float runRectsScale = 0.0f;
-    std::vector<int> shotWeights;          // the skill's "call_pos" (weights of 1, 2, 3 shots),
-    std::string shotWeightsText;           // parsed from this text
-    RectData hitRunBand;                   // "birthpos", where a hit-and-run goes back to,
-    std::string hitRunBandText;            // parsed from this text
-    bool hitRunBandRead = false;
+    ParsedCell<std::vector<int>> shotWeights;  // the skill's "call_pos" (weights of 1, 2, 3 shots)
+    ParsedCell<RectData> hitRunBand;           // "birthpos", where a hit-and-run goes back to
     ShotWait* shotWait = nullptr;         // an attack's wait, run again for every attack
     bool birdHitListening = false;        // a handler of event 25 is registered
 };

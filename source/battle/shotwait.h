@@ -9,7 +9,8 @@ namespace _battle {
 // The wait of an attack on a unit's body: the first shot lands once the wait has passed and
 // each further shot of a multi-shot a gap later, as a sequence of delays and calls would land
 // them. The unit keeps one and runs it again for every attack instead of making the sequence
-// anew. A shot that stops the wait or starts it again ends this run of it.
+// anew. A shot that stops the wait or starts it again ends this run of it. With one shot and
+// no gap it is a kept delay and call (an effect waits out each frame with one).
 class ShotWait : public engine::ActionInterval {
 public:
     static constexpr int kMaxShots = 3;

@@ -264,13 +264,7 @@ void Tool::onEnter() {
         float controlX = (startPos.x + destPos.x) * 0.6f;
         float controlY = 0.0f;
         if (owner == TOOL_OWNER_MONSTER) {
-            const std::string& midYCell = config->Get("midy").str();
-            if (!midYRead || midYCell != midYText) {
-                midYText = midYCell;
-                midY = IdNum();
-                CStrParse::readStringData(midYText, midY);
-                midYRead = true;
-            }
+            const IdNum& midY = midYCell.read(config->Get("midy").str());
             if (midY.id >= 1) {
                 controlY = startPos.y + static_cast<float>(BaseFunction::Random(midY.id, midY.num));
             } else {
@@ -360,16 +354,7 @@ void Tool::onMoveToDest(engine::Node* node) {
 }
 
 engine::Rect Tool::getRangeRect(bool below) const {
-    if (config) {
-        const std::string& cell = config->Get("range").str();
-        if (!rangeRead || cell != rangeText) {
-            rangeText = cell;
-            rangeSize = engine::Vec2();
-            CStrParse::readStringData(rangeText, rangeSize, 1.0f);
-            rangeRead = true;
-        }
-    }
-    engine::Vec2 size = config ? rangeSize : engine::Vec2();
+    engine::Vec2 size = config ? rangeCell.read(config->Get("range").str(), 1.0f) : engine::Vec2();
     engine::Vec2 at = getPosition();
     float bottom = below ? at.y - size.y : at.y - size.y / 2.0f;
     return engine::Rect(at.x - size.x / 2.0f, bottom, size.x, size.y);

@@ -128,12 +128,8 @@ private:
     Flight* flight = nullptr;              // retained once made
     engine::RepeatForever* spin = nullptr;  // retained once made
     // The row's "range" and "midy", read again only when their text changes.
-    mutable std::string rangeText;
-    mutable engine::Vec2 rangeSize;
-    mutable bool rangeRead = false;
-    std::string midYText;
-    IdNum midY;
-    bool midYRead = false;
+    mutable ParsedCell<engine::Vec2> rangeCell;
+    ParsedCell<IdNum> midYCell;
 };
 
 }  // namespace _battle

@@ -184,3 +184,25 @@ public:
     static void addValueToList(std::vector<int>& list, int value, bool allowDuplicate);
     static void addListToList(std::vector<int>& list, const std::vector<int>& other, bool allowDuplicate);
 };
+
+// A cell text read into a record and kept: read again only when the text is no longer the one
+// that was read (a unit that reads its row's cell at every attack parses it once). The extra
+// arguments are the reader's own (a scale).
+template <class T>
+class ParsedCell {
+public:
+    template <class... Extra>
+    const T& read(const std::string& text, Extra... extra) {
+        if (!parsed || text != source) {
+            source = text;
+            CStrParse::readStringData(source, value, extra...);
+            parsed = true;
+        }
+        return value;
+    }
+
+private:
+    std::string source;
+    T value{};
+    bool parsed = false;
+};
