@@ -17,25 +17,25 @@
 #include <string>
 #include <vector>
 
-#include "battle/battlelayer.h"
-#include "battle/battlemgr.h"
+#include "app/game_manager.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
 #include "battle/bullet.h"
-#include "battle/bulletfactory.h"
+#include "battle/bullet_factory.h"
 #include "battle/effect.h"
 #include "battle/monster.h"
 #include "battle/role.h"
-#include "core/commonconfig.h"
-#include "core/gamerandom.h"
-#include "core/tablefile.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
+#include "core/game_random.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/files.h"
 #include "engine/scene/scene.h"
-#include "gamemgr.h"
-#include "playermgr.h"
-#include "resourcemgr.h"
+#include "progression/player_manager.h"
+#include "services/resource_manager.h"
 
 // ---- the allocation hook: every operator new of the process, counted while `counting` ----
 
@@ -91,7 +91,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // Every kind that walks the field and stays on it (no self-exploder).
 constexpr int kKinds[] = {1001, 1002, 1003, 1004, 1005, 1007, 1009, 1011};
 
-using _battle::BattleManager;
+using battle::BattleManager;
 
 // The device's mixer plays an effect without allocating; the headless recording backend keeps
 // every call (its name and path) for the tests to read, which a benchmark would count as the
@@ -124,15 +124,15 @@ private:
 };
 
 // Appends a row to a loaded table: the named cells, empty text elsewhere.
-void addRow(CTableFile& table, const std::vector<std::pair<std::string, std::string>>& cells) {
-    RecoderItem* header = table.GetRecoder(0);
+void addRow(DataTable& table, const std::vector<std::pair<std::string, std::string>>& cells) {
+    TableRow* header = table.GetRow(0);
     std::string line;
-    for (int i = 0; header && i < header->GetGirdCount(); ++i) {
+    for (int i = 0; header && i < header->GetCellCount(); ++i) {
         if (i) line += '\t';
         for (const auto& [k, v] : cells)
             if (k == header->GetValue(i).str()) line += v;
     }
-    table.ParseRecoder(line);
+    table.ParseRow(line);
 }
 
 // The battle, set up once for the process: the game started as the main scene starts it, a
@@ -145,25 +145,25 @@ struct Battle {
         char* made = ::mkdtemp(tmpl.data());
         folder = made ? std::string(made) + "/" : std::string("./");
         engine::files::setWritableFolder(folder);
-        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
-        CResourceManager::GetSingleton()->Init();
-        CCommonConfig* cfg = CCommonConfig::GetSingleton();
+        ResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
+        ResourceManager::GetSingleton()->Init();
+        CommonConfig* cfg = CommonConfig::GetSingleton();
         cfg->LoadConfig();
         BattleManager::installPort();
 
         runner = std::make_unique<engine::headless::Runner>();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
-        CGameManager::GetSingleton()->Init();
-        CGameManager::GetSingleton()->gameStart();
-        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
-                        CGameManager::kTickSeconds, "gameLoop");
+        GameManager::GetSingleton()->Init();
+        GameManager::GetSingleton()->gameStart();
+        scene->schedule([](float) { GameManager::GetSingleton()->Tick(GameManager::kTickSeconds); },
+                        GameManager::kTickSeconds, "gameLoop");
         runner->step();
-        CBattleLayer* layer = CBattleLayer::GetSingleton();
+        BattleLayer* layer = BattleLayer::GetSingleton();
         layer->init();
 
         // Nobody dies: the monsters and the hero take hits and go on.
-        for (int id : kKinds) cfg->monsterTable.FindRecoderById(id)->Get("hp") = GirdItem("100000000");
+        for (int id : kKinds) cfg->monsterTable.FindRowById(id)->Get("hp") = TableCell("100000000");
         std::string wave;
         for (int i = 0; i < kMonsters; ++i) {
             if (i) wave += '_';
@@ -177,23 +177,23 @@ struct Battle {
         cfg->ini.current()->AddItem("create_monster_tick_num", "1000_1000");
 
         BattleManager* mgr = BattleManager::GetSingleton();
-        CPlayerManager::GetSingleton()->setProp(3, 1000);
+        PlayerManager::GetSingleton()->setProp(3, 1000);
         mgr->prepareGame(kLevel);
-        runner->runUntil([mgr] { return mgr->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, 1200);
+        runner->runUntil([mgr] { return mgr->getLoadMode() == battle::LOAD_BATTLE_DONE; }, 1200);
         scene->addChild(layer, 8);
         layer->start(kLevel);
         mgr->startGame(layer);
         for (int i = 0; i < kMonsters + 20 && mgr->getWaveIndex() < 1; ++i) frame(true);
 
         for (int i = 0; i < kEffects; ++i) {
-            CEffect* e = layer->addEffect(kEffectId, false);
+            Effect* e = layer->addEffect(kEffectId, false);
             if (e == nullptr) break;
             e->setPosition(engine::Vec2(static_cast<float>(100 + (i * 37) % 1100), static_cast<float>(100 + (i * 53) % 500)));
             e->start(true, 0, 0.0f);
             ++effects;
         }
-        heroRow = cfg->bulletTable.FindRecoderById(kHeroBullet);
-        monsterRow = cfg->bulletTable.FindRecoderById(kMonsterBullet);
+        heroRow = cfg->bulletTable.FindRowById(kHeroBullet);
+        monsterRow = cfg->bulletTable.FindRowById(kMonsterBullet);
         // Warm: the pools and the scratch lists reach their sizes.
         for (int i = 0; i < 240; ++i) {
             refill();
@@ -213,7 +213,7 @@ struct Battle {
 
     static int bulletsInFlight() {
         int n = 0;
-        for (_battle::Bullet* b : _battle::BulletFactory::GetSingleton()->getBullets())
+        for (battle::Bullet* b : battle::BulletFactory::GetSingleton()->getBullets())
             n += b->isUsing() && !b->isExploded() ? 1 : 0;
         return n;
     }
@@ -221,16 +221,16 @@ struct Battle {
     // Fires bullets until kBullets are in flight: the hero side's from the boat at the field,
     // the monsters' from the field at the boat, alternately.
     void refill() {
-        CBattleLayer* layer = CBattleLayer::GetSingleton();
+        BattleLayer* layer = BattleLayer::GetSingleton();
         for (int n = bulletsInFlight(); n < kBullets; ++n) {
             ++shot;
             float y = static_cast<float>(150 + (shot * 29) % 400);
             if (shot % 2 == 0) {
                 engine::Vec2 from(250.0f, y), to(1250.0f, y);
-                layer->addBullet(from, to, _battle::OWNER_ALLY, heroRow, 1, 0);
+                layer->addBullet(from, to, battle::OWNER_ALLY, heroRow, 1, 0);
             } else {
                 engine::Vec2 from(1250.0f, y), to(200.0f, y);
-                layer->addBullet(from, to, _battle::OWNER_MONSTER, monsterRow, 1, 0);
+                layer->addBullet(from, to, battle::OWNER_MONSTER, monsterRow, 1, 0);
             }
         }
     }
@@ -238,8 +238,8 @@ struct Battle {
     std::string folder;
     std::unique_ptr<engine::headless::Runner> runner;
     engine::Scene* scene = nullptr;
-    RecoderItem* heroRow = nullptr;
-    RecoderItem* monsterRow = nullptr;
+    TableRow* heroRow = nullptr;
+    TableRow* monsterRow = nullptr;
     int effects = 0;
     long shot = 0;
 };
@@ -285,7 +285,7 @@ void run(benchmark::State& state, bool engineFrame) {
     state.counters["monsters"] = static_cast<double>(mgr->getMonsters().size());
     state.counters["alive"] = [mgr] {
         int a = 0;
-        for (_battle::Monster* m : mgr->getMonsters()) a += m->isDead() ? 0 : 1;
+        for (battle::Monster* m : mgr->getMonsters()) a += m->isDead() ? 0 : 1;
         return static_cast<double>(a);
     }();
     state.counters["bullets"] = n > 0 ? bullets / n : 0.0;

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "datacheck/datacheck.h"
+#include "datacheck/data_check.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // Pushing and delivering numbered events with 1, 3 and 7 parameters.
 #include <benchmark/benchmark.h>
 
-#include "core/eventsdispatcher.h"
+#include "core/events_dispatcher.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ struct Sink {
 Sink& sink() {
     static Sink* s = [] {
         Sink* made = new Sink();
-        CEventsDispatcher* d = CEventsDispatcher::GetSingleton();
+        EventsDispatcher* d = EventsDispatcher::GetSingleton();
         d->Init();
-        d->RegistEventProc(1, CallBackItemMaker(made, &Sink::one));
-        d->RegistEventProc(3, CallBackItemMaker(made, &Sink::three));
-        d->RegistEventProc(7, CallBackItemMaker(made, &Sink::seven));
+        d->RegisterEventProc(1, CallBackItemMaker(made, &Sink::one));
+        d->RegisterEventProc(3, CallBackItemMaker(made, &Sink::three));
+        d->RegisterEventProc(7, CallBackItemMaker(made, &Sink::seven));
         return made;
     }();
     return *s;
@@ -29,7 +29,7 @@ constexpr int kBatch = 64;  // events per step, about what a busy battle tick pu
 
 void BM_PushDeliver1(benchmark::State& state) {
     sink();
-    CEventsDispatcher* d = CEventsDispatcher::GetSingleton();
+    EventsDispatcher* d = EventsDispatcher::GetSingleton();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) d->PushEvent(1, i);
         d->ProcessAllEvents(16);
@@ -41,7 +41,7 @@ BENCHMARK(BM_PushDeliver1);
 
 void BM_PushDeliver3(benchmark::State& state) {
     sink();
-    CEventsDispatcher* d = CEventsDispatcher::GetSingleton();
+    EventsDispatcher* d = EventsDispatcher::GetSingleton();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) d->PushEvent(3, i, 1.5f, 2);
         d->ProcessAllEvents(16);
@@ -53,7 +53,7 @@ BENCHMARK(BM_PushDeliver3);
 
 void BM_PushDeliver7(benchmark::State& state) {
     sink();
-    CEventsDispatcher* d = CEventsDispatcher::GetSingleton();
+    EventsDispatcher* d = EventsDispatcher::GetSingleton();
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i) d->PushEvent(7, i, 1, 2, 3, 4, 5, 6);
         d->ProcessAllEvents(16);
@@ -64,7 +64,7 @@ void BM_PushDeliver7(benchmark::State& state) {
 BENCHMARK(BM_PushDeliver7);
 
 void BM_PushWithoutHandler(benchmark::State& state) {
-    CEventsDispatcher* d = CEventsDispatcher::GetSingleton();
+    EventsDispatcher* d = EventsDispatcher::GetSingleton();
     d->Init();
     for (auto _ : state) benchmark::DoNotOptimize(d->PushEvent(999, 1, 2, 3));
     state.SetItemsProcessed(state.iterations());

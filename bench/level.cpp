@@ -16,28 +16,28 @@
 #include <memory>
 #include <string>
 
-#include "battle/battlelayer.h"
-#include "battle/battlemgr.h"
+#include "app/game_manager.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
 #include "battle/monster.h"
 #include "battle/role.h"
-#include "core/commonconfig.h"
-#include "core/eventcenter.h"
+#include "core/common_config.h"
+#include "core/event_center.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/files.h"
 #include "engine/scene/scene.h"
-#include "gamemgr.h"
-#include "itemtypes.h"
-#include "playermgr.h"
-#include "resourcemgr.h"
-#include "ui/WindowManager.h"
-#include "windowids.h"
+#include "item_types.h"
+#include "progression/player_manager.h"
+#include "services/resource_manager.h"
+#include "ui/common/window_manager.h"
+#include "window_ids.h"
 
 namespace {
 
-using _battle::BattleManager;
+using battle::BattleManager;
 
 constexpr double kGiveUpSeconds = 30.0 * 60.0;  // a level that has not ended by then is reported so
 constexpr float kTopOfField = 620.0f;           // above it the HUD's bars and pause button
@@ -51,20 +51,20 @@ struct Game {
         char* made = ::mkdtemp(tmpl.data());
         folder = made ? std::string(made) + "/" : std::string("./");
         engine::files::setWritableFolder(folder);
-        CResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
-        CResourceManager::GetSingleton()->Init();
-        CCommonConfig::GetSingleton()->LoadConfig();
+        ResourceManager::setAssetsFolder(std::string(ZAVEL_SOURCE_DIR) + "/assert");
+        ResourceManager::GetSingleton()->Init();
+        CommonConfig::GetSingleton()->LoadConfig();
         BattleManager::installPort();
         runner = std::make_unique<engine::headless::Runner>();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         runner->step();
-        CEventCenter::GetSingleton()->init();
-        _ui::WindowManager::GetSingleton()->initialize(scene);
-        CGameManager::GetSingleton()->Init();
-        CGameManager::GetSingleton()->gameStart();
-        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
-                        CGameManager::kTickSeconds, "gameLoop");
+        EventCenter::GetSingleton()->init();
+        ui::WindowManager::GetSingleton()->initialize(scene);
+        GameManager::GetSingleton()->Init();
+        GameManager::GetSingleton()->gameStart();
+        scene->schedule([](float) { GameManager::GetSingleton()->Tick(GameManager::kTickSeconds); },
+                        GameManager::kTickSeconds, "gameLoop");
         runner->step();
     }
     ~Game() {
@@ -85,12 +85,12 @@ Game& game() {
 // hero; false when none is on the screen.
 bool nearestMonster(engine::Vec2& aim) {
     BattleManager* battle = BattleManager::GetSingleton();
-    _battle::Role* hero = battle->getRole();
+    battle::Role* hero = battle->getRole();
     if (!hero) return false;
     const engine::Vec2 from = hero->getPos();
     float best = 0;
     bool found = false;
-    for (_battle::Monster* m : battle->getMonsters()) {
+    for (battle::Monster* m : battle->getMonsters()) {
         if (m->isDead()) continue;
         const engine::Vec2 p = m->getPos();
         if (p.x > 1270 || p.x < from.x + 60) continue;  // not on the screen yet, or under the hero
@@ -121,10 +121,10 @@ Played play(int level) {
     Game& g = game();
     BattleManager* battle = BattleManager::GetSingleton();
     Played out;
-    CPlayerManager::GetSingleton()->setProp(ItemType::Energy, 1000);
-    if (battle->prepareGame(level) != _battle::PREPARE_STARTED) return out;
-    g.runner->runUntil([battle] { return battle->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, 1200);
-    _ui::WindowManager* windows = _ui::WindowManager::GetSingleton();
+    PlayerManager::GetSingleton()->setProp(ItemType::Energy, 1000);
+    if (battle->prepareGame(level) != battle::PREPARE_STARTED) return out;
+    g.runner->runUntil([battle] { return battle->getLoadMode() == battle::LOAD_BATTLE_DONE; }, 1200);
+    ui::WindowManager* windows = ui::WindowManager::GetSingleton();
     if (!windows->open(WindowId::Battle, level)) return out;
 
     const double start = g.runner->elapsed();
@@ -133,14 +133,14 @@ Played play(int level) {
     while (g.runner->elapsed() - start < kGiveUpSeconds) {
         if (battle->isBattleStart()) started = true;
         if (started && !battle->isBattleStart()) break;  // the battle is over (won)
-        _battle::Role* hero = battle->getRole();
+        battle::Role* hero = battle->getRole();
         if (started && (!hero || hero->isDead())) break;  // lost
         engine::Vec2 aim;
         if (started && nearestMonster(aim)) {
             if (!down) {
                 // A touch the battle does not take (it began over a button, or while the
                 // battle refused touches) is lifted and tried again.
-                down = g.runner->touchDown(aim) && CBattleLayer::GetSingleton()->isTouching();
+                down = g.runner->touchDown(aim) && BattleLayer::GetSingleton()->isTouching();
                 if (!down) g.runner->touchUp(aim);
             } else {
                 g.runner->touchMove(aim);

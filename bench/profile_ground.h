@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "core/commonconfig.h"
+#include "core/common_config.h"
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
-#include "playermgr.h"
-#include "savefile.h"
+#include "progression/player_manager.h"
+#include "progression/save_file.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 #include "support/temp_dir.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
 
 struct ProfileGround {
     explicit ProfileGround(const char* prefix) : dir(prefix) {
@@ -21,10 +21,10 @@ struct ProfileGround {
         folder = dir.path().empty() ? std::string("./") : dir.path();
         engine::files::setWritableFolder(folder);
         engine::files::setSearchPaths({std::string(ZAVEL_SOURCE_DIR) + "/assert"});
-        CSingleton<CCommonConfig>::GetSingleton()->LoadConfig();
-        CSingleton<CPlayerManager>::GetSingleton()->Init();
-        CSingleton<CWeaponManager>::GetSingleton()->Init();
-        CSingleton<CToolManager>::GetSingleton()->Init();
+        Singleton<CommonConfig>::GetSingleton()->LoadConfig();
+        Singleton<PlayerManager>::GetSingleton()->Init();
+        Singleton<WeaponManager>::GetSingleton()->Init();
+        Singleton<ToolManager>::GetSingleton()->Init();
         flushSaves();
     }
     ~ProfileGround() { flushSaves(); }

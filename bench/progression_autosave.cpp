@@ -3,10 +3,10 @@
 // changed, and loading all three on start-up. Played on the shipped data.
 #include <benchmark/benchmark.h>
 
-#include "playermgr.h"
 #include "profile_ground.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
+#include "progression/player_manager.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ ProfileGround& ground() {
 void BM_AutosaveUnchanged(benchmark::State& state) {
     ground();
     for (auto _ : state) {
-        CSingleton<CPlayerManager>::GetSingleton()->saveData();
-        CSingleton<CWeaponManager>::GetSingleton()->saveData();
-        CSingleton<CToolManager>::GetSingleton()->saveData();
+        Singleton<PlayerManager>::GetSingleton()->saveData();
+        Singleton<WeaponManager>::GetSingleton()->saveData();
+        Singleton<ToolManager>::GetSingleton()->saveData();
     }
 }
 BENCHMARK(BM_AutosaveUnchanged);
@@ -29,9 +29,9 @@ void BM_AutosavePlayerChanged(benchmark::State& state) {
     ground();
     int coins = 0;
     for (auto _ : state) {
-        CSingleton<CPlayerManager>::GetSingleton()->setProp(1, ++coins);  // saves
-        CSingleton<CWeaponManager>::GetSingleton()->saveData();
-        CSingleton<CToolManager>::GetSingleton()->saveData();
+        Singleton<PlayerManager>::GetSingleton()->setProp(1, ++coins);  // saves
+        Singleton<WeaponManager>::GetSingleton()->saveData();
+        Singleton<ToolManager>::GetSingleton()->saveData();
     }
 }
 BENCHMARK(BM_AutosavePlayerChanged)->Unit(benchmark::kMicrosecond);
@@ -39,9 +39,9 @@ BENCHMARK(BM_AutosavePlayerChanged)->Unit(benchmark::kMicrosecond);
 void BM_LoadOnStart(benchmark::State& state) {
     ground();
     for (auto _ : state) {
-        CPlayerManager player;
-        CWeaponManager weapons;
-        CToolManager tools;
+        PlayerManager player;
+        WeaponManager weapons;
+        ToolManager tools;
         player.Init();
         weapons.Init();
         tools.Init();

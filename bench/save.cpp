@@ -1,10 +1,10 @@
 // What one save costs the frame, beside what it costs the save writer's thread. Played on
 // the shipped data with a fresh profile.
 //
-// - BM_SaveOnTheMainThread/player: a coin earned (CPlayerManager::setProp, which saves the
+// - BM_SaveOnTheMainThread/player: a coin earned (PlayerManager::setProp, which saves the
 //   player file): the JSON sections, the property-list bytes and the hand-over. This is
 //   all a save costs the frame; the aim is under 50 microseconds.
-// - BM_SaveOnTheMainThread/tool: a tool thrown in battle (CToolManager::expendTool, then a
+// - BM_SaveOnTheMainThread/tool: a tool thrown in battle (ToolManager::expendTool, then a
 //   gift of it back, two saves of the tool file).
 // - BM_SaveOnTheWriterThread: the crash-safe write of the player file's bytes (temp file,
 //   fsync, link of the backup, rename, folder fsync), as the writer's thread runs it.
@@ -17,11 +17,11 @@
 #include "engine/platform/plist_dict.h"
 #include "engine/platform/save_file.h"
 #include "engine/platform/save_writer.h"
-#include "playermgr.h"
 #include "profile_ground.h"
-#include "savefile.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
+#include "progression/player_manager.h"
+#include "progression/save_file.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ void writerCounters(benchmark::State& state, const engine::files::SaveWriter::St
 
 void BM_SaveOnTheMainThread_player(benchmark::State& state) {
     ground();
-    CPlayerManager* player = CSingleton<CPlayerManager>::GetSingleton();
+    PlayerManager* player = Singleton<PlayerManager>::GetSingleton();
     engine::files::SaveWriter::Stats before = engine::files::SaveWriter::shared().stats();
-    int coins = player->getProp(CPlayerManager::kCoin);
-    for (auto _ : state) player->setProp(CPlayerManager::kCoin, ++coins);
+    int coins = player->getProp(PlayerManager::kCoin);
+    for (auto _ : state) player->setProp(PlayerManager::kCoin, ++coins);
     flushSaves();  // after the timed loop: not counted
     writerCounters(state, before);
 }
@@ -51,7 +51,7 @@ BENCHMARK(BM_SaveOnTheMainThread_player)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveOnTheMainThread_tool(benchmark::State& state) {
     ground();
-    CToolManager* tools = CSingleton<CToolManager>::GetSingleton();
+    ToolManager* tools = Singleton<ToolManager>::GetSingleton();
     if (tools->getToolList().empty()) {
         state.SkipWithError("the shipped defaults give no tool");
         return;
@@ -82,7 +82,7 @@ BENCHMARK(BM_SaveOnTheWriterThread)->Unit(benchmark::kMicrosecond);
 // The main thread's part, piece by piece: the five JSON sections of the player file, then
 // their property-list bytes.
 engine::plist::Dict playerSections() {
-    CPlayerManager* player = CSingleton<CPlayerManager>::GetSingleton();
+    PlayerManager* player = Singleton<PlayerManager>::GetSingleton();
     engine::plist::Dict dict;
     dict["player"] = player->writePlayerSection();
     dict["role"] = player->writeRoleSection();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/strparse.h"
-#include "core/tablefile.h"
+#include "core/cell_parser.h"
+#include "core/data_table.h"
 
 namespace {
 
@@ -65,18 +65,18 @@ bool same(const std::vector<Record>& a, const std::vector<Record>& b) {
 template <typename Record>
 Record both(const std::string& text) {
     Record lenient{}, strict{};
-    CStrParse::readStringData(text, lenient);
+    CellParser::readStringData(text, lenient);
     ParseReport report;
-    CStrParse::readStringData(text, strict, &report);
+    CellParser::readStringData(text, strict, &report);
     if (!same(lenient, strict)) __builtin_trap();
     return lenient;
 }
 template <typename Record>
 Record bothScaled(const std::string& text, float scale) {
     Record lenient{}, strict{};
-    CStrParse::readStringData(text, lenient, scale);
+    CellParser::readStringData(text, lenient, scale);
     ParseReport report;
-    CStrParse::readStringData(text, strict, scale, &report);
+    CellParser::readStringData(text, strict, scale, &report);
     if (!same(lenient, strict)) __builtin_trap();
     return lenient;
 }
@@ -108,26 +108,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<GameMonsterData> waves, wavesStrict;
     std::vector<int> all, allStrict;
-    CStrParse::readStringData(text, waves, all);
+    CellParser::readStringData(text, waves, all);
     ParseReport report;
-    CStrParse::readStringData(text, wavesStrict, allStrict, &report);
+    CellParser::readStringData(text, wavesStrict, allStrict, &report);
     if (waves.size() != wavesStrict.size() || all != allStrict) __builtin_trap();
     for (size_t i = 0; i < waves.size(); ++i)
         if (waves[i].ids != wavesStrict[i].ids) __builtin_trap();
 
     std::vector<ChatInfo> lines;
-    CStrParse::readStringData(text, lines);
-    static const CTableFile noSpeakers;
+    CellParser::readStringData(text, lines);
+    static const DataTable noSpeakers;
     std::vector<ChatInfo> linesStrict;
-    CStrParse::readStringData(text, linesStrict, noSpeakers, &report);
+    CellParser::readStringData(text, linesStrict, noSpeakers, &report);
 
-    (void)CStrParse::splitEntries(text);
-    (void)CStrParse::splitFields(text);
-    volatile double v = CStrParse::calcLevelData(text, level);
-    v = CStrParse::calcLevelData(text, level * 1000);
+    (void)CellParser::splitEntries(text);
+    (void)CellParser::splitFields(text);
+    volatile double v = CellParser::calcLevelData(text, level);
+    v = CellParser::calcLevelData(text, level * 1000);
     (void)v;
-    volatile int r = CStrParse::getRandValueByList(text);
-    r = CStrParse::getRandIndexByList(text);
+    volatile int r = CellParser::getRandValueByList(text);
+    r = CellParser::getRandIndexByList(text);
     (void)r;
     return 0;
 }

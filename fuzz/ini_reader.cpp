@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "core/inifile.h"
+#include "core/ini_file.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();
     std::string text = fuzz::contentsText(data, size);
-    CIniFile ini;
+    IniFile ini;
     ini.Open(text.c_str(), "fuzz");
     for (const char* key : {"anger_max", "default", "a", "", "s"}) {
         volatile int n = (int)ini[key];

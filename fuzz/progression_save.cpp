@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "core/commonconfig.h"
+#include "core/common_config.h"
 #include "engine/base/log.h"
-#include "playermgr.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
+#include "progression/player_manager.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 
 namespace {
 
 void loadTables() {
-    CCommonConfig* cfg = CSingleton<CCommonConfig>::GetSingleton();
+    CommonConfig* cfg = Singleton<CommonConfig>::GetSingleton();
     cfg->monsterTable.Open(std::string("t\nid\tisAlly\tskill\tis_puton_self\n"
                                        "2000\t1\t10\t1\n2002\t2\t99\t0\n3000\t100\t0\t0\n4000\t3\t0\t0\n"),
                            true);
@@ -54,17 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> sections;
     for (int i = 0; i < 5; ++i) sections[keys[i]] = parts[(size_t)i];
 
-    CPlayerManager player;
+    PlayerManager player;
     player.readSaveSections(sections);
     player.updateRoleMaxHp();
     std::string out = player.writePlayerSection() + player.writeRoleSection() + player.writeAllySection() +
                       player.writeRoleListSection() + player.writeCodeSection();
 
-    CWeaponManager weapons;
+    WeaponManager weapons;
     weapons.readData(parts[5]);
     out += weapons.writeData();
 
-    CToolManager tools;
+    ToolManager tools;
     tools.readData(parts[6]);
     out += tools.writeData();
 

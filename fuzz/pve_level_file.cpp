@@ -6,29 +6,29 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/commonconfig.h"
+#include "core/common_config.h"
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
-#include "pvemgr.h"
+#include "progression/pve_manager.h"
 
 namespace {
 
-CPveManager* setUp() {
+PveManager* setUp() {
     engine::setLogSink([](engine::LogLevel, std::string_view) {});
     // An empty writable folder: the manager finds no level file and writes none.
     char tmpl[] = "/tmp/zavel_fuzz_pve_XXXXXX";
     const char* dir = mkdtemp(tmpl);
     engine::files::setWritableFolder(dir ? dir : "/tmp");
-    CCommonConfig* config = CSingleton<CCommonConfig>::GetSingleton();
+    CommonConfig* config = Singleton<CommonConfig>::GetSingleton();
     config->gameTable.Open("t\nid\tcoin\tisboss\treward\n1\t10\t0\t\n2\t10\t0\t13_4_1\n", true);
     config->storeTable.Open("t\nid\ttype\tothertype\tgoods\texpend\tprop\n1\t5\t1\t3\t0\t20\n", true);
-    return CSingleton<CPveManager>::GetSingleton();
+    return Singleton<PveManager>::GetSingleton();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CPveManager* pve = setUp();
+    static PveManager* pve = setUp();
     pve->readData(std::string(reinterpret_cast<const char*>(data), size));
     std::string written = pve->writeData();
     pve->readData(written);

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/sdl/window.h"
+#include "app/game_manager.h"
 #include "core/singleton.h"
-#include "gamemgr.h"
-#include "soundmgr.h"
+#include "engine/sdl/window.h"
+#include "services/sound_manager.h"
 
 namespace host {
 
@@ -54,9 +54,9 @@ public:
 
 private:
     void onFocus(bool focused) {
-        CSoundManager* sound = CSingleton<CSoundManager>::GetSingleton();
+        SoundManager* sound = Singleton<SoundManager>::GetSingleton();
         if (!focused) {
-            if (CSingleton<CGameManager>::GetSingleton()->isBattle() && sound->isMusicPlaying()) {
+            if (Singleton<GameManager>::GetSingleton()->isBattle() && sound->isMusicPlaying()) {
                 sound->pauseMusic();
                 musicPausedByFocus_ = true;
             }

@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/battlemgr.h"
-#include "core/gamerandom.h"
-#include "datacheck/datacheck.h"
+#include "app/game_app.h"
+#include "app/game_manager.h"
+#include "app/sdk_login.h"
+#include "battle/battle_manager.h"
+#include "core/game_random.h"
+#include "datacheck/data_check.h"
 #include "engine/analytics/stats_client.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -28,16 +31,13 @@
 #include "engine/platform/quit_signal.h"
 #include "engine/platform/save_writer.h"
 #include "engine/render/draw_list.h"
-#include "gameapp.h"
-#include "gamemgr.h"
 #include "host/backend.h"
 #include "host/desktop_java.h"
 #include "host/script.h"
-#include "resourcemgr.h"
-#include "sdkanalyze.h"
-#include "sdklogin.h"
-#include "ui/WindowManager.h"
-#include "windowids.h"
+#include "services/resource_manager.h"
+#include "services/sdk_analytics.h"
+#include "ui/common/window_manager.h"
+#include "window_ids.h"
 
 #if defined(ZAVEL_HAVE_SDL_BACKEND) && __has_include("engine/sdl/painter.h")
 #include "engine/sdl/painter.h"
@@ -347,27 +347,27 @@ public:
 
     void afterFrame() {
         if (level <= 0 || done) return;
-        _battle::BattleManager* battle = _battle::BattleManager::GetSingleton();
+        battle::BattleManager* battle = battle::BattleManager::GetSingleton();
         if (!asked) {
-            if (!CGameManager::GetSingleton()->isStarted()) return;
+            if (!GameManager::GetSingleton()->isStarted()) return;
             asked = true;
             // The level is entered as from the map: the screens before it (a first start's
             // comic, the title, the map) go, so the comic's end cannot bring the title back
             // over the battle.
-            _ui::WindowManager* windows = _ui::WindowManager::GetSingleton();
+            ui::WindowManager* windows = ui::WindowManager::GetSingleton();
             for (int id : {WindowId::Video, WindowId::Login, WindowId::MainUI})
                 if (windows->isOpen(id)) windows->close(id);
             int result = battle->prepareGame(level);
-            if (result != _battle::PREPARE_STARTED) {
+            if (result != battle::PREPARE_STARTED) {
                 engine::logf(engine::LogLevel::Warning, "--level %d: the level did not start (%d)", level, result);
                 done = true;
             }
             return;
         }
-        if (battle->getLoadMode() != _battle::LOAD_BATTLE_DONE) return;
+        if (battle->getLoadMode() != battle::LOAD_BATTLE_DONE) return;
         done = true;
-        _ui::WindowManager::GetSingleton()->close(WindowId::Loading);
-        if (!_ui::WindowManager::GetSingleton()->open(WindowId::Battle, level))
+        ui::WindowManager::GetSingleton()->close(WindowId::Loading);
+        if (!ui::WindowManager::GetSingleton()->open(WindowId::Battle, level))
             engine::logf(engine::LogLevel::Warning, "--level %d: the battle screen did not open", level);
     }
 
@@ -398,7 +398,7 @@ public:
 
     void afterFrame() {
         if (dir.empty()) return;
-        _ui::window::Private::BaseWindow* top = _ui::WindowManager::GetSingleton()->getTopWindow();
+        ui::window::Private::BaseWindow* top = ui::WindowManager::GetSingleton()->getTopWindow();
         const int id = top ? top->getTag() : -1;
         if (id != onTop) {
             // The window on top before has gone: its early picture stands for it.
@@ -434,7 +434,7 @@ private:
 // the player's confirmed quit does.
 void confirmedQuit(const char* why) {
     engine::logf(engine::LogLevel::Info, "quitting: %s", why);
-    CSdkLogin::GetSingleton()->logOutSureCallback(true);
+    SdkLogin::GetSingleton()->logOutSureCallback(true);
 }
 
 int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::ScriptCommand> script) {
@@ -451,8 +451,8 @@ int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::Scr
         director->setOpenGLView(view);
     }
     host::installDesktopJavaSide({
-        [mute = o.mute](int) { CSdkLogin::GetSingleton()->onMusciCallBack(mute ? 0 : 1); },
-        [](const std::string& id) { CSdkAnalyze::GetSingleton()->onDeviceId(id); },
+        [mute = o.mute](int) { SdkLogin::GetSingleton()->onMusicCallBack(mute ? 0 : 1); },
+        [](const std::string& id) { SdkAnalytics::GetSingleton()->onDeviceId(id); },
     });
     if (o.mute) {
         engine::audio::backend().setMusicVolume(0.0f);
@@ -550,7 +550,7 @@ int main(int argc, char** argv) {
     if (int rc = loadScript(opts, &script)) return rc;
     std::string assets = findAssets(opts);
     if (assets.empty()) return 1;
-    CResourceManager::setAssetsFolder(assets);
+    ResourceManager::setAssetsFolder(assets);
     engine::logf(engine::LogLevel::Debug, "assets: %s", assets.c_str());
     if (!setUpFiles(opts)) return 1;
 

@@ -83,12 +83,12 @@ road_check() {
 echo "-- headless: the road from a fresh folder (comic skipped, title start, level 1) to the battle"
 road_check "headless" "$zavel" --headless
 
-# Whole battles from a fresh folder, headless, by the input scripts of tests/battlewin/scripts, on
+# Whole battles from a fresh folder, headless, by the input scripts of tests/ui/battle/scripts, on
 # level 2 started as the map starts it (level 1 is the tutorial, which the play-through walks):
 # lost (paused and continued on the way, the revive offer left to run out) and won; each must end
 # on the result screen. Then, with a rage potion put into the won run's level file, the refill
 # offer. A picture of every window each run reached goes to $out/windows/<run>/.
-scripts="$(dirname "$0")/../tests/battlewin/scripts"
+scripts="$(dirname "$0")/../tests/ui/battle/scripts"
 battle_check() {
   local what="$1" frames="$2" ending="$3"; shift 3
   "$zavel" --headless --mute --frames "$frames" --seed 7 --level 2 --data-dir "$tmp/$what" --script "$scripts/$what.txt" \

@@ -2,7 +2,7 @@
 """Source rules the compiler does not enforce: ASCII-only sources, '#pragma once'
 in every header, no NULL (nullptr is the null pointer here), and in the game's code
 no bare window id, event id or item type where a call takes one (the names live in
-source/windowids.h, source/core/eventids.h and source/itemtypes.h)."""
+source/window_ids.h, source/core/event_ids.h and source/item_types.h)."""
 import pathlib
 import re
 import sys
@@ -13,18 +13,18 @@ NULL_RE = re.compile(r"\bNULL\b")
 
 # The game's code, where ids are written by name; the headers that define the names.
 ID_ROOTS = ("source/", "host/")
-ID_HEADERS = {"source/windowids.h", "source/core/eventids.h", "source/itemtypes.h", "source/shopresult.h"}
+ID_HEADERS = {"source/window_ids.h", "source/core/event_ids.h", "source/item_types.h", "source/shop_result.h"}
 # Calls whose first argument is a window id, an event id or an item type.
 WINDOW_CALLS = ["open", "isOpen", "isTopWin", "getWindow", "close", "hasWindow",
                 "isWaitLoading", "setCreator", "hasCreator", "registerWinBtn", "unRegisterWinBtn",
                 "setBtnFlag", "getBtnFlag", "getBtn", "checkWinGuide"]
-EVENT_CALLS = ["PushEvent", "PROG_PUSH_EVENT", "RegistEventProc"]
+EVENT_CALLS = ["PushEvent", "PROG_PUSH_EVENT", "RegisterEventProc"]
 ITEM_CALLS = ["addItem", "addProp", "subProp", "checkProp", "getProp", "setProp", "reportBuy",
               "reportGainProp", "reportUseProp", "gainProp", "useProp", "buyPropByCoin"]
 BARE_ID_RES = [
     # open(3, ...), open<3>(...), PushEvent(16), addProp(1, ...)
     (re.compile(r"\b(?:" + "|".join(WINDOW_CALLS + EVENT_CALLS + ITEM_CALLS) + r")\s*[(<]\s*-?\d"),
-     "a bare id where a name belongs (windowids.h, core/eventids.h, itemtypes.h)"),
+     "a bare id where a name belongs (window_ids.h, core/eventids.h, item_types.h)"),
     (re.compile(r"\bWINDOW_ID\s*=\s*-?\d"), "a window class numbering itself (use WindowId::...)"),
     (re.compile(r"\bpostWindowEvent\s*\([^,()]*,\s*-?\d"), "a bare window id in a window event"),
 ]
@@ -33,6 +33,99 @@ BARE_ID_RES = [
 def strip_strings_and_comments(text: str) -> str:
     text = re.sub(r"//[^\n]*", "", text)
     text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    return re.sub(r'"(\\.|[^"\\\n])*"', '""', text)
+
+
+FILE_NAME_RE = re.compile(r"^[a-z0-9]+(?:_[a-z0-9]+)*$")
+# Headers whose classes are named after their files.
+CLASS_RULE_ROOTS = ("engine/", "source/", "host/", "bench/play/")
+# Reserved identifiers, and the standard or compiler names that are allowed to be.
+RESERVED_RE = re.compile(r"(?<![A-Za-z0-9_])(_[A-Z][A-Za-z0-9_]*|[A-Za-z0-9_]*__[A-Za-z0-9_]*)")
+RESERVED_OK = re.compile(r"^(__VA_ARGS__|__FILE__|__LINE__|__func__|__cplusplus|__has_include|__attribute__"
+                         r"|__GNUC__|__clang__|__linux__|__builtin_\w+|__has_feature|__SANITIZE_\w+__"
+                         r"|_Pragma|_Exit|_IONBF|_IOLBF|_SC_\w+|_PC_\w+|__STDC\w*|__BYTE_ORDER__"
+                         r"|__ORDER_\w+__|_POSIX_\w+|_GNU_SOURCE|__pid_t|__VA_OPT__|__PRETTY_FUNCTION__"
+                         r"|_Mix_Music|_TTF_Font)$")  # SDL's own struct tags
+UNDERSCORE_NAMESPACE_RE = re.compile(r"\bnamespace\s+_\w*")
+# Names the code no longer uses: carried-over transliterations and typos, and the C prefixes.
+OLD_NAMES = ["RecoderItem", "FindRecoderById", "FindRecoder", "GetRecoder", "GetRecoderCount", "ParseRecoder",
+             "GirdItem", "CStrParse", "CTableFile", "DuiHua", "FristRecharge", "Des", "Reborn", "CBattleLayer",
+             "moveActoin", "continueing", "onMusciCallBack", "Destory", "useing", "brigeRotateCallBack",
+             "getAtkRangeOffeset", "_battle", "_ui", "CLisinster", "RegistEventProc", "UnRegistEventProc",
+             "ShiPin", "ANI_ZHIHUI", "isAtking", "isMutlipleBullet", "clearScrolBylList", "btnsAciton"]
+OLD_NAME_RE = re.compile(r"(?<![A-Za-z0-9_])(" + "|".join(OLD_NAMES) + r")(?![A-Za-z0-9_])")
+C_PREFIX_CLASS_RE = re.compile(r"\b(?:class|struct)\s+(C[A-Z][a-z][A-Za-z0-9_]*)")
+
+
+def snake(name: str) -> str:
+    """FooBar -> foo_bar, UILayoutEx -> ui_layout_ex, UFO -> ufo."""
+    s = re.sub(r"([A-Z]+)([A-Z][a-z])", r"\1_\2", name)
+    s = re.sub(r"([a-z0-9])([A-Z])", r"\1_\2", s)
+    return s.lower()
+
+
+FREE_FUNCTION_RE = re.compile(r"(?:^|[;{}])\s*(?:template\s*<[^>]*>\s*)?(?:inline\s+|static\s+|constexpr\s+)*"
+                              r"[A-Za-z_][\w:<>,]*[\s\*&]+[A-Za-z_]\w*\s*\([^;{}]*\)\s*(?:const\s*)?[;{]")
+
+
+def top_level_names(code: str):
+    """Classes and structs declared (with a body) at namespace scope, the namespaces, and
+    whether free functions are declared at namespace scope too."""
+    classes, namespaces = set(), set()
+    stack = []  # what each open brace is: "ns" or "other"
+    ns_text = []  # the code at namespace scope
+    last = 0
+    for m in re.finditer(r"\bnamespace\s+([A-Za-z_][\w:]*)\s*\{|(?<!enum )\b(?:class|struct)\s+([A-Za-z_]\w*)(?!\s*[>,=])[^;{()]*\{|[{}]", code):
+        at_ns = all(s == "ns" for s in stack)
+        if at_ns:
+            ns_text.append(code[last:m.end()])
+        last = m.end()
+        tok = m.group(0)
+        if m.group(1):
+            for part in m.group(1).split("::"):
+                namespaces.add(part)
+            stack.append("ns")
+        elif m.group(2):
+            if at_ns:
+                classes.add(m.group(2))
+            stack.append("other")
+        elif tok == "{":
+            stack.append("other")
+        elif stack:
+            stack.pop()
+    if all(s == "ns" for s in stack):
+        ns_text.append(code[last:])
+    functions = bool(FREE_FUNCTION_RE.search("\n".join(ns_text)))
+    return classes, namespaces, functions
+
+
+def name_problems(rel: pathlib.PurePosixPath, text: str):
+    """text: the file with its strings emptied (data names live in strings)."""
+    problems = []
+    code = strip_strings_and_comments(text)
+    stem = rel.stem
+    if not FILE_NAME_RE.match(stem):
+        problems.append(f"{rel}: file name not in snake_case")
+    if rel.suffix in {".h", ".hpp"} and rel.as_posix().startswith(CLASS_RULE_ROOTS):
+        classes, namespaces, functions = top_level_names(code)
+        # One class: it is the file's. Several: a family named by what they share (geometry.h).
+        # A header of free functions may carry the records they take (java_bridge.h).
+        if len(classes) == 1 and not functions and not any(snake(c) == stem for c in classes | namespaces):
+            problems.append(f"{rel}: its class {next(iter(classes))} is not named after the file")
+    for lineno, (line, full) in enumerate(zip(code.split("\n"), text.split("\n")), 1):
+        for m in RESERVED_RE.finditer(line):
+            if not RESERVED_OK.match(m.group(1)):
+                problems.append(f"{rel}:{lineno}: reserved identifier {m.group(1)}")
+        if UNDERSCORE_NAMESPACE_RE.search(line):
+            problems.append(f"{rel}:{lineno}: namespace with a leading underscore")
+        for m in OLD_NAME_RE.finditer(full):
+            problems.append(f"{rel}:{lineno}: old name {m.group(1)}")
+        for m in C_PREFIX_CLASS_RE.finditer(line):
+            problems.append(f"{rel}:{lineno}: class with a C prefix ({m.group(1)})")
+    return problems
+
+
+def strip_strings(text: str) -> str:
     return re.sub(r'"(\\.|[^"\\\n])*"', '""', text)
 
 
@@ -52,6 +145,7 @@ def main() -> int:
             text = data.decode("ascii", errors="replace")
             if path.suffix in {".h", ".hpp"} and "#pragma once" not in text:
                 problems.append(f"{rel}: header without #pragma once")
+            problems += name_problems(pathlib.PurePosixPath(rel.as_posix()), strip_strings(text))
             ids_by_name = rel.as_posix().startswith(ID_ROOTS) and rel.as_posix() not in ID_HEADERS
             for lineno, line in enumerate(strip_strings_and_comments(text).split("\n"), 1):
                 if NULL_RE.search(line):

@@ -9,20 +9,21 @@
 #include <fstream>
 #include <utility>
 
-#include "battle/battlelayer.h"
-#include "battle/battlemgr.h"
+#include "app/game_app.h"
+#include "app/game_manager.h"
+#include "app/sdk_login.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
 #include "battle/monster.h"
 #include "battle/role.h"
-#include "battle/shotgun.h"
+#include "battle/shot_gun.h"
+#include "core/common_config.h"
+#include "core/event_center.h"
+#include "core/game_random.h"
 #include "engine/anim/armature.h"
 #include "engine/anim/armature_animation.h"
-#include "weaponmgr.h"
-#include "core/commonconfig.h"
-#include "core/gamerandom.h"
-#include "core/eventcenter.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
-#include "engine/scene/scene.h"
 #include "engine/headless/runner.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/platform/audio.h"
@@ -30,26 +31,25 @@
 #include "engine/platform/files.h"
 #include "engine/platform/java_bridge.h"
 #include "engine/platform/save_writer.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
-#include "gameapp.h"
-#include "gamemgr.h"
-#include "guidemgr.h"
-#include "itemtypes.h"
-#include "playermgr.h"
-#include "pvemgr.h"
-#include "resourcemgr.h"
-#include "sdklogin.h"
-#include "ui/WindowManager.h"
-#include "ui/window/Battle.h"
-#include "ui/window/BattleResult.h"
-#include "ui/window/Guide.h"
-#include "ui/window/MainUI.h"
-#include "ui/window/Shop.h"
-#include "ui/window/ShopCard.h"
-#include "windowids.h"
+#include "item_types.h"
+#include "progression/guide_manager.h"
+#include "progression/player_manager.h"
+#include "progression/pve_manager.h"
+#include "progression/weapon_manager.h"
+#include "services/resource_manager.h"
+#include "ui/battle/battle_result.h"
+#include "ui/common/window_manager.h"
+#include "ui/hud/battle.h"
+#include "ui/menus/main_ui.h"
+#include "ui/overlays/guide.h"
+#include "ui/shop/shop.h"
+#include "ui/shop/shop_card.h"
+#include "window_ids.h"
 
 namespace play {
 
@@ -66,14 +66,14 @@ constexpr double kBattleSeconds = 900.0;
 // Where taps that only need to land somewhere go: the middle of the screen.
 const Vec2 kMiddle(640, 360);
 
-_ui::WindowManager* windows() {
-    return _ui::WindowManager::GetSingleton();
+ui::WindowManager* windows() {
+    return ui::WindowManager::GetSingleton();
 }
-_battle::BattleManager* battle() {
-    return _battle::BattleManager::GetSingleton();
+battle::BattleManager* battle() {
+    return battle::BattleManager::GetSingleton();
 }
-CPlayerManager* profile() {
-    return CPlayerManager::GetSingleton();
+PlayerManager* profile() {
+    return PlayerManager::GetSingleton();
 }
 
 const char* windowName(int id) {
@@ -85,21 +85,21 @@ const char* windowName(int id) {
         case WindowId::AlertResult: return "toast";
         case WindowId::BattleResult: return "result";
         case WindowId::Shop: return "shop";
-        case WindowId::Reborn: return "revive";
+        case WindowId::ReviveOffer: return "revive";
         case WindowId::LoginReward: return "sign-in";
         case WindowId::PreBattleBuff: return "buffs";
         case WindowId::Guide: return "tutorial";
         case WindowId::Login: return "title";
         case WindowId::RewardBox: return "reward";
-        case WindowId::DuiHua: return "dialogue";
+        case WindowId::Dialogue: return "dialogue";
         case WindowId::BattleOver: return "banner";
         case WindowId::Pause: return "pause";
         case WindowId::FillBullet: return "refill";
         case WindowId::Video: return "comic";
         case WindowId::CodeExchange: return "gift-code";
         case WindowId::SlotMachines: return "slot";
-        case WindowId::Des: return "description";
-        case WindowId::FristRecharge: return "pack";
+        case WindowId::Description: return "description";
+        case WindowId::PackOffer: return "pack";
         case WindowId::BuySuccess: return "pack-got";
         case WindowId::About: return "about";
         default: return "?";
@@ -142,7 +142,7 @@ long residentKb() {
 Player::Player(Options options) : opt(std::move(options)) {}
 
 Player::~Player() {
-    CEventCenter::GetSingleton()->removeEventListener(this, nullptr);
+    EventCenter::GetSingleton()->removeEventListener(this, nullptr);
 }
 
 // ---- frames and input ---------------------------------------------------------------------------
@@ -197,7 +197,7 @@ bool Player::tapNamed(int windowId, const char* name) {
     Widget* w = widget(windowId, name);
     if (!w || !shown(w) || !w->isTouchEnabled()) return false;
     const Vec2 at = centre(w);
-    const engine::Size& game = CGameManager::GetSingleton()->getGameSize();
+    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
     if (at.x < 0 || at.y < 0 || at.x > game.width || at.y > game.height) return false;  // still flying in
     tap(at);
     return true;
@@ -225,12 +225,12 @@ Vec2 Player::centre(const engine::Node* node) {
 
 Widget* Player::widget(int windowId, const char* name) const {
     if (!windows()->isOpen(windowId)) return nullptr;
-    _ui::WindowManager::BaseWindow* w = windows()->getWindow(windowId);
+    ui::WindowManager::BaseWindow* w = windows()->getWindow(windowId);
     return w && w->getLayout() ? engine::ui::findWidget(w->getLayout(), name) : nullptr;
 }
 
 int Player::topWindow() const {
-    _ui::WindowManager::BaseWindow* w = windows()->getTopWindow();
+    ui::WindowManager::BaseWindow* w = windows()->getTopWindow();
     return w ? w->getTag() : -1;
 }
 
@@ -249,7 +249,7 @@ std::string Player::openWindows() const {
 int Player::run() {
     startWall = std::chrono::steady_clock::now();
     engine::files::setWritableFolder(opt.dataDir);
-    CResourceManager::setAssetsFolder(opt.assets);
+    ResourceManager::setAssetsFolder(opt.assets);
     engine::Clock::set(opt.startClock);
     GameRandom::fixSeed(opt.seed);
     engine::audio::setBackend(std::make_unique<engine::audio::QuietAudio>());
@@ -261,10 +261,10 @@ int Player::run() {
     }
     // The first frame enters the main scene, which sets the named window events up.
     frame();
-    CEventCenter::GetSingleton()->addEventListener(
-        CEventCenter::kOpenWindow, this, CEventCenter::WindowCallback([this](int id) { onWindowEvent(true, id); }));
-    CEventCenter::GetSingleton()->addEventListener(
-        CEventCenter::kCloseWindow, this, CEventCenter::WindowCallback([this](int id) { onWindowEvent(false, id); }));
+    EventCenter::GetSingleton()->addEventListener(
+        EventCenter::kOpenWindow, this, EventCenter::WindowCallback([this](int id) { onWindowEvent(true, id); }));
+    EventCenter::GetSingleton()->addEventListener(
+        EventCenter::kCloseWindow, this, EventCenter::WindowCallback([this](int id) { onWindowEvent(false, id); }));
 
     engine::Director* director = engine::Director::getInstance();
     while (!director->hasEnded()) {
@@ -283,7 +283,7 @@ int Player::run() {
     printTotals();
     if (!director->hasEnded()) {
         // Quits as the player's confirmed quit does: the windows close, the four files are saved.
-        CSdkLogin::GetSingleton()->logOutSureCallback(true);
+        SdkLogin::GetSingleton()->logOutSureCallback(true);
         for (int i = 0; i < 10 && !director->hasEnded(); ++i) frame();
     }
     engine::files::drainSaves();
@@ -298,8 +298,8 @@ bool Player::goalReached() const {
     if (opt.battles > 0 && static_cast<int>(lines.size()) >= opt.battles) return true;
     // The first N levels are won once the level after them is the current one (a folder that
     // is already there needs no battle); the run ends on the result screen of the last win.
-    if (opt.levels > 0 && CGameManager::GetSingleton()->isStarted() &&
-        CPveManager::GetSingleton()->getCurLevel() > opt.levels && !inBattle)
+    if (opt.levels > 0 && GameManager::GetSingleton()->isStarted() &&
+        PveManager::GetSingleton()->getCurLevel() > opt.levels && !inBattle)
         return true;
     return false;
 }
@@ -332,13 +332,13 @@ void Player::decide() {
         case WindowId::MainUI:
             onMenu();
             break;
-        case WindowId::Des:
-        case WindowId::DuiHua:
+        case WindowId::Description:
+        case WindowId::Dialogue:
         case WindowId::RewardBox:
             tap(kMiddle);
             wait = 30;
             break;
-        case WindowId::Reborn:
+        case WindowId::ReviveOffer:
             onRevive();
             break;
         case WindowId::FillBullet:
@@ -368,7 +368,7 @@ void Player::decide() {
 }
 
 void Player::onGuide() {
-    auto* overlay = static_cast<_ui::window::Guide*>(windows()->getWindow(WindowId::Guide));
+    auto* overlay = static_cast<ui::window::Guide*>(windows()->getWindow(WindowId::Guide));
     if (!overlay) return;
     Widget* copy = overlay->getCopyBtn();
     if (copy && shown(copy) && overlay->getStepType() == 1) {
@@ -381,12 +381,12 @@ void Player::onGuide() {
 
 void Player::onMenu() {
     if (!windows()->isTopWin(WindowId::MainUI)) return;
-    auto* menu = static_cast<_ui::window::MainUI*>(windows()->getWindow(WindowId::MainUI));
+    auto* menu = static_cast<ui::window::MainUI*>(windows()->getWindow(WindowId::MainUI));
     if (!menu) return;
     // The current level; once the whole map is passed, its last level again.
-    const int cur = std::min(CPveManager::GetSingleton()->getCurLevel(), static_cast<int>(menu->getLevelBtns().size()));
+    const int cur = std::min(PveManager::GetSingleton()->getCurLevel(), static_cast<int>(menu->getLevelBtns().size()));
     // Too little energy for the level: the player waits for it to come back.
-    RecoderItem* row = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(cur);
+    TableRow* row = CommonConfig::GetSingleton()->gameTable.FindRowById(cur);
     const int cost = row ? row->Get("energy").toInt() : 0;
     if (profile()->getProp(ItemType::Energy) < cost) {
         rest();
@@ -440,27 +440,27 @@ void Player::rest() {
 void Player::onRevive() {
     // Once answered, the offer is left to end on its own (the bread flies off first).
     if (reviveAnswered) return;
-    const int cost = static_cast<int>(CCommonConfig::GetSingleton()->ini["ui_reborn_breadnum"]);
+    const int cost = static_cast<int>(CommonConfig::GetSingleton()->ini["ui_reborn_breadnum"]);
     const bool afford = opt.revive && profile()->getProp(ItemType::Bread) >= cost;
     current.reviveOffered = true;
-    if (afford && tapNamed(WindowId::Reborn, "btn")) {
+    if (afford && tapNamed(WindowId::ReviveOffer, "btn")) {
         ++current.revives;
         reviveAnswered = true;
-    } else if (tapNamed(WindowId::Reborn, "btn_close")) {
+    } else if (tapNamed(WindowId::ReviveOffer, "btn_close")) {
         reviveAnswered = true;
     }
     wait = 30;
 }
 
 void Player::onResult() {
-    auto* result = static_cast<_ui::window::BattleResult*>(windows()->getWindow(WindowId::BattleResult));
+    auto* result = static_cast<ui::window::BattleResult*>(windows()->getWindow(WindowId::BattleResult));
     if (!result) return;
     const int level = result->getGameId();
     if (!result->isWon() && triesOf[level] >= opt.tries) {
         fail("level " + std::to_string(level) + " lost " + std::to_string(triesOf[level]) + " times");
         return;
     }
-    RecoderItem* next = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(result->isWon() ? level + 1 : level);
+    TableRow* next = CommonConfig::GetSingleton()->gameTable.FindRowById(result->isWon() ? level + 1 : level);
     const int cost = next ? next->Get("energy").toInt() : 0;
     // Between two battles, won or lost, the player looks for an upgrade in the shop.
     if (opt.shop) wantShop = 1;
@@ -511,7 +511,7 @@ void Player::onSignIn() {
 }
 
 void Player::onShop() {
-    auto* shop = static_cast<_ui::window::Shop*>(windows()->getWindow(WindowId::Shop));
+    auto* shop = static_cast<ui::window::Shop*>(windows()->getWindow(WindowId::Shop));
     if (!shop) return;
     // The tutorial leads its own visit; otherwise the player shops only when it came to.
     if (shop->isWaitLoading()) return;
@@ -544,9 +544,9 @@ void Player::onShop() {
     Widget* bestPlate = nullptr;
     int bestPrice = 0;
     for (engine::ui::ImageView* card : shop->getCards()) {
-        RecoderItem* row = _ui::window::ShopCard::cardRow(card);
+        TableRow* row = ui::window::ShopCard::cardRow(card);
         if (!row) continue;
-        WeaponData* gun = CWeaponManager::GetSingleton()->getWeaponData(row->Get("id").toInt());
+        WeaponData* gun = WeaponManager::GetSingleton()->getWeaponData(row->Get("id").toInt());
         if (!gun || !gun->isUse || row->Get("cost_type").toInt() != ItemType::Coin) continue;
         Widget* plate = engine::ui::findWidget(card, "bg2");
         auto* price = plate ? engine::ui::findWidget<engine::ui::TextBMFont>(plate, "num") : nullptr;
@@ -592,19 +592,19 @@ void Player::onShop() {
 // ---- the battle ---------------------------------------------------------------------------------
 
 void Player::onBattle() {
-    auto* hud = static_cast<_ui::window::Battle*>(windows()->getWindow(WindowId::Battle));
+    auto* hud = static_cast<ui::window::Battle*>(windows()->getWindow(WindowId::Battle));
     if (!hud || !windows()->isOpen(WindowId::Battle)) return;
-    _battle::BattleManager* b = battle();
+    battle::BattleManager* b = battle();
     const bool running = b->isBattleStart() && !b->isBattlePause() && !b->getGameIsWin() && !b->isBoxShow();
     if (opt.quitInBattle > 0 && running && gameSeconds - battleGame >= opt.quitInBattle) {
         // What the host does on SIGTERM: a confirmed quit at the next frame.
         if (opt.trace) std::fprintf(stderr, "  quitting in the middle of the battle\n");
         releaseFire();
-        CSdkLogin::GetSingleton()->logOutSureCallback(true);
+        SdkLogin::GetSingleton()->logOutSureCallback(true);
         quitAsked = true;
         return;
     }
-    if (!saucerSeen && b->getUFO() && CPveManager::GetSingleton()->isGoodsTaken()) {
+    if (!saucerSeen && b->getUFO() && PveManager::GetSingleton()->isGoodsTaken()) {
         saucerSeen = true;
         // What the tests wait for before they stop the battle: the saucer has the goods.
         if (opt.trace) std::fprintf(stderr, "  the saucer took the goods\n");
@@ -663,15 +663,15 @@ void Player::onBattle() {
 }
 
 void Player::aimAndFire() {
-    _battle::BattleManager* b = battle();
-    CBattleLayer* layer = CBattleLayer::GetSingleton();
-    _battle::Role* hero = b->getRole();
+    battle::BattleManager* b = battle();
+    BattleLayer* layer = BattleLayer::GetSingleton();
+    battle::Role* hero = b->getRole();
     if (!hero) return;
     const Vec2 heroAt = layer->convertToWorldSpace(hero->getPos());
-    const _battle::Monster* best = nullptr;
+    const battle::Monster* best = nullptr;
     float bestDistance = 0;
     bool anyOnScreen = false;
-    for (_battle::Monster* m : b->getMonsters()) {
+    for (battle::Monster* m : b->getMonsters()) {
         if (!m || m->isDead() || !m->isUsing()) continue;
         const Vec2 at = layer->convertToWorldSpace(m->getMustHitPoint());
         if (at.x < 0 || at.x > 1280 || at.y < 0 || at.y > 720) continue;
@@ -689,7 +689,7 @@ void Player::aimAndFire() {
         return;
     }
     if (!best) return;  // the finger stays where it is until something can be hit
-    const Vec2 target = layer->convertToWorldSpace(const_cast<_battle::Monster*>(best)->getMustHitPoint());
+    const Vec2 target = layer->convertToWorldSpace(const_cast<battle::Monster*>(best)->getMustHitPoint());
     if (!fireDown) {
         // The finger goes down on the target when it stands in the open field; over the HUD's
         // bars and buttons it goes down in the middle of the field and slides onto it.
@@ -713,7 +713,7 @@ void Player::aimAndFire() {
 }
 
 bool Player::throwTool() {
-    auto* hud = static_cast<_ui::window::Battle*>(windows()->getWindow(WindowId::Battle));
+    auto* hud = static_cast<ui::window::Battle*>(windows()->getWindow(WindowId::Battle));
     if (!hud || hud->isThrowing()) return false;
     engine::ui::ImageView* button = nullptr;
     for (engine::ui::ImageView* b : hud->getToolButtons()) {
@@ -726,9 +726,9 @@ bool Player::throwTool() {
     }
     if (!button) return false;
     // The densest group: the monster with the most others within a throw's reach.
-    CBattleLayer* layer = CBattleLayer::GetSingleton();
+    BattleLayer* layer = BattleLayer::GetSingleton();
     std::vector<Vec2> points;
-    for (_battle::Monster* m : battle()->getMonsters())
+    for (battle::Monster* m : battle()->getMonsters())
         if (m && !m->isDead() && m->isUsing()) points.push_back(layer->convertToWorldSpace(m->getMustHitPoint()));
     int bestCount = 0;
     Vec2 best;
@@ -760,7 +760,7 @@ void Player::dragTool(engine::ui::ImageView* button, const Vec2& to) {
 }
 
 void Player::collectDrops() {
-    auto* hud = static_cast<_ui::window::Battle*>(windows()->getWindow(WindowId::Battle));
+    auto* hud = static_cast<ui::window::Battle*>(windows()->getWindow(WindowId::Battle));
     if (!hud || wait > 0) return;
     for (const auto& r : hud->getDropIcons()) {
         if (r->widget && shown(r->widget) && r->widget->isTouchEnabled()) {
@@ -777,9 +777,9 @@ void Player::onWindowEvent(bool open, int id) {
     if (opt.trace)
         std::fprintf(stderr, "%8.2f s  %s %s\n", gameSeconds, open ? "open " : "close", windowName(id));
     if (open && id == WindowId::Battle) battleStarted();
-    if (id == WindowId::Reborn) reviveAnswered = false;
+    if (id == WindowId::ReviveOffer) reviveAnswered = false;
     if (open && id == WindowId::BattleResult) {
-        auto* result = static_cast<_ui::window::BattleResult*>(windows()->getWindow(WindowId::BattleResult));
+        auto* result = static_cast<ui::window::BattleResult*>(windows()->getWindow(WindowId::BattleResult));
         battleEnded(result && result->isWon());
     }
 }
@@ -805,7 +805,7 @@ void Player::battleEnded(bool won) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - battleWall).count();
     current.coins = profile()->getProp(ItemType::Coin);
     current.gold = profile()->getProp(ItemType::Gold);
-    for (const auto& gun : CWeaponManager::GetSingleton()->getWeaponList())
+    for (const auto& gun : WeaponManager::GetSingleton()->getWeaponList())
         if (gun && gun->isUse)
             current.guns += (current.guns.empty() ? "" : " ") + std::to_string(gun->id) + ":" + std::to_string(gun->level);
     // A won level starts its count of tries again (the soak replays the last level).
@@ -823,13 +823,13 @@ void Player::watch() {
     std::string signature = openWindows();
     if (inBattle) {
         if (opt.trace && frames % (gameSeconds > 100 && gameSeconds < 102 ? 3 : 300) == 0) {
-            _battle::BattleManager* b = battle();
+            battle::BattleManager* b = battle();
             std::fprintf(stderr, "%8.2f s  battle: started %d paused %d won %d box %d monsters %d killed %d/%d wave %d fire %d at %.0f,%.0f hp %.0f%%\n",
                          gameSeconds, b->isBattleStart(), b->isBattlePause(), b->getGameIsWin(), b->isBoxShow(),
                          static_cast<int>(b->getMonsters().size()), b->getKillNum(), b->getMonsterTotal(),
                          b->getWaveIndex(), fireDown, firePos.x, firePos.y, b->getRoleHpPercent());
-            if (_battle::Role* hero = b->getRole()) {
-                _battle::ShotGun* gun = hero->getWeapon();
+            if (battle::Role* hero = b->getRole()) {
+                battle::ShotGun* gun = hero->getWeapon();
                 WeaponData* d = gun ? gun->getWeaponData() : nullptr;
                 engine::anim::ArmatureAnimation* a = hero->getArmature() ? hero->getArmature()->getAnimation() : nullptr;
                 std::fprintf(stderr, "            hero ani %d gun %d clip %d amm %d real %d canFire %d move %s frame %d speed %.2f playing %d complete %d freeze %.1f\n", hero->getAniIndex(),
@@ -837,14 +837,14 @@ void Player::watch() {
                              a ? a->getCurrentMovementID().c_str() : "-", a ? a->getCurrentFrameIndex() : -1, a ? a->getSpeedScale() : 0.f,
                              a ? a->isPlaying() : 0, a ? a->isComplete() : 0, hero->getBuffProp(0));
             }
-            for (_battle::Monster* m : b->getMonsters()) {
+            for (battle::Monster* m : b->getMonsters()) {
                 const Vec2 at = m->getMustHitPoint();
                 std::fprintf(stderr, "            monster %d at %.0f,%.0f hit %.0f,%.0f hp %d shield %d ani %d run %d move %d using %d\n",
                              m->getConfig() ? m->getConfig()->Get("id").toInt() : 0, m->getPos().x, m->getPos().y,
                              at.x, at.y, m->getHp(), m->getShieldHp(), m->getAniIndex(), m->getRunIndex(), m->getMoveType(), m->isUsing());
             }
         }
-        if (opt.trace && frames % (gameSeconds > 100 && gameSeconds < 102 ? 3 : 300) == 0) std::fprintf(stderr, "            layer touching %d at %.0f,%.0f\n", CBattleLayer::GetSingleton()->isTouching(), CBattleLayer::GetSingleton()->getTouchPos().x, CBattleLayer::GetSingleton()->getTouchPos().y);
+        if (opt.trace && frames % (gameSeconds > 100 && gameSeconds < 102 ? 3 : 300) == 0) std::fprintf(stderr, "            layer touching %d at %.0f,%.0f\n", BattleLayer::GetSingleton()->isTouching(), BattleLayer::GetSingleton()->getTouchPos().x, BattleLayer::GetSingleton()->getTouchPos().y);
         if (gameSeconds - battleGame > kBattleSeconds) {
             fail("the battle of level " + std::to_string(current.level) + " did not end in " +
                  std::to_string(static_cast<int>(kBattleSeconds)) + " s (" + signature + ")");
@@ -863,9 +863,9 @@ void Player::watch() {
 void Player::fail(const std::string& why) {
     if (!failed.empty()) return;
     failed = why;
-    const CGuideManager* guide = CGuideManager::GetSingleton();
+    const GuideManager* guide = GuideManager::GetSingleton();
     failed += "; tutorial step " + std::to_string(guide->getCurGuideId()) + ", level " +
-              std::to_string(CPveManager::GetSingleton()->getCurLevel()) + ", " + std::to_string(gameSeconds) +
+              std::to_string(PveManager::GetSingleton()->getCurLevel()) + ", " + std::to_string(gameSeconds) +
               " s into the run";
 }
 
@@ -891,7 +891,7 @@ void Player::printTotals() const {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startWall).count();
     std::printf("total  battles %zu  won %d  lost %zu  levels passed %d  game %.1f s  battles wall %.0f ms  "
                 "run wall %.0f ms  rested %.0f s  coins %d  gold %d",
-                lines.size(), won, lines.size() - won, CPveManager::GetSingleton()->getCurLevel() - 1, gameSeconds,
+                lines.size(), won, lines.size() - won, PveManager::GetSingleton()->getCurLevel() - 1, gameSeconds,
                 wall, all, restSeconds, profile()->getProp(ItemType::Coin), profile()->getProp(ItemType::Gold));
     if (opt.memory) std::printf("  rss first %ld kB  last %ld kB", firstRssKb, lastRssKb);
     std::printf("\n");

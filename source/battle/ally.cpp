@@ -1,24 +1,24 @@
 // Allies: the units that battle beside the hero.
 #include "battle/ally.h"
 
-#include "battle/battleconfig.h"
-#include "battle/battlemgr.h"
+#include "app/game_manager.h"
+#include "battle/battle_config.h"
+#include "battle/battle_manager.h"
 #include "battle/buff.h"
 #include "battle/role.h"
-#include "core/commonconfig.h"
-#include "core/tablefile.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
 #include "engine/anim/armature.h"
 #include "engine/base/log.h"
-#include "gamemgr.h"
-#include "soundmgr.h"
+#include "services/sound_manager.h"
 
-namespace _battle {
+namespace battle {
 
 namespace {
 
 constexpr int kSheepBuff = 14;
 
-BattleManager* battle() { return CSingleton<BattleManager>::GetSingleton(); }
+BattleManager* battle() { return Singleton<BattleManager>::GetSingleton(); }
 using BattleConfig::cellInt;
 // Read at every tick.
 const BattleConfig::Column kSkillSptype("sptype");
@@ -46,7 +46,7 @@ Ally::~Ally() {
 bool Ally::init(int allyId, int allyLevel) {
     id = allyId;
     if (!Monster::init(allyId, allyLevel, UNIT_ALLY)) return false;
-    CSingleton<CSoundManager>::GetSingleton()->preloadEffectSoundById(cellInt(skillConfig, "sp_sound"));
+    Singleton<SoundManager>::GetSingleton()->preloadEffectSoundById(cellInt(skillConfig, "sp_sound"));
     playAni(ANI_IDLE, 1);
     return true;
 }
@@ -58,7 +58,7 @@ void Ally::Tick(float dt) {
     BattleManager* mgr = battle();
     Role* role = mgr->getRole();
     if (role && role->isDead()) return;
-    if (isAtking() || aniIndex == ANI_TELE || aniIndex == ANI_TELE_BACK) return;
+    if (isAttacking() || aniIndex == ANI_TELE || aniIndex == ANI_TELE_BACK) return;
     if (aniIndex != ANI_IDLE) playAni(ANI_IDLE, 1);
     atkTimer -= dt;
     int sptype = cellInt(skillConfig, kSkillSptype);
@@ -77,9 +77,9 @@ void Ally::Tick(float dt) {
     }
     auto* victim = dynamic_cast<Monster*>(target);
     if (sptype != 3 || victim == nullptr || cellInt(mgr->getGameConfig(), "deck") <= 0) return;
-    if (victim->getPos().x >= CGameManager::GetSingleton()->getGameSize().width) return;
+    if (victim->getPos().x >= GameManager::GetSingleton()->getGameSize().width) return;
     atkTimer = atkCd;
-    CSingleton<CSoundManager>::GetSingleton()->playEffectSoundById(cellInt(skillConfig, "sp_sound"), false);
+    Singleton<SoundManager>::GetSingleton()->playEffectSoundById(cellInt(skillConfig, "sp_sound"), false);
     playAni(ANI_TELE, 0);
     teleportPos = engine::Vec2(static_cast<float>(static_cast<int>(victim->getHitX(DIR_LEFT) - atkRange / 2.0f)),
                                victim->getPos().y);
@@ -90,7 +90,7 @@ void Ally::onAnimationEvent(engine::anim::Armature* arm, engine::anim::MovementE
     (void)arm;
     if (kind == engine::anim::MovementEventType::COMPLETE) {
         engine::log("-----ALLY-----------COMPLETE------ANI:%s-------", movementName.c_str());
-        if (isAtking()) {
+        if (isAttacking()) {
             bool home = static_cast<int>(pos.x) == static_cast<int>(birthPos.x) &&
                         static_cast<int>(pos.y) == static_cast<int>(birthPos.y);
             if (home) {
@@ -115,4 +115,4 @@ void Ally::onAnimationEvent(engine::anim::Armature* arm, engine::anim::MovementE
 
 void Ally::onMoveArrived() {}
 
-}  // namespace _battle
+}  // namespace battle

@@ -2,7 +2,7 @@
 
 #include "battle/monster.h"
 
-namespace _battle {
+namespace battle {
 
 // A unit of type 2 that battles beside the hero and targets monsters; a teleporting ally
 // vanishes towards its target and comes back on its animation events.
@@ -26,4 +26,4 @@ protected:
     engine::Vec2 teleportPos;  // where the ally appears at the end of "tele"
 };
 
-}  // namespace _battle
+}  // namespace battle

@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "battle/battleconfig.h"
-#include "battle/battlelayer.h"
+#include "battle/battle_config.h"
+#include "battle/battle_layer.h"
 #include "battle/effect.h"
 #include "battle/monster.h"
-#include "core/basefunction.h"
-#include "core/commonconfig.h"
-#include "core/strparse.h"
-#include "core/tablefile.h"
+#include "core/base_function.h"
+#include "core/cell_parser.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
 
-namespace _battle {
+namespace battle {
 
 namespace {
 
@@ -38,11 +38,11 @@ const BattleConfig::Column kType("type");
 
 // The share of buff damage the monster shrugs off, in percent, at most 99.9.
 double buffDefence(Monster* owner) {
-    double def = CStrParse::calcLevelData(cellText(owner->getMConfig(), "buff_def"), owner->getLevel());
+    double def = CellParser::calcLevelData(cellText(owner->getMConfig(), "buff_def"), owner->getLevel());
     return std::min(def, kMaxBuffDef);
 }
 
-bool playsOnce(CEffect* picture) {
+bool playsOnce(Effect* picture) {
     return picture != nullptr && static_cast<int>(cellFloat(picture->getConfig(), "once")) > 0;
 }
 
@@ -73,7 +73,7 @@ bool Buff::init(Monster* buffOwner) {
 
 void Buff::addBuff(int buffId, int buffLevel) {
     if (owner == nullptr || owner->isDead()) return;
-    RecoderItem* row = CCommonConfig::GetSingleton()->buffTable.FindRecoderById(buffId);
+    TableRow* row = CommonConfig::GetSingleton()->buffTable.FindRowById(buffId);
     if (row == nullptr) return;
     int rowId = cellInt(row, "id");
     int maxNum = cellInt(row, "buff_max_num");
@@ -84,7 +84,7 @@ void Buff::addBuff(int buffId, int buffLevel) {
     }
 
     BaseAddPercent damage;
-    CStrParse::readStringData(cellText(row, "damage"), damage);
+    CellParser::readStringData(cellText(row, "damage"), damage);
     if (damage.base > 0.001f) {
         double d = damage.base + (buffLevel - 1) * damage.add;
         if (damage.isPercent) {
@@ -114,7 +114,7 @@ void Buff::addBuff(int buffId, int buffLevel) {
             return;
         }
     } else if (kind == 1) {
-        data->timer = CStrParse::calcLevelData(cellText(row, "time"), buffLevel);
+        data->timer = CellParser::calcLevelData(cellText(row, "time"), buffLevel);
     }
 
     if (effectId >= 1) {
@@ -134,11 +134,11 @@ void Buff::addBuff(int buffId, int buffLevel) {
                 effectId = owner->getMoveType() == MOVE_WALK ? kDazedWalkerPicture : kDazedOtherPicture;
         }
         if (effectId == kBurnPicture && owner->getMoveType() >= MOVE_BIRD) effectId = kBurnFlyerPicture;
-        CEffect* picture = nullptr;
+        Effect* picture = nullptr;
         if (effectId >= 1) {
             picture = removeSameEffect(effectId);
             if (picture == nullptr) {
-                picture = CBattleLayer::GetSingleton()->addEffect(effectId, false);
+                picture = BattleLayer::GetSingleton()->addEffect(effectId, false);
                 if (picture) picture->retain();
             }
         }
@@ -167,11 +167,11 @@ bool Buff::haveBuff(int buffId) {
 }
 
 void Buff::dealInterval(BattleBuffData* data) {
-    RecoderItem* row = data->config;
+    TableRow* row = data->config;
     data->timer = cellFloat(row, "time_interval");
     data->times -= 1;
     PropValueAddData prop;
-    CStrParse::readStringData(cellText(row, "property"), prop);
+    CellParser::readStringData(cellText(row, "property"), prop);
     if (prop.type != 2) return;
     // The total is spread over the ticks; a "times" below 1 counts as one tick.
     double ticks = std::max(1.0, static_cast<double>(cellFloat(row, "times")));
@@ -196,9 +196,9 @@ void Buff::removeBuffProp(BattleBuffData* data) {
 
 void Buff::changeBuffProp(BattleBuffData* data, bool add) {
     if (owner == nullptr) return;
-    RecoderItem* row = data->config;
+    TableRow* row = data->config;
     PropValueAddData prop;
-    CStrParse::readStringData(cellText(row, "property"), prop);
+    CellParser::readStringData(cellText(row, "property"), prop);
     if (prop.type <= 0) return;
     float v = prop.base + data->level * prop.add;
     float sign = add ? 1.0f : -1.0f;
@@ -263,7 +263,7 @@ void Buff::addSnow(float dt) {
     engine::Vec2 p = owner->getPos();
     p.x += static_cast<float>(BaseFunction::Random(0, 200) - 100);
     p.y += static_cast<float>(BaseFunction::Random(100, 150));
-    CBattleLayer::GetSingleton()->addSnow(p);
+    BattleLayer::GetSingleton()->addSnow(p);
     snowTimer = kSnowGap;
 }
 
@@ -283,8 +283,8 @@ void Buff::updateEffectPos(BattleBuffData* data) {
     data->effect->setLocalZOrder(static_cast<int>(1000.0f - p.y));
 }
 
-CEffect* Buff::removeSameEffect(int effectId) {
-    CEffect* found = nullptr;
+Effect* Buff::removeSameEffect(int effectId) {
+    Effect* found = nullptr;
     for (BattleBuffData* data : buffList) {
         if (data->effect == nullptr || data->effect->getId() != effectId) continue;
         if (found == nullptr) {
@@ -308,7 +308,7 @@ void Buff::hideFreezeEffect(bool hide) {
 }
 
 void Buff::removeEffect(BattleBuffData* data) {
-    CEffect* picture = data->effect;
+    Effect* picture = data->effect;
     if (picture == nullptr) return;
     int effectId = picture->getId();
     if (effectId >= 1000 && effectId <= 2000) hideFreezeEffect(false);
@@ -374,4 +374,4 @@ void Buff::destroy() {
     release();
 }
 
-}  // namespace _battle
+}  // namespace battle

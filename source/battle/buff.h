@@ -5,13 +5,13 @@
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 
-class CEffect;
-class RecoderItem;
+class Effect;
+class TableRow;
 namespace engine {
 class Node;
 }
 
-namespace _battle {
+namespace battle {
 
 class Monster;
 
@@ -21,8 +21,8 @@ struct BattleBuffData {
     int level = 0;
     double timer = 0.0;  // a timed buff's time left, or an interval buff's time to its next tick
     int times = 0;       // ticks left of an interval buff
-    RecoderItem* config = nullptr;  // buff.txt row
-    CEffect* effect = nullptr;      // its picture on the battle layer, or null
+    TableRow* config = nullptr;  // buff.txt row
+    Effect* effect = nullptr;      // its picture on the battle layer, or null
 };
 
 // The buff list of one monster: stacking, damage over time, property changes and their
@@ -58,7 +58,7 @@ protected:
     void updateEffectPos(BattleBuffData* data);
     void removeEffect(BattleBuffData* data);
     void deleteBuff(BattleBuffData* data);
-    CEffect* removeSameEffect(int effectId);
+    Effect* removeSameEffect(int effectId);
     void hideFreezeEffect(bool hide);
     void onEffectEnd(engine::Node* effect);
     void addSnow(float dt);
@@ -71,4 +71,4 @@ protected:
     float snowTimer = 0.08f;
 };
 
-}  // namespace _battle
+}  // namespace battle

@@ -5,28 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "battle/battleconfig.h"
-#include "battle/battlefunc.h"
-#include "battle/battlelayer.h"
-#include "battle/battlemgr.h"
-#include "battle/bulletfactory.h"
+#include "app/game_manager.h"
+#include "battle/battle_config.h"
+#include "battle/battle_func.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
+#include "battle/bullet_factory.h"
 #include "battle/effect.h"
 #include "battle/role.h"
-#include "battle/shotgun.h"
-#include "core/callbackitem.h"
-#include "core/commonconfig.h"
-#include "core/eventsdispatcher.h"
-#include "core/gamerandom.h"
-#include "core/strparse.h"
-#include "core/tablefile.h"
+#include "battle/shot_gun.h"
+#include "core/callback_item.h"
+#include "core/cell_parser.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
+#include "core/events_dispatcher.h"
+#include "core/game_random.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite_frame.h"
-#include "gamemgr.h"
-#include "soundmgr.h"
+#include "services/sound_manager.h"
 
-namespace _battle {
+namespace battle {
 
 namespace {
 
@@ -42,7 +42,7 @@ using BattleConfig::iniFloat;
 using BattleConfig::iniInt;
 
 const engine::Size& gameSize() {
-    return CGameManager::GetSingleton()->getGameSize();
+    return GameManager::GetSingleton()->getGameSize();
 }
 
 // Columns of the bullet row read at every shot and strike.
@@ -68,7 +68,7 @@ int randomBelow(float range) {
 }
 
 // "maxframe" 1 or more: the bullet's picture is a frame chosen by its index.
-bool isFrameRow(RecoderItem* row) {
+bool isFrameRow(TableRow* row) {
     return row != nullptr && kMaxframe.of(row).toInt() >= 1;
 }
 
@@ -78,25 +78,25 @@ bool sameTruncated(const engine::Vec2& a, const engine::Vec2& b) {
 
 }  // namespace
 
-Bullet* Bullet::create(RecoderItem* row) {
+Bullet* Bullet::create(TableRow* row) {
     return engine::createObject<Bullet>(row);
 }
 
 Bullet::Bullet() = default;
 
 Bullet::~Bullet() {
-    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
     config = nullptr;
 }
 
-bool Bullet::init(RecoderItem* row) {
+bool Bullet::init(TableRow* row) {
     if (row == nullptr) return false;
     using_ = true;
     config = row;
     hasEffect = false;
 
     int effectId = row->Get("effect").toInt();
-    CEffect* body = effectId >= 1 ? CEffect::create(effectId, false) : nullptr;
+    Effect* body = effectId >= 1 ? Effect::create(effectId, false) : nullptr;
     if (body != nullptr) {
         if (!engine::Sprite::initWithSpriteFrameName(body->getPointName())) return false;
         addChild(body);
@@ -108,13 +108,13 @@ bool Bullet::init(RecoderItem* row) {
         if (!engine::Sprite::init()) return false;
     }
 
-    CSoundManager* sound = CSoundManager::GetSingleton();
-    CStrParse::readStringData(row->Get("explode_sound").str(), explodeSounds);
+    SoundManager* sound = SoundManager::GetSingleton();
+    CellParser::readStringData(row->Get("explode_sound").str(), explodeSounds);
     for (int id : explodeSounds) sound->preloadEffectSoundById(id);
-    CStrParse::readStringData(row->Get("hit_range").str(), hitRange, 1.0f);
-    CStrParse::readStringData(row->Get("off_set_min").str(), offsetMin, 1.0f);
-    CStrParse::readStringData(row->Get("offset").str(), offsetRange, 1.0f);
-    CStrParse::readStringData(row->Get("attack").str(), attackFormula);
+    CellParser::readStringData(row->Get("hit_range").str(), hitRange, 1.0f);
+    CellParser::readStringData(row->Get("off_set_min").str(), offsetMin, 1.0f);
+    CellParser::readStringData(row->Get("offset").str(), offsetRange, 1.0f);
+    CellParser::readStringData(row->Get("attack").str(), attackFormula);
     if (isFrameRow(row)) frameSheet = row->Get("effpath").str() + ".plist";
     settings.firePosX = iniFloat("bullet_fire_pos_x");
     settings.firePosY = iniFloat("bullet_fire_pos_y");
@@ -126,8 +126,8 @@ bool Bullet::init(RecoderItem* row) {
     settings.parabolaBase = iniFloat("bullet_parabola_base");
     settings.frameMax = iniInt("bullet_frame_max");
 
-    CCallBackItem* item = CallBackItemMaker(this, &Bullet::onPause);
-    if (!CEventsDispatcher::GetSingleton()->RegistEventProc(GameEvent::BattlePause, item)) ReleaseCallBackItem(item);
+    CallbackItem* item = CallBackItemMaker(this, &Bullet::onPause);
+    if (!EventsDispatcher::GetSingleton()->RegisterEventProc(GameEvent::BattlePause, item)) ReleaseCallBackItem(item);
     return true;
 }
 
@@ -140,9 +140,9 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
     targetPos = to;
     level = bulletLevel;
     if (config == nullptr) return;
-    RecoderItem* row = config;
+    TableRow* row = config;
 
-    attack = static_cast<int>(CStrParse::calcLevelData(attackFormula, level));
+    attack = static_cast<int>(CellParser::calcLevelData(attackFormula, level));
     flyType = kType.of(row).toInt();
     flyToEnd = kFlyToEnd.of(row).toInt();
     fadeOut = kFadeout.of(row).toInt() > 0;
@@ -194,7 +194,7 @@ void Bullet::prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletL
         // A shot of several bullets also spreads where they leave.
         Role* role = BattleManager::GetSingleton()->getRole();
         ShotGun* gun = role != nullptr ? role->getWeapon() : nullptr;
-        if (gun != nullptr && gun->isMutlipleBullet() && offsetRange.x > 0.0f) {
+        if (gun != nullptr && gun->isMultipleBullet() && offsetRange.x > 0.0f) {
             from.x += static_cast<float>(randomBelow(offsetRange.x)) + offsetMin.x;
         }
     }
@@ -340,10 +340,10 @@ void Bullet::onExplosion() {
     stopAllActions();
     dealDamage(true);
     if (config == nullptr) return;
-    RecoderItem* row = config;
+    TableRow* row = config;
 
-    int sound = CStrParse::getRandValueByList(explodeSounds);
-    CSoundManager::GetSingleton()->playEffectSoundById(sound, false);
+    int sound = CellParser::getRandValueByList(explodeSounds);
+    SoundManager::GetSingleton()->playEffectSoundById(sound, false);
 
     if (isFrameRow(config) && kFadeout.of(row).toInt() > 0) {
         stopAllActions();
@@ -352,7 +352,7 @@ void Bullet::onExplosion() {
     } else {
         setVisible(false);
         int burst = kExplode.of(row).toInt();
-        if (explodeEffect == nullptr && burst >= 1) explodeEffect = CBattleLayer::GetSingleton()->addEffect(burst, false);
+        if (explodeEffect == nullptr && burst >= 1) explodeEffect = BattleLayer::GetSingleton()->addEffect(burst, false);
         if (explodeEffect != nullptr) {
             explodeEffect->bind(this, &Bullet::onExplosionEnd);
             explodeEffect->setVisible(true);
@@ -364,7 +364,7 @@ void Bullet::onExplosion() {
     }
 
     if (kShake.of(row).toInt() > 0 && index == 0) {
-        CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+        EventsDispatcher* events = EventsDispatcher::GetSingleton();
         if (events->PushEvent(GameEvent::ScreenShake, kShakeLength.of(row).toFloat())) {
             events->SetDebugInfo(__FILE__, __LINE__);
         }
@@ -382,7 +382,7 @@ void Bullet::onExplosionEnd(engine::Node* node) {
 void Bullet::dealDamage(bool withAttack) {
     if (config == nullptr) return;
     if (index > settings.frameMax) return;
-    RecoderItem* row = config;
+    TableRow* row = config;
     float factor = 1.0f;
     if (isFrameRow(config)) {
         float width = gameSize().width;
@@ -408,4 +408,4 @@ void Bullet::onPause(bool paused) {
     }
 }
 
-}  // namespace _battle
+}  // namespace battle

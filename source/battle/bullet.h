@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "core/strparse.h"
+#include "core/cell_parser.h"
 #include "engine/base/geometry.h"
 #include "engine/base/vector.h"
 #include "engine/scene/sprite.h"
 
-class CEffect;
-class RecoderItem;
+class Effect;
+class TableRow;
 
-namespace _battle {
+namespace battle {
 
 // Bullet owners.
 enum BulletOwner : int { OWNER_ROLE = 0, OWNER_MONSTER = 1, OWNER_ALLY = 2 };
@@ -21,13 +21,13 @@ enum BulletOwner : int { OWNER_ROLE = 0, OWNER_MONSTER = 1, OWNER_ALLY = 2 };
 // only for the same row and index.
 class Bullet : public engine::Sprite {
 public:
-    static Bullet* create(RecoderItem* row);
+    static Bullet* create(TableRow* row);
 
     Bullet();
     ~Bullet() override;
 
     using engine::Sprite::init;
-    bool init(RecoderItem* row);
+    bool init(TableRow* row);
     // Sets the flight up from `from` to `to` (spread, fan and extension applied to `to`).
     void prepare(int owner, engine::Vec2 from, engine::Vec2& to, int bulletLevel, int bulletIndex);
     // (Re)starts the flight.
@@ -44,7 +44,7 @@ public:
 
     bool isExploded() const { return exploded; }
     bool isUsing() const { return using_; }
-    RecoderItem* getConfig() const { return config; }
+    TableRow* getConfig() const { return config; }
     int getIndex() const { return index; }
     int getOwner() const { return ownerCode; }
     int getAttack() const { return attack; }
@@ -60,7 +60,7 @@ protected:
     float flightDistance = 0.0f;
     float scaleTime = 0.0f;
     float travelled = 0.0f;
-    RecoderItem* config = nullptr;
+    TableRow* config = nullptr;
     int level = 1;
     int attack = 0;
     int ownerCode = -1;
@@ -68,7 +68,7 @@ protected:
     bool using_ = false;
     bool exploded = false;
     bool fading = false;
-    CEffect* explodeEffect = nullptr;  // on the battle layer, not owned
+    Effect* explodeEffect = nullptr;  // on the battle layer, not owned
     engine::Vector<engine::Ref*> hitList;  // monsters struck in this flight
     int index = 0;
     // The row's flight cells, read once per flight rather than every tick.
@@ -99,4 +99,4 @@ protected:
     } settings;
 };
 
-}  // namespace _battle
+}  // namespace battle

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "battle/shotwait.h"
-#include "core/commonconfig.h"
-#include "core/tablefile.h"
+#include "battle/shot_wait.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
 #include "engine/action/action.h"
 #include "engine/anim/sprite_sheet_loader.h"
 #include "engine/scene/sprite_frame.h"
@@ -16,8 +16,8 @@ constexpr float kFrameSeconds = 0.041666668f;  // one speed unit: 1/24 s
 
 }  // namespace
 
-CEffect* CEffect::create(int effectId, bool atEnd) {
-    CEffect* effect = new CEffect();
+Effect* Effect::create(int effectId, bool atEnd) {
+    Effect* effect = new Effect();
     if (effect->init(effectId, atEnd)) {
         effect->autorelease();
         return effect;
@@ -26,19 +26,19 @@ CEffect* CEffect::create(int effectId, bool atEnd) {
     return nullptr;
 }
 
-CEffect::CEffect() = default;
+Effect::Effect() = default;
 
-CEffect::~CEffect() {
+Effect::~Effect() {
     engine::safeRelease(frameWait);
     releaseTarget();
     releaseFrames();
 }
 
-bool CEffect::init(int effectId, bool atEnd) {
+bool Effect::init(int effectId, bool atEnd) {
     if (!engine::Sprite::init()) return false;
     if (effectId < 1) return false;
     startAtEnd = atEnd;
-    RecoderItem* row = CCommonConfig::GetSingleton()->effectTable.FindRecoderById(effectId);
+    TableRow* row = CommonConfig::GetSingleton()->effectTable.FindRowById(effectId);
     if (row == nullptr) return false;
     id = effectId;
     config = row;
@@ -51,7 +51,7 @@ bool CEffect::init(int effectId, bool atEnd) {
         cache->addSpriteFramesWithFile(sheet);
     }
 
-    CStrParse::readStringData(row->Get("ancpoint").str(), anchor, 1.0f);
+    CellParser::readStringData(row->Get("ancpoint").str(), anchor, 1.0f);
     setScale(row->Get("scale").toFloat());
 
     const std::string name = row->Get("name").str();
@@ -59,9 +59,9 @@ bool CEffect::init(int effectId, bool atEnd) {
     int last = row->Get("end").toInt();
     int count = (last >= first ? last - first : first - last) + 1;
     int step = last < first ? -1 : 1;
-    CStrParse::readStringData(row->Get("ani1").str(), ranges[1]);
-    CStrParse::readStringData(row->Get("ani2").str(), ranges[2]);
-    CStrParse::readStringData(row->Get("ani3").str(), ranges[3]);
+    CellParser::readStringData(row->Get("ani1").str(), ranges[1]);
+    CellParser::readStringData(row->Get("ani2").str(), ranges[2]);
+    CellParser::readStringData(row->Get("ani3").str(), ranges[3]);
 
     releaseFrames();
     char frameName[512];
@@ -86,7 +86,7 @@ bool CEffect::init(int effectId, bool atEnd) {
     return true;
 }
 
-void CEffect::start(bool doLoop, int ani, float speed) {
+void Effect::start(bool doLoop, int ani, float speed) {
     running = true;
     loop = doLoop;
     ++runCount;
@@ -108,13 +108,13 @@ void CEffect::start(bool doLoop, int ani, float speed) {
     update();
 }
 
-void CEffect::stop() {
+void Effect::stop() {
     running = false;
     ++runCount;
     stopAllActions();
 }
 
-void CEffect::setPause(bool pause) {
+void Effect::setPause(bool pause) {
     bool resume = paused && !pause;
     paused = pause;
     if (pause) {
@@ -124,31 +124,31 @@ void CEffect::setPause(bool pause) {
     }
 }
 
-void CEffect::bind(engine::Ref* boundTarget, SEL_CallFuncN boundCallback) {
+void Effect::bind(engine::Ref* boundTarget, SEL_CallFuncN boundCallback) {
     if (boundTarget) boundTarget->retain();
     releaseTarget();
     target = boundTarget;
     callback = boundTarget ? boundCallback : nullptr;
 }
 
-void CEffect::unbind() {
+void Effect::unbind() {
     releaseTarget();
 }
 
-void CEffect::update() {
+void Effect::update() {
     if (paused) return;
     if (frameIndex >= 0 && frameIndex < static_cast<int>(frames.size())) setSpriteFrame(frames[frameIndex]);
     stopAllActionsByTag(kFrameActionTag);
     // One wait of a single call, kept and run again for every frame.
     if (frameWait == nullptr) {
-        frameWait = new _battle::ShotWait([this] { onUpdate(); });
+        frameWait = new battle::ShotWait([this] { onUpdate(); });
         frameWait->setTag(kFrameActionTag);
     }
     frameWait->set(speedScale * kFrameSeconds, 0.0f, 1);
     runAction(frameWait);
 }
 
-void CEffect::onUpdate() {
+void Effect::onUpdate() {
     if (paused || !running) return;
     if (!loop) {
         if (frameIndex == callbackIndex && target && callback) {
@@ -173,7 +173,7 @@ void CEffect::onUpdate() {
     finishStep();
 }
 
-void CEffect::finishStep() {
+void Effect::finishStep() {
     const FrameInfo& r = range();
     if (!loop && frameIndex >= r.end - 1) {
         running = false;
@@ -184,21 +184,21 @@ void CEffect::finishStep() {
     update();
 }
 
-void CEffect::onExit() {
+void Effect::onExit() {
     stop();
     engine::Sprite::onExit();
 }
 
-std::string CEffect::getPointName() const {
+std::string Effect::getPointName() const {
     return config ? config->Get("name").str() + "point.png" : std::string();
 }
 
-void CEffect::releaseFrames() {
+void Effect::releaseFrames() {
     for (engine::SpriteFrame* f : frames) f->release();
     frames.clear();
 }
 
-void CEffect::releaseTarget() {
+void Effect::releaseTarget() {
     engine::Ref* old = target;
     target = nullptr;
     callback = nullptr;

@@ -3,32 +3,32 @@
 #include <string>
 #include <vector>
 
-#include "core/strparse.h"
+#include "core/cell_parser.h"
 #include "engine/base/geometry.h"
 #include "engine/scene/sprite.h"
 
-class RecoderItem;
+class TableRow;
 namespace engine {
 class SpriteFrame;
 }
-namespace _battle {
+namespace battle {
 class ShotWait;
 }
 
 // A sprite that plays the frame animation of one effect.txt row: frames "path" + ".plist",
 // frame names "name" + four-digit number + ".png". Range 0 is the row's "start".."end";
 // ranges 1 to 3 are its "ani1".."ani3" (1-based positions in the frame list).
-class CEffect : public engine::Sprite {
+class Effect : public engine::Sprite {
 public:
     // Called with the effect when a non-looping run reaches its callback frame.
     using SEL_CallFuncN = void (engine::Ref::*)(engine::Node*);
 
     // The effect, autoreleased and not started, or null when the row or its frames are missing.
     // atEnd: the effect rests on its last frame (a whole-range run starts there).
-    static CEffect* create(int id, bool atEnd);
+    static Effect* create(int id, bool atEnd);
 
-    CEffect();
-    ~CEffect() override;
+    Effect();
+    ~Effect() override;
 
     using engine::Sprite::init;
     bool init(int id, bool atEnd);
@@ -65,7 +65,7 @@ public:
     std::string getPointName() const;
     bool isRunning() const { return running; }
     int getAniIndex() const { return aniIndex; }
-    RecoderItem* getConfig() const { return config; }
+    TableRow* getConfig() const { return config; }
     int getId() const { return id; }
     // The frame index shown now (0-based in the frame list); tests and callers that place
     // things by frame read it.
@@ -99,7 +99,7 @@ private:
     engine::Ref* target = nullptr;  // retained while a bound run may call it
     SEL_CallFuncN callback = nullptr;
     engine::Vec2 anchor;
-    RecoderItem* config = nullptr;
+    TableRow* config = nullptr;
     unsigned runCount = 0;  // changes with every start and stop (a callback may restart the effect)
-    _battle::ShotWait* frameWait = nullptr;  // the frame cycle's one action, run again every frame
+    battle::ShotWait* frameWait = nullptr;  // the frame cycle's one action, run again every frame
 };

@@ -6,31 +6,31 @@
 #include <string>
 #include <vector>
 
-#include "battle/battleconfig.h"
-#include "battle/battlelayer.h"
-#include "battle/battlemgr.h"
-#include "battle/bloodbar.h"
+#include "battle/battle_config.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
 #include "battle/buff.h"
 #include "battle/effect.h"
+#include "battle/health_bar.h"
 #include "battle/role.h"
-#include "battle/shotwait.h"
+#include "battle/shot_wait.h"
 #include "battle/tool.h"
-#include "core/basefunction.h"
-#include "core/callbackitem.h"
-#include "core/commonconfig.h"
-#include "core/eventids.h"
-#include "core/eventsdispatcher.h"
-#include "core/gamerandom.h"
-#include "core/strparse.h"
-#include "core/tablefile.h"
+#include "core/base_function.h"
+#include "core/callback_item.h"
+#include "core/cell_parser.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
+#include "core/event_ids.h"
+#include "core/events_dispatcher.h"
+#include "core/game_random.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/anim/armature.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
-#include "soundmgr.h"
+#include "services/sound_manager.h"
 
-namespace _battle {
+namespace battle {
 
 namespace {
 
@@ -51,9 +51,9 @@ constexpr int kBossDeathBlow = 50000000;
 constexpr int kShieldHitHeight = 150;
 const engine::Vec2 kHiddenPos(-500.0f, -500.0f);
 
-BattleManager* battle() { return CSingleton<BattleManager>::GetSingleton(); }
-CCommonConfig* cfg() { return CCommonConfig::GetSingleton(); }
-CSoundManager* sound() { return CSingleton<CSoundManager>::GetSingleton(); }
+BattleManager* battle() { return Singleton<BattleManager>::GetSingleton(); }
+CommonConfig* cfg() { return CommonConfig::GetSingleton(); }
+SoundManager* sound() { return Singleton<SoundManager>::GetSingleton(); }
 
 // rand() % n as the data asks for it; a bound of 0 or less from the data gives 0 instead of a
 // remainder by zero.
@@ -84,13 +84,13 @@ const BattleConfig::Column kSkillSptype("sptype");
 const BattleConfig::Column kSkillToolId("tool_id");
 const BattleConfig::Column kSkillType("type");
 
-void listen(unsigned int id, CCallBackItem* item) {
-    if (item != nullptr && !CEventsDispatcher::GetSingleton()->RegistEventProc(id, item)) ReleaseCallBackItem(item);
+void listen(unsigned int id, CallbackItem* item) {
+    if (item != nullptr && !EventsDispatcher::GetSingleton()->RegisterEventProc(id, item)) ReleaseCallBackItem(item);
 }
 
 template <class... A>
 void push(const char* file, int line, unsigned int id, A... args) {
-    CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+    EventsDispatcher* events = EventsDispatcher::GetSingleton();
     if (events->PushEvent(id, args...)) events->SetDebugInfo(file, line);
 }
 
@@ -133,16 +133,16 @@ bool Monster::init(int monsterId, int monsterLevel, int unitType) {
     id = monsterId;
     level = monsterLevel;
     type = unitType;
-    mConfig = cfg()->monsterTable.FindRecoderById(monsterId);
+    mConfig = cfg()->monsterTable.FindRowById(monsterId);
     if (mConfig == nullptr) return false;
     bodyScale = cellFloat(mConfig, kMonsterBodysize);
     avatar = cellInt(mConfig, "avatar");
     if (!initBase()) return false;
     if (type == UNIT_MONSTER) buff = Buff::create(this);
-    CStrParse::readStringData(cellText(config, "thunderpos"), thunderOffset, 1.0f);
+    CellParser::readStringData(cellText(config, "thunderpos"), thunderOffset, 1.0f);
     setProps();
     updateBirdHitListening();
-    listen(GameEvent::HeroRevived, CallBackItemMaker(this, &Monster::onRoleReborn));
+    listen(GameEvent::HeroRevived, CallBackItemMaker(this, &Monster::onRoleRevive));
     listen(GameEvent::BossDead, CallBackItemMaker(this, &Monster::onBossDead));
     return true;
 }
@@ -153,7 +153,7 @@ void Monster::updateBirdHitListening() {
     if (want) {
         listen(GameEvent::BirdHit, CallBackItemMaker(this, &Monster::onBirdHit));
     } else {
-        CEventsDispatcher::GetSingleton()->UnRegistEventProc(this, GameEvent::BirdHit);
+        EventsDispatcher::GetSingleton()->UnregisterEventProc(this, GameEvent::BirdHit);
     }
     birdHitListening = want;
 }
@@ -161,7 +161,7 @@ void Monster::updateBirdHitListening() {
 void Monster::setProps() {
     if (mConfig == nullptr) return;
     if (!setSkill(cellInt(mConfig, "skill"))) return;
-    changeConfig = cfg()->changeTable.FindRecoderById(cellText(mConfig, "id"));
+    changeConfig = cfg()->changeTable.FindRowById(cellText(mConfig, "id"));
     changeBones(1);
     multiShot = false;
     shotNum = 0;
@@ -170,8 +170,8 @@ void Monster::setProps() {
     barrel = false;
     bodyScale = cellFloat(mConfig, kMonsterBodysize);
     updateSize();
-    CStrParse::readStringData(cellText(config, "hit_rect"), hitRect, bodyScale);
-    CStrParse::readStringData(cellText(config, "head_rect"), headRect, bodyScale);
+    CellParser::readStringData(cellText(config, "hit_rect"), hitRect, bodyScale);
+    CellParser::readStringData(cellText(config, "head_rect"), headRect, bodyScale);
     runRectsRow = nullptr;
     if (moveType == MOVE_RUN) runHitRects();
     if (cellInt(skillConfig, kSkillSptype) == 2) {
@@ -208,33 +208,33 @@ void Monster::setProps() {
         }
     }
 
-    CStrParse::readStringData(cellText(mConfig, "bulletpos"), bulletPos, 1.0f);
+    CellParser::readStringData(cellText(mConfig, "bulletpos"), bulletPos, 1.0f);
     bulletPos.x *= bodyScale;
     bulletPos.y *= bodyScale;
     if (type == UNIT_MONSTER) {
-        useing = true;
-        setHp(static_cast<int>(CStrParse::calcLevelData(cellText(mConfig, "hp"), level)));
+        inUseNow = true;
+        setHp(static_cast<int>(CellParser::calcLevelData(cellText(mConfig, "hp"), level)));
     } else if (type == UNIT_ALLY) {
         setHp(100);
     }
-    deadSound = CStrParse::getRandValueByList(cellText(mConfig, "dead_sound"));
+    deadSound = CellParser::getRandValueByList(cellText(mConfig, "dead_sound"));
     sound()->preloadEffectSoundById(deadSound);
 }
 
 bool Monster::setSkill(int skillId) {
-    skillConfig = cfg()->skillTable.FindRecoderById(skillId);
+    skillConfig = cfg()->skillTable.FindRowById(skillId);
     if (skillConfig == nullptr) return false;
     sound()->preloadEffectSoundById(cellInt(skillConfig, kSkillAtkSound));
     sound()->preloadEffectSoundById(cellInt(skillConfig, "sp_sound"));
     atkTimer = -1.0;
-    atkCd = CStrParse::calcLevelData(cellText(skillConfig, "atk_cd"), level);
-    attack = static_cast<int>(CStrParse::calcLevelData(cellText(skillConfig, "attack"), level));
+    atkCd = CellParser::calcLevelData(cellText(skillConfig, "atk_cd"), level);
+    attack = static_cast<int>(CellParser::calcLevelData(cellText(skillConfig, "attack"), level));
     IdNum cd;
-    CStrParse::readStringData(cellText(skillConfig, "continue_cd"), cd);
+    CellParser::readStringData(cellText(skillConfig, "continue_cd"), cd);
     callTimer = BaseFunction::Random(cd.id, cd.num) / 10.0;
     speed = cellFloat(skillConfig, kSkillSpeed);
     setAtkSpeedRatio(static_cast<float>(cellInt(skillConfig, "atk_speed")));
-    atkRange = static_cast<float>(CStrParse::calcLevelData(cellText(skillConfig, "atk_range"), level));
+    atkRange = static_cast<float>(CellParser::calcLevelData(cellText(skillConfig, "atk_range"), level));
     int offset = cellInt(skillConfig, kSkillRangeOffset);
     if (offset > 0 && moveType != MOVE_THIEF) {
         atkRange += static_cast<float>((GameRandom::next() % offset) + offset / -2.0);
@@ -245,7 +245,7 @@ bool Monster::setSkill(int skillId) {
 void Monster::reset(int monsterId, int monsterLevel) {
     if (monsterId != id) {
         id = monsterId;
-        mConfig = cfg()->monsterTable.FindRecoderById(monsterId);
+        mConfig = cfg()->monsterTable.FindRowById(monsterId);
         if (mConfig == nullptr) return;
     }
     level = monsterLevel;
@@ -255,7 +255,7 @@ void Monster::reset(int monsterId, int monsterLevel) {
         clearBody();
         initBody();
         // Buff pictures of another figure sit where its own avatar row says.
-        CStrParse::readStringData(cellText(config, "thunderpos"), thunderOffset, 1.0f);
+        CellParser::readStringData(cellText(config, "thunderpos"), thunderOffset, 1.0f);
     }
     // A monster taken back from the pool starts with nothing pending from its last life.
     waitAction = WAIT_NONE;
@@ -264,7 +264,7 @@ void Monster::reset(int monsterId, int monsterLevel) {
 }
 
 void Monster::destroy() {
-    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
     birdHitListening = false;
     skillConfig = nullptr;
     mConfig = nullptr;
@@ -322,7 +322,7 @@ void Monster::setBarrel(bool on) {
         }
     } else {
         if (barrelEffect == nullptr) {
-            barrelEffect = CBattleLayer::GetSingleton()->addEffect(kBarrelEffect, false);
+            barrelEffect = BattleLayer::GetSingleton()->addEffect(kBarrelEffect, false);
             if (barrelEffect) barrelEffect->retain();
         }
         if (barrelEffect) {
@@ -371,7 +371,7 @@ void Monster::showGuideTarget(bool show) {
 void Monster::updateGuideTargetPos() {
     if (sheepEffect && sheepEffect->isVisible()) {
         engine::Vec2 anchor;
-        CStrParse::readStringData(cellText(config, "sheeppos"), anchor, 1.0f);
+        CellParser::readStringData(cellText(config, "sheeppos"), anchor, 1.0f);
         sheepEffect->setAnchorPoint(anchor);
         float y = pos.y + bodySize.height / 2.0f;
         sheepEffect->setPosition(engine::Vec2(pos.x, y));
@@ -416,19 +416,19 @@ void Monster::Tick(float dt) {
     if (buffProps[BUFF_PROP_FREEZE] > 0.1f) return;
     bool inRange = mgr->isTargetInAtkRange(this);
     if (inRange) {
-        if (aniIndex == ANI_ZHIHUI) return;
+        if (aniIndex == ANI_COMMAND) return;
         if (cellInt(skillConfig, kSkillSptype) == 1) {
             callTimer -= dt;
             if (callTimer < 0.0 && mgr->getCallMonsterId() <= 0) {
                 IdNum cd;
-                CStrParse::readStringData(cellText(skillConfig, "continue_cd"), cd);
+                CellParser::readStringData(cellText(skillConfig, "continue_cd"), cd);
                 callTimer = BaseFunction::Random(cd.id, cd.num) / 10.0;
                 mgr->setCallMonster(cellInt(skillConfig, "call_id"), this);
             }
         }
         if (shieldHp > 0) removeBarrel();
     }
-    if (isAtking() || aniIndex == ANI_ATK_HIDE) return;
+    if (isAttacking() || aniIndex == ANI_ATK_HIDE) return;
 
     bool moving = true;
     bool thrownBack = moveType == MOVE_BIRD && birdState == 2;
@@ -481,7 +481,7 @@ void Monster::Tick(float dt) {
         if (birdState == 2) speed *= cellFloat(skillConfig, kSkillContinueCd);
     }
     if (moving && !sheep) {
-        if (!isAtking() && aniIndex != ANI_RUN) {
+        if (!isAttacking() && aniIndex != ANI_RUN) {
             runIndex = 1;
             playAni(ANI_RUN, moveType == MOVE_RUN ? 0 : 1);
         }
@@ -522,7 +522,7 @@ void Monster::doWaitAction(int index) {
     float gap = 0.2f;
     if (multiShot) {
         // An empty cell and no weights draw the same single shot.
-        shotNum = 1 + CStrParse::getRandIndexByList(shotWeights.read(kSkillCallPos.of(skillConfig).str()));
+        shotNum = 1 + CellParser::getRandIndexByList(shotWeights.read(kSkillCallPos.of(skillConfig).str()));
         gap = cellFloat(skillConfig, kSkillContinueCd);
     }
     playAni(index, 0);
@@ -568,7 +568,7 @@ void Monster::onWaitActionEnd() {
 void Monster::onBirdHit(float x, float y) {
     if (moveType != MOVE_BIRD || isDead() || birdState == 2) return;
     engine::Vec2 range;
-    CStrParse::readStringData(BattleConfig::iniText("bird_back_range"), range, 1.0f);
+    CellParser::readStringData(BattleConfig::iniText("bird_back_range"), range, 1.0f);
     if (std::fabs(x - pos.x) > range.x || std::fabs(y - pos.y) > range.y) return;
     if (armature) armature->stopAllActions();
     if (aniIndex != ANI_HIT) playAni(ANI_RUN, 1);
@@ -579,7 +579,7 @@ void Monster::onBirdHit(float x, float y) {
     destPos.y += static_cast<float>(dy);
 }
 
-void Monster::onRoleReborn() {
+void Monster::onRoleRevive() {
     if (type != UNIT_MONSTER || isDead()) return;
     engine::Vec2 p(birthPos.x + GameRandom::next() % 500, birthPos.y);
     target = nullptr;
@@ -623,14 +623,14 @@ void Monster::atk() {
     engine::Vec2 start(bodyDir == DIR_RIGHT ? pos.x + bulletPos.x : pos.x - bulletPos.x, pos.y + bulletPos.y);
     int toolId = cellInt(skillConfig, kSkillToolId);
     if (type == UNIT_MONSTER && toolId >= 1) {
-        RecoderItem* toolRow = cfg()->toolTable.FindRecoderById(toolId);
+        TableRow* toolRow = cfg()->toolTable.FindRowById(toolId);
         if (toolRow == nullptr) return;
         engine::Vec2 end = battle()->getRandBoatPos(moveType);
-        Tool* tool = CBattleLayer::GetSingleton()->addTool(start, end, toolRow, TOOL_OWNER_MONSTER, level);
+        Tool* tool = BattleLayer::GetSingleton()->addTool(start, end, toolRow, TOOL_OWNER_MONSTER, level);
         if (tool) tool->setBullet();
         return;
     }
-    RecoderItem* bulletRow = cfg()->bulletTable.FindRecoderById(cellInt(skillConfig, kSkillBulletid));
+    TableRow* bulletRow = cfg()->bulletTable.FindRowById(cellInt(skillConfig, kSkillBulletid));
     engine::Vec2 end;
     if (type == UNIT_MONSTER) {
         end.x = targetHinder ? targetHinder->getToolPos().x : battle()->getRandBoatPos(moveType).x;
@@ -640,7 +640,7 @@ void Monster::atk() {
     } else {
         end = target->getPos();
     }
-    CBattleLayer::GetSingleton()->addBullet(start, end, type, bulletRow, level, 1);
+    BattleLayer::GetSingleton()->addBullet(start, end, type, bulletRow, level, 1);
 }
 
 // ---------------------------------------------------------------- hits and death
@@ -650,7 +650,7 @@ int Monster::hitByRect(const engine::Rect& rect, int crit) {
     if (moveType == MOVE_RUN) {
         const std::vector<RectData>& list = runHitRects();
         size_t index = 0;
-        if (!isAtking() && aniIndex == ANI_RUN && runIndex == 1 && armature) {
+        if (!isAttacking() && aniIndex == ANI_RUN && runIndex == 1 && armature) {
             int frame = armature->getAnimation()->getCurrentFrameIndex();
             index = frame >= 0 && frame <= 5 ? 1 : frame >= 6 && frame <= 10 ? 2 : frame >= 11 && frame <= 16 ? 3 : 0;
         }
@@ -665,7 +665,7 @@ int Monster::hitByRect(const engine::Rect& rect, int crit) {
 
 const std::vector<RectData>& Monster::runHitRects() {
     if (runRectsRow != config || runRectsScale != bodyScale || config == nullptr) {
-        CStrParse::readStringData(cellText(config, "hit_rect"), runRects, bodyScale);
+        CellParser::readStringData(cellText(config, "hit_rect"), runRects, bodyScale);
         runRectsRow = config;
         runRectsScale = bodyScale;
     }
@@ -674,10 +674,10 @@ const std::vector<RectData>& Monster::runHitRects() {
 
 bool Monster::canBeHit() {
     if (moveType != MOVE_RUN) return true;
-    return (aniIndex == ANI_RUN && runIndex == 1) || isAtking();
+    return (aniIndex == ANI_RUN && runIndex == 1) || isAttacking();
 }
 
-float Monster::getAtkRangeOffeset() { return static_cast<float>(cellInt(skillConfig, kSkillRangeOffset)); }
+float Monster::getAtkRangeOffset() { return static_cast<float>(cellInt(skillConfig, kSkillRangeOffset)); }
 
 int Monster::getHitX(int side) {
     int x = static_cast<int>(pos.x);
@@ -692,7 +692,7 @@ engine::Vec2 Monster::getMustHitPoint() {
 
 int Monster::beenHit(int damage, int hitType) {
     int explode = cellInt(skillConfig, kSkillExplode);
-    if (explode > 0 && isAtking()) return 0;
+    if (explode > 0 && isAttacking()) return 0;
     int dealt = Moveable::beenHit(damage, hitType);
     double percent = 0.0;
     int height = 0;
@@ -707,7 +707,7 @@ int Monster::beenHit(int damage, int hitType) {
     int sptype = cellInt(skillConfig, kSkillSptype);
     if (dealt > 0) {
         engine::Vec2 at(pos.x, pos.y + height);
-        CBattleLayer::GetSingleton()->showHit(at, dealt, hitType);
+        BattleLayer::GetSingleton()->showHit(at, dealt, hitType);
         if (moveType == MOVE_BIRD) push(__FILE__, __LINE__, GameEvent::BirdHit, pos.x, pos.y);
         if (sptype < 1) {
             // A kept bar that another monster has taken over since is not ours any more.
@@ -757,7 +757,7 @@ void Monster::dead() {
     }
     buffProps[BUFF_PROP_HIDE] = 1.0f;
     setHideStatus();
-    CEffect* effect = CBattleLayer::GetSingleton()->addEffect(
+    Effect* effect = BattleLayer::GetSingleton()->addEffect(
         moveType == MOVE_WALK ? kSheepDeathWalker : kSheepDeathOther, false);
     if (effect == nullptr) {
         // Without the picture the monster still goes back to the pool once it would have ended.
@@ -779,7 +779,7 @@ void Monster::showDiePicture() {
     if (picture == nullptr) return;
     picture->setPosition(pos);
     picture->setOpacity(0);
-    CBattleLayer::GetSingleton()->addNode(picture, kDiePictureZ);
+    BattleLayer::GetSingleton()->addNode(picture, kDiePictureZ);
     // The picture lives on the layer, not on the body: it keeps the monster alive until it
     // ends, and a picture dropped with the layer calls nothing.
     retain();
@@ -806,7 +806,7 @@ void Monster::onAnimationEvent(engine::anim::Armature* arm, engine::anim::Moveme
             gotoFrame(armature, 1);
             return;
         }
-        if (!isAtking()) {
+        if (!isAttacking()) {
             if (movementName == kAniNames[ANI_ATK_HIDE]) {
                 doWaitAction(ANI_ATK);
                 gotoFrame(armature, 1);
@@ -851,7 +851,7 @@ void Monster::onAnimationEvent(engine::anim::Armature* arm, engine::anim::Moveme
         }
         return;
     }
-    if (kind == engine::anim::MovementEventType::LOOP_COMPLETE && isAtking() && exploding) playAni(ANI_RUN, 1);
+    if (kind == engine::anim::MovementEventType::LOOP_COMPLETE && isAttacking() && exploding) playAni(ANI_RUN, 1);
 }
 
 void Monster::onMoveArrived() {
@@ -876,7 +876,7 @@ void Monster::onMoveArrived() {
 
 void Monster::showChangeToSheepEff(int casterLevel) {
     if (sheepEffect == nullptr) {
-        sheepEffect = CBattleLayer::GetSingleton()->addEffect(kSheepChangeEffect, false);
+        sheepEffect = BattleLayer::GetSingleton()->addEffect(kSheepChangeEffect, false);
         if (sheepEffect) {
             sheepEffect->retain();
             sheepEffect->setScale(bodyScale);
@@ -911,4 +911,4 @@ void Monster::onSheepDeadEnd(engine::Node* effect) {
     if (effect) effect->removeFromParent();
 }
 
-}  // namespace _battle
+}  // namespace battle

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "battle/moveable.h"
-#include "core/strparse.h"
+#include "core/cell_parser.h"
 
-class CEffect;
+class Effect;
 namespace engine {
 class Node;
 struct Rect;
 }  // namespace engine
 
-namespace _battle {
+namespace battle {
 
-class BloodBar;
+class HealthBar;
 class Buff;
 class ShotWait;
 class Tool;
@@ -56,7 +56,7 @@ public:
     // 0 missed, 1 body, 2 head shot (crit: the head-shot chance in percent).
     int hitByRect(const engine::Rect& rect, int crit);
     bool canBeHit();
-    float getAtkRangeOffeset();
+    float getAtkRangeOffset();
     int getHitX(int side);
     engine::Vec2 getMustHitPoint();
     void monsterDieEnd(engine::Node* picture);
@@ -72,19 +72,19 @@ public:
     void removeBarrel();
     bool haveBarrel();
     void setHideStatus();
-    void setBloodBar(BloodBar* bar) { bloodBar = bar; }
-    BloodBar* getBloodBar() const { return bloodBar; }
+    void setBloodBar(HealthBar* bar) { bloodBar = bar; }
+    HealthBar* getBloodBar() const { return bloodBar; }
     void showGuideTarget(bool show);
     void updateGuideTargetPos();
 
     // Event handlers: 25 (a bird was hit, x and y), 37 (hero revived), 27 (boss dead).
     void onBirdHit(float x, float y);
-    void onRoleReborn();
+    void onRoleRevive();
     void onBossDead();
 
-    RecoderItem* getMConfig() const { return mConfig; }
-    RecoderItem* getSkillConfig() const { return skillConfig; }
-    RecoderItem* getChangeConfig() const { return changeConfig; }
+    TableRow* getMConfig() const { return mConfig; }
+    TableRow* getSkillConfig() const { return skillConfig; }
+    TableRow* getChangeConfig() const { return changeConfig; }
     Buff* getBuff() const { return buff; }
     int getLevel() const { return level; }
     int getAttack() const { return attack; }
@@ -94,8 +94,8 @@ public:
     float* getBuffProps() { return buffProps; }
     Tool* getTargetHinder() const { return targetHinder; }
     void setTargetHinder(Tool* tool) { targetHinder = tool; }
-    bool isUsing() const { return useing; }
-    void setUseing(bool on) { useing = on; }
+    bool isUsing() const { return inUseNow; }
+    void setInUse(bool on) { inUseNow = on; }
     void setCall(bool on) { call = on; }
     bool isCall() const { return call; }
     int getStealState() const { return stealState; }
@@ -116,8 +116,8 @@ public:
     int getBirdState() const { return birdState; }
     int getRunIndex() const { return runIndex; }
     engine::Vec2 getStartPos() const { return startPos; }
-    CEffect* getBarrelEffect() const { return barrelEffect; }
-    CEffect* getSheepEffect() const { return sheepEffect; }
+    Effect* getBarrelEffect() const { return barrelEffect; }
+    Effect* getSheepEffect() const { return sheepEffect; }
     engine::Node* getGuideTarget() const { return guideTarget; }
     bool isBirdHitListening() const { return birdHitListening; }
 
@@ -134,9 +134,9 @@ protected:
     // The rising death picture of a walker.
     void showDiePicture();
 
-    RecoderItem* mConfig = nullptr;       // monster.txt row
-    RecoderItem* changeConfig = nullptr;  // change.txt row of the same id, or null
-    RecoderItem* skillConfig = nullptr;   // the current skill.txt row
+    TableRow* mConfig = nullptr;       // monster.txt row
+    TableRow* changeConfig = nullptr;  // change.txt row of the same id, or null
+    TableRow* skillConfig = nullptr;   // the current skill.txt row
     engine::Vec2 thunderOffset;
     int attack = 0;
     int level = 1;
@@ -145,22 +145,22 @@ protected:
     double atkTimer = -1.0;
     float atkRange = 0.0f;
     engine::Vec2 bulletPos;               // muzzle offset, already scaled
-    BloodBar* bloodBar = nullptr;         // lent by the battle manager's pool
+    HealthBar* bloodBar = nullptr;         // lent by the battle manager's pool
     engine::Node* guideTarget = nullptr;  // the tutorial target picture
     Tool* targetHinder = nullptr;
-    bool useing = false;
+    bool inUseNow = false;
     Buff* buff = nullptr;                 // owned; unit type 1 only
     int deadSound = 0;
     bool hitRun = false;
     int stealState = 0;                   // 0 none, 1 going to a tool, 2 carrying it, 3 tool lost
     bool hatDropped = false;
     bool barrel = false;
-    CEffect* barrelEffect = nullptr;      // on the battle layer
-    CEffect* sheepEffect = nullptr;       // on the battle layer
+    Effect* barrelEffect = nullptr;      // on the battle layer
+    Effect* sheepEffect = nullptr;       // on the battle layer
     RectData hitRect;
     RectData headRect;
     std::vector<RectData> runRects;        // of runRectsRow at runRectsScale
-    RecoderItem* runRectsRow = nullptr;
+    TableRow* runRectsRow = nullptr;
     float runRectsScale = 0.0f;
     ParsedCell<std::vector<int>> shotWeights;  // the skill's "call_pos" (weights of 1, 2, 3 shots)
     ParsedCell<RectData> hitRunBand;           // "birthpos", where a hit-and-run goes back to
@@ -168,4 +168,4 @@ protected:
     bool birdHitListening = false;        // a handler of event 25 is registered
 };
 
-}  // namespace _battle
+}  // namespace battle

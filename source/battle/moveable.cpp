@@ -6,23 +6,23 @@
 #include <memory>
 #include <set>
 
-#include "battle/battleconfig.h"
-#include "battle/battlefunc.h"
-#include "battle/battlelayer.h"
-#include "battle/battlemgr.h"
-#include "core/callbackitem.h"
-#include "core/commonconfig.h"
-#include "core/eventids.h"
-#include "core/eventsdispatcher.h"
-#include "core/gamerandom.h"
-#include "core/tablefile.h"
+#include "app/game_manager.h"
+#include "battle/battle_config.h"
+#include "battle/battle_func.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
+#include "core/callback_item.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
+#include "core/event_ids.h"
+#include "core/events_dispatcher.h"
+#include "core/game_random.h"
 #include "engine/anim/armature.h"
 #include "engine/anim/armature_data_manager.h"
 #include "engine/anim/bone.h"
 #include "engine/base/log.h"
-#include "gamemgr.h"
 
-namespace _battle {
+namespace battle {
 
 const char* const kAniNames[ANI_COUNT] = {"nil",  "idle", "run", "atk",    "atk_hide", "load",     "magic",
                                           "hit",  "hurt", "dead", "zhihui", "tele",     "tele_back"};
@@ -32,7 +32,7 @@ namespace {
 // A skeleton that failed to load (or was never listed) stands in as a plain body of the
 // avatar's hit size with no movements: every movement plays the engine's short placeholder
 // and completes, so a battle waiting for an animation's end goes on.
-bool ensureSkeleton(const std::string& name, RecoderItem* row) {
+bool ensureSkeleton(const std::string& name, TableRow* row) {
     engine::anim::ArmatureDataManager* lib = engine::anim::ArmatureDataManager::getInstance();
     if (name.empty()) return false;
     if (lib->isLoaded(name)) return true;
@@ -48,9 +48,9 @@ bool ensureSkeleton(const std::string& name, RecoderItem* row) {
     return true;
 }
 
-void listen(Moveable* unit, unsigned int id, CCallBackItem* item) {
+void listen(Moveable* unit, unsigned int id, CallbackItem* item) {
     (void)unit;
-    if (item && !CEventsDispatcher::GetSingleton()->RegistEventProc(id, item)) ReleaseCallBackItem(item);
+    if (item && !EventsDispatcher::GetSingleton()->RegisterEventProc(id, item)) ReleaseCallBackItem(item);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void listen(Moveable* unit, unsigned int id, CCallBackItem* item) {
 std::string Moveable::buildAniName(int index, const AniNameRules& rules) {
     std::string name = kAniNames[index >= 0 && index < ANI_COUNT ? index : 0];
     if (rules.multiShot && index == ANI_ATK) return name + std::to_string(rules.shotNum);
-    if (rules.weaponSuffix && index != ANI_ZHIHUI) name += std::to_string(rules.weaponId);
+    if (rules.weaponSuffix && index != ANI_COMMAND) name += std::to_string(rules.weaponId);
     if (rules.moveType == MOVE_RUN) {
         if (index == ANI_RUN) name += std::to_string(rules.runIndex);
     } else if (rules.manic && (index == ANI_IDLE || index == ANI_RUN || index == ANI_ATK)) {
@@ -75,7 +75,7 @@ Moveable::Moveable() {
 Moveable::~Moveable() {
     // A unit released without its destroy (a half-built one) still lets its body go and
     // leaves no handler behind.
-    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
     clearBody();
 }
 
@@ -85,7 +85,7 @@ bool Moveable::init() {
 
 void Moveable::destroy() {
     if (armature == nullptr) return;
-    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
     target = nullptr;
     stopAni();
     clearBody();
@@ -112,7 +112,7 @@ void Moveable::onTouchEvent(engine::Ref* sender, int phase) {
     (void)sender, (void)phase;
 }
 
-void Moveable::onTouche() {}
+void Moveable::onTouched() {}
 
 void Moveable::onAnimationEvent(engine::anim::Armature* arm, engine::anim::MovementEventType kind,
                                 const std::string& movementName) {
@@ -169,11 +169,11 @@ float Moveable::getAtkRange() {
 }
 
 bool Moveable::initBase() {
-    config = CCommonConfig::GetSingleton()->avatarTable.FindRecoderById(avatar);
+    config = CommonConfig::GetSingleton()->avatarTable.FindRowById(avatar);
     if (config == nullptr) return false;
     isLeft = config->Get("isleft").toInt() > 0;
     initBody();
-    CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+    EventsDispatcher* events = EventsDispatcher::GetSingleton();
     (void)events;
     listen(this, GameEvent::BattlePause, CallBackItemMaker(this, &Moveable::onPause));
     listen(this, GameEvent::BattleOver, CallBackItemMaker(this, &Moveable::onGameOver));
@@ -184,10 +184,10 @@ bool Moveable::initBase() {
 bool Moveable::initBody() {
     target = nullptr;
     for (float& p : buffProps) p = 0.0f;
-    if (config == nullptr) config = CCommonConfig::GetSingleton()->avatarTable.FindRecoderById(avatar);
+    if (config == nullptr) config = CommonConfig::GetSingleton()->avatarTable.FindRowById(avatar);
     if (config == nullptr) return false;
     moveType = config->Get("move_type").toInt();
-    CStrParse::readStringData(config->Get("flypos").str(), flyPos, 1.0f);
+    CellParser::readStringData(config->Get("flypos").str(), flyPos, 1.0f);
     clearBody();
     const std::string name = config->Get("role").str();
     if (ensureSkeleton(name, config)) armature = engine::anim::Armature::create(name);
@@ -204,8 +204,8 @@ bool Moveable::initBody() {
             });
     }
     updateSize();
-    if (armature && CSingleton<BattleManager>::GetSingleton()->getGameId() >= 1) {
-        engine::Node* units = CBattleLayer::GetSingleton()->getNodeLayer(avatar, CBattleLayer::KIND_ARMATURE, config);
+    if (armature && Singleton<BattleManager>::GetSingleton()->getGameId() >= 1) {
+        engine::Node* units = BattleLayer::GetSingleton()->getNodeLayer(avatar, BattleLayer::KIND_ARMATURE, config);
         if (units) units->addChild(armature);
     }
     switch (type) {
@@ -259,7 +259,7 @@ void Moveable::setPos(const engine::Vec2& p, bool updateZ) {
     if (armature) {
         armature->setPosition(p);
         if (updateZ) {
-            CGameManager* game = CGameManager::GetSingleton();
+            GameManager* game = GameManager::GetSingleton();
             float top = game->getGameSize().height * game->getGameHeightScale();
             armature->setLocalZOrder(static_cast<int>(top - p.y + 10.0f));
         }
@@ -377,7 +377,7 @@ int Moveable::subHp(int damage) {
     if (hp < 0) hp = 0;
     if (isDead()) {
         dead();
-        CSingleton<BattleManager>::GetSingleton()->someOneDead(type, pos, call ? DEAD_SUMMONED : DEAD_NORMAL);
+        Singleton<BattleManager>::GetSingleton()->someOneDead(type, pos, call ? DEAD_SUMMONED : DEAD_NORMAL);
     }
     return taken;
 }
@@ -418,4 +418,4 @@ float Moveable::calcPropSpeed(int value) {
     return 2.0f;
 }
 
-}  // namespace _battle
+}  // namespace battle

@@ -7,7 +7,7 @@
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 
-class RecoderItem;
+class TableRow;
 namespace engine {
 namespace anim {
 class Armature;
@@ -18,7 +18,7 @@ class Widget;
 }
 }  // namespace engine
 
-namespace _battle {
+namespace battle {
 
 // Unit types.
 enum UnitType : int { UNIT_ROLE = 0, UNIT_MONSTER = 1, UNIT_ALLY = 2, UNIT_UFO = 3 };
@@ -40,7 +40,7 @@ enum AniIndex : int {
     ANI_HIT = 7,
     ANI_HURT = 8,
     ANI_DEAD = 9,
-    ANI_ZHIHUI = 10,
+    ANI_COMMAND = 10,
     ANI_TELE = 11,
     ANI_TELE_BACK = 12,
     ANI_COUNT = 13,
@@ -87,7 +87,7 @@ public:
     virtual engine::ui::Widget* getBody();
     virtual engine::Size getBodySize();
     virtual void onTouchEvent(engine::Ref* sender, int phase);
-    virtual void onTouche();
+    virtual void onTouched();
     virtual void onAnimationEvent(engine::anim::Armature* armature, engine::anim::MovementEventType kind,
                                   const std::string& movementName);
     virtual void onFrameEvent(engine::anim::Bone* bone, const std::string& frameEvent, int originFrame,
@@ -117,7 +117,7 @@ public:
     static std::string buildAniName(int index, const AniNameRules& rules);
     // The armature's speed the rules give now (0 while frozen).
     float currentAniSpeed() const;
-    bool isAtking() const { return aniIndex == ANI_ATK; }
+    bool isAttacking() const { return aniIndex == ANI_ATK; }
     bool isLoading() const { return aniIndex == ANI_LOAD; }
     void setAtkSpeedRatio(float r);
     void setLoadSpeedRatio(float r);
@@ -149,7 +149,7 @@ public:
     int getHp() const { return hp; }
     float getMaxHp() const { return static_cast<float>(maxHp); }
     int getShieldHp() const { return shieldHp; }
-    RecoderItem* getConfig() const { return config; }
+    TableRow* getConfig() const { return config; }
     Moveable* getTarget() const { return target; }
     void setTarget(Moveable* unit) { target = unit; }
     bool isManic() const { return manic; }
@@ -161,7 +161,7 @@ public:
     float getBuffProp(int index) const { return index >= 0 && index < BUFF_PROP_COUNT ? buffProps[index] : 0.0f; }
 
 protected:
-    RecoderItem* config = nullptr;           // the avatar.txt row
+    TableRow* config = nullptr;           // the avatar.txt row
     engine::ui::Widget* body = nullptr;      // no unit sets it
     engine::anim::Armature* armature = nullptr;  // retained
     engine::Vec2 flyPos;      // "flypos": a bird's zig-zag step, a thief's wander box
@@ -202,4 +202,4 @@ protected:
     bool call = false;          // summoned: its death is not counted
 };
 
-}  // namespace _battle
+}  // namespace battle

@@ -3,21 +3,21 @@
 
 #include <memory>
 
-#include "battle/battlelayer.h"
-#include "battle/battlemgr.h"
-#include "battle/shotgun.h"
-#include "battle/shotwait.h"
-#include "core/commonconfig.h"
-#include "core/eventsdispatcher.h"
-#include "core/tablefile.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
+#include "battle/shot_gun.h"
+#include "battle/shot_wait.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
+#include "core/events_dispatcher.h"
 #include "engine/anim/armature.h"
 #include "engine/base/log.h"
-#include "playermgr.h"
-#include "pvemgr.h"
-#include "soundmgr.h"
-#include "weaponmgr.h"
+#include "progression/player_manager.h"
+#include "progression/pve_manager.h"
+#include "progression/weapon_manager.h"
+#include "services/sound_manager.h"
 
-namespace _battle {
+namespace battle {
 
 namespace {
 
@@ -34,8 +34,8 @@ BattleManager* mgr() {
     return BattleManager::GetSingleton();
 }
 
-CBattleLayer* battleLayer() {
-    return CBattleLayer::GetSingleton();
+BattleLayer* battleLayer() {
+    return BattleLayer::GetSingleton();
 }
 
 void logRoleNum() {
@@ -44,9 +44,9 @@ void logRoleNum() {
 
 // The level's hit points plus the player's bonus; false when the running level has no row.
 bool levelHp(int& hp) {
-    RecoderItem* level = CCommonConfig::GetSingleton()->gameTable.FindRecoderById(mgr()->getGameId());
+    TableRow* level = CommonConfig::GetSingleton()->gameTable.FindRowById(mgr()->getGameId());
     if (level == nullptr) return false;
-    hp = static_cast<int>(CPlayerManager::GetSingleton()->getRoleProp(1)) + level->Get("hp").toInt();
+    hp = static_cast<int>(PlayerManager::GetSingleton()->getRoleProp(1)) + level->Get("hp").toInt();
     return true;
 }
 
@@ -78,7 +78,7 @@ Role::~Role() {
 bool Role::init(int roleId) {
     id = roleId;
     type = UNIT_ROLE;
-    roleConfig = CCommonConfig::GetSingleton()->roleTable.FindRecoderById(roleId);
+    roleConfig = CommonConfig::GetSingleton()->roleTable.FindRowById(roleId);
     if (roleConfig == nullptr) return false;
     bodyScale = roleConfig->Get("bodysize").toFloat();
     speed = calcPropSpeed(500);
@@ -96,8 +96,8 @@ void Role::setProps() {
 
 void Role::setWeapons() {
     bool lent = mgr()->isRandBattle();
-    const CWeaponManager::WeaponList& records =
-        lent ? CPveManager::GetSingleton()->getLotteryWeapons() : CWeaponManager::GetSingleton()->getWeaponList();
+    const WeaponManager::WeaponList& records =
+        lent ? PveManager::GetSingleton()->getLotteryWeapons() : WeaponManager::GetSingleton()->getWeaponList();
     for (const std::unique_ptr<WeaponData>& owned : records) {
         WeaponData* record = owned.get();
         if (record == nullptr || (!lent && !record->isUse)) continue;
@@ -117,7 +117,7 @@ void Role::setWeapon(ShotGun* gun) {
     reloadWait = kReloadWaitReset;
     curGun = gun;
     curGun->setUse(true);
-    if (RecoderItem* row = curGun->getWeaponConfig()) {
+    if (TableRow* row = curGun->getWeaponConfig()) {
         setWeaponId(row->Get("id").toInt());
         setAtkSpeedRatio(row->Get("atk_speed").toFloat());
         setLoadSpeedRatio(row->Get("load_speed").toFloat());
@@ -135,10 +135,10 @@ void Role::setWeapon(WeaponData* record) {
 }
 
 void Role::fireWeapon(const engine::Vec2& point) {
-    if (isDead() || isAtking() || curGun == nullptr) return;
+    if (isDead() || isAttacking() || curGun == nullptr) return;
     if (point.x <= pos.x + kFireMinDistance) return;
     if (!curGun->canFire()) {
-        CSoundManager::GetSingleton()->playEffectSoundById(kEmptyClipSound, false);
+        SoundManager::GetSingleton()->playEffectSoundById(kEmptyClipSound, false);
         return;
     }
     if (isLoading()) stopWeapon();
@@ -148,7 +148,7 @@ void Role::fireWeapon(const engine::Vec2& point) {
 
 void Role::stopWeapon() {
     if (curGun == nullptr || aniIndex == ANI_IDLE) return;
-    curGun->setContinueing(false);
+    curGun->setContinuing(false);
     if (armature != nullptr) armature->stopAllActions();
     stopAni();
     playAni(ANI_IDLE, 1);
@@ -157,7 +157,7 @@ void Role::stopWeapon() {
 void Role::doWaitAction(int index) {
     waitAction = WAIT_NONE;
     if (armature != nullptr) armature->stopAllActions();
-    RecoderItem* row = curGun != nullptr ? curGun->getWeaponConfig() : nullptr;
+    TableRow* row = curGun != nullptr ? curGun->getWeaponConfig() : nullptr;
     bool loopAtk = false;
     if (row != nullptr && index == ANI_ATK) {
         loopAtk = row->Get("continue_cd").toFloat() > 0.0f && !curGun->isAniLoop();
@@ -171,7 +171,7 @@ void Role::doWaitAction(int index) {
     }
 
     double wait = -1.0;
-    if (isAtking()) {
+    if (isAttacking()) {
         waitAction = WAIT_ATK;
         double atkWait = row != nullptr ? row->Get("atk_wait").toDouble() : 0.0;
         // An attack speed of 0 in the table leaves no wait rather than dividing by it.
@@ -191,12 +191,12 @@ void Role::doWaitAction(int index) {
 void Role::onWaitActionEnd() {
     if (curGun == nullptr || waitAction != WAIT_ATK) return;
     curGun->fire(firePos, true);
-    curGun->setContinueing(true);
+    curGun->setContinuing(true);
 }
 
 void Role::checkLoaded(float dt) {
     if (curGun == nullptr) return;
-    RecoderItem* row = curGun->getWeaponConfig();
+    TableRow* row = curGun->getWeaponConfig();
     int state = curGun->needLoaded();
     int loadIndex = row != nullptr ? row->Get("load_index").toInt() : 0;
     if (state == 2) {
@@ -216,14 +216,14 @@ void Role::reborn() {
     // Without a level row the hero still comes back with its full health.
     if (!levelHp(value)) value = maxHp;
     setHp(value);
-    CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+    EventsDispatcher* events = EventsDispatcher::GetSingleton();
     if (events->PushEvent(GameEvent::HeroHealthPercent, 100)) events->SetDebugInfo(__FILE__, __LINE__);
 }
 
 int Role::beenHit(int damage, int hitType) {
     int taken = Moveable::beenHit(damage, hitType);
     int percent = maxHp > 0 ? static_cast<int>(static_cast<float>(hp) / static_cast<float>(maxHp) * 100.0f) : 0;
-    CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+    EventsDispatcher* events = EventsDispatcher::GetSingleton();
     if (events->PushEvent(GameEvent::HeroHealthPercent, percent)) events->SetDebugInfo(__FILE__, __LINE__);
     return taken;
 }
@@ -231,27 +231,27 @@ int Role::beenHit(int damage, int hitType) {
 void Role::Tick(float dt) {
     if (armature == nullptr || armature->getParent() == nullptr || isDead()) return;
     if (curGun != nullptr) curGun->onUpdate(dt);
-    if (!isAtking() && !isLoading() && aniIndex != ANI_ZHIHUI) checkLoaded(dt);
+    if (!isAttacking() && !isLoading() && aniIndex != ANI_COMMAND) checkLoaded(dt);
 }
 
 void Role::onAnimationEvent(engine::anim::Armature* arm, engine::anim::MovementEventType kind,
                             const std::string& movementName) {
     (void)arm;
-    RecoderItem* row = curGun != nullptr ? curGun->getWeaponConfig() : nullptr;
-    CBattleLayer* layer = battleLayer();
+    TableRow* row = curGun != nullptr ? curGun->getWeaponConfig() : nullptr;
+    BattleLayer* layer = battleLayer();
     if (kind == engine::anim::MovementEventType::COMPLETE) {
-        if (isAtking()) {
+        if (isAttacking()) {
             if (row != nullptr) reloadWait = row->Get("load_wait").toDouble();
             stopWeapon();
             if (layer->isTouching()) fireWeapon(layer->getTouchPos());
         } else if (isLoading()) {
             playAni(ANI_IDLE, 1);
         } else if (movementName.rfind(kAniNames[ANI_DEAD], 0) != 0 &&
-                   (aniIndex == ANI_MAGIC || aniIndex == ANI_ZHIHUI)) {
+                   (aniIndex == ANI_MAGIC || aniIndex == ANI_COMMAND)) {
             playAni(ANI_IDLE, 1);
         }
     } else if (kind == engine::anim::MovementEventType::LOOP_COMPLETE) {
-        if (isAtking()) {
+        if (isAttacking()) {
             if (!layer->isTouching()) {
                 if (row != nullptr) reloadWait = row->Get("load_wait").toDouble();
                 stopWeapon();
@@ -259,7 +259,7 @@ void Role::onAnimationEvent(engine::anim::Armature* arm, engine::anim::MovementE
                 stopWeapon();
             }
         } else if (isLoading()) {
-            if (row != nullptr) CSoundManager::GetSingleton()->playEffectSoundById(row->Get("load_sound").toInt(), false);
+            if (row != nullptr) SoundManager::GetSingleton()->playEffectSoundById(row->Get("load_sound").toInt(), false);
             if (curGun == nullptr || !curGun->loaded(false)) stopWeapon();
             if (layer->isTouching()) {
                 stopWeapon();
@@ -276,4 +276,4 @@ void Role::destroy() {
     Moveable::destroy();
 }
 
-}  // namespace _battle
+}  // namespace battle

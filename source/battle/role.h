@@ -5,7 +5,7 @@
 
 struct WeaponData;
 
-namespace _battle {
+namespace battle {
 
 class ShotGun;
 class ShotWait;
@@ -45,10 +45,10 @@ public:
                           const std::string& movementName) override;
     void destroy() override;
 
-    RecoderItem* getRoleConfig() const { return roleConfig; }
+    TableRow* getRoleConfig() const { return roleConfig; }
 
 protected:
-    RecoderItem* roleConfig = nullptr;  // role.txt row
+    TableRow* roleConfig = nullptr;  // role.txt row
     engine::Vector<ShotGun*> guns;
     ShotGun* curGun = nullptr;
     engine::Vec2 firePos;
@@ -56,4 +56,4 @@ protected:
     ShotWait* shotWait = nullptr;  // the wait before a shot, run again for every pull
 };
 
-}  // namespace _battle
+}  // namespace battle

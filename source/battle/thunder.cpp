@@ -4,19 +4,19 @@
 #include <set>
 #include <string>
 
-#include "battle/battlelayer.h"
-#include "battle/battlemgr.h"
-#include "core/commonconfig.h"
-#include "core/strparse.h"
-#include "core/tablefile.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
+#include "core/cell_parser.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/scroll_view.h"
-#include "soundmgr.h"
+#include "services/sound_manager.h"
 
-namespace _battle {
+namespace battle {
 
 namespace {
 
@@ -43,7 +43,7 @@ constexpr int kGlowBlinks = 7;
 constexpr float kBreathSeconds = 1.0f;
 
 // Names a tool row whose skill is missing once per run, however many of it are thrown.
-void reportMissingSkill(RecoderItem* row) {
+void reportMissingSkill(TableRow* row) {
     static std::set<std::string> told;
     std::string id = row ? row->Get("id").str() : std::string();
     if (!told.insert(id).second) return;
@@ -62,7 +62,7 @@ void pauseNode(engine::Node* node, bool paused) {
 
 }  // namespace
 
-Thunder* Thunder::create(RecoderItem* row) {
+Thunder* Thunder::create(TableRow* row) {
     return engine::createObject<Thunder>(row);
 }
 
@@ -73,16 +73,16 @@ Thunder::~Thunder() {
     engine::log("---------------------~Thunder");
 }
 
-bool Thunder::init(RecoderItem* row) {
+bool Thunder::init(TableRow* row) {
     return Tool::init(row);
 }
 
 void Thunder::dealSpecial() {
     setRotation(0.0f);
-    skillConfig = config ? CCommonConfig::GetSingleton()->skillTable.FindRecoderById(config->Get("skillid").str())
+    skillConfig = config ? CommonConfig::GetSingleton()->skillTable.FindRowById(config->Get("skillid").str())
                          : nullptr;
     if (skillConfig) {
-        atkWait = CStrParse::calcLevelData(skillConfig->Get("atk_cd").str(), level);
+        atkWait = CellParser::calcLevelData(skillConfig->Get("atk_cd").str(), level);
         lifetime = skillConfig->Get("hitrun").toInt();
     } else {
         reportMissingSkill(config);
@@ -109,15 +109,15 @@ void Thunder::onUpdate(float dt) {
     lifetime -= dt;
     atkWait -= dt;
     if (atkWait >= 0.0) return;
-    atkWait = CStrParse::calcLevelData(skillConfig->Get("atk_cd").str(), level);
+    atkWait = CellParser::calcLevelData(skillConfig->Get("atk_cd").str(), level);
     int type = getType();
     if (type == TOOL_TURRET) {
-        RecoderItem* bulletRow =
-            CCommonConfig::GetSingleton()->bulletTable.FindRecoderById(skillConfig->Get("bulletid").str());
+        TableRow* bulletRow =
+            CommonConfig::GetSingleton()->bulletTable.FindRowById(skillConfig->Get("bulletid").str());
         if (bulletRow) {
             engine::Vec2 from = getPosition();
-            engine::Vec2 to = CSingleton<BattleManager>::GetSingleton()->getRandMonsterPos();
-            CSingleton<CBattleLayer>::GetSingleton()->addBullet(from, to, 2, bulletRow, level, 1);
+            engine::Vec2 to = Singleton<BattleManager>::GetSingleton()->getRandMonsterPos();
+            Singleton<BattleLayer>::GetSingleton()->addBullet(from, to, 2, bulletRow, level, 1);
         }
     } else if (type == TOOL_THUNDER) {
         showCloud(1);
@@ -185,7 +185,7 @@ void Thunder::showCloud(int kind) {
     // A strike.
     if (skillConfig) {
         int sound = skillConfig->Get("atk_sound").toInt();
-        if (sound > 0) CSingleton<CSoundManager>::GetSingleton()->playEffectSoundById(sound, false);
+        if (sound > 0) Singleton<SoundManager>::GetSingleton()->playEffectSoundById(sound, false);
     }
     bolt1->runAction(engine::Sequence::create(
         engine::MoveTo::create(kBoltDropSeconds, engine::Vec2(bolt1->getPositionX(), kBoltStrikeY[0])),
@@ -238,4 +238,4 @@ void Thunder::specialExit() {
     bolt1 = bolt2 = bolt3 = nullptr;
 }
 
-}  // namespace _battle
+}  // namespace battle

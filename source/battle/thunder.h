@@ -2,20 +2,20 @@
 
 #include "battle/tool.h"
 
-namespace _battle {
+namespace battle {
 
 // The bullet turret (tool type 5) and the thunder cloud (type 6): after landing they strike
 // every "atk_cd" seconds of their skill for its "hitrun" seconds, then leave.
 class Thunder : public Tool {
 public:
     // Autoreleased; null on failure.
-    static Thunder* create(RecoderItem* row);
+    static Thunder* create(TableRow* row);
 
     Thunder();
     ~Thunder() override;
 
     using Tool::init;
-    bool init(RecoderItem* row) override;
+    bool init(TableRow* row) override;
     void dealSpecial() override;
     void onUpdate(float dt) override;
     void specialExit() override;
@@ -26,13 +26,13 @@ public:
     void onThunderOut();
     void onThunderOutEnd();
 
-    RecoderItem* getSkillConfig() const { return skillConfig; }
+    TableRow* getSkillConfig() const { return skillConfig; }
     double getLifetime() const { return lifetime; }
 
 protected:
     double lifetime = 0.0;
     double atkWait = 0.0;
-    RecoderItem* skillConfig = nullptr;
+    TableRow* skillConfig = nullptr;
     engine::Sprite* cloud = nullptr;
     engine::Sprite* glow1 = nullptr;
     engine::Sprite* glow2 = nullptr;
@@ -41,4 +41,4 @@ protected:
     engine::Sprite* bolt3 = nullptr;
 };
 
-}  // namespace _battle
+}  // namespace battle

@@ -6,26 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "battle/battleconfig.h"
-#include "battle/battlefunc.h"
-#include "battle/battlemgr.h"
 #include "battle/ally.h"
+#include "battle/battle_config.h"
+#include "battle/battle_func.h"
+#include "battle/battle_manager.h"
 #include "battle/effect.h"
 #include "battle/monster.h"
 #include "battle/moveable.h"
-#include "core/basefunction.h"
-#include "core/callbackitem.h"
-#include "core/eventids.h"
-#include "core/eventsdispatcher.h"
-#include "core/strparse.h"
-#include "core/tablefile.h"
+#include "core/base_function.h"
+#include "core/callback_item.h"
+#include "core/cell_parser.h"
+#include "core/data_table.h"
+#include "core/event_ids.h"
+#include "core/events_dispatcher.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
-#include "soundmgr.h"
+#include "services/sound_manager.h"
 
-namespace _battle {
+namespace battle {
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr float kCloudLeaveY = 900.0f;
 constexpr float kCloudLeaveSeconds = 1.0f;
 
 BattleManager* mgr() {
-    return CSingleton<BattleManager>::GetSingleton();
+    return Singleton<BattleManager>::GetSingleton();
 }
 
 // Keeps a node alive until the end of the scope: a tool may be removed (and released) from
@@ -59,21 +59,21 @@ const BattleConfig::Column kType("type");
 const BattleConfig::Column kCanTake("can_take");
 
 void playSound(int id) {
-    if (id > 0) CSingleton<CSoundManager>::GetSingleton()->playEffectSoundById(id, false);
+    if (id > 0) Singleton<SoundManager>::GetSingleton()->playEffectSoundById(id, false);
 }
 
 // A kept effect (a body effect or a blast from the tool's last throw) is let go when the new
 // row plays another one, or none.
-void letGoUnlessPlays(CEffect*& spare, int id) {
+void letGoUnlessPlays(Effect*& spare, int id) {
     if (spare == nullptr || (id > 0 && spare->getId() == id)) return;
     spare->release();
     spare = nullptr;
 }
 
 // The kept effect of that id, handed over to be the tool's child, or a new one.
-CEffect* takeOrCreate(CEffect*& spare, int id) {
-    if (spare == nullptr) return CEffect::create(id, false);
-    CEffect* effect = spare;
+Effect* takeOrCreate(Effect*& spare, int id) {
+    if (spare == nullptr) return Effect::create(id, false);
+    Effect* effect = spare;
     effect->autorelease();  // the tool's child from here on
     spare = nullptr;
     return effect;
@@ -133,7 +133,7 @@ private:
     engine::Vec2 from;
 };
 
-Tool* Tool::create(RecoderItem* row) {
+Tool* Tool::create(TableRow* row) {
     return engine::createObject<Tool>(row);
 }
 
@@ -142,7 +142,7 @@ Tool::Tool() = default;
 Tool::~Tool() {
     // A tool that never left the scene the normal way still leaves no handler behind, and
     // no monster keeps aiming at it.
-    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
     forgetHolders();
     config = nullptr;
     for (engine::Ref* kept : {static_cast<engine::Ref*>(sparePicture), static_cast<engine::Ref*>(spareBody),
@@ -152,13 +152,13 @@ Tool::~Tool() {
     engine::log("---------------------~Tool");
 }
 
-bool Tool::init(RecoderItem* row) {
+bool Tool::init(TableRow* row) {
     if (!engine::Node::init()) return false;
     if (row == nullptr) return false;
     return dress(row);
 }
 
-bool Tool::reuse(RecoderItem* row) {
+bool Tool::reuse(TableRow* row) {
     if (row == nullptr || !finished) return false;
     // Whatever the last throw left on the node goes: its actions, its spin, a pause.
     stopAllActions();
@@ -186,7 +186,7 @@ bool Tool::reuse(RecoderItem* row) {
     return false;
 }
 
-bool Tool::dress(RecoderItem* row) {
+bool Tool::dress(TableRow* row) {
     config = row;
     const std::string& pic = row->Get("pic").str();
     if (sparePicture != nullptr) {
@@ -210,7 +210,7 @@ bool Tool::dress(RecoderItem* row) {
         bodyEffect = takeOrCreate(spareBody, bodyEffectId);
         if (bodyEffect) {
             engine::Vec2 at;
-            CStrParse::readStringData(row->Get("body_effect_pos").str(), at, 1.0f);
+            CellParser::readStringData(row->Get("body_effect_pos").str(), at, 1.0f);
             bodyEffect->setPosition(at);
             bodyEffect->start(true, 0, 0);
             addChild(bodyEffect, kEffectZ);
@@ -250,8 +250,8 @@ void Tool::prepare(const engine::Vec2& start, const engine::Vec2& dest, int tool
 void Tool::onEnter() {
     engine::Node::onEnter();
     if (!isDead()) mgr()->addBattleTools(this);
-    CCallBackItem* item = CallBackItemMaker(this, &Tool::onPause);
-    if (item && !CEventsDispatcher::GetSingleton()->RegistEventProc(GameEvent::BattlePause, item))
+    CallbackItem* item = CallBackItemMaker(this, &Tool::onPause);
+    if (item && !EventsDispatcher::GetSingleton()->RegisterEventProc(GameEvent::BattlePause, item))
         ReleaseCallBackItem(item);
 
     // The flight is started once; a tool that comes back on stage (its layer was moved) goes
@@ -305,7 +305,7 @@ void Tool::fly(bool arc, const engine::BezierConfig& path) {
 }
 
 void Tool::onExit() {
-    CEventsDispatcher::GetSingleton()->UnRegistEventProc(this);
+    EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
     // The explosion no longer calls back into a tool that has left the stage.
     if (explodeEffect) explodeEffect->unbind();
     explodeEffect = nullptr;
@@ -349,8 +349,8 @@ void Tool::onMoveToDest(engine::Node* node) {
         mgr()->removeBattleTools(this);
         showEffect();
     }
-    if (flash && CEventsDispatcher::GetSingleton()->PushEvent(GameEvent::ScreenFlash))
-        CEventsDispatcher::GetSingleton()->SetDebugInfo(__FILE__, __LINE__);
+    if (flash && EventsDispatcher::GetSingleton()->PushEvent(GameEvent::ScreenFlash))
+        EventsDispatcher::GetSingleton()->SetDebugInfo(__FILE__, __LINE__);
 }
 
 engine::Rect Tool::getRangeRect(bool below) const {
@@ -397,7 +397,7 @@ bool Tool::beenHit(int damage) {
 
 void Tool::updateBrokePicture() {
     engine::Vec2 broke;
-    CStrParse::readStringData(config->Get("broke").str(), broke, 1.0f);
+    CellParser::readStringData(config->Get("broke").str(), broke, 1.0f);
     if (broke.x <= 0.01f || picture == nullptr) return;
     double full = BattleConfig::levelCell(config, "hp", level);
     // A zero full health from the data reads as 0 %.
@@ -445,8 +445,8 @@ void Tool::showEffect() {
     explodeEffect->setRotation(-getRotation());
     explodeEffect->bind(this, &Tool::onExplosionEnd);
     if (config->Get("shake").toInt() > 0 &&
-        CEventsDispatcher::GetSingleton()->PushEvent(GameEvent::ScreenShake, config->Get("shake_length").toFloat()))
-        CEventsDispatcher::GetSingleton()->SetDebugInfo(__FILE__, __LINE__);
+        EventsDispatcher::GetSingleton()->PushEvent(GameEvent::ScreenShake, config->Get("shake_length").toFloat()))
+        EventsDispatcher::GetSingleton()->SetDebugInfo(__FILE__, __LINE__);
     explodeEffect->start(false, 0, 0);
     if (explodeEffect->getParent() == nullptr) addChild(explodeEffect, kEffectZ);
 }
@@ -513,7 +513,7 @@ void Tool::beTakeAway() {
     stopAllActions();
     if (picture == nullptr) return;
     engine::Vec2 size;
-    CStrParse::readStringData(BattleConfig::iniText("tool_takeawy_size"), size, 1.0f);
+    CellParser::readStringData(BattleConfig::iniText("tool_takeawy_size"), size, 1.0f);
     engine::Size pic = picture->getContentSize();
     if (pic.width <= 0.0f || pic.height <= 0.0f) return;
     picture->setScale(std::min(size.x / pic.width, size.y / pic.height));
@@ -535,4 +535,4 @@ void Tool::specialPause(bool paused) {
     (void)paused;
 }
 
-}  // namespace _battle
+}  // namespace battle

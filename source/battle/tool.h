@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "core/strparse.h"
+#include "core/cell_parser.h"
 #include "engine/base/geometry.h"
 #include "engine/scene/node.h"
 
-class CEffect;
-class RecoderItem;
+class Effect;
+class TableRow;
 namespace engine {
 class RepeatForever;
 class Sprite;
 struct BezierConfig;
 }
 
-namespace _battle {
+namespace battle {
 
 // Tool types (tool.txt "type").
 enum ToolType : int {
@@ -37,17 +37,17 @@ class Flight;
 class Tool : public engine::Node {
 public:
     // Autoreleased; null on failure.
-    static Tool* create(RecoderItem* row);
+    static Tool* create(TableRow* row);
 
     Tool();
     ~Tool() override;
 
     using engine::Node::init;
-    virtual bool init(RecoderItem* row);
+    virtual bool init(TableRow* row);
     // Makes a tool that has gone off and left the layer a fresh tool of that row, keeping
     // its picture, effects and flight for reuse; false (nothing changed) for a tool still
     // in play or a null row.
-    bool reuse(RecoderItem* row);
+    bool reuse(TableRow* row);
     // Gone off, off the layer and held by its keeper alone: free for another throw.
     bool isSpare() const { return finished && getParent() == nullptr && getReferenceCount() == 1; }
     void prepare(const engine::Vec2& start, const engine::Vec2& dest, int owner, int level);
@@ -66,7 +66,7 @@ public:
     bool canBeTakeAway();
     void beTakeAway();
     engine::Vec2 getToolPos();
-    RecoderItem* getconfig() const { return config; }
+    TableRow* getconfig() const { return config; }
     bool isDead() const { return hp <= 0; }
     void setBullet() { monsterBullet = true; }
     bool isBullet() const { return monsterBullet; }
@@ -77,8 +77,8 @@ public:
     bool isTaken() const { return taken; }
     // The row's "type" (0 without a row).
     int getType() const;
-    CEffect* getExplodeEffect() const { return explodeEffect; }
-    CEffect* getBodyEffect() const { return bodyEffect; }
+    Effect* getExplodeEffect() const { return explodeEffect; }
+    Effect* getBodyEffect() const { return bodyEffect; }
     engine::Sprite* getPicture() const { return picture; }
     const engine::Vec2& getDestPos() const { return destPos; }
     float getFlightTime() const { return flightTime; }
@@ -99,7 +99,7 @@ protected:
     engine::Sprite* picture = nullptr;
     int level = 1;
     int hp = 1;
-    RecoderItem* config = nullptr;  // tool.txt row
+    TableRow* config = nullptr;  // tool.txt row
     engine::Vec2 destPos;
     engine::Vec2 startPos;
     float distance = 0.0f;
@@ -108,8 +108,8 @@ protected:
     bool monsterBullet = false;
     bool arrived = false;
     bool taken = false;
-    CEffect* explodeEffect = nullptr;
-    CEffect* bodyEffect = nullptr;
+    Effect* explodeEffect = nullptr;
+    Effect* bodyEffect = nullptr;
     bool launched = false;  // the flight has been started (once)
     bool finished = false;  // gone off and taken off the field
 
@@ -120,11 +120,11 @@ private:
     template <class T>
     void keep(T*& spare, T* node);
     // Puts the row's picture and body effect on the tool (the kept ones when they fit).
-    bool dress(RecoderItem* row);
+    bool dress(TableRow* row);
     // Kept from the last throw, retained: handed back to the next one.
     engine::Sprite* sparePicture = nullptr;
-    CEffect* spareBody = nullptr;
-    CEffect* spareBlast = nullptr;
+    Effect* spareBody = nullptr;
+    Effect* spareBlast = nullptr;
     Flight* flight = nullptr;              // retained once made
     engine::RepeatForever* spin = nullptr;  // retained once made
     // The row's "range" and "midy", read again only when their text changes.
@@ -132,4 +132,4 @@ private:
     ParsedCell<IdNum> midYCell;
 };
 
-}  // namespace _battle
+}  // namespace battle

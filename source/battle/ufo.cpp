@@ -1,21 +1,21 @@
 // The flying saucer: theft, crossings, hits, the return of the goods and the crash.
 #include "battle/ufo.h"
 
-#include "battle/battleconfig.h"
-#include "battle/battlemgr.h"
-#include "core/basefunction.h"
-#include "core/eventids.h"
-#include "core/eventsdispatcher.h"
-#include "core/strparse.h"
-#include "core/tablefile.h"
+#include "battle/battle_config.h"
+#include "battle/battle_manager.h"
+#include "core/base_function.h"
+#include "core/cell_parser.h"
+#include "core/data_table.h"
+#include "core/event_ids.h"
+#include "core/events_dispatcher.h"
 #include "engine/anim/armature.h"
 #include "engine/base/log.h"
-#include "guidemgr.h"
-#include "itemtypes.h"
-#include "uiport.h"
-#include "windowids.h"
+#include "item_types.h"
+#include "progression/guide_manager.h"
+#include "ui_port.h"
+#include "window_ids.h"
 
-namespace _battle {
+namespace battle {
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int kGuideCondOutArea = 5;
 
 RectData iniRect(const char* key) {
     RectData r;
-    CStrParse::readStringData(BattleConfig::iniText(key), r, 1.0f);
+    CellParser::readStringData(BattleConfig::iniText(key), r, 1.0f);
     return r;
 }
 
@@ -46,12 +46,12 @@ engine::Vec2 randomPointIn(const char* key) {
 }
 
 void pushGoods(const engine::Vec2& pos, UfoActionCode code) {
-    CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+    EventsDispatcher* events = EventsDispatcher::GetSingleton();
     if (events->PushEvent(GameEvent::UfoGoods, pos, code)) events->SetDebugInfo(__FILE__, __LINE__);
 }
 
-CGuideManager* guide() {
-    return CSingleton<CGuideManager>::GetSingleton();
+GuideManager* guide() {
+    return Singleton<GuideManager>::GetSingleton();
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ float UFO::skillSpeed() const {
     return skillConfig ? skillConfig->Get("speed").toFloat() : 0.0f;
 }
 
-void UFO::moveActoin(int action) {
+void UFO::startMove(int action) {
     leg = 0;
     moveAction = action;
     setHp(mConfig ? mConfig->Get("hp").toInt() : 0);
@@ -96,7 +96,7 @@ void UFO::moveActoin(int action) {
             setPos(randomPointIn("show_UFO_pos"), true);
             {
                 engine::Vec2 stop;
-                CStrParse::readStringData(BattleConfig::iniText("UFO_getProp_pos"), stop, 1.0f);
+                CellParser::readStringData(BattleConfig::iniText("UFO_getProp_pos"), stop, 1.0f);
                 setDestPos(stop, true);
             }
             break;
@@ -118,9 +118,9 @@ void UFO::moveActoin(int action) {
 }
 
 void UFO::Tick(float dt) {
-    if (isAtking() || isDead() || stopped) return;
+    if (isAttacking() || isDead() || stopped) return;
     // The tutorial overlay holds the saucer where it is, mid-flight or not.
-    if (CUiPort::get().isOpen(WindowId::Guide)) return;
+    if (UiPort::get().isOpen(WindowId::Guide)) return;
     moveTo(dt);
     if (moveAction != ACTION_CROSS || guideAreaReached || guide()->getCurGuideConfig() == nullptr) return;
     RectData area = iniRect("guide_ufo_out_area");
@@ -142,7 +142,7 @@ void UFO::onMoveArrived() {
                 setDestPos(kStealExit, true);
                 leg = 2;
             } else if (leg == 2) {
-                CEventsDispatcher* events = CEventsDispatcher::GetSingleton();
+                EventsDispatcher* events = EventsDispatcher::GetSingleton();
                 if (events->PushEvent(GameEvent::UfoLeft)) events->SetDebugInfo(__FILE__, __LINE__);
                 leg = 3;
             }
@@ -192,17 +192,17 @@ void UFO::onAnimationEvent(engine::anim::Armature* arm, engine::anim::MovementEv
         }
     } else if (kind == engine::anim::MovementEventType::LOOP_COMPLETE && stopped) {
         guide()->checkWinGuide(WindowId::Battle, kGuideCondCrashed, 0);
-        CSingleton<BattleManager>::GetSingleton()->ufoIsCrashed(true);
+        Singleton<BattleManager>::GetSingleton()->ufoIsCrashed(true);
     }
 }
 
 int UFO::beenHit(int damage, int hitType) {
     if (!guideAreaReached) {
         // The tutorial step that waits for the saucer to reach its area keeps it whole.
-        RecoderItem* step = guide()->getCurGuideConfig();
+        TableRow* step = guide()->getCurGuideConfig();
         if (step && step->Get("cond").toInt() == kGuideCondOutArea) return 0;
     }
     return Monster::beenHit(damage, hitType);
 }
 
-}  // namespace _battle
+}  // namespace battle

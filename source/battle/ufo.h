@@ -2,7 +2,7 @@
 
 #include "battle/monster.h"
 
-namespace _battle {
+namespace battle {
 
 // The flying saucer: takes the player's ammunition and tools on saucer levels, crosses the
 // field now and then, and flies home and crashes when the battle is won.
@@ -21,7 +21,7 @@ public:
     bool init(int monsterId, int level);
     void destroy() override;
     // Starts a flight script (0 theft, 1 crossing, 2 flying home and crashing).
-    void moveActoin(int action);
+    void startMove(int action);
     int getActionType() const { return moveAction; }
     bool isStopped() const { return stopped; }
     int getLeg() const { return leg; }
@@ -43,4 +43,4 @@ protected:
     bool guideAreaReached = false;
 };
 
-}  // namespace _battle
+}  // namespace battle

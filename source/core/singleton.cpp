@@ -1,8 +1,8 @@
 #include "core/singleton.h"
 
-SimpleArray<CSingletonBase*>* CSingletonBase::Singletons(CSingletonBase* instance) {
-    static SimpleArray<CSingletonBase*>* registry = nullptr;
-    if (registry == nullptr) registry = new SimpleArray<CSingletonBase*>(0);
+SimpleArray<SingletonBase*>* SingletonBase::Singletons(SingletonBase* instance) {
+    static SimpleArray<SingletonBase*>* registry = nullptr;
+    if (registry == nullptr) registry = new SimpleArray<SingletonBase*>(0);
     if (instance != nullptr) registry->push_back(instance);
     return registry;
 }

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "core/simplearray.h"
+#include "core/simple_array.h"
 
 // Every manager is one process-wide instance, made on first use and kept until
-// the process ends. Each singleton class T derives from CSingleton<T> first.
-class CSingletonBase {
+// the process ends. Each singleton class T derives from Singleton<T> first.
+class SingletonBase {
 public:
     // The registry of every instance made through GetSingleton, in creation order.
     // Made on the first call; a null instance only makes sure the registry exists.
-    static SimpleArray<CSingletonBase*>* Singletons(CSingletonBase* instance);
+    static SimpleArray<SingletonBase*>* Singletons(SingletonBase* instance);
 };
 
 template <class T>
-class CSingleton : public CSingletonBase {
+class Singleton : public SingletonBase {
 public:
-    CSingleton() {}
-    ~CSingleton() {}
+    Singleton() {}
+    ~Singleton() {}
 
     // The instance, made with T's default constructor on the first call. The
     // pointer is set before the instance is registered; a constructor must not ask
@@ -25,7 +25,7 @@ public:
         if (p == nullptr) {
             T* made = new T();
             p = made;
-            CSingletonBase::Singletons(made);
+            SingletonBase::Singletons(made);
         }
         return p;
     }

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "battle/figuremovements.h"
+#include "battle/figure_movements.h"
 #include "battle/moveable.h"
-#include "core/basefunction.h"
-#include "core/strparse.h"
+#include "core/base_function.h"
+#include "core/cell_parser.h"
 #include "datacheck/checks.h"
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
@@ -118,7 +118,7 @@ const Lengths& movements(CheckRun& run, LengthCache& cache, const std::string& p
 
 void attackLength(CheckRun& run, LengthCache& cache, const Table* t, int i, const char* col, int avatarId,
                   const std::vector<std::string>& names, double wait) {
-    RecoderItem* av = run.find("avatar", avatarId);
+    TableRow* av = run.find("avatar", avatarId);
     if (!av) return;
     const Lengths& lengths = movements(run, cache, cell(*av, "xml"));
     const std::map<std::string, double>& mv = lengths.byName;
@@ -128,7 +128,7 @@ void attackLength(CheckRun& run, LengthCache& cache, const Table* t, int i, cons
         return;
     }
     double speed = 1.0;
-    if (run.hasKey("default_ani_speed")) CStrParse::readStringData(run.iniText("default_ani_speed"), speed);
+    if (run.hasKey("default_ani_speed")) CellParser::readStringData(run.iniText("default_ani_speed"), speed);
     if (speed <= 0) speed = 1.0;
     for (const auto& name : names) {
         auto it = mv.find(name);
@@ -148,9 +148,9 @@ void attackLength(CheckRun& run, LengthCache& cache, const Table* t, int i, cons
 // The portraits of the dialogue speakers and the icons of the pre-battle buffs.
 void gatherIcons(CheckRun& run) {
     Table* t = run.table("chat_role");
-    run.rows("chat_role", [&](int i, RecoderItem& r) { run.asset({t, i, "iconpath"}, cell(r, "iconpath")); });
+    run.rows("chat_role", [&](int i, TableRow& r) { run.asset({t, i, "iconpath"}, cell(r, "iconpath")); });
     Table* p = run.table("perbattlebuff");
-    run.rows("perbattlebuff", [&](int i, RecoderItem& r) { run.asset({p, i, "icon"}, cell(r, "icon")); });
+    run.rows("perbattlebuff", [&](int i, TableRow& r) { run.asset({p, i, "icon"}, cell(r, "icon")); });
 }
 
 void checkAssetPaths(CheckRun& run) {
@@ -171,23 +171,23 @@ void checkAssetPaths(CheckRun& run) {
 void checkAttackAnimations(CheckRun& run) {
     LengthCache cache;
     Table* m = run.table("monster");
-    run.rows("monster", [&](int i, RecoderItem& r) {
+    run.rows("monster", [&](int i, TableRow& r) {
         int kind = icell(r, "isAlly");
         if (kind != 0 && kind != 1 && kind != 2) return;
         if (icell(r, "toolid") >= 1 || icell(r, "id") == 4000) return;
-        RecoderItem* sk = run.find("skill", icell(r, "skill"));
+        TableRow* sk = run.find("skill", icell(r, "skill"));
         if (!sk) return;
         int avatar = icell(r, "avatar");
         // A multi-shot attack plays "atk" + the number of shots (never with "_s") and fires them
         // "continue_cd" seconds apart after the wait, so the animation outlasts the whole volley.
-        auto check = [&](const char* col, RecoderItem& skill, const char* plain) {
+        auto check = [&](const char* col, TableRow& skill, const char* plain) {
             double wait = ncell(skill, "atk_wait");
             if (icell(skill, "sptype") != 2) {
                 attackLength(run, cache, m, i, col, avatar, {plain}, wait);
                 return;
             }
             int shots = 0;
-            for (const auto& w : CStrParse::splitFields(cell(skill, "call_pos"))) shots += w.empty() ? 0 : 1;
+            for (const auto& w : CellParser::splitFields(cell(skill, "call_pos"))) shots += w.empty() ? 0 : 1;
             double gap = ncell(skill, "continue_cd");
             for (int k = 1; k <= std::clamp(shots, 1, 9); ++k)
                 attackLength(run, cache, m, i, col, avatar, {"atk" + str(k)}, wait + (k - 1) * gap);
@@ -195,16 +195,16 @@ void checkAttackAnimations(CheckRun& run) {
         check("skill", *sk, "atk");
         // An enraged monster switches to its "skill_s" skill (when it has one) and plays "atk_s".
         if (icell(r, "hurt_change_percent") > 0) {
-            RecoderItem* rage = run.find("skill", icell(r, "skill_s"));
+            TableRow* rage = run.find("skill", icell(r, "skill_s"));
             check(rage ? "skill_s" : "skill", rage ? *rage : *sk, "atk_s");
         }
     });
     Table* w = run.table("weapon");
-    run.rows("weapon", [&](int i, RecoderItem& gunRow) {
+    run.rows("weapon", [&](int i, TableRow& gunRow) {
         double wait = ncell(gunRow, "atk_wait");
         double ratio = ncell(gunRow, "atk_speed");
         if (ratio <= 0) return;
-        run.rows("role", [&](int, RecoderItem& role) {
+        run.rows("role", [&](int, TableRow& role) {
             attackLength(run, cache, w, i, "atk_wait", icell(role, "avatar"), {"atk" + cell(gunRow, "id")},
                          wait);
         });
@@ -217,15 +217,15 @@ void checkAttackAnimations(CheckRun& run) {
 // movement of every hero.
 void checkFigureMovements(CheckRun& run) {
     Table* av = run.table("avatar");
-    std::vector<_battle::FigureMovements> figures =
-        _battle::movementsPlayed({run.table("role")->reader, run.table("weapon")->reader, av->reader,
+    std::vector<battle::FigureMovements> figures =
+        battle::movementsPlayed({run.table("role")->reader, run.table("weapon")->reader, av->reader,
                                   run.table("monster")->reader, run.table("skill")->reader});
     // Reported in the order of the avatar rows.
     std::sort(figures.begin(), figures.end(), [&](const auto& a, const auto& b) {
         return run.find("avatar", a.avatarId)->line() < run.find("avatar", b.avatarId)->line();
     });
     for (const auto& f : figures) {
-        RecoderItem* row = run.find("avatar", f.avatarId);
+        TableRow* row = run.find("avatar", f.avatarId);
         const Figure& figure = run.figure(cell(*row, "xml"));
         const std::string& role = cell(*row, "role");
         if (figure.missing) {
@@ -244,17 +244,17 @@ void checkFigureMovements(CheckRun& run) {
 
     // The reload jumps to frame "load_index" (counted from 0) of the hero's "load" movement.
     Table* w = run.table("weapon");
-    run.rows("weapon", [&](int i, RecoderItem& gun) {
+    run.rows("weapon", [&](int i, TableRow& gun) {
         int start = icell(gun, "load_index");
-        _battle::AniNameRules rules;
+        battle::AniNameRules rules;
         rules.weaponSuffix = true;
         rules.weaponId = icell(gun, "id");
-        run.rows("role", [&](int, RecoderItem& hero) {
-            RecoderItem* row = run.find("avatar", icell(hero, "avatar"));
+        run.rows("role", [&](int, TableRow& hero) {
+            TableRow* row = run.find("avatar", icell(hero, "avatar"));
             if (!row) return;
             const Figure& figure = run.figure(cell(*row, "xml"));
             if (!figure.data || figure.data->name != cell(*row, "role")) return;
-            std::string name = _battle::Moveable::buildAniName(_battle::ANI_LOAD, rules);
+            std::string name = battle::Moveable::buildAniName(battle::ANI_LOAD, rules);
             const engine::anim::MovementData* load = figure.data->findMovement(name);
             if (load && (start < 0 || start >= load->frames))
                 run.add({w, i, "load_index"}, "the reload starts at frame " + str(start) + ", outside the " +

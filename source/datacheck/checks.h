@@ -4,11 +4,11 @@
 // earlier ones gathered: the message keys, the assets). Each domain has its file:
 // settings.cpp (gameconfig.ini, messages, sounds, effects), units.cpp (figures, roles,
 // skills, monsters, allies and boats, bone changes), items.cpp (buffs, bullets, guns,
-// tools), levels.cpp (levels, waves, dialogues, boss boxes), guidestore.cpp (the tutorial,
+// tools), levels.cpp (levels, waves, dialogues, boss boxes), guide_store.cpp (the tutorial,
 // the store, the sign-in, gift codes) and assets.cpp (the files cells name, attack
 // animations).
 
-#include "datacheck/checkrun.h"
+#include "datacheck/check_run.h"
 
 namespace datacheck {
 
@@ -35,7 +35,7 @@ void checkTools(CheckRun& run);
 void checkLevels(CheckRun& run);
 void checkBossRewards(CheckRun& run);
 
-// guidestore.cpp
+// guide_store.cpp
 void checkGuide(CheckRun& run);
 void checkStore(CheckRun& run);
 void checkLoginRewards(CheckRun& run);

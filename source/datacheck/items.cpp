@@ -1,8 +1,8 @@
 // What the player fights with: buffs, bullets, guns and tools.
 #include <algorithm>
 
-#include "core/basefunction.h"
-#include "core/strparse.h"
+#include "core/base_function.h"
+#include "core/cell_parser.h"
 #include "datacheck/checks.h"
 #include "engine/base/geometry.h"
 
@@ -17,7 +17,7 @@ const int kCodeBuffs[] = {13, 14};
 
 void checkBuffs(CheckRun& run) {
     Table* t = run.table("buff");
-    run.rows("buff", [&](int i, RecoderItem& r) {
+    run.rows("buff", [&](int i, TableRow& r) {
         int type = icell(r, "type");
         if (type != 0 && type != 1) run.add({t, i, "type"}, "type must be 0 (ticking) or 1 (timed)");
         if (type == 0) {
@@ -44,7 +44,7 @@ void checkBuffs(CheckRun& run) {
 
 void checkBullets(CheckRun& run) {
     Table* t = run.table("bullet");
-    run.rows("bullet", [&](int i, RecoderItem& r) {
+    run.rows("bullet", [&](int i, TableRow& r) {
         // "effect" is an effect id (a body that plays an effect), or, for a frame bullet
         // ("maxframe" 1 or more), the prefix of its frame names.
         int effect = icell(r, "effect");
@@ -90,7 +90,7 @@ void checkBullets(CheckRun& run) {
 void checkWeapons(CheckRun& run) {
     Table* t = run.table("weapon");
     if (t && t->present) {
-        RecoderItem* first = run.find("weapon", 1);
+        TableRow* first = run.find("weapon", 1);
         if (!first)
             run.add(t->file, 0, "id", "no gun 1 (the gun the saucer never takes)");
         else if (icell(*first, "nolimit") < 1)
@@ -98,7 +98,7 @@ void checkWeapons(CheckRun& run) {
                     "gun 1 keeps its rounds through a saucer theft: make it unlimited");
     }
     int frameMax = run.hasKey("bullet_frame_max") ? run.iniInt("bullet_frame_max") : 10;
-    run.rows("weapon", [&](int i, RecoderItem& r) {
+    run.rows("weapon", [&](int i, TableRow& r) {
         run.ref({t, i, "bulletid"}, "bullet", icell(r, "bulletid"), false);
         run.msgRef({t, i, "des"}, cell(r, "des"), false);
         run.msgRef({t, i, "atk_dec"}, cell(r, "atk_dec"), false);
@@ -112,13 +112,13 @@ void checkWeapons(CheckRun& run) {
         if (maxLevel > 1)
             run.formulaAtLeast({t, i, "upgrade_cost"}, cell(r, "upgrade_cost"), 1, maxLevel - 1);
         bool unlimited = icell(r, "nolimit") >= 1;
-        double ammMax = CStrParse::calcLevelData(cell(r, "amm_max"), 1);
+        double ammMax = CellParser::calcLevelData(cell(r, "amm_max"), 1);
         if (unlimited != (ammMax < 1))
             run.add({t, i, "amm_max"},
                     "a gun has unlimited rounds exactly when nolimit is 1 and amm_max is below 1");
         if (!unlimited) {
             CostNum c;
-            CStrParse::readStringData(cell(r, "buy_bullet"), c);
+            CellParser::readStringData(cell(r, "buy_bullet"), c);
             if (c.cost < 1 || c.num < 1)
                 run.add({t, i, "buy_bullet"}, "rounds for sale need a price and an amount");
             for (const char* col : {"dropbullet", "ufo_dropbullet", "boss_reward", "lottery_bullet"}) {
@@ -147,14 +147,14 @@ void checkWeapons(CheckRun& run) {
 
 void checkTools(CheckRun& run) {
     Table* t = run.table("tool");
-    run.rows("tool", [&](int i, RecoderItem& r) {
+    run.rows("tool", [&](int i, TableRow& r) {
         int type = icell(r, "type");
         bool owned = icell(r, "cost_type") >= 1;
         if (type < 1 || type > 6)
             run.add({t, i, "type"}, "unknown tool type " + str(type) + ": it does nothing");
         if (type >= 5) run.ref({t, i, "skillid"}, "skill", icell(r, "skillid"), false);
         // The turret fires its skill's bullet (a bullet id without its row is named at the skill).
-        RecoderItem* skill = run.find("skill", icell(r, "skillid"));
+        TableRow* skill = run.find("skill", icell(r, "skillid"));
         if (type == 5 && skill && icell(*skill, "bulletid") < 1)
             run.add({t, i, "skillid"}, "the turret fires the bullet of skill " + cell(r, "skillid") +
                                            ", which names none (bulletid " + cell(*skill, "bulletid") +
@@ -179,7 +179,7 @@ void checkTools(CheckRun& run) {
             run.add({t, i, "range"}, "the blast needs a width and a height");
         if (type == 3) run.formulaAtLeast({t, i, "hp"}, cell(r, "hp"), 1, 10);
         run.asset({t, i, "pic"}, cell(r, "pic"));
-        for (const auto& p : CStrParse::splitEntries(cell(r, "broke_pic"))) run.asset({t, i, "broke_pic"}, p);
+        for (const auto& p : CellParser::splitEntries(cell(r, "broke_pic"))) run.asset({t, i, "broke_pic"}, p);
         if (!owned) return;
         run.asset({t, i, "icon"}, cell(r, "icon"));
         run.msgRef({t, i, "des"}, cell(r, "des"), false);

@@ -2,9 +2,9 @@
 // and the boxes of boss_reward.txt.
 #include <set>
 
-#include "core/strparse.h"
+#include "core/cell_parser.h"
 #include "datacheck/checks.h"
-#include "itemtypes.h"
+#include "item_types.h"
 
 namespace datacheck {
 
@@ -12,19 +12,19 @@ namespace {
 
 // The boss class of a monster: its skill's kind (1 or more makes a boss).
 int bossClass(CheckRun& run, int monsterId) {
-    RecoderItem* m = run.find("monster", monsterId);
-    RecoderItem* s = m ? run.find("skill", icell(*m, "skill")) : nullptr;
+    TableRow* m = run.find("monster", monsterId);
+    TableRow* s = m ? run.find("skill", icell(*m, "skill")) : nullptr;
     return s ? icell(*s, "sptype") : 0;
 }
 
 // Before a battle the player is shown the monster of the level's first reward entry of item type 13
 // (once per level); that note is the only place a monster's description appears. So every enemy of a
 // map level's waves, and the saucer on a saucer level, is introduced on that level or an earlier one.
-void checkIntroduced(CheckRun& run, const Table* t, int i, RecoderItem& r, std::set<int>& introduced) {
+void checkIntroduced(CheckRun& run, const Table* t, int i, TableRow& r, std::set<int>& introduced) {
     const std::string& reward = cell(r, "reward");
     if (formatProblem(Kind::Items, reward).empty()) {
         std::vector<TypeIdNum> items;
-        CStrParse::readStringData(reward, items);
+        CellParser::readStringData(reward, items);
         bool first = true;
         for (const auto& it : items) {
             if (it.type != ItemType::Unused13) continue;
@@ -35,7 +35,7 @@ void checkIntroduced(CheckRun& run, const Table* t, int i, RecoderItem& r, std::
                 continue;
             }
             first = false;
-            RecoderItem* m = run.find("monster", it.id);
+            TableRow* m = run.find("monster", it.id);
             if (m && icell(*m, "isAlly") != 0)
                 run.add({t, i, "reward"},
                         "item type 13 introduces an enemy; monster " + str(it.id) + " is not one");
@@ -45,11 +45,11 @@ void checkIntroduced(CheckRun& run, const Table* t, int i, RecoderItem& r, std::
     std::vector<int> seen;
     if (formatProblem(Kind::Waves, cell(r, "monsters")).empty()) {
         std::vector<GameMonsterData> waves;
-        CStrParse::readStringData(cell(r, "monsters"), waves, seen);
+        CellParser::readStringData(cell(r, "monsters"), waves, seen);
     }
     if (icell(r, "isUFO") >= 1) seen.push_back(4000);
     for (int id : seen) {
-        RecoderItem* m = run.find("monster", id);
+        TableRow* m = run.find("monster", id);
         if (!m || icell(*m, "isAlly") != 0 || introduced.count(id)) continue;
         run.add({t, i, id == 4000 ? "isUFO" : "monsters"},
                 "monster " + str(id) + " appears before any level introduces it (a reward entry 13_" +
@@ -58,12 +58,12 @@ void checkIntroduced(CheckRun& run, const Table* t, int i, RecoderItem& r, std::
     }
 }
 
-void checkWaves(CheckRun& run, const Table* t, int i, RecoderItem& r, int isboss) {
+void checkWaves(CheckRun& run, const Table* t, int i, TableRow& r, int isboss) {
     const std::string& text = cell(r, "monsters");
     if (!formatProblem(Kind::Waves, text).empty()) return;
     std::vector<GameMonsterData> waves;
     std::vector<int> ids;
-    CStrParse::readStringData(text, waves, ids);
+    CellParser::readStringData(text, waves, ids);
     At at{t, i, "monsters"};
     if (waves.empty() || waves[0].ids.empty()) run.add(at, "the first wave is empty");
     // The tutorial battle drops its tool, its rage and the drag hint at these kill counts.
@@ -79,9 +79,9 @@ void checkWaves(CheckRun& run, const Table* t, int i, RecoderItem& r, int isboss
     // The figures loaded for this level: its wave monsters' and the saucer's.
     std::set<int> loaded = {200};
     for (int id : ids)
-        if (RecoderItem* m = run.find("monster", id)) loaded.insert(icell(*m, "avatar"));
+        if (TableRow* m = run.find("monster", id)) loaded.insert(icell(*m, "avatar"));
     for (int id : ids) {
-        RecoderItem* m = run.find("monster", id);
+        TableRow* m = run.find("monster", id);
         if (!m) {
             run.add(at, "no monster.txt row with id " + str(id));
             continue;
@@ -89,12 +89,12 @@ void checkWaves(CheckRun& run, const Table* t, int i, RecoderItem& r, int isboss
         if (icell(*m, "isAlly") != 0) run.add(at, "monster " + str(id) + " is not an enemy");
         if (bossClass(run, id) >= 1) ++bosses;
         for (const char* col : {"skill", "skill_s"}) {
-            RecoderItem* sk = run.find("skill", icell(*m, col));
+            TableRow* sk = run.find("skill", icell(*m, col));
             if (!sk || icell(*sk, "sptype") != 1) continue;
             int called = icell(*sk, "call_id");
             if (bossClass(run, called) >= 1)
                 run.add(at, "monster " + str(id) + " summons a boss-class monster");
-            RecoderItem* c = run.find("monster", called);
+            TableRow* c = run.find("monster", called);
             if (c && !loaded.count(icell(*c, "avatar")))
                 run.add(at, "monster " + str(id) + " summons monster " + str(called) +
                                 ", whose figure this level does not load (put one in a wave)");
@@ -110,9 +110,9 @@ void checkWaves(CheckRun& run, const Table* t, int i, RecoderItem& r, int isboss
     const std::string& conds = cell(r, "conds");
     if (!conds.empty() && formatProblem(Kind::Items, conds).empty()) {
         // A wait after a wave: seconds_mode.
-        for (const auto& e : CStrParse::splitEntries(conds)) {
+        for (const auto& e : CellParser::splitEntries(conds)) {
             IdNum wait;
-            CStrParse::readStringData(e, wait);
+            CellParser::readStringData(e, wait);
             if (wait.num != 1 && wait.num != 2)
                 run.add({t, i, "conds"}, "wait '" + e + "' never releases the next wave");
             if (wait.num == 1 && wait.id < 1) run.add({t, i, "conds"}, "a timed wait needs its seconds");
@@ -123,11 +123,11 @@ void checkWaves(CheckRun& run, const Table* t, int i, RecoderItem& r, int isboss
 // The lines of a dialogue: key_speaker_side each.
 void checkChat(CheckRun& run, const At& at, const std::string& text) {
     if (text.empty() || !formatProblem(Kind::Chat, text).empty()) return;
-    for (const auto& e : CStrParse::splitEntries(text)) {
-        std::vector<std::string> f = CStrParse::splitFields(e);
+    for (const auto& e : CellParser::splitEntries(text)) {
+        std::vector<std::string> f = CellParser::splitFields(e);
         run.msgRef(at, f[0], false);
         int speaker = 0;
-        CStrParse::readStringData(f[1], speaker);
+        CellParser::readStringData(f[1], speaker);
         if (!run.find("chat_role", speaker)) run.add(at, "no chat_role.txt row with id " + f[1]);
     }
 }
@@ -140,7 +140,7 @@ void checkLevels(CheckRun& run) {
     int lotteryLo = 0, lotteryHi = -1;
     if (run.hasKey("pve_lottery_id") && rangeProblem(run.iniText("pve_lottery_id")).empty()) {
         IdNum lottery;
-        CStrParse::readStringData(run.iniText("pve_lottery_id"), lottery);
+        CellParser::readStringData(run.iniText("pve_lottery_id"), lottery);
         lotteryLo = lottery.id;
         lotteryHi = lottery.num;
     }
@@ -155,7 +155,7 @@ void checkLevels(CheckRun& run) {
     bool anyBox = false;
     // Monsters the player has been shown (the description before a battle), in map order.
     std::set<int> introduced;
-    run.rows("game", [&](int i, RecoderItem& r) {
+    run.rows("game", [&](int i, TableRow& r) {
         int id = icell(r, "id");
         if (id != i)
             run.add({t, i, "id"}, "levels carry the ids 1, 2, 3... in map order; expected " + str(i));
@@ -185,12 +185,12 @@ void checkLevels(CheckRun& run) {
         if (icell(r, "isUFO") >= 1) {
             if (readPair(cell(r, "time_UFO"), pair) && pair.id < 1)
                 run.add({t, i, "time_UFO"}, "the saucer's crossing interval must be above 0");
-            if (CStrParse::splitEntries(cell(r, "ufo_drop_info")).size() < 2)
+            if (CellParser::splitEntries(cell(r, "ufo_drop_info")).size() < 2)
                 run.add({t, i, "ufo_drop_info"}, "a saucer level needs the gun entry and the tool entry");
         }
-        if (CStrParse::splitFields(cell(r, "drop_info")).size() != 5)
+        if (CellParser::splitFields(cell(r, "drop_info")).size() != 5)
             run.add({t, i, "drop_info"}, "five weights: coin, tool, health, rage, ammunition");
-        if (CStrParse::splitEntries(cell(r, "drop_num")).size() < 4)
+        if (CellParser::splitEntries(cell(r, "drop_num")).size() < 4)
             run.add({t, i, "drop_num"}, "four ranges: coin, tool, health, rage");
         if (readPair(cell(r, "levels"), pair) && pair.id < 1)
             run.add({t, i, "levels"}, "monster levels start at 1");
@@ -204,7 +204,7 @@ void checkLevels(CheckRun& run) {
     Table* br = run.table("boss_reward");
     // The box kinds by their text, as the game's look-up compares them.
     std::set<std::string> boxKinds;
-    run.rows("boss_reward", [&](int, RecoderItem& r) { boxKinds.insert(cell(r, "index")); });
+    run.rows("boss_reward", [&](int, TableRow& r) { boxKinds.insert(cell(r, "index")); });
     for (int kind : bossKinds)
         if (br && !boxKinds.count(str(kind)))
             run.add(t->file, 0, "isboss", "no boss_reward.txt row with index " + str(kind));
@@ -215,10 +215,10 @@ void checkLevels(CheckRun& run) {
 
 void checkBossRewards(CheckRun& run) {
     Table* t = run.table("boss_reward");
-    run.rows("boss_reward", [&](int i, RecoderItem& r) {
-        if (CStrParse::splitFields(cell(r, "drop_info")).size() != 5)
+    run.rows("boss_reward", [&](int i, TableRow& r) {
+        if (CellParser::splitFields(cell(r, "drop_info")).size() != 5)
             run.add({t, i, "drop_info"}, "five weights: coin, bread, energy, tool, ammunition");
-        std::vector<std::string> ranges = CStrParse::splitEntries(cell(r, "drop_num"));
+        std::vector<std::string> ranges = CellParser::splitEntries(cell(r, "drop_num"));
         if (ranges.size() < 3) run.add({t, i, "drop_num"}, "three ranges: coin, bread, energy");
         IdNum pair;
         for (const auto& e : ranges) {

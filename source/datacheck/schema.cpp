@@ -1,8 +1,8 @@
 #include "datacheck/schema.h"
 
-#include "core/basefunction.h"
-#include "core/strparse.h"
-#include "core/tablefile.h"
+#include "core/base_function.h"
+#include "core/cell_parser.h"
+#include "core/data_table.h"
 #include "engine/base/geometry.h"
 
 namespace datacheck {
@@ -18,13 +18,13 @@ constexpr bool REQ = false, SAVES = true;
 template <typename Record>
 ParseReport readStrictly(const std::string& text, Record& out) {
     ParseReport report;
-    CStrParse::readStringData(text, out, &report);
+    CellParser::readStringData(text, out, &report);
     return report;
 }
 
 // The texts of the two ends of a well-formed pair a_b.
 std::pair<std::string, std::string> ends(const std::string& text) {
-    std::vector<std::string> f = CStrParse::splitFields(text);
+    std::vector<std::string> f = CellParser::splitFields(text);
     return {f.at(0), f.at(1)};
 }
 
@@ -74,7 +74,7 @@ bool readPair(const std::string& text, IdNum& out) {
 
 bool readPoint(const std::string& text, engine::Vec2& out) {
     ParseReport report;
-    CStrParse::readStringData(text, out, 1.0f, &report);
+    CellParser::readStringData(text, out, 1.0f, &report);
     return report.ok();
 }
 
@@ -115,13 +115,13 @@ std::string formatProblem(Kind kind, const std::string& s) {
         case Kind::Rect: {
             RectData rect;
             ParseReport report;
-            CStrParse::readStringData(s, rect, 1.0f, &report);
+            CellParser::readStringData(s, rect, 1.0f, &report);
             return report.ok() ? "" : "expected a rectangle x_y_w_h";
         }
         case Kind::RectList: {
             std::vector<RectData> rects;
             ParseReport report;
-            CStrParse::readStringData(s, rects, 1.0f, &report);
+            CellParser::readStringData(s, rects, 1.0f, &report);
             return report.ok() ? "" : "entry '" + report.entry + "' is not four numbers a_b_c_d";
         }
         case Kind::Items: {
@@ -130,7 +130,7 @@ std::string formatProblem(Kind kind, const std::string& s) {
             return report.ok() ? "" : "entry '" + report.entry + "' is not type_id_count";
         }
         case Kind::Ranges:
-            for (const auto& e : CStrParse::splitEntries(s)) {
+            for (const auto& e : CellParser::splitEntries(s)) {
                 std::string err = rangeProblem(e);
                 if (!err.empty()) return "entry '" + e + "': " + err;
             }
@@ -139,15 +139,15 @@ std::string formatProblem(Kind kind, const std::string& s) {
             std::vector<GameMonsterData> waves;
             std::vector<int> ids;
             ParseReport report;
-            CStrParse::readStringData(s, waves, ids, &report);
+            CellParser::readStringData(s, waves, ids, &report);
             return report.ok() ? "" : "wave '" + report.entry + "' is not monster ids joined by '_'";
         }
         case Kind::Chat: {
             // Only the form is read here; the check names speakers without a row itself.
-            static const CTableFile noSpeakers;
+            static const DataTable noSpeakers;
             std::vector<ChatInfo> lines;
             ParseReport report;
-            CStrParse::readStringData(s, lines, noSpeakers, &report);
+            CellParser::readStringData(s, lines, noSpeakers, &report);
             return report.ok()
                        ? ""
                        : "dialogue line '" + report.entry + "' is not key_speaker_side (keys hold no '_')";
@@ -164,7 +164,7 @@ std::string formatProblem(Kind kind, const std::string& s) {
         }
         case Kind::Bones:
             // Read by the figure's bone changes, not by a cell reader: bone and display name.
-            for (const auto& e : CStrParse::splitEntries(s)) {
+            for (const auto& e : CellParser::splitEntries(s)) {
                 std::vector<std::string> f;
                 BaseFunction::SplitString(e, ":", f);
                 if (f.size() != 2 || f[0].empty() || f[1].empty())
@@ -172,7 +172,7 @@ std::string formatProblem(Kind kind, const std::string& s) {
             }
             return "";
         case Kind::Paths:
-            for (const auto& p : CStrParse::splitEntries(s)) {
+            for (const auto& p : CellParser::splitEntries(s)) {
                 std::string err = pathProblem(p);
                 if (!err.empty()) return err;
             }
@@ -199,7 +199,7 @@ std::string iniFormatProblem(IniKind kind, const std::string& v) {
             // The areas of the settings give all four numbers.
             RectData rect;
             ParseReport report;
-            CStrParse::readStringData(v, rect, 1.0f, &report);
+            CellParser::readStringData(v, rect, 1.0f, &report);
             return report.ok() && !report.defaulted ? "" : "expected a rectangle x_y_w_h";
         }
         case IniKind::Ids: {
@@ -209,7 +209,7 @@ std::string iniFormatProblem(IniKind kind, const std::string& v) {
         case IniKind::Items:
             return formatProblem(Kind::Items, v);
         case IniKind::TypeMinMax:
-            for (const auto& e : CStrParse::splitEntries(v)) {
+            for (const auto& e : CellParser::splitEntries(v)) {
                 TypeMinMax t;
                 if (!readStrictly(e, t).ok() || t.min > t.max) return "entry '" + e + "' is not type_min_max";
             }

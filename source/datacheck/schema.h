@@ -2,7 +2,7 @@
 
 // What the game reads from each file, and the form of each cell: the columns of the 22
 // tables and the keys of "gameconfig.ini". A cell is checked with the game's own readers
-// (CStrParse, read strictly), so the check holds a cell to exactly the form the game
+// (CellParser, read strictly), so the check holds a cell to exactly the form the game
 // reads it in. A rule for a new column goes here: its name and form in schema(); a rule
 // about its value goes to the check of its domain.
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/strparse.h"
+#include "core/cell_parser.h"
 #include "engine/base/geometry.h"
 
 namespace datacheck {
@@ -54,7 +54,7 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema();
 
 // The columns of the table by name ("weapon") that the save files are matched by, in schema
 // order; empty for a table the saves are not matched against. The game holds its saves when
-// such a table lacks one of them (CCommonConfig).
+// such a table lacks one of them (CommonConfig).
 std::vector<const char*> savesMatchedBy(const std::string& table);
 
 // The settings the game reads, by the form of their value.

@@ -6,7 +6,7 @@
 #include <functional>
 #include <set>
 
-#include "core/strparse.h"
+#include "core/cell_parser.h"
 #include "datacheck/checks.h"
 
 namespace datacheck {
@@ -101,13 +101,13 @@ void checkIni(CheckRun& run) {
     for (const char* key : {"create_monster_tick", "create_monster_tick_long", "create_monster_tick_num"}) {
         if (!run.hasKey(key) || !rangeProblem(run.iniText(key)).empty()) continue;
         IdNum range;
-        CStrParse::readStringData(run.iniText(key), range);
+        CellParser::readStringData(run.iniText(key), range);
         if (range.id < 1) run.iniProblem(key, "the lower end must be at least 1");
     }
     if (run.hasKey("boat_hit_area") &&
         iniFormatProblem(IniKind::Rect, run.iniText("boat_hit_area")).empty()) {
         RectData area;
-        CStrParse::readStringData(run.iniText("boat_hit_area"), area, 1.0f);
+        CellParser::readStringData(run.iniText("boat_hit_area"), area, 1.0f);
         if (area.w <= 50 || area.h < 2)
             run.iniProblem("boat_hit_area", "the boat area must be wider than 50 and at least 2 high");
     }
@@ -116,8 +116,8 @@ void checkIni(CheckRun& run) {
     if (run.hasKey("default_weapon") && run.hasKey("default_tool") && idNums(run.iniText("default_weapon")) &&
         idNums(run.iniText("default_tool"))) {
         std::vector<IdNum> guns, tools;
-        CStrParse::readStringData(run.iniText("default_weapon"), guns);
-        CStrParse::readStringData(run.iniText("default_tool"), tools);
+        CellParser::readStringData(run.iniText("default_weapon"), guns);
+        CellParser::readStringData(run.iniText("default_tool"), tools);
         if ((int)guns.size() - 1 + (int)tools.size() < 2)
             run.iniProblem("default_tool",
                            "a new player needs at least two guns or tools besides the first gun, "
@@ -128,7 +128,7 @@ void checkIni(CheckRun& run) {
     auto idsOf = [&](const char* key, const char* target, const std::function<void(int, int)>& more) {
         if (!run.hasKey(key) || !idNums(run.iniText(key))) return;
         std::vector<IdNum> list;
-        CStrParse::readStringData(run.iniText(key), list);
+        CellParser::readStringData(run.iniText(key), list);
         if (list.empty()) run.iniProblem(key, "names nothing");
         for (const auto& e : list) {
             if (!run.find(target, e.id))
@@ -141,13 +141,13 @@ void checkIni(CheckRun& run) {
         if (level < 1) run.iniProblem("default_weapon", "gun " + str(id) + " with a level below 1");
     });
     idsOf("default_tool", "tool", [&](int id, int count) {
-        RecoderItem* r = run.find("tool", id);
+        TableRow* r = run.find("tool", id);
         if (icell(*r, "cost_type") < 1)
             run.iniProblem("default_tool", "tool " + str(id) + " can never be owned");
         if (count < 1) run.iniProblem("default_tool", "tool " + str(id) + " with a count below 1");
     });
     idsOf("default_ally", "monster", [&](int id, int) {
-        RecoderItem* r = run.find("monster", id);
+        TableRow* r = run.find("monster", id);
         if (icell(*r, "isAlly") < 1)
             run.iniProblem("default_ally", "monster " + str(id) + " is not an ally or boat");
     });
@@ -156,7 +156,7 @@ void checkIni(CheckRun& run) {
     if (run.hasKey("guide_battle_id") && !run.find("guide", run.iniInt("guide_battle_id")))
         run.iniProblem("guide_battle_id", "no guide.txt row with id " + run.iniText("guide_battle_id"));
     if (run.hasKey("guide_first_drop_id")) {
-        RecoderItem* r = run.find("tool", run.iniInt("guide_first_drop_id"));
+        TableRow* r = run.find("tool", run.iniInt("guide_first_drop_id"));
         if (!r)
             run.iniProblem("guide_first_drop_id",
                            "no tool.txt row with id " + run.iniText("guide_first_drop_id"));
@@ -165,26 +165,26 @@ void checkIni(CheckRun& run) {
     }
     if (run.hasKey("pve_start_help") && rangeProblem(run.iniText("pve_start_help")).empty()) {
         IdNum help;
-        CStrParse::readStringData(run.iniText("pve_start_help"), help);
+        CellParser::readStringData(run.iniText("pve_start_help"), help);
         long long lo = help.id, hi = std::min<long long>(help.num, lo + kMaxLevelsChecked);
         for (long long n = lo; n <= hi; ++n)
             if (!run.msgKeys().empty() && !run.msgKeys().count("ui_help" + std::to_string(n)))
                 run.iniProblem("pve_start_help", "no msg.txt row named 'ui_help" + std::to_string(n) + "'");
     }
     if (run.hasKey("login_big_box")) {
-        for (const auto& e : CStrParse::splitEntries(run.iniText("login_big_box"))) {
+        for (const auto& e : CellParser::splitEntries(run.iniText("login_big_box"))) {
             TypeMinMax box;
             ParseReport report;
-            CStrParse::readStringData(e, box, &report);
+            CellParser::readStringData(e, box, &report);
             if (report.ok() && !CheckRun::rewardTypeKnown(box.type))
-                run.iniProblem("login_big_box", "unknown item type " + CStrParse::splitFields(e)[0]);
+                run.iniProblem("login_big_box", "unknown item type " + CellParser::splitFields(e)[0]);
         }
     }
 }
 
 void checkMessages(CheckRun& run) {
     Table* t = run.table("msg");
-    run.rows("msg", [&](int i, RecoderItem& r) {
+    run.rows("msg", [&](int i, TableRow& r) {
         const std::string& key = cell(r, "name");
         if (key.empty()) return;
         if (!run.msgKeys().insert(key).second)
@@ -203,7 +203,7 @@ void checkMessages(CheckRun& run) {
 
 void checkSounds(CheckRun& run) {
     Table* t = run.table("sound");
-    run.rows("sound", [&](int i, RecoderItem& r) { run.asset({t, i, "path"}, cell(r, "path")); });
+    run.rows("sound", [&](int i, TableRow& r) { run.asset({t, i, "path"}, cell(r, "path")); });
     if (!t || !t->present) return;
     for (int id = 1001; id <= 1017; ++id)
         if (!run.find("sound", id))
@@ -212,7 +212,7 @@ void checkSounds(CheckRun& run) {
 
 void checkEffects(CheckRun& run) {
     Table* t = run.table("effect");
-    run.rows("effect", [&](int i, RecoderItem& r) {
+    run.rows("effect", [&](int i, TableRow& r) {
         int start = icell(r, "start"), end = icell(r, "end");
         if (start < 1 || end < 1) run.add({t, i, "start"}, "frame numbers start at 1");
         int frames = (int)std::min<long long>(std::llabs((long long)end - start) + 1, INT32_MAX);
@@ -220,7 +220,7 @@ void checkEffects(CheckRun& run) {
             const std::string& v = cell(r, col);
             if (v.empty() || !formatProblem(Kind::Frames, v).empty()) continue;
             FrameInfo sub;
-            CStrParse::readStringData(v, sub);
+            CellParser::readStringData(v, sub);
             if (sub.start < 1 || sub.end > frames)
                 run.add({t, i, col}, "sub-range " + v + " lies outside the " + str(frames) + " frames");
         }
@@ -238,7 +238,7 @@ void checkEffects(CheckRun& run) {
         if (!run.find("effect", id))
             run.add(t->file, 0, "id", "no effect with id " + str(id) + " (the game shows it)");
     for (int id : {31, 32}) {
-        RecoderItem* r = run.find("effect", id);
+        TableRow* r = run.find("effect", id);
         if (!r) continue;
         for (const char* col : {"ani1", "ani2", "ani3"})
             if (cell(*r, col).empty())

@@ -1,6 +1,6 @@
 // The figures on the screen: avatars, roles, skills, monsters with the allies and boats
 // of the same table, and the bones figures change.
-#include "core/strparse.h"
+#include "core/cell_parser.h"
 #include "datacheck/checks.h"
 #include "engine/base/geometry.h"
 
@@ -11,12 +11,12 @@ namespace {
 // The rectangles of a list.
 size_t rectCount(const std::string& text) {
     std::vector<RectData> rects;
-    CStrParse::readStringData(text, rects, 1.0f);
+    CellParser::readStringData(text, rects, 1.0f);
     return rects.size();
 }
 
 // The prices of an ally or boat.
-void allyCosts(CheckRun& run, const Table* t, int i, RecoderItem& r) {
+void allyCosts(CheckRun& run, const Table* t, int i, TableRow& r) {
     int maxLevel = icell(r, "max_level");
     if (maxLevel < 1) run.add({t, i, "max_level"}, "must be at least 1");
     if (maxLevel > 1) run.formulaAtLeast({t, i, "upgrade_cost"}, cell(r, "upgrade_cost"), 1, maxLevel - 1);
@@ -34,14 +34,14 @@ constexpr int kSheepSkill = 4;
 // After an attack, a monster whose skill has "hitrun" runs to a height drawn in the band of its
 // "birthpos" (y and the height h); without a height it always runs to the same line. An
 // enraged monster fights with its "skill_s".
-void hitAndRun(CheckRun& run, const Table* t, int i, RecoderItem& r) {
+void hitAndRun(CheckRun& run, const Table* t, int i, TableRow& r) {
     std::vector<const char*> skills = {"skill"};
     if (icell(r, "hurt_change_percent") > 0) skills.push_back("skill_s");
     for (const char* col : skills) {
-        RecoderItem* sk = run.find("skill", icell(r, col));
+        TableRow* sk = run.find("skill", icell(r, col));
         if (!sk || icell(*sk, "hitrun") < 1) continue;
         RectData band;
-        CStrParse::readStringData(cell(r, "birthpos"), band, 1.0f);
+        CellParser::readStringData(cell(r, "birthpos"), band, 1.0f);
         if (band.h < 1)
             run.add({t, i, "birthpos"}, "skill " + cell(r, col) +
                                             " runs off after each hit (hitrun) to a height drawn in this "
@@ -57,24 +57,24 @@ void hitAndRun(CheckRun& run, const Table* t, int i, RecoderItem& r) {
 void sheepTargets(CheckRun& run, const Table* t) {
     // The first caster of each aim: walkers (0), flyers (1), everything (any other).
     int casters[3] = {0, 0, 0};
-    run.rows("monster", [&](int, RecoderItem& r) {
+    run.rows("monster", [&](int, TableRow& r) {
         int kind = icell(r, "isAlly"), aim = icell(r, "hp");
-        RecoderItem* sk = run.find("skill", icell(r, "skill"));
+        TableRow* sk = run.find("skill", icell(r, "skill"));
         int& first = casters[aim == 0 || aim == 1 ? aim : 2];
         if ((kind == 1 || kind == 2) && sk && icell(*sk, "sptype") == kSheepSkill && first == 0)
             first = icell(r, "id");
     });
     if (!casters[0] && !casters[1] && !casters[2]) return;
-    run.rows("monster", [&](int i, RecoderItem& r) {
+    run.rows("monster", [&](int i, TableRow& r) {
         if (icell(r, "isAlly") != 0 || icell(r, "id") == kSaucer || icell(r, "toolid") >= 1) return;
         if (icell(r, "thunderbuff") >= 1) return;
-        RecoderItem* av = run.find("avatar", icell(r, "avatar"));
+        TableRow* av = run.find("avatar", icell(r, "avatar"));
         int move = av ? icell(*av, "move_type") : 0;
         if (move == 1) return;
         // Boss-class while it fights with a skill of kind 1 or more; an enraged monster fights
         // with its "skill_s".
         auto ordinary = [&](const char* col) {
-            RecoderItem* sk = run.find("skill", icell(r, col));
+            TableRow* sk = run.find("skill", icell(r, col));
             return sk && icell(*sk, "sptype") < 1;
         };
         if (!ordinary("skill") && !(icell(r, "hurt_change_percent") > 0 && ordinary("skill_s"))) return;
@@ -92,7 +92,7 @@ void sheepTargets(CheckRun& run, const Table* t) {
 
 void checkAvatars(CheckRun& run) {
     Table* t = run.table("avatar");
-    run.rows("avatar", [&](int i, RecoderItem& r) {
+    run.rows("avatar", [&](int i, TableRow& r) {
         int move = icell(r, "move_type");
         if (move != 0 && move != 1 && move != 2 && move != 4 && move != 5)
             run.add({t, i, "move_type"}, "unknown move type " + str(move));
@@ -121,7 +121,7 @@ void checkAvatars(CheckRun& run) {
 
 void checkRoles(CheckRun& run) {
     Table* t = run.table("role");
-    run.rows("role", [&](int i, RecoderItem& r) {
+    run.rows("role", [&](int i, TableRow& r) {
         int id = icell(r, "id");
         run.ref({t, i, "avatar"}, "avatar", icell(r, "avatar"), false);
         if (!run.find("avatar", id))
@@ -137,7 +137,7 @@ void checkRoles(CheckRun& run) {
 
 void checkSkills(CheckRun& run) {
     Table* t = run.table("skill");
-    run.rows("skill", [&](int i, RecoderItem& r) {
+    run.rows("skill", [&](int i, TableRow& r) {
         int sptype = icell(r, "sptype"), type = icell(r, "type");
         if (sptype < 0 || sptype > 4) run.add({t, i, "sptype"}, "unknown skill kind " + str(sptype));
         if (type != 0 && type != 1) run.add({t, i, "type"}, "type must be 0 (melee) or 1 (ranged)");
@@ -162,7 +162,7 @@ void checkSkills(CheckRun& run) {
         }
         if (sptype == 2) {
             std::vector<int> weights;
-            CStrParse::readStringData(cell(r, "call_pos"), weights);
+            CellParser::readStringData(cell(r, "call_pos"), weights);
             if (cell(r, "call_pos").empty() || weights.size() > 3)
                 run.add({t, i, "call_pos"},
                         "a multi-shot skill needs the weights of one, two and three shots");
@@ -177,8 +177,8 @@ void checkMonsters(CheckRun& run) {
     Table* t = run.table("monster");
     int mages = 0;
     bool hasRaft = false;
-    run.rows("monster", [&](int, RecoderItem& r) { hasRaft = hasRaft || icell(r, "isAlly") == 100; });
-    run.rows("monster", [&](int i, RecoderItem& r) {
+    run.rows("monster", [&](int, TableRow& r) { hasRaft = hasRaft || icell(r, "isAlly") == 100; });
+    run.rows("monster", [&](int i, TableRow& r) {
         int kind = icell(r, "isAlly");
         run.asset({t, i, "icon"}, cell(r, "icon"));
         run.msgRef({t, i, "des"}, cell(r, "des"), false);
@@ -197,15 +197,15 @@ void checkMonsters(CheckRun& run) {
             if (hurt < 0 || hurt > 100) run.add({t, i, "hurt_change_percent"}, "a percentage from 0 to 100");
             run.formulaAtLeast({t, i, "hp"}, cell(r, "hp"), 1, 30);
             if (ncell(r, "bodysize") <= 0) run.add({t, i, "bodysize"}, "the figure needs a size above 0");
-            RecoderItem* sk = run.find("skill", icell(r, "skill"));
-            RecoderItem* av = run.find("avatar", icell(r, "avatar"));
+            TableRow* sk = run.find("skill", icell(r, "skill"));
+            TableRow* av = run.find("avatar", icell(r, "avatar"));
             if (sk && av && icell(*av, "move_type") == 5 && ncell(*sk, "speed") <= 0)
                 run.add({t, i, "skill"}, "a hopper needs a speed above 0 or it never lands");
             if (icell(r, "id") != kSaucer && icell(r, "toolid") < 1) hitAndRun(run, t, i, r);
         } else if (kind == 1 || kind == 2) {
             run.ref({t, i, "avatar"}, "avatar", icell(r, "avatar"), false);
             run.ref({t, i, "skill"}, "skill", icell(r, "skill"), false);
-            if (CStrParse::splitFields(cell(r, "birthpos")).size() != 2)
+            if (CellParser::splitFields(cell(r, "birthpos")).size() != 2)
                 run.add({t, i, "birthpos"}, "an ally stands at a point x_y");
             allyCosts(run, t, i, r);
             run.msgRef({t, i, "atk_dec"}, cell(r, "atk_dec"), false);
@@ -216,8 +216,8 @@ void checkMonsters(CheckRun& run) {
             if (ncell(r, "hp") <= 0) run.add({t, i, "hp"}, "seconds between volleys must be above 0");
             if (icell(r, "skill_s") < 1) run.add({t, i, "skill_s"}, "a volley needs at least one bullet");
             RectData area;
-            CStrParse::readStringData(cell(r, "birthpos"), area, 1.0f);
-            if (CStrParse::splitFields(cell(r, "birthpos")).size() != 4 || area.h < 1)
+            CellParser::readStringData(cell(r, "birthpos"), area, 1.0f);
+            if (CellParser::splitFields(cell(r, "birthpos")).size() != 4 || area.h < 1)
                 run.add({t, i, "birthpos"}, "the landing area needs x_y_w_h, h at least 1");
             allyCosts(run, t, i, r);
             run.msgRef({t, i, "atk_dec"}, cell(r, "atk_dec"), false);
@@ -246,9 +246,9 @@ void checkMonsters(CheckRun& run) {
     if (!t || !t->present) return;
     if (mages != 1)
         run.add(t->file, 0, "can_unlock", "exactly one ally must be the pack's mage (can_unlock 2)");
-    RecoderItem* ufo = run.find("monster", kSaucer);
+    TableRow* ufo = run.find("monster", kSaucer);
     if (!ufo) run.add(t->file, 0, "id", "no monster 4000 (the flying saucer)");
-    RecoderItem* flight = ufo ? run.find("skill", icell(*ufo, "skill")) : nullptr;
+    TableRow* flight = ufo ? run.find("skill", icell(*ufo, "skill")) : nullptr;
     if (flight && ncell(*flight, "speed") <= 0)
         run.add({t, ufo, "skill"}, "the saucer flies at its skill's speed: skill " + cell(*ufo, "skill") +
                                        " needs a speed above 0, or the saucer never crosses");
@@ -257,7 +257,7 @@ void checkMonsters(CheckRun& run) {
 
 void checkChanges(CheckRun& run) {
     Table* t = run.table("change");
-    run.rows("change", [&](int i, RecoderItem& r) {
+    run.rows("change", [&](int i, TableRow& r) {
         run.ref({t, i, "id"}, "monster", icell(r, "id"), false);
         int pct = icell(r, "drop_hat_percent");
         if (pct < 0 || pct > 100) run.add({t, i, "drop_hat_percent"}, "a percentage from 0 to 100");

@@ -1,16 +1,16 @@
 // Allies: a teleporting ally vanishes next to its target, strikes and comes back on its
 // animation's ends; deck levels, the game width and the hero's death hold it back; the
 // sheep-caster passes over sheep; the gunner aims at the body's middle.
+#include "app/game_manager.h"
 #include "battle/bullet.h"
-#include "battle/bulletfactory.h"
-#include "gamemgr.h"
+#include "battle/bullet_factory.h"
 #include "monster_fixture.h"
-#include "playermgr.h"
+#include "progression/player_manager.h"
 
 namespace battletest {
 
-using _battle::Ally;
-using _battle::Monster;
+using battle::Ally;
+using battle::Monster;
 
 class AllyTest : public MonsterTest {
 protected:
@@ -38,9 +38,9 @@ TEST_F(AllyTest, TeleportsToItsTargetStrikesAndComesBack) {
     step();
     EXPECT_EQ(ally->getTarget(), grunt);
     EXPECT_EQ(movement(ally), "tele");
-    float edge = static_cast<float>(grunt->getHitX(_battle::DIR_LEFT));  // where it aims
+    float edge = static_cast<float>(grunt->getHitX(battle::DIR_LEFT));  // where it aims
     EXPECT_DOUBLE_EQ(ally->getAtkTimer(), 2.0);
-    EXPECT_EQ(effectPlays(config()->soundTable.FindRecoderById(2050)->Get("path").str()), 1);
+    EXPECT_EQ(effectPlays(config()->soundTable.FindRowById(2050)->Get("path").str()), 1);
 
     // At the end of "tele" (12 frames of 24 a second) it stands beside the grunt's left edge
     // (half its reach of 90 off) and swings.
@@ -68,7 +68,7 @@ TEST_F(AllyTest, NoTeleportOnLevelsWithoutDeckOrPastTheScreen) {
     EXPECT_LT(ally->getAtkTimer(), 0.0);  // it waits below 0 for a target in reach
     // Within its reach it strikes without moving.
     grunt->setPos(engine::Vec2(ally->getPos().x + 60.0f, ally->getPos().y), true);
-    EXPECT_EQ(framesUntil([&] { return ally->isAtking(); }), 1);
+    EXPECT_EQ(framesUntil([&] { return ally->isAttacking(); }), 1);
     EXPECT_EQ(ally->getPos(), engine::Vec2(250.0f, 470.0f));
     // It attacked from home: the swing ends in "idle", never "tele_back".
     std::vector<std::string> seen;
@@ -84,9 +84,9 @@ TEST_F(AllyTest, NoTeleportToATargetBeyondTheGameWidth) {
     battleWith(2002, "1001");
     Monster* grunt = active();
     ASSERT_NE(grunt, nullptr);
-    float width = CGameManager::GetSingleton()->getGameSize().width;
+    float width = GameManager::GetSingleton()->getGameSize().width;
     grunt->setPos(engine::Vec2(width, 300.0f), true);
-    grunt->getBuffProps()[_battle::BUFF_PROP_FREEZE] = 1.0f;  // held at the screen's edge
+    grunt->getBuffProps()[battle::BUFF_PROP_FREEZE] = 1.0f;  // held at the screen's edge
     step(10);
     EXPECT_EQ(ally->getTarget(), grunt);
     EXPECT_EQ(movement(ally), "idle");
@@ -103,10 +103,10 @@ TEST_F(AllyTest, DoesNothingWhileTheHeroIsDead) {
     ASSERT_TRUE(mgr()->getRole()->isDead());
     step(30);
     EXPECT_DOUBLE_EQ(ally->getAtkTimer(), timer);
-    EXPECT_FALSE(ally->isAtking());
+    EXPECT_FALSE(ally->isAttacking());
     // Neither the revival nor the boss's death acts on allies.
     engine::Vec2 at = ally->getPos();
-    ally->onRoleReborn();
+    ally->onRoleRevive();
     ally->onBossDead();
     EXPECT_EQ(ally->getPos(), at);
     EXPECT_FALSE(ally->isDead());
@@ -124,8 +124,8 @@ TEST_F(AllyTest, SheepCasterLeavesSheepAlone) {
     Monster* second = active(1);
     first->setPos(engine::Vec2(700.0f, 300.0f), true);
     second->setPos(engine::Vec2(900.0f, 300.0f), true);
-    first->getBuffProps()[_battle::BUFF_PROP_FREEZE] = 1.0f;
-    second->getBuffProps()[_battle::BUFF_PROP_FREEZE] = 1.0f;
+    first->getBuffProps()[battle::BUFF_PROP_FREEZE] = 1.0f;
+    second->getBuffProps()[battle::BUFF_PROP_FREEZE] = 1.0f;
     ASSERT_LE(framesUntil([&] { return first->getBuff()->haveBuff(14); }, 600), 600);
     EXPECT_EQ(first->getBuff()->getBuffList().back()->level, 1);
     EXPECT_FALSE(second->getBuff()->haveBuff(14));
@@ -139,10 +139,10 @@ TEST_F(AllyTest, GunnerAimsAtTheBody) {
     Monster* grunt = active();
     ASSERT_NE(grunt, nullptr);
     grunt->setPos(engine::Vec2(900.0f, 300.0f), true);
-    grunt->getBuffProps()[_battle::BUFF_PROP_FREEZE] = 1.0f;
-    ASSERT_LE(framesUntil([&] { return ally->isAtking(); }), 5);
-    ASSERT_LE(framesUntil([] { return !_battle::BulletFactory::GetSingleton()->getBullets().empty(); }), 30);
-    _battle::Bullet* shot = _battle::BulletFactory::GetSingleton()->getBullets().at(0);
+    grunt->getBuffProps()[battle::BUFF_PROP_FREEZE] = 1.0f;
+    ASSERT_LE(framesUntil([&] { return ally->isAttacking(); }), 5);
+    ASSERT_LE(framesUntil([] { return !battle::BulletFactory::GetSingleton()->getBullets().empty(); }), 30);
+    battle::Bullet* shot = battle::BulletFactory::GetSingleton()->getBullets().at(0);
     EXPECT_EQ(shot->getOwner(), 2);
     EXPECT_EQ(shot->getConfig()->Get("id").toInt(), 31);
 }

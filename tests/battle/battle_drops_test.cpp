@@ -1,8 +1,8 @@
 // Deaths, the battle's progress, the drops of kills and reward boxes, the tutorial's drops,
 // timed rewards and pausing.
 #include "battle_flow_fixture.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 
 namespace battletest {
 
@@ -11,10 +11,10 @@ protected:
     // The player's equipment for the drop tables: tool 1 alone, and the limited gun 2 next
     // to the unlimited pistol, each equipped or not.
     static void equip(bool tool, bool limitedGun) {
-        CToolManager* tools = CToolManager::GetSingleton();
+        ToolManager* tools = ToolManager::GetSingleton();
         for (const auto& t : tools->getToolList()) tools->useTool(t->id, false);
         if (tool) tools->useTool(1, true);
-        CWeaponManager* guns = CWeaponManager::GetSingleton();
+        WeaponManager* guns = WeaponManager::GetSingleton();
         guns->addWeapon(2, 1, false, false);
         guns->useGun(2, limitedGun);
     }
@@ -129,23 +129,23 @@ TEST_F(DropsTest, TheProgressFollowsTheKillsByKind) {
     EXPECT_FLOAT_EQ(eventLog.lastProgressPos.y, at.y);
     EXPECT_EQ(mgr()->getMonsterLeftPercent(), 66);
 
-    mgr()->someOneDead(_battle::UNIT_MONSTER, engine::Vec2(5, 5), _battle::DEAD_SUMMONED);
-    mgr()->someOneDead(_battle::UNIT_MONSTER, engine::Vec2(5, 5), _battle::DEAD_NORMAL);
-    mgr()->someOneDead(_battle::UNIT_MONSTER, engine::Vec2(5, 5), _battle::DEAD_NORMAL);
+    mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_SUMMONED);
+    mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_NORMAL);
+    mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_NORMAL);
     deliver();
     EXPECT_EQ(eventLog.with("26"), (std::vector<std::string>{"26 66", "26 66", "26 33", "26 0"}));
     EXPECT_EQ(mgr()->getKillNum(), 3);
 
-    mgr()->someOneDead(_battle::UNIT_MONSTER, engine::Vec2(5, 5), _battle::DEAD_BOSS);
+    mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_BOSS);
     EXPECT_EQ(mgr()->getKillNum(), 1003);
     EXPECT_EQ(mgr()->getMonsterLeftPercent(), -33333);
 
     // The hero's death is its own event; an ally's or the saucer's changes nothing here.
     deliver();
     eventLog.seen.clear();
-    mgr()->someOneDead(_battle::UNIT_ROLE, engine::Vec2(5, 5), 0);
-    mgr()->someOneDead(_battle::UNIT_ALLY, engine::Vec2(5, 5), 0);
-    mgr()->someOneDead(_battle::UNIT_UFO, engine::Vec2(5, 5), 0);
+    mgr()->someOneDead(battle::UNIT_ROLE, engine::Vec2(5, 5), 0);
+    mgr()->someOneDead(battle::UNIT_ALLY, engine::Vec2(5, 5), 0);
+    mgr()->someOneDead(battle::UNIT_UFO, engine::Vec2(5, 5), 0);
     deliver();
     EXPECT_EQ(eventLog.seen, (std::vector<std::string>{"24"}));
     EXPECT_EQ(mgr()->getKillNum(), 1003);
@@ -159,7 +159,7 @@ TEST_F(DropsTest, BossLevelsAndSelfExplodersAndTools) {
     equip(true, true);
     addLevel(kLevel, {{"monsters", "1001_1001"}, {"isboss", "1"}, {"drop_ratio", "100"}});
     ASSERT_EQ(prepareLevel(kLevel), 0);
-    mgr()->someOneDead(_battle::UNIT_MONSTER, engine::Vec2(300, 200), _battle::DEAD_NORMAL);
+    mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(300, 200), battle::DEAD_NORMAL);
     deliver();
     EXPECT_EQ(eventLog.count("26"), 0);
     EXPECT_EQ(eventLog.count("31"), 1);
@@ -167,8 +167,8 @@ TEST_F(DropsTest, BossLevelsAndSelfExplodersAndTools) {
     addLevel(kLevel + 1, {{"monsters", "1001_1001"}, {"drop_ratio", "100"}});
     ASSERT_EQ(prepareLevel(kLevel + 1), 0);
     eventLog.seen.clear();
-    mgr()->someOneDead(_battle::UNIT_MONSTER, engine::Vec2(-10000, -1000), _battle::DEAD_NORMAL);
-    mgr()->someOneDead(_battle::UNIT_MONSTER, engine::Vec2(0, 0), _battle::DEAD_NORMAL);
+    mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(-10000, -1000), battle::DEAD_NORMAL);
+    mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(0, 0), battle::DEAD_NORMAL);
     deliver();
     EXPECT_EQ(eventLog.with("26"), (std::vector<std::string>{"26 50", "26 0"}));
     ASSERT_EQ(eventLog.count("31"), 1);
@@ -188,8 +188,8 @@ TEST_F(DropsTest, TheTutorialDropsAtItsKillCounts) {
     deliver();
     eventLog.seen.clear();
 
-    auto killOne = [&](int kind = _battle::DEAD_NORMAL) {
-        mgr()->someOneDead(_battle::UNIT_MONSTER, engine::Vec2(600, 300), kind);
+    auto killOne = [&](int kind = battle::DEAD_NORMAL) {
+        mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(600, 300), kind);
         deliver();
     };
     killOne();
@@ -201,7 +201,7 @@ TEST_F(DropsTest, TheTutorialDropsAtItsKillCounts) {
     EXPECT_TRUE(mgr()->canDropTool());
     EXPECT_TRUE(mgr()->isBattlePause());
     eventLog.seen.clear();
-    killOne(_battle::DEAD_SUMMONED);  // the kill count stays at the drop group: no second drop
+    killOne(battle::DEAD_SUMMONED);  // the kill count stays at the drop group: no second drop
     killOne();
     killOne();
     EXPECT_EQ(eventLog.seen, (std::vector<std::string>{"26 50", "26 33", "26 16"}));

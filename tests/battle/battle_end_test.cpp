@@ -1,20 +1,20 @@
 // The end of a battle: a win waits for the saucer's crash and the rewards on screen, then the
 // closing dialogue and the banner; a loss opens the revive window; the result reaches the
 // player's progress and its files; the allies of the next battle.
+#include "app/game_manager.h"
 #include "battle/ally.h"
 #include "battle/role.h"
 #include "battle/ufo.h"
 #include "battle_flow_fixture.h"
-#include "gamemgr.h"
-#include "guidemgr.h"
-#include "pvemgr.h"
-#include "weaponmgr.h"
+#include "progression/guide_manager.h"
+#include "progression/pve_manager.h"
+#include "progression/weapon_manager.h"
 
 namespace battletest {
 
 class EndTest : public BattleFlowTest {
 protected:
-    static CPveManager* pve() { return CPveManager::GetSingleton(); }
+    static PveManager* pve() { return PveManager::GetSingleton(); }
     static int coins() { return player()->getProp(1); }
     int banners() const { return ui.count("over 1"); }
 
@@ -30,7 +30,7 @@ protected:
 
     // The level file as it is on disk now.
     static int curLevelOnDisk() {
-        CPveManager fromDisk;  // reads the file and writes nothing
+        PveManager fromDisk;  // reads the file and writes nothing
         return fromDisk.getCurLevel();
     }
 };
@@ -43,7 +43,7 @@ TEST_F(EndTest, AWinReachesTheBannerOnlyAfterTheCrashWithNothingPending) {
     ASSERT_EQ(prepareLevel(kLevel), 0);
     enterBattle(kLevel);
     mgr()->createUFO();
-    _battle::UFO* saucer = mgr()->getUFO();
+    battle::UFO* saucer = mgr()->getUFO();
     ASSERT_NE(saucer, nullptr);
     mgr()->startGame(layer());
     tickBattle(30);
@@ -51,7 +51,7 @@ TEST_F(EndTest, AWinReachesTheBannerOnlyAfterTheCrashWithNothingPending) {
     mgr()->haveReward(true);
     mgr()->gameOver(true);
     EXPECT_TRUE(mgr()->getGameIsWin());
-    EXPECT_EQ(saucer->getActionType(), _battle::UFO::ACTION_HOME);
+    EXPECT_EQ(saucer->getActionType(), battle::UFO::ACTION_HOME);
     EXPECT_FALSE(mgr()->isUfoCrashed());
     int paid = coins();
     mgr()->gameOver(true);  // a second "no monster left" in the same battle
@@ -111,11 +111,11 @@ TEST_F(EndTest, AWinsCoinsFollowTheHealthLeftAndTheCoinsPickedUp) {
     setIni("hp_reward_mod", "0.5");
     int level = currentLevel();
     startBattle(level);
-    _battle::Role* hero = mgr()->getRole();
+    battle::Role* hero = mgr()->getRole();
     ASSERT_NE(hero, nullptr);
     int maxHp = static_cast<int>(hero->getMaxHp());
     ASSERT_EQ(maxHp % 4, 0) << "a quarter of the hero's health is a whole number";
-    hero->beenHit(maxHp / 4, _battle::HIT_PLAIN);
+    hero->beenHit(maxHp / 4, battle::HIT_PLAIN);
     ASSERT_FLOAT_EQ(mgr()->getRoleHpPercent(), 0.75f);
     EXPECT_EQ(mgr()->addRewardNum(30), 30);
 
@@ -145,7 +145,7 @@ TEST_F(EndTest, AWinsCoinsFollowTheHealthLeftAndTheCoinsPickedUp) {
 TEST_F(EndTest, ALossOpensTheReviveWindowAndRecordsTheLoss) {
     int level = currentLevel();
     startBattle(level);
-    CWeaponManager* guns = CWeaponManager::GetSingleton();
+    WeaponManager* guns = WeaponManager::GetSingleton();
     guns->addWeapon(2, 1, false, false);
     guns->saveData();
     guns->getWeaponData(2)->amm += 7;  // spent or gained in battle: saved by the result
@@ -161,7 +161,7 @@ TEST_F(EndTest, ALossOpensTheReviveWindowAndRecordsTheLoss) {
     EXPECT_EQ(coins(), before);
     EXPECT_EQ(curLevelOnDisk(), level);
     {
-        CWeaponManager fromDisk;
+        WeaponManager fromDisk;
         fromDisk.Init();
         ASSERT_NE(fromDisk.getWeaponData(2), nullptr);
         EXPECT_EQ(fromDisk.getWeaponData(2)->amm, guns->getWeaponData(2)->amm);
@@ -260,12 +260,12 @@ TEST_F(EndTest, ATutorialStepOfKindFiveIsDoneBeforeTheBanner) {
     struct GuideAtBannerPort : RecordingUiPort {
         int stepAtBanner = -100;
         bool openBattleOver(int result) override {
-            stepAtBanner = CGuideManager::GetSingleton()->getCurGuideId();
+            stepAtBanner = GuideManager::GetSingleton()->getCurGuideId();
             return RecordingUiPort::openBattleOver(result);
         }
     } port;
-    CUiPort::install(&port);
-    CGuideManager* guide = CGuideManager::GetSingleton();
+    UiPort::install(&port);
+    GuideManager* guide = GuideManager::GetSingleton();
     player()->setGuide(2, true);
     guide->Init();
     while (guide->getGuideType() != 5 && guide->getCurGuideId() > 0 && guide->getCurGuideId() < 6) guide->dealGuideDone();
@@ -280,7 +280,7 @@ TEST_F(EndTest, ATutorialStepOfKindFiveIsDoneBeforeTheBanner) {
     EXPECT_NE(port.stepAtBanner, step);
     EXPECT_EQ(port.stepAtBanner, guide->getCurGuideId());
     EXPECT_EQ(player()->getGuide(), guide->getCurGuideId());
-    CUiPort::install(&ui);
+    UiPort::install(&ui);
 }
 
 // The allies of a battle: every equipped ally of kind 1, at its "birthpos" with the height
@@ -295,9 +295,9 @@ TEST_F(EndTest, TheEquippedFightingAlliesJoinTheBattle) {
     addLevel(kLevel, {{"monsters", "1001_1001"}});
     startBattle(kLevel);
     ASSERT_EQ(mgr()->getAllies().size(), 1u);
-    _battle::Ally* ally = mgr()->getAllies().at(0);
+    battle::Ally* ally = mgr()->getAllies().at(0);
     EXPECT_EQ(ally->getId(), 2001);
-    float scale = CGameManager::GetSingleton()->getGameHeightScale();
+    float scale = GameManager::GetSingleton()->getGameHeightScale();
     EXPECT_FLOAT_EQ(ally->getPos().x, 140.0f);
     EXPECT_FLOAT_EQ(ally->getPos().y, 480.0f * scale);
     layer()->finish();

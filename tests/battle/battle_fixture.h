@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "battle/battlelayer.h"
+#include "app/game_manager.h"
 #include "battle/ally.h"
-#include "battle/battlemgr.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
 #include "battle/monster.h"
-#include "core/callbackitem.h"
-#include "core/commonconfig.h"
-#include "core/tablefile.h"
-#include "core/eventsdispatcher.h"
-#include "core/gamerandom.h"
+#include "core/callback_item.h"
+#include "core/common_config.h"
+#include "core/data_table.h"
+#include "core/events_dispatcher.h"
+#include "core/game_random.h"
 #include "engine/anim/armature_data_manager.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -31,16 +32,15 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/scene/scene.h"
-#include "gamemgr.h"
-#include "playermgr.h"
-#include "resourcemgr.h"
+#include "progression/player_manager.h"
+#include "services/resource_manager.h"
 #include "support/game_env.h"
 #include "support/scripted_draws.h"
 #include "support/table_rows.h"
 #include "support/temp_dir.h"
-#include "uiport.h"
+#include "ui_port.h"
 
-namespace _battle {
+namespace battle {
 // The battle's state as tests set it, without running the tick that normally sets it.
 struct BattleManagerTestAccess {
     static void setStarted(bool on) { BattleManager::GetSingleton()->battleStart = on; }
@@ -55,15 +55,15 @@ struct BattleManagerTestAccess {
     }
     static void adoptAlly(Ally* a) { mgr()->allies.pushBack(a); }
 };
-}  // namespace _battle
+}  // namespace battle
 
 namespace battletest {
 
-using BattleState = _battle::BattleManagerTestAccess;
+using BattleState = battle::BattleManagerTestAccess;
 
 // What the battle asked of the windows, one line per call ("open 7", "loading 1 1 3",
 // "alert 1 <text>", "needbuy 1 <text> 3", "dialogue 3 2", "over 1", "close 11").
-class RecordingUiPort : public CUiPort {
+class RecordingUiPort : public UiPort {
 public:
     std::vector<std::string> calls;
     std::vector<int> shown;          // windows the battle opened and has not closed
@@ -119,7 +119,7 @@ protected:
     void SetUp() override {
         useFreshFolder();
         loadShippedData();
-        CUiPort::install(&ui);
+        UiPort::install(&ui);
         // No window manager: the battle's windows are the recording port.
         openScene(false);
         startGame(Windows::None);
@@ -128,20 +128,20 @@ protected:
     }
 
     void TearDown() override {
-        events()->UnRegistEventProc(&progress);
+        events()->UnregisterEventProc(&progress);
         GameRandom::setSource({});
-        CUiPort::install(nullptr);
+        UiPort::install(nullptr);
         endGame();
     }
 
-    static _battle::BattleManager* mgr() { return _battle::BattleManager::GetSingleton(); }
-    static CBattleLayer* layer() { return CBattleLayer::GetSingleton(); }
-    static CCommonConfig* config() { return CCommonConfig::GetSingleton(); }
-    static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
-    static CEventsDispatcher* events() { return CEventsDispatcher::GetSingleton(); }
+    static battle::BattleManager* mgr() { return battle::BattleManager::GetSingleton(); }
+    static BattleLayer* layer() { return BattleLayer::GetSingleton(); }
+    static CommonConfig* config() { return CommonConfig::GetSingleton(); }
+    static PlayerManager* player() { return PlayerManager::GetSingleton(); }
+    static EventsDispatcher* events() { return EventsDispatcher::GetSingleton(); }
 
     static void setIni(const char* key, const std::string& value) { tablerows::setIni(key, value); }
-    static RecoderItem* addRow(CTableFile& table, const std::map<std::string, std::string>& cells,
+    static TableRow* addRow(DataTable& table, const std::map<std::string, std::string>& cells,
                                bool blank = false) {
         return tablerows::addRow(table, cells, blank);
     }
@@ -157,8 +157,8 @@ protected:
         void on22() { ++heroLoaded; }
     };
     void listenLoading() {
-        events()->RegistEventProc(17, CallBackItemMaker(&progress, &ProgressLog::on17));
-        events()->RegistEventProc(22, CallBackItemMaker(&progress, &ProgressLog::on22));
+        events()->RegisterEventProc(17, CallBackItemMaker(&progress, &ProgressLog::on17));
+        events()->RegisterEventProc(22, CallBackItemMaker(&progress, &ProgressLog::on22));
     }
 
     // N frames of the frame interval (1/60 s).
@@ -176,7 +176,7 @@ protected:
         player()->setProp(3, energy);
         int result = mgr()->prepareGame(levelId);
         if (result == 0) {
-            stepUntil([] { return mgr()->getLoadMode() == _battle::LOAD_BATTLE_DONE; }, maxFrames);
+            stepUntil([] { return mgr()->getLoadMode() == battle::LOAD_BATTLE_DONE; }, maxFrames);
         }
         return result;
     }

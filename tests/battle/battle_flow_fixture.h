@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/battleconfig.h"
+#include "battle/battle_config.h"
 #include "battle/monster.h"
 #include "battle/role.h"
 #include "battle_fixture.h"
-#include "core/callbackitem.h"
-#include "core/eventids.h"
+#include "core/callback_item.h"
+#include "core/event_ids.h"
 #include "engine/base/geometry.h"
 
 namespace battletest {
@@ -25,15 +25,15 @@ struct BattleEventLog {
     engine::Vec2 lastProgressPos;
 
     void listen() {
-        CEventsDispatcher* ev = CEventsDispatcher::GetSingleton();
-        ev->RegistEventProc(GameEvent::BattleOver, CallBackItemMaker(this, &BattleEventLog::on5));
-        ev->RegistEventProc(GameEvent::BattlePause, CallBackItemMaker(this, &BattleEventLog::on6));
-        ev->RegistEventProc(GameEvent::MonstersPause, CallBackItemMaker(this, &BattleEventLog::on7));
-        ev->RegistEventProc(GameEvent::HeroDead, CallBackItemMaker(this, &BattleEventLog::on24));
-        ev->RegistEventProc(GameEvent::BattleProgress, CallBackItemMaker(this, &BattleEventLog::on26));
-        ev->RegistEventProc(GameEvent::ShowDrop, CallBackItemMaker(this, &BattleEventLog::on31));
-        ev->RegistEventProc(GameEvent::ShowTimedReward, CallBackItemMaker(this, &BattleEventLog::on32));
-        ev->RegistEventProc(GameEvent::GuideToolDrop, CallBackItemMaker(this, &BattleEventLog::on36));
+        EventsDispatcher* ev = EventsDispatcher::GetSingleton();
+        ev->RegisterEventProc(GameEvent::BattleOver, CallBackItemMaker(this, &BattleEventLog::on5));
+        ev->RegisterEventProc(GameEvent::BattlePause, CallBackItemMaker(this, &BattleEventLog::on6));
+        ev->RegisterEventProc(GameEvent::MonstersPause, CallBackItemMaker(this, &BattleEventLog::on7));
+        ev->RegisterEventProc(GameEvent::HeroDead, CallBackItemMaker(this, &BattleEventLog::on24));
+        ev->RegisterEventProc(GameEvent::BattleProgress, CallBackItemMaker(this, &BattleEventLog::on26));
+        ev->RegisterEventProc(GameEvent::ShowDrop, CallBackItemMaker(this, &BattleEventLog::on31));
+        ev->RegisterEventProc(GameEvent::ShowTimedReward, CallBackItemMaker(this, &BattleEventLog::on32));
+        ev->RegisterEventProc(GameEvent::GuideToolDrop, CallBackItemMaker(this, &BattleEventLog::on36));
     }
     void on5() { seen.push_back("5"); }
     void on6(bool paused) { seen.push_back(paused ? "6 1" : "6 0"); }
@@ -89,13 +89,13 @@ protected:
     }
 
     void TearDown() override {
-        events()->UnRegistEventProc(&eventLog);
+        events()->UnregisterEventProc(&eventLog);
         BattleTest::TearDown();
     }
 
     // A level row with the cells given and the quiet defaults of a test level (one level of
     // monsters, no barrels, no saucer, no drops, no timed reward, no dialogue).
-    static RecoderItem* addLevel(int id, std::map<std::string, std::string> cells) {
+    static TableRow* addLevel(int id, std::map<std::string, std::string> cells) {
         std::map<std::string, std::string> row = {
             {"id", std::to_string(id)}, {"name", "test"}, {"energy", "1"}, {"coin", "100"}, {"hp", "300"},
             {"isboss", "0"}, {"isUFO", "0"}, {"time_UFO", "0_0"}, {"drop_time", "0_0"},
@@ -135,21 +135,21 @@ protected:
     }
 
     static int monsterCount() { return static_cast<int>(mgr()->getMonsters().size()); }
-    static _battle::Monster* monster(std::size_t i) { return mgr()->getMonsters().at(i); }
+    static battle::Monster* monster(std::size_t i) { return mgr()->getMonsters().at(i); }
     static int aliveCount() {
         int n = 0;
-        for (_battle::Monster* m : mgr()->getMonsters()) n += m->isDead() ? 0 : 1;
+        for (battle::Monster* m : mgr()->getMonsters()) n += m->isDead() ? 0 : 1;
         return n;
     }
     // Kills a monster outright (its death is reported as a unit's death is).
-    static void kill(_battle::Monster* m) { m->beenHit(100000000, _battle::HIT_NORMAL); }
+    static void kill(battle::Monster* m) { m->beenHit(100000000, battle::HIT_NORMAL); }
 
     // The monster row's cell, changed for this test.
-    static void setCell(CTableFile& table, int id, const char* column, const std::string& value) {
-        RecoderItem* row = table.FindRecoderById(id);
+    static void setCell(DataTable& table, int id, const char* column, const std::string& value) {
+        TableRow* row = table.FindRowById(id);
         ASSERT_NE(row, nullptr) << id;
         ASSERT_GE(row->header()->String2Index(column), 0) << column;
-        row->Get(column) = GirdItem(value);
+        row->Get(column) = TableCell(value);
     }
 
     BattleEventLog eventLog;

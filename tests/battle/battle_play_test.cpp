@@ -3,7 +3,7 @@
 // the loss when the hero dies) played by the test.
 #include "battle/role.h"
 #include "battle_flow_fixture.h"
-#include "pvemgr.h"
+#include "progression/pve_manager.h"
 
 namespace battletest {
 
@@ -31,7 +31,7 @@ protected:
 // next one and saves it, then the banner opens.
 TEST_F(PlayTest, TheFirstLevelPlaysFromItsFirstWaveToAWin) {
     ScriptedDraws draws({});
-    CPveManager* pve = CPveManager::GetSingleton();
+    PveManager* pve = PveManager::GetSingleton();
     ASSERT_EQ(pve->getCurLevel(), 1);
     int coins = player()->getProp(1);
     startBattle(1);
@@ -40,7 +40,7 @@ TEST_F(PlayTest, TheFirstLevelPlaysFromItsFirstWaveToAWin) {
 
     int ticks = 0;
     for (; ticks < 6000 && ui.count("over 1") == 0; ++ticks) {
-        for (_battle::Monster* m : mgr()->getMonsters())
+        for (battle::Monster* m : mgr()->getMonsters())
             if (!m->isDead()) kill(m);
         tickBattle();
         playHud();
@@ -56,7 +56,7 @@ TEST_F(PlayTest, TheFirstLevelPlaysFromItsFirstWaveToAWin) {
     // Level 1 pays 90 coins, 45 for full health and its first-clear reward of 100 coins.
     EXPECT_EQ(player()->getProp(1) - coins, 90 + 45 + 100);
     EXPECT_TRUE(pve->getIsFirstWin());
-    CPveManager fromDisk;
+    PveManager fromDisk;
     EXPECT_EQ(fromDisk.getCurLevel(), 2);
 
     // Some more ticks: nothing more happens, and the six dead have finished dying and wait
@@ -87,7 +87,7 @@ TEST_F(PlayTest, LeftAloneTheMonstersBeatTheHero) {
     EXPECT_EQ(ui.count("open 7"), 1);
     EXPECT_EQ(eventLog.with("6").back(), "6 1");
     EXPECT_EQ(mgr()->getRole()->getHp(), 0);
-    EXPECT_EQ(CPveManager::GetSingleton()->getCurLevel(), 1);
+    EXPECT_EQ(PveManager::GetSingleton()->getCurLevel(), 1);
 
     mgr()->gameOverEnd();  // the revive window gives up
     deliver();

@@ -2,7 +2,7 @@
 // hero's health and the coins picked up that a won level pays.
 #include "battle/role.h"
 #include "battle_flow_fixture.h"
-#include "battleport.h"
+#include "battle_port.h"
 
 namespace battletest {
 
@@ -13,23 +13,23 @@ class BattlePortTest : public BattleFlowTest {};
 TEST_F(BattlePortTest, BattleStatsAreTheHerosHealthAndThePickups) {
     addLevel(kLevel, {{"monsters", "1001_1001"}});
     startBattle(kLevel);
-    _battle::Role* hero = mgr()->getRole();
+    battle::Role* hero = mgr()->getRole();
     ASSERT_NE(hero, nullptr);
-    PveBattleStats full = CBattlePort::get().battleStats();
+    PveBattleStats full = BattlePort::get().battleStats();
     EXPECT_FLOAT_EQ(full.hpPercent, 1.0f);
     EXPECT_EQ(full.rewardNum, 0);
 
     int maxHp = static_cast<int>(hero->getMaxHp());
-    hero->beenHit(maxHp / 2, _battle::HIT_PLAIN);
+    hero->beenHit(maxHp / 2, battle::HIT_PLAIN);
     mgr()->addRewardNum(12);
     mgr()->addRewardNum(18);
-    PveBattleStats hurt = CBattlePort::get().battleStats();
+    PveBattleStats hurt = BattlePort::get().battleStats();
     EXPECT_FLOAT_EQ(hurt.hpPercent, static_cast<float>(maxHp - maxHp / 2) / static_cast<float>(maxHp));
     EXPECT_EQ(hurt.rewardNum, 30);
 
     layer()->finish();
     startBattle(kLevel);
-    EXPECT_EQ(CBattlePort::get().battleStats().rewardNum, 0);
+    EXPECT_EQ(BattlePort::get().battleStats().rewardNum, 0);
 }
 
 // Rage asked and set through the port is the battle's own: on, it loads the rage ally's
@@ -38,7 +38,7 @@ TEST_F(BattlePortTest, RageThroughThePortIsTheBattlesRage) {
     setCell(config()->monsterTable, 2000, "buff_def", "2");
     addLevel(kLevel, {{"monsters", "1001_1001"}});
     startBattle(kLevel);
-    CBattlePort& port = CBattlePort::get();
+    BattlePort& port = BattlePort::get();
     EXPECT_FALSE(port.isRoleAngry());
     port.setRoleAngry(true);
     EXPECT_TRUE(mgr()->isRoleAngry());
@@ -54,7 +54,7 @@ TEST_F(BattlePortTest, RageThroughThePortIsTheBattlesRage) {
 
 // The quit flow pauses and resumes a started battle through the port.
 TEST_F(BattlePortTest, PausingThroughThePort) {
-    CBattlePort& port = CBattlePort::get();
+    BattlePort& port = BattlePort::get();
     EXPECT_FALSE(port.isBattleStart());
     addLevel(kLevel, {{"monsters", "1001_1001"}});
     startBattle(kLevel);

@@ -1,10 +1,10 @@
 // Rage (the rage ally's volleys and the end of rage) and the stab trap's line.
 #include "battle/buff.h"
 #include "battle/bullet.h"
-#include "battle/bulletfactory.h"
+#include "battle/bullet_factory.h"
 #include "battle/effect.h"
 #include "battle_flow_fixture.h"
-#include "playermgr.h"
+#include "progression/player_manager.h"
 
 namespace battletest {
 
@@ -20,17 +20,17 @@ class RageStabTest : public BattleFlowTest {
 protected:
     void SetUp() override {
         BattleFlowTest::SetUp();
-        ASSERT_NE(player()->getAllyByType(_battle::ALLY_RAGE), nullptr);
+        ASSERT_NE(player()->getAllyByType(battle::ALLY_RAGE), nullptr);
         // Three volleys two seconds apart.
         setCell(config()->monsterTable, kRageAlly, "buff_def", "3");
         setCell(config()->monsterTable, kRageAlly, "hp", "2");
     }
 
-    static int bulletCount() { return static_cast<int>(_battle::BulletFactory::GetSingleton()->getBullets().size()); }
+    static int bulletCount() { return static_cast<int>(battle::BulletFactory::GetSingleton()->getBullets().size()); }
 
     // A walker of the battle, held where the test puts it (it walks on by itself otherwise).
-    _battle::Monster* walkerAt(float x) {
-        _battle::Monster* m = monster(0);
+    battle::Monster* walkerAt(float x) {
+        battle::Monster* m = monster(0);
         m->setPos(engine::Vec2(x, m->getPos().y), true);
         return m;
     }
@@ -86,11 +86,11 @@ TEST_F(RageStabTest, AVolleySpreadsItsBulletsOverTheLandingArea) {
         ConstantDraws draws(c.draw);
         mgr()->setRoleAngry(true);
         mgr()->throwAngryBullet();
-        const auto& bullets = _battle::BulletFactory::GetSingleton()->getBullets();
+        const auto& bullets = battle::BulletFactory::GetSingleton()->getBullets();
         ASSERT_EQ(bulletCount() - before, 4);
         const float xs[] = {100.0f, 200.0f, 300.0f, 400.0f};
         for (int i = 0; i < 4; ++i) {
-            _battle::Bullet* b = bullets.at(static_cast<std::size_t>(before + i));
+            battle::Bullet* b = bullets.at(static_cast<std::size_t>(before + i));
             EXPECT_EQ(b->getConfig()->Get("id").toInt(), 33);
             EXPECT_FLOAT_EQ(b->getStartPos().x, 200.0f);
             EXPECT_FLOAT_EQ(b->getStartPos().y, 650.0f);
@@ -169,7 +169,7 @@ TEST_F(RageStabTest, TheStabStrikesWalkersThatCrossTheLine) {
     addLevel(kLevel, {{"monsters", "1001"}});
     startBattle(kLevel);
     mgr()->createStab(engine::Vec2(400, 200));
-    CEffect* stab = mgr()->getStabEffect();
+    Effect* stab = mgr()->getStabEffect();
     ASSERT_NE(stab, nullptr);
     EXPECT_EQ(stab->getParent(), layer());
     EXPECT_EQ(stab->getLocalZOrder(), 0);
@@ -177,7 +177,7 @@ TEST_F(RageStabTest, TheStabStrikesWalkersThatCrossTheLine) {
     EXPECT_EQ(mgr()->getStabLineX(), 430);
     EXPECT_DOUBLE_EQ(mgr()->getStabTimer(), 5.0);
 
-    _battle::Monster* m = monster(0);
+    battle::Monster* m = monster(0);
     float half = m->getBodySize().width / 2.0f;
     // 20 s with the walker held right of the line (a step short of it each tick): no strike.
     for (int i = 0; i < 1200; ++i) {
@@ -196,7 +196,7 @@ TEST_F(RageStabTest, TheStabStrikesWalkersThatCrossTheLine) {
     EXPECT_DOUBLE_EQ(mgr()->getStabTimer(), 5.0);
     EXPECT_FALSE(m->getBuff()->haveBuff(kBleed));
 
-    const std::string sound = config()->soundTable.FindRecoderById(2030)->Get("path").str();
+    const std::string sound = config()->soundTable.FindRowById(2030)->Get("path").str();
     int plays = effectPlays(sound);
     ASSERT_GE(ticksUntil([&] { return !stab->isRunning(); }, 120), 1);
     EXPECT_EQ(effectPlays(sound), plays + 1);
@@ -213,7 +213,7 @@ TEST_F(RageStabTest, TheStrikeTakesWalkersOnOrPastTheLine) {
     ASSERT_EQ(monsterCount(), 3);
     const float edges[] = {430.0f, 431.0f, 100.0f};  // left edges: on, one short of, far past
     for (int i = 0; i < 3; ++i) {
-        _battle::Monster* m = monster(static_cast<std::size_t>(i));
+        battle::Monster* m = monster(static_cast<std::size_t>(i));
         m->setPos(engine::Vec2(edges[i] + m->getBodySize().width / 2.0f, m->getPos().y), true);
     }
     mgr()->onStabEnd(mgr()->getStabEffect());
@@ -232,13 +232,13 @@ TEST_F(RageStabTest, TheStabIgnoresMonstersThatDoNotWalk) {
     tickBattle(10);
     ASSERT_EQ(monsterCount(), 2);
     for (int i = 0; i < 400; ++i) {
-        for (_battle::Monster* m : mgr()->getMonsters()) m->setPos(engine::Vec2(100, m->getPos().y), true);
+        for (battle::Monster* m : mgr()->getMonsters()) m->setPos(engine::Vec2(100, m->getPos().y), true);
         tickBattle();
     }
     EXPECT_EQ(mgr()->getStabTargetNum(), 0);
     EXPECT_FALSE(mgr()->getStabEffect()->isRunning());
     mgr()->onStabEnd(mgr()->getStabEffect());  // even a strike that ends now passes them by
-    for (_battle::Monster* m : mgr()->getMonsters()) EXPECT_FALSE(m->getBuff()->haveBuff(kBleed));
+    for (battle::Monster* m : mgr()->getMonsters()) EXPECT_FALSE(m->getBuff()->haveBuff(kBleed));
 }
 
 }  // namespace battletest

@@ -1,12 +1,12 @@
 // The battle tick's spawning: spawn ticks and bursts, the ways a wave waits, summons, the
 // tutorial's first wave, tool throwers, the monster pool, the random positions and the
 // saucer's crossings.
-#include "battle/battleconfig.h"
+#include "app/game_manager.h"
+#include "battle/battle_config.h"
 #include "battle/tool.h"
 #include "battle/ufo.h"
 #include "battle_flow_fixture.h"
 #include "engine/scene/sprite.h"
-#include "gamemgr.h"
 
 namespace battletest {
 
@@ -122,17 +122,17 @@ TEST_F(SpawnTest, ASummonsSpawnsTheCalledMonsterNearTheSummoner) {
         addLevel(level, {{"monsters", "1101"}});
         startBattle(level);
         ASSERT_EQ(monsterCount(), 1);
-        _battle::Monster* summoner = monster(0);
+        battle::Monster* summoner = monster(0);
         int spawnCount = mgr()->getSpawnTickCount();
         mgr()->setCallMonster(1001, summoner);
         tickBattle();
         ASSERT_EQ(monsterCount(), 2);
-        _battle::Monster* called = monster(1);
+        battle::Monster* called = monster(1);
         EXPECT_EQ(called->getId(), 1001);
         EXPECT_TRUE(called->isCall());
         EXPECT_FLOAT_EQ(called->getPos().x, summoner->getPos().x + c.dx);
         EXPECT_FLOAT_EQ(called->getPos().y, summoner->getPos().y + c.dy);
-        EXPECT_EQ(summoner->getAniIndex(), _battle::ANI_ZHIHUI);
+        EXPECT_EQ(summoner->getAniIndex(), battle::ANI_COMMAND);
         EXPECT_EQ(mgr()->getSummonNum(), 1);
         EXPECT_EQ(mgr()->getCallMonsterId(), 0);
         EXPECT_EQ(mgr()->getSpawnTickCount(), spawnCount);  // no spawning step that tick
@@ -145,7 +145,7 @@ TEST_F(SpawnTest, ASummonsSpawnsTheCalledMonsterNearTheSummoner) {
 TEST_F(SpawnTest, ADeadSummonerSummonsNothing) {
     addLevel(kLevel, {{"monsters", "1101|1001"}, {"conds", "0_0"}});
     startBattle(kLevel);
-    _battle::Monster* summoner = monster(0);
+    battle::Monster* summoner = monster(0);
     mgr()->setCallMonster(1001, summoner);
     kill(summoner);
     tickBattle();
@@ -171,7 +171,7 @@ TEST_F(SpawnTest, TheTutorialWaveStandsAtOnceWithTargets) {
         ASSERT_EQ(monsterCount(), 3);  // level 1's first wave
         EXPECT_EQ(mgr()->getWaveIndex(), 1);
         EXPECT_EQ(mgr()->getWaveMonsterIndex(), -1);
-        for (_battle::Monster* m : mgr()->getMonsters()) EXPECT_FLOAT_EQ(m->getPos().x, c.x);
+        for (battle::Monster* m : mgr()->getMonsters()) EXPECT_FLOAT_EQ(m->getPos().x, c.x);
         int shown = 0;
         for (engine::Sprite* s : mgr()->getGuideTargets()) shown += s->isVisible() ? 1 : 0;
         EXPECT_EQ(shown, 3);
@@ -186,7 +186,7 @@ TEST_F(SpawnTest, OutsideTheTutorialMonstersComeFromTheirBirthArea) {
     ASSERT_FALSE(mgr()->isGuideBattle());
     ASSERT_EQ(monsterCount(), 1);
     // Monster 1001's "birthpos" 1340_270_60_260: x 1340 - 30, y 270 x scale - 130 with draws 0.
-    float scale = CGameManager::GetSingleton()->getGameHeightScale();
+    float scale = GameManager::GetSingleton()->getGameHeightScale();
     EXPECT_FLOAT_EQ(monster(0)->getPos().x, 1310.0f);
     EXPECT_FLOAT_EQ(monster(0)->getPos().y, 270.0f * scale - 130.0f);
     EXPECT_TRUE(mgr()->getGuideTargets().empty());
@@ -198,9 +198,9 @@ TEST_F(SpawnTest, AToolThrowerThrowsItsToolAndAddsNoMonster) {
     startBattle(kLevel);
     EXPECT_EQ(monsterCount(), 0);
     ASSERT_EQ(mgr()->getTools().size(), 1u);
-    _battle::Tool* tool = mgr()->getTools().at(0);
+    battle::Tool* tool = mgr()->getTools().at(0);
     EXPECT_EQ(tool->getconfig()->Get("id").toInt(), 7);
-    EXPECT_EQ(tool->getOwner(), _battle::TOOL_OWNER_MONSTER);
+    EXPECT_EQ(tool->getOwner(), battle::TOOL_OWNER_MONSTER);
     EXPECT_EQ(mgr()->getBurstCount(), 0);  // a thrown tool is no monster of the burst
     tickBattle(10);
     EXPECT_EQ(monsterCount(), 1);  // the next step spawns the walker
@@ -211,7 +211,7 @@ TEST_F(SpawnTest, AToolThrowerThrowsItsToolAndAddsNoMonster) {
 TEST_F(SpawnTest, AFinishedMonsterIsReusedBeforeANewOneIsMade) {
     addLevel(kLevel, {{"monsters", "1001|1002"}, {"conds", "0_2"}});
     startBattle(kLevel);
-    _battle::Monster* first = monster(0);
+    battle::Monster* first = monster(0);
     mgr()->monsterDeadEnd(first);
     EXPECT_EQ(monsterCount(), 0);
     ASSERT_EQ(mgr()->getMonsterPool().size(), 1u);
@@ -249,7 +249,7 @@ TEST_F(SpawnTest, RandomBoatPointsStayOnTheBoat) {
         ASSERT_EQ(prepareLevel(1), 0);
         // The area's y and height are scaled by the game height; the test's heights are
         // picked so the draws fall inside either way.
-        float scale = CGameManager::GetSingleton()->getGameHeightScale();
+        float scale = GameManager::GetSingleton()->getGameHeightScale();
         ASSERT_FLOAT_EQ(scale, 1.0f);
         ConstantDraws draws(c.draw);
         engine::Vec2 p = mgr()->getRandBoatPos(c.part);
@@ -292,9 +292,9 @@ TEST_F(SpawnTest, TheSaucerCrossesEveryInterval) {
     enterBattle(kLevel);
     mgr()->createUFO();
     ASSERT_NE(mgr()->getUFO(), nullptr);
-    EXPECT_EQ(mgr()->getUFO()->getActionType(), _battle::UFO::ACTION_STEAL);
+    EXPECT_EQ(mgr()->getUFO()->getActionType(), battle::UFO::ACTION_STEAL);
     mgr()->startGame(layer());
-    int ticks = ticksUntil([] { return mgr()->getUFO()->getActionType() == _battle::UFO::ACTION_CROSS; }, 400);
+    int ticks = ticksUntil([] { return mgr()->getUFO()->getActionType() == battle::UFO::ACTION_CROSS; }, 400);
     // 5 s of ticks take the timer to 0, and the tick after starts the crossing.
     EXPECT_GE(ticks, 300);
     EXPECT_LE(ticks, 302);

@@ -6,9 +6,9 @@
 
 namespace battletest {
 
-using _battle::BattleBuffData;
-using _battle::Buff;
-using _battle::Monster;
+using battle::BattleBuffData;
+using battle::Buff;
+using battle::Monster;
 
 class BuffTest : public MonsterTest {
 protected:
@@ -36,7 +36,7 @@ protected:
         return -1;
     }
     static size_t snowflakes() {
-        engine::Node* batch = layer()->getNodeLayer(1, CBattleLayer::KIND_SNOW, nullptr);
+        engine::Node* batch = layer()->getNodeLayer(1, BattleLayer::KIND_SNOW, nullptr);
         return batch ? batch->getChildrenCount() : 0;
     }
 };
@@ -127,8 +127,8 @@ TEST_F(BuffTest, SpeedPropertyAndItsExactUndo) {
     ASSERT_NE(m, nullptr);
     float full = m->getArmature()->getAnimation()->getSpeedScale();
     m->getBuff()->addBuff(9006, 1);
-    EXPECT_FLOAT_EQ(prop(m, _battle::BUFF_PROP_MOVE_SPEED), -0.5f);
-    EXPECT_FLOAT_EQ(prop(m, _battle::BUFF_PROP_ANI_SPEED), -0.5f);
+    EXPECT_FLOAT_EQ(prop(m, battle::BUFF_PROP_MOVE_SPEED), -0.5f);
+    EXPECT_FLOAT_EQ(prop(m, battle::BUFF_PROP_ANI_SPEED), -0.5f);
     EXPECT_FLOAT_EQ(m->getArmature()->getAnimation()->getSpeedScale(), full * 0.5f);
     float x = m->getPos().x;
     step();
@@ -140,17 +140,17 @@ TEST_F(BuffTest, SpeedPropertyAndItsExactUndo) {
 
     step(60);  // both expire
     EXPECT_TRUE(m->getBuff()->getBuffList().empty());
-    EXPECT_EQ(prop(m, _battle::BUFF_PROP_MOVE_SPEED), 0.0f);
-    EXPECT_EQ(prop(m, _battle::BUFF_PROP_ANI_SPEED), 0.0f);
+    EXPECT_EQ(prop(m, battle::BUFF_PROP_MOVE_SPEED), 0.0f);
+    EXPECT_EQ(prop(m, battle::BUFF_PROP_ANI_SPEED), 0.0f);
     EXPECT_EQ(m->getArmature()->getAnimation()->getSpeedScale(), full);
     x = m->getPos().x;
     step();
     EXPECT_FLOAT_EQ(x - m->getPos().x, 1.0f);
 
     m->getBuff()->addBuff(9007, 1);
-    EXPECT_FLOAT_EQ(prop(m, _battle::BUFF_PROP_MOVE_SPEED), -1.0f);
+    EXPECT_FLOAT_EQ(prop(m, battle::BUFF_PROP_MOVE_SPEED), -1.0f);
     m->getBuff()->removeAllBuff();
-    EXPECT_EQ(prop(m, _battle::BUFF_PROP_MOVE_SPEED), 0.0f);
+    EXPECT_EQ(prop(m, battle::BUFF_PROP_MOVE_SPEED), 0.0f);
 }
 
 // A fire buff ends a freeze of the opposite kind at once, its freeze undone with it; ice in
@@ -159,7 +159,7 @@ TEST_F(BuffTest, FireCancelsIce) {
     Monster* m = standing();
     ASSERT_NE(m, nullptr);
     m->getBuff()->addBuff(2, 1);  // freeze, "isfire" -1
-    EXPECT_FLOAT_EQ(prop(m, _battle::BUFF_PROP_FREEZE), 1.0f);
+    EXPECT_FLOAT_EQ(prop(m, battle::BUFF_PROP_FREEZE), 1.0f);
     EXPECT_EQ(m->getArmature()->getAnimation()->getSpeedScale(), 0.0f);
     float x = m->getPos().x;
     step(3);
@@ -167,7 +167,7 @@ TEST_F(BuffTest, FireCancelsIce) {
     m->getBuff()->addBuff(1, 1);  // burn, "isfire" 1
     EXPECT_FALSE(m->getBuff()->haveBuff(2));
     EXPECT_TRUE(m->getBuff()->haveBuff(1));
-    EXPECT_EQ(prop(m, _battle::BUFF_PROP_FREEZE), 0.0f);
+    EXPECT_EQ(prop(m, battle::BUFF_PROP_FREEZE), 0.0f);
     EXPECT_GT(m->getArmature()->getAnimation()->getSpeedScale(), 0.0f);
     step();
     EXPECT_LT(m->getPos().x, x);
@@ -185,7 +185,7 @@ TEST_F(BuffTest, PictureReuse) {
     ASSERT_NE(m, nullptr);
     m->getBuff()->addBuff(9010, 1);
     ASSERT_EQ(pictureOf(m, 9010), 40);
-    CEffect* picture = m->getBuff()->getBuffList()[0]->effect;
+    Effect* picture = m->getBuff()->getBuffList()[0]->effect;
     m->getBuff()->addBuff(9011, 1);
     EXPECT_EQ(pictureOf(m, 9010), 0);
     EXPECT_EQ(pictureOf(m, 9011), 40);
@@ -210,7 +210,7 @@ TEST_F(BuffTest, PictureByMonster) {
     ASSERT_TRUE(grunt && brute && barrelled && crow);
     grunt->getBuff()->addBuff(4, 1);
     EXPECT_EQ(pictureOf(grunt, 4), 1001);
-    brute->beenHit(150, _battle::HIT_NORMAL);  // 25 %: furious
+    brute->beenHit(150, battle::HIT_NORMAL);  // 25 %: furious
     ASSERT_TRUE(brute->isManic());
     brute->getBuff()->addBuff(4, 1);
     EXPECT_EQ(pictureOf(brute, 4), 1109);
@@ -231,7 +231,7 @@ TEST_F(BuffTest, PictureByMonster) {
     grunt->getBuff()->addBuff(1, 1);
     EXPECT_EQ(pictureOf(grunt, 1), 33);
     // A shocked picture sits at the avatar's "thunderpos" from the body's middle.
-    CEffect* shock = grunt->getBuff()->getBuffList()[0]->effect;
+    Effect* shock = grunt->getBuff()->getBuffList()[0]->effect;
     EXPECT_FLOAT_EQ(shock->getPosition().y, grunt->getPos().y + grunt->getBodySize().height / 2.0f + 10.0f);
     for (Monster* m : {grunt, brute, barrelled, crow}) m->release();
 }
@@ -252,7 +252,7 @@ TEST_F(BuffTest, SnowEveryFifthTick) {
     }
     EXPECT_EQ(at, (std::vector<int>{5, 10, 15, 20}));
     EXPECT_EQ(snowflakes(), before + 4);
-    engine::Node* batch = layer()->getNodeLayer(1, CBattleLayer::KIND_SNOW, nullptr);
+    engine::Node* batch = layer()->getNodeLayer(1, BattleLayer::KIND_SNOW, nullptr);
     ASSERT_NE(batch, nullptr);
     // Every draw 0: 100 to the left, 100 up (the flake has started to fall since, and the
     // slowed monster has taken one step of 0.58 after it).
@@ -272,11 +272,11 @@ TEST_F(BuffTest, HideAndCannotAttackUndoneAtDeath) {
     ASSERT_NE(m, nullptr);
     m->getBuff()->addBuff(14, 1);
     EXPECT_FALSE(m->getArmature()->isVisible());
-    EXPECT_FLOAT_EQ(prop(m, _battle::BUFF_PROP_CANT_ATK), 1.0f);
-    EXPECT_FLOAT_EQ(prop(m, _battle::BUFF_PROP_HIDE), 1.0f);
-    m->beenHit(100000, _battle::HIT_NORMAL);
+    EXPECT_FLOAT_EQ(prop(m, battle::BUFF_PROP_CANT_ATK), 1.0f);
+    EXPECT_FLOAT_EQ(prop(m, battle::BUFF_PROP_HIDE), 1.0f);
+    m->beenHit(100000, battle::HIT_NORMAL);
     EXPECT_TRUE(m->getBuff()->getBuffList().empty());
-    EXPECT_EQ(prop(m, _battle::BUFF_PROP_CANT_ATK), 0.0f);
+    EXPECT_EQ(prop(m, battle::BUFF_PROP_CANT_ATK), 0.0f);
     // A dead monster takes no buff.
     m->getBuff()->addBuff(4, 1);
     EXPECT_TRUE(m->getBuff()->getBuffList().empty());

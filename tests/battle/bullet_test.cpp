@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "battle/battlefunc.h"
+#include "battle/battle_func.h"
 #include "battle/effect.h"
 
 namespace battletest {
@@ -26,16 +26,16 @@ protected:
     }
 
     // One bullet fired through the layer, as the guns and monsters fire them.
-    _battle::Bullet* fire(RecoderItem* row, Vec2 from, Vec2 to, int owner = 0, int index = 1) {
+    battle::Bullet* fire(TableRow* row, Vec2 from, Vec2 to, int owner = 0, int index = 1) {
         layer()->addBullet(from, to, owner, row, 1, index);
-        _battle::Bullet* shot = nullptr;
-        for (_battle::Bullet* b : bullets())
+        battle::Bullet* shot = nullptr;
+        for (battle::Bullet* b : bullets())
             if (b->getConfig() == row && b->isUsing() && !b->isExploded() && b->getIndex() == index) shot = b;
         return shot;
     }
 
     // The positions of a bullet tick by tick until it bursts (the last is where it burst).
-    std::vector<Vec2> flight(_battle::Bullet* shot, int maxFrames = 300) {
+    std::vector<Vec2> flight(battle::Bullet* shot, int maxFrames = 300) {
         std::vector<Vec2> path;
         for (int i = 0; i < maxFrames && !shot->isExploded(); ++i) {
             step();
@@ -44,7 +44,7 @@ protected:
         return path;
     }
 
-    RecoderItem* madeBullet(std::vector<std::pair<std::string, std::string>> cells) {
+    TableRow* madeBullet(std::vector<std::pair<std::string, std::string>> cells) {
         std::vector<std::pair<std::string, std::string>> all = {
             {"id", "78"},     {"pic", "icon/bullet/pistol.png"}, {"type", "0"},         {"speed", "40"},
             {"attack", "10"}, {"hit_type", "1"},               {"hit_range", "40_40"}, {"crit", "0"},
@@ -119,7 +119,7 @@ TEST(BattleFuncTest, BezierPointsAndHeadings) {
 
 TEST_F(BulletTest, AStraightBulletStepsItsSpeedAndBurstsOnItsTarget) {
     Vec2 from(280, 330), to(900, 400);
-    _battle::Bullet* shot = fire(bulletRow(1), from, to);  // the pistol: speed 40
+    battle::Bullet* shot = fire(bulletRow(1), from, to);  // the pistol: speed 40
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->getPosition(), from);
     EXPECT_NEAR(shot->getRotation(), -std::atan(70.0 / 620.0) / 3.14159265 * 180.0, 1e-3);
@@ -140,13 +140,13 @@ TEST_F(BulletTest, AStraightBulletStepsItsSpeedAndBurstsOnItsTarget) {
     // The burst effect plays where it burst; when it ends the bullet may fly again.
     EXPECT_FALSE(shot->isVisible());
     ASSERT_GE(framesUntil([shot] { return !shot->isUsing(); }, 120), 0);
-    EXPECT_EQ(_battle::BulletFactory::GetSingleton()->getBullet(bulletRow(1), 1), shot);
+    EXPECT_EQ(battle::BulletFactory::GetSingleton()->getBullet(bulletRow(1), 1), shot);
 }
 
 TEST_F(BulletTest, AParabolaFollowsItsBezierArcAndBurstsBeforePassingItsTarget) {
     Vec2 from(280, 330), to(900, 330);
-    RecoderItem* rocket = bulletRow(4);  // type 1, speed 25; "bullet_parabola_base" 4
-    _battle::Bullet* shot = fire(rocket, from, to);
+    TableRow* rocket = bulletRow(4);  // type 1, speed 25; "bullet_parabola_base" 4
+    battle::Bullet* shot = fire(rocket, from, to);
     ASSERT_NE(shot, nullptr);
     std::vector<Vec2> path = flight(shot);
     ASSERT_TRUE(shot->isExploded());
@@ -168,12 +168,12 @@ TEST_F(BulletTest, AParabolaFollowsItsBezierArcAndBurstsBeforePassingItsTarget) 
 
 TEST_F(BulletTest, AParabolaBaseOfZeroFliesFlatAndAZeroSpeedBurstsWhereItIs) {
     setIni("bullet_parabola_base", "0");
-    _battle::Bullet* flat = fire(madeBullet({{"type", "1"}, {"speed", "100"}}), {100, 300}, {600, 300});
+    battle::Bullet* flat = fire(madeBullet({{"type", "1"}, {"speed", "100"}}), {100, 300}, {600, 300});
     ASSERT_NE(flat, nullptr);
     for (const Vec2& p : flight(flat)) EXPECT_FLOAT_EQ(p.y, 300);
     ASSERT_TRUE(flat->isExploded());
 
-    _battle::Bullet* stuck = fire(madeBullet({{"id", "79"}, {"speed", "0"}}), {100, 300}, {600, 300});
+    battle::Bullet* stuck = fire(madeBullet({{"id", "79"}, {"speed", "0"}}), {100, 300}, {600, 300});
     ASSERT_NE(stuck, nullptr);
     step();
     EXPECT_TRUE(stuck->isExploded());
@@ -193,7 +193,7 @@ TEST_F(BulletTest, SpreadMovesTheTargetByTheScriptedDrawsScaledWithTheDistance) 
         std::initializer_list<int> none = {};
         ScriptedDraws draws(none);
         draws.draws.assign(c.draws.begin(), c.draws.end());
-        _battle::Bullet* shot = fire(bulletRow(6), from, to);
+        battle::Bullet* shot = fire(bulletRow(6), from, to);
         ASSERT_NE(shot, nullptr);
         EXPECT_EQ(draws.used, 2);
         expectNear(shot->getTargetPos(), {900, static_cast<float>(400 + c.dy * k)}, 1e-3f);
@@ -203,7 +203,7 @@ TEST_F(BulletTest, SpreadMovesTheTargetByTheScriptedDrawsScaledWithTheDistance) 
     // A spread range between 0 and 1 spreads by its fixed part only.
     std::initializer_list<int> one = {1, 1};
     ScriptedDraws draws(one);
-    _battle::Bullet* shot = fire(madeBullet({{"offset", "0.5_0.5"}, {"off_set_min", "3_4"}}), from, to);
+    battle::Bullet* shot = fire(madeBullet({{"offset", "0.5_0.5"}, {"off_set_min", "3_4"}}), from, to);
     ASSERT_NE(shot, nullptr);
     expectNear(shot->getTargetPos(), {903, 404});
 }
@@ -212,10 +212,10 @@ TEST_F(BulletTest, ASeveralBulletGunSpreadsWhereItsBulletsLeave) {
     equipOnly(2);
     hero()->setWeapons();
     hero()->setWeapon(weapons()->getWeaponData(2));
-    ASSERT_TRUE(gun()->isMutlipleBullet());
+    ASSERT_TRUE(gun()->isMultipleBullet());
     std::initializer_list<int> scripted = {5, 1, 0, 1, 3};  // sx 5 (kept), sy 0 (kept), start x + 3
     ScriptedDraws draws(scripted);
-    _battle::Bullet* shot = fire(madeBullet({{"offset", "10_10"}}), {280, 330}, {900, 400});
+    battle::Bullet* shot = fire(madeBullet({{"offset", "10_10"}}), {280, 330}, {900, 400});
     ASSERT_NE(shot, nullptr);
     expectNear(shot->getTargetPos(), {905, 400});
     expectNear(shot->getStartPos(), {283, 330});
@@ -226,7 +226,7 @@ TEST_F(BulletTest, FrameBulletsFanOutByTheirNumber) {
     Vec2 from(280, 330), to(1000, 330);
     std::vector<Vec2> targets;
     for (int index = 1; index <= 3; ++index) {
-        _battle::Bullet* shot = fire(bulletRow(2), from, to, 0, index);
+        battle::Bullet* shot = fire(bulletRow(2), from, to, 0, index);
         ASSERT_NE(shot, nullptr);
         targets.push_back(shot->getTargetPos());
     }
@@ -237,7 +237,7 @@ TEST_F(BulletTest, FrameBulletsFanOutByTheirNumber) {
 
 TEST_F(BulletTest, FlyingToTheEndReachesTheBorderOrTheGivenHeight) {
     // The rifle's bullet flies on to the right edge of the screen.
-    _battle::Bullet* rifle = fire(bulletRow(3), {280, 330}, {900, 400});
+    battle::Bullet* rifle = fire(bulletRow(3), {280, 330}, {900, 400});
     ASSERT_NE(rifle, nullptr);
     expectNear(rifle->getTargetPos(), {1280, 330 + 1000.0f * 70 / 620});
     flight(rifle);
@@ -245,7 +245,7 @@ TEST_F(BulletTest, FlyingToTheEndReachesTheBorderOrTheGivenHeight) {
     EXPECT_FLOAT_EQ(rifle->getPosition().x, 1280.0f);
 
     // "fly_to_end" 100: down along the line to y 100.
-    _battle::Bullet* down = fire(madeBullet({{"fly_to_end", "100"}}), {600, 500}, {700, 400});
+    battle::Bullet* down = fire(madeBullet({{"fly_to_end", "100"}}), {600, 500}, {700, 400});
     ASSERT_NE(down, nullptr);
     expectNear(down->getTargetPos(), {1000, 100});
     flight(down);
@@ -253,7 +253,7 @@ TEST_F(BulletTest, FlyingToTheEndReachesTheBorderOrTheGivenHeight) {
     EXPECT_LE(down->getPosition().y, 100.0f);
 
     // A level shot never reaches that height: it bursts at its target instead of hanging.
-    _battle::Bullet* level = fire(madeBullet({{"id", "80"}, {"fly_to_end", "100"}}), {600, 500}, {800, 500});
+    battle::Bullet* level = fire(madeBullet({{"id", "80"}, {"fly_to_end", "100"}}), {600, 500}, {800, 500});
     ASSERT_NE(level, nullptr);
     flight(level);
     EXPECT_TRUE(level->isExploded());
@@ -262,17 +262,17 @@ TEST_F(BulletTest, FlyingToTheEndReachesTheBorderOrTheGivenHeight) {
 
 TEST_F(BulletTest, ShotsToTheLeftTurnByTheRotationKeys) {
     // "bullet_rotate" 180, "bullet_rotate_ratio" -1: a monster's shot to the lower left.
-    _battle::Bullet* shot = fire(bulletRow(21), {900, 400}, {300, 340}, _battle::OWNER_MONSTER);
+    battle::Bullet* shot = fire(bulletRow(21), {900, 400}, {300, 340}, battle::OWNER_MONSTER);
     ASSERT_NE(shot, nullptr);
     double angle = std::atan(60.0 / 600.0) / 3.14159265 * 180.0;
     EXPECT_NEAR(shot->getRotation(), angle * -1 + 180, 1e-3);
-    _battle::Bullet* up = fire(bulletRow(21), {900, 300}, {900, 400}, _battle::OWNER_MONSTER, 2);
+    battle::Bullet* up = fire(bulletRow(21), {900, 300}, {900, 400}, battle::OWNER_MONSTER, 2);
     ASSERT_NE(up, nullptr);
     EXPECT_NEAR(up->getRotation(), -90 * -1 + 180, 1e-3);  // straight up: no division by zero
 }
 
 TEST_F(BulletTest, APauseFreezesTheBurstAndAResumeLetsItEnd) {
-    _battle::Bullet* shot = fire(bulletRow(1), {800, 330}, {840, 330});
+    battle::Bullet* shot = fire(bulletRow(1), {800, 330}, {840, 330});
     ASSERT_NE(shot, nullptr);
     step();
     ASSERT_TRUE(shot->isExploded());

@@ -14,9 +14,9 @@ namespace {
 class Listener : public engine::Ref {
 public:
     std::vector<int> seen;
-    std::function<void(CEffect*)> also;
+    std::function<void(Effect*)> also;
     void onEnd(engine::Node* node) {
-        CEffect* e = static_cast<CEffect*>(node);
+        Effect* e = static_cast<Effect*>(node);
         seen.push_back(e->getFrameIndex());
         if (also) also(e);
     }
@@ -63,8 +63,8 @@ protected:
                true);
     }
     // A new effect of the row, on the scene, bound to the listener.
-    CEffect* make(int id, bool atEnd = false) {
-        CEffect* e = CEffect::create(id, atEnd);
+    Effect* make(int id, bool atEnd = false) {
+        Effect* e = Effect::create(id, atEnd);
         if (e) {
             scene->addChild(e);
             e->bind(listener, &Listener::onEnd);
@@ -72,7 +72,7 @@ protected:
         return e;
     }
     // The frame the sprite shows, as an index into the row's frames 1..10.
-    int shown(CEffect* e) const {
+    int shown(Effect* e) const {
         for (size_t i = 0; i < frameByIndex.size(); ++i)
             if (e->getSpriteFrame() == frameByIndex[i]) return static_cast<int>(i);
         return -1;
@@ -83,15 +83,15 @@ protected:
 };
 
 TEST_F(EffectTest, RowsWithoutFramesOrWithoutARowMakeNothing) {
-    EXPECT_EQ(CEffect::create(0, false), nullptr);
-    EXPECT_EQ(CEffect::create(9999, false), nullptr);
+    EXPECT_EQ(Effect::create(0, false), nullptr);
+    EXPECT_EQ(Effect::create(9999, false), nullptr);
     addRow(config()->effectTable, {{"id", "9590"}, {"name", "nothing_here"}, {"start", "1"}, {"end", "3"}}, true);
-    EXPECT_EQ(CEffect::create(9590, false), nullptr);
+    EXPECT_EQ(Effect::create(9590, false), nullptr);
 }
 
 // Ten frames at speed 1: 1/24 s each, the callback once frame 10 (index 9) has been shown.
 TEST_F(EffectTest, OneShotCallsBackAtTheLastFrameAndRestsThere) {
-    CEffect* e = make(9501);
+    Effect* e = make(9501);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->getFrameCount(), 10);
     EXPECT_EQ(shown(e), 0);
@@ -117,7 +117,7 @@ TEST_F(EffectTest, OneShotCallsBackAtTheLastFrameAndRestsThere) {
 }
 
 TEST_F(EffectTest, ACallbackColumnFiresMidwayAndTheEffectPlaysOn) {
-    CEffect* e = make(9502);
+    Effect* e = make(9502);
     e->start(false, 0, 0);
     ASSERT_TRUE(stepUntil([&] { return !listener->seen.empty(); }));
     EXPECT_EQ(listener->seen, std::vector<int>{4});
@@ -128,7 +128,7 @@ TEST_F(EffectTest, ACallbackColumnFiresMidwayAndTheEffectPlaysOn) {
 }
 
 TEST_F(EffectTest, ALoopWrapsAndNeverCallsBack) {
-    CEffect* e = make(9501);
+    Effect* e = make(9501);
     e->start(true, 0, 0);
     bool wrapped = false;
     int last = 0;
@@ -148,7 +148,7 @@ TEST_F(EffectTest, ALoopWrapsAndNeverCallsBack) {
 }
 
 TEST_F(EffectTest, ASubRangePlaysItsFramesOnly) {
-    CEffect* e = make(9501);
+    Effect* e = make(9501);
     e->start(false, 2, 0);  // "ani2" 3_6
     EXPECT_EQ(e->getAniIndex(), 2);
     std::vector<int> order;
@@ -175,7 +175,7 @@ TEST_F(EffectTest, SpeedFromTheCallOrTheRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         listener->seen.clear();
-        CEffect* e = make(c.row);
+        Effect* e = make(c.row);
         for (int run = 0; run < 2; ++run) {
             double t0 = runner->elapsed();
             size_t calls = listener->seen.size();
@@ -191,7 +191,7 @@ TEST_F(EffectTest, SpeedFromTheCallOrTheRow) {
 
 // Created to rest on its last frame, a whole-range run shows that frame for one interval.
 TEST_F(EffectTest, AtEndRestsOnTheLastFrameAndEndsAfterOneInterval) {
-    CEffect* e = make(9501, true);
+    Effect* e = make(9501, true);
     EXPECT_EQ(shown(e), 9);
     e->start(false, 0, 0);
     ASSERT_TRUE(stepUntil([&] { return !listener->seen.empty(); }, 10));
@@ -200,7 +200,7 @@ TEST_F(EffectTest, AtEndRestsOnTheLastFrameAndEndsAfterOneInterval) {
 }
 
 TEST_F(EffectTest, PauseHoldsTheFrameAndResumeGoesOnFromIt) {
-    CEffect* e = make(9501);
+    Effect* e = make(9501);
     e->start(false, 0, 0);
     ASSERT_TRUE(stepUntil([&] { return shown(e) == 4; }));
     e->setPause(true);
@@ -229,7 +229,7 @@ TEST_F(EffectTest, PauseHoldsTheFrameAndResumeGoesOnFromIt) {
 // A row written backwards ("end" below "start") loads its frames 5, 4, 3, 2, 1 and plays
 // them all in that order.
 TEST_F(EffectTest, AReversedRowPlaysBackwards) {
-    CEffect* e = make(9504);
+    Effect* e = make(9504);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->getFrameCount(), 5);
     EXPECT_EQ(shown(e), 4);  // frame 5 comes first
@@ -246,39 +246,39 @@ TEST_F(EffectTest, AReversedRowPlaysBackwards) {
 // Missing frames are skipped, and a callback frame the run never reaches fires at its end:
 // whoever waits for a one-shot effect is never left waiting.
 TEST_F(EffectTest, MissingFramesAndAnUnreachableCallbackStillEnd) {
-    CEffect* a = make(9505);
+    Effect* a = make(9505);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getFrameCount(), 10);
     a->start(false, 0, 0);
     ASSERT_TRUE(stepUntil([&] { return listener->seen.size() == 1; }));
-    CEffect* b = make(9506);
+    Effect* b = make(9506);
     b->start(false, 0, 0);
     ASSERT_TRUE(stepUntil([&] { return listener->seen.size() == 2; }));
     EXPECT_EQ(listener->seen[1], 9);
 }
 
 TEST_F(EffectTest, PointNameAndConfig) {
-    CEffect* e = make(9501);
+    Effect* e = make(9501);
     EXPECT_EQ(e->getPointName(), "fx_tpoint.png");
-    EXPECT_EQ(e->getConfig(), config()->effectTable.FindRecoderById(9501));
+    EXPECT_EQ(e->getConfig(), config()->effectTable.FindRowById(9501));
 }
 
 // The effect holds its callback's target: a target its owner lets go of is still there
 // when the callback comes, and nothing is called once the effect has left the scene.
 TEST_F(EffectTest, ACallbackNeverReachesAReleasedTarget) {
     Listener* target = new Listener();
-    CEffect* e = CEffect::create(9501, false);
+    Effect* e = Effect::create(9501, false);
     scene->addChild(e);
     e->bind(target, &Listener::onEnd);
     e->start(false, 0, 0);
     std::vector<int>* seen = &target->seen;
     (void)seen;
-    target->also = [](CEffect* fx) { fx->removeFromParent(); };  // the usual end of a one-shot
+    target->also = [](Effect* fx) { fx->removeFromParent(); };  // the usual end of a one-shot
     target->release();  // its owner is done with it; the effect still holds it
     step(60);
     // The callback ran once and removed the effect, which released the target: under ASan any
     // use after that would be reported.
-    CEffect* f = make(9501);
+    Effect* f = make(9501);
     f->start(false, 0, 0);
     step(5);
     f->removeFromParent();

@@ -1,7 +1,7 @@
 // The end of a battle on the layer: every unit, body, bar, effect and bullet goes, nothing
 // keeps a pointer to what went, and no callback reaches a released object (run under ASan).
-#include "battle/bloodbar.h"
 #include "battle/effect.h"
+#include "battle/health_bar.h"
 #include "battle_fixture.h"
 #include "engine/anim/armature.h"
 #include "engine/anim/armature_data_manager.h"
@@ -12,11 +12,11 @@ namespace battletest {
 namespace {
 
 // A monster with a real body, which reports its deletion.
-class BodyMonster : public _battle::Monster {
+class BodyMonster : public battle::Monster {
 public:
     BodyMonster(int avatarId, bool* gone) : gone(gone) {
         avatar = avatarId;
-        type = _battle::UNIT_MONSTER;
+        type = battle::UNIT_MONSTER;
         hp = maxHp = 100;
     }
     ~BodyMonster() override { *gone = true; }
@@ -50,17 +50,17 @@ TEST_F(BattleTest, FinishLeavesAnEmptyLayerAndNoDanglingCallbacks) {
     ASSERT_TRUE(b->initBase());
     a->setPos(engine::Vec2(900, 200), true);
     b->setPos(engine::Vec2(950, 250), true);
-    a->playAni(_battle::ANI_DEAD, 0);  // a one-shot whose end would call back into the monster
+    a->playAni(battle::ANI_DEAD, 0);  // a one-shot whose end would call back into the monster
     BattleState::adoptMonster(a);
     BattleState::adoptMonster(b);
     b->setTarget(a);
 
     // A slow one-shot effect bound to the monster, and a health bar fading over it.
-    CEffect* fx = layer()->addEffect(9901, false);
+    Effect* fx = layer()->addEffect(9901, false);
     ASSERT_NE(fx, nullptr);
     fx->bind(a, &BodyMonster::onEffectEnd);
     fx->start(false, 0, 0);
-    _battle::BloodBar* bar = mgr()->findCanUseBloodBar();
+    battle::HealthBar* bar = mgr()->findCanUseBloodBar();
     bar->show(a, 50);
     a->setBloodBar(bar);
     step(2);

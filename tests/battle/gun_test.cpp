@@ -7,7 +7,7 @@ namespace battletest {
 namespace {
 
 // Reads the gun's timing between shots.
-struct GunProbe : _battle::ShotGun {
+struct GunProbe : battle::ShotGun {
     double wait() const { return fireWait; }
     int counter() const { return shotCounter; }
 };
@@ -28,7 +28,7 @@ protected:
     }
 
     // A gun that the test keeps alive until it releases it.
-    template <class T = _battle::ShotGun>
+    template <class T = battle::ShotGun>
     T* makeGun(WeaponData* record) {
         T* gun = engine::createObject<T>(record);
         if (gun != nullptr) gun->retain();
@@ -41,7 +41,7 @@ protected:
 
 // The number of the bullet fired this frame: it is one step from where it left.
 int newestIndex() {
-    for (_battle::Bullet* b : _battle::BulletFactory::GetSingleton()->getBullets()) {
+    for (battle::Bullet* b : battle::BulletFactory::GetSingleton()->getBullets()) {
         float speed = b->getConfig()->Get("speed").toFloat();
         if (b->isUsing() && !b->isExploded() && b->getPosition().distance(b->getStartPos()) <= speed + 0.01f)
             return b->getIndex();
@@ -74,7 +74,7 @@ TEST_F(GunTest, LoadingTakesFromTheStockUnlessTheGunIsUnlimited) {
         WeaponData* record = makeRecord(
             {{"id", "90"}, {"clip", "5"}, {"nolimit", std::to_string(c.nolimit)},
              {"loaded_num", std::to_string(c.loadedNum)}, {"bulletnum", "1"}, {"continue_cd", "0_0"}});
-        _battle::ShotGun* gun = makeGun(record);
+        battle::ShotGun* gun = makeGun(record);
         ASSERT_NE(gun, nullptr);
         EXPECT_EQ(gun->getMaxLoadedAmm(), 5);
         record->amm = c.stock;
@@ -93,15 +93,15 @@ TEST_F(GunTest, LoadingTakesFromTheStockUnlessTheGunIsUnlimited) {
 
 TEST_F(GunTest, SetUpFillsTheClipFromTheStockAndAClipBelowOneIsAskedAgain) {
     WeaponData* record = makeRecord({{"clip", "6|9_1"}, {"nolimit", "0"}, {"loaded_num", "1"}}, 4);
-    _battle::ShotGun* gun = makeGun(record);
+    battle::ShotGun* gun = makeGun(record);
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(record->clip, 4);  // as far as the stock allows, in one go
     EXPECT_EQ(record->amm, 0);
-    EXPECT_FALSE(gun->isMutlipleBullet());
+    EXPECT_FALSE(gun->isMultipleBullet());
     gun->release();
 
     WeaponData* growing = makeRecord({{"clip", "0|9_3"}, {"nolimit", "1"}});
-    _battle::ShotGun* second = makeGun(growing);
+    battle::ShotGun* second = makeGun(growing);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getMaxLoadedAmm(), 0);
     EXPECT_EQ(second->needLoaded(), 0);
@@ -113,8 +113,8 @@ TEST_F(GunTest, SetUpFillsTheClipFromTheStockAndAClipBelowOneIsAskedAgain) {
     // Without its rows a record makes no gun.
     WeaponData* broken = makeRecord({{"clip", "5"}});
     broken->bulletRow = nullptr;
-    EXPECT_EQ(_battle::ShotGun::create(broken), nullptr);
-    EXPECT_EQ(_battle::ShotGun::create(nullptr), nullptr);
+    EXPECT_EQ(battle::ShotGun::create(broken), nullptr);
+    EXPECT_EQ(battle::ShotGun::create(nullptr), nullptr);
 }
 
 TEST_F(GunTest, BurstGapsFollowTheFrameCountAndTheAttackSpeed) {
@@ -153,14 +153,14 @@ TEST_F(GunTest, AMultiBulletPullTakesOneRoundAndNumbersItsBullets) {
     record->bulletRow = bulletRow(2);  // the pellet, a frame bullet
     GunProbe* gun = makeGun<GunProbe>(record);
     ASSERT_NE(gun, nullptr);
-    EXPECT_TRUE(gun->isMutlipleBullet());
+    EXPECT_TRUE(gun->isMultipleBullet());
     EXPECT_EQ(record->clip, 6);
     gun->fire({900, 400}, true);
     EXPECT_EQ(record->clip, 5);
     ASSERT_EQ(bullets().size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(bullets().at(i)->getIndex(), i + 1);
-        EXPECT_EQ(bullets().at(i)->getOwner(), _battle::OWNER_ROLE);
+        EXPECT_EQ(bullets().at(i)->getOwner(), battle::OWNER_ROLE);
     }
     EXPECT_EQ(gun->counter(), 4);
     // The next pull starts its numbers again (the counter passed "maxframe").
@@ -172,12 +172,12 @@ TEST_F(GunTest, AMultiBulletPullTakesOneRoundAndNumbersItsBullets) {
 
 TEST_F(GunTest, AnEmptyClipFiresNothingAndEndsTheTriggerPull) {
     WeaponData* record = makeRecord({{"clip", "3"}, {"nolimit", "0"}, {"bulletnum", "1"}}, 0);
-    _battle::ShotGun* gun = makeGun(record);
+    battle::ShotGun* gun = makeGun(record);
     ASSERT_NE(gun, nullptr);
     EXPECT_FALSE(gun->canFire());
-    gun->setContinueing(true);
+    gun->setContinuing(true);
     gun->fire({900, 400}, true);
-    EXPECT_FALSE(gun->setContinueing(false));
+    EXPECT_FALSE(gun->setContinuing(false));
     EXPECT_TRUE(bullets().empty());
     EXPECT_EQ(record->clip, 0);
     gun->release();
@@ -186,8 +186,8 @@ TEST_F(GunTest, AnEmptyClipFiresNothingAndEndsTheTriggerPull) {
 TEST_F(GunTest, AFreedGunPutsItsClipBackIntoTheStock) {
     WeaponData* limited = makeRecord({{"clip", "8"}, {"nolimit", "0"}}, 10);
     WeaponData* unlimited = makeRecord({{"clip", "8"}, {"nolimit", "1"}}, 0);
-    _battle::ShotGun* a = makeGun(limited);
-    _battle::ShotGun* b = makeGun(unlimited);
+    battle::ShotGun* a = makeGun(limited);
+    battle::ShotGun* b = makeGun(unlimited);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     limited->clip = 4;
@@ -223,12 +223,12 @@ TEST_F(HeroTest, ContinuousFireShootsBurstsWhileTheFingerStaysDown) {
     ASSERT_GE(shotFrames.size(), 6u);
     const double expected[] = {0.08, 0.18, 0.28, 0.38, 0.48, 0.98};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(shotFrames[i] / 60.0, expected[i], 2.5 / 60.0) << "shot " << i + 1;
-    EXPECT_TRUE(hero()->isAtking());  // the attack loops while the finger is down
+    EXPECT_TRUE(hero()->isAttacking());  // the attack loops while the finger is down
     EXPECT_EQ(shotIndexes, (std::vector<int>{1, 2, 3, 4, 5, 1}));
 
     // Lifted, then touched again: the burst starts over at shot 1.
     runner->touchUp({900, 400});
-    ASSERT_GE(framesUntil([] { return !hero()->isAtking(); }, 60), 0);
+    ASSERT_GE(framesUntil([] { return !hero()->isAttacking(); }, 60), 0);
     ASSERT_TRUE(runner->touchDown({900, 400}));
     clip = record()->clip;
     ASSERT_GE(framesUntil([&] { return record()->clip < clip; }, 30), 0);

@@ -12,23 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "battle/battlelayer.h"
-#include "battle/battlemgr.h"
+#include "battle/battle_layer.h"
+#include "battle/battle_manager.h"
 #include "battle/bullet.h"
-#include "battle/bulletfactory.h"
+#include "battle/bullet_factory.h"
 #include "battle/monster.h"
 #include "battle/role.h"
-#include "battle/shotgun.h"
+#include "battle/shot_gun.h"
 #include "battle/tool.h"
 #include "battle/ufo.h"
 #include "battle_fixture.h"
-#include "core/callbackitem.h"
+#include "core/callback_item.h"
+#include "core/data_table.h"
 #include "engine/anim/armature.h"
-#include "core/tablefile.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 
-namespace _battle {
+namespace battle {
 
 // What the tests set up inside the battle manager.
 struct HitsTestAccess {
@@ -36,7 +36,7 @@ struct HitsTestAccess {
     static engine::Vector<Monster*>& monsters(BattleManager* m) { return m->monsters; }
     static engine::Vector<Tool*>& tools(BattleManager* m) { return m->tools; }
     static void setBoat(BattleManager* m, const RectData& r) { m->boatHitArea = r; }
-    static void setGameConfig(BattleManager* m, RecoderItem* row) { m->gameConfig = row; }
+    static void setGameConfig(BattleManager* m, TableRow* row) { m->gameConfig = row; }
     // The manager takes the saucer's creation reference.
     static void setUfo(BattleManager* m, UFO* saucer) {
         if (m->ufo != nullptr) m->ufo->release();
@@ -44,7 +44,7 @@ struct HitsTestAccess {
     }
 };
 
-}  // namespace _battle
+}  // namespace battle
 
 namespace battletest {
 
@@ -63,35 +63,35 @@ struct HeroEvents {
 // A table row made up for one test: the header and the row share the column names.
 class MadeRows {
 public:
-    RecoderItem* row(const std::vector<std::pair<std::string, std::string>>& cells) {
+    TableRow* row(const std::vector<std::pair<std::string, std::string>>& cells) {
         std::vector<std::string> names, values;
         for (const auto& c : cells) {
             names.push_back(c.first);
             values.push_back(c.second);
         }
-        headers.push_back(std::make_unique<RecoderItem>(nullptr, names));
-        rows.push_back(std::make_unique<RecoderItem>(headers.back().get(), values));
+        headers.push_back(std::make_unique<TableRow>(nullptr, names));
+        rows.push_back(std::make_unique<TableRow>(headers.back().get(), values));
         return rows.back().get();
     }
 
 private:
-    std::vector<std::unique_ptr<RecoderItem>> headers;
-    std::vector<std::unique_ptr<RecoderItem>> rows;
+    std::vector<std::unique_ptr<TableRow>> headers;
+    std::vector<std::unique_ptr<TableRow>> rows;
 };
 
 class HeroTest : public BattleTest {
 protected:
-    using Access = _battle::HitsTestAccess;
+    using Access = battle::HitsTestAccess;
 
     void SetUp() override {
         BattleTest::SetUp();
-        events()->RegistEventProc(23, CallBackItemMaker(&seen, &HeroEvents::on23));
-        events()->RegistEventProc(28, CallBackItemMaker(&seen, &HeroEvents::on28));
-        events()->RegistEventProc(30, CallBackItemMaker(&seen, &HeroEvents::on30));
-        events()->RegistEventProc(31, CallBackItemMaker(&seen, &HeroEvents::on31));
+        events()->RegisterEventProc(23, CallBackItemMaker(&seen, &HeroEvents::on23));
+        events()->RegisterEventProc(28, CallBackItemMaker(&seen, &HeroEvents::on28));
+        events()->RegisterEventProc(30, CallBackItemMaker(&seen, &HeroEvents::on30));
+        events()->RegisterEventProc(31, CallBackItemMaker(&seen, &HeroEvents::on31));
     }
     void TearDown() override {
-        events()->UnRegistEventProc(&seen);
+        events()->UnregisterEventProc(&seen);
         BattleTest::TearDown();
     }
 
@@ -102,23 +102,23 @@ protected:
         Access::setStarted(mgr(), true);
         scene->schedule(
             [](float dt) {
-                if (_battle::Role* r = mgr()->getRole()) r->Tick(dt);
-                _battle::BulletFactory::GetSingleton()->tick(dt);
+                if (battle::Role* r = mgr()->getRole()) r->Tick(dt);
+                battle::BulletFactory::GetSingleton()->tick(dt);
             },
             "heroTick");
         step();
     }
 
-    static _battle::Role* hero() { return mgr()->getRole(); }
-    static _battle::ShotGun* gun() { return hero() != nullptr ? hero()->getWeapon() : nullptr; }
+    static battle::Role* hero() { return mgr()->getRole(); }
+    static battle::ShotGun* gun() { return hero() != nullptr ? hero()->getWeapon() : nullptr; }
     static WeaponData* record() { return gun() != nullptr ? gun()->getWeaponData() : nullptr; }
-    static CWeaponManager* weapons() { return CWeaponManager::GetSingleton(); }
-    static const engine::Vector<_battle::Bullet*>& bullets() {
-        return _battle::BulletFactory::GetSingleton()->getBullets();
+    static WeaponManager* weapons() { return WeaponManager::GetSingleton(); }
+    static const engine::Vector<battle::Bullet*>& bullets() {
+        return battle::BulletFactory::GetSingleton()->getBullets();
     }
     static int bulletsOf(int bulletId) {
         int n = 0;
-        for (_battle::Bullet* b : bullets()) n += b->getConfig()->Get("id").toInt() == bulletId ? 1 : 0;
+        for (battle::Bullet* b : bullets()) n += b->getConfig()->Get("id").toInt() == bulletId ? 1 : 0;
         return n;
     }
 
@@ -128,14 +128,14 @@ protected:
         for (const auto& w : weapons()->getWeaponList()) weapons()->useGun(w->id, w->id == id);
     }
 
-    static RecoderItem* bulletRow(int id) { return config()->bulletTable.FindRecoderById(id); }
-    static RecoderItem* weaponRow(int id) { return config()->weaponTable.FindRecoderById(id); }
+    static TableRow* bulletRow(int id) { return config()->bulletTable.FindRowById(id); }
+    static TableRow* weaponRow(int id) { return config()->weaponTable.FindRowById(id); }
 
     // A monster of the shipped table placed at pos, in the active list.
-    static _battle::Monster* monsterAt(int id, const engine::Vec2& pos) {
-        _battle::Monster* m = mgr()->createMonster(id, 1);
+    static battle::Monster* monsterAt(int id, const engine::Vec2& pos) {
+        battle::Monster* m = mgr()->createMonster(id, 1);
         if (m != nullptr) {
-            m->setUseing(true);
+            m->setInUse(true);
             m->setPos(pos, true);
         }
         return m;

@@ -2,8 +2,8 @@
 // holding refires, empty and partial clips reload, guns change, health is reported.
 #include "hero_fixture.h"
 
-#include "playermgr.h"
-#include "pvemgr.h"
+#include "progression/player_manager.h"
+#include "progression/pve_manager.h"
 
 namespace battletest {
 
@@ -11,9 +11,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-engine::Vec2 muzzleOf(RecoderItem* gunRow, const engine::Vec2& heroPos) {
+engine::Vec2 muzzleOf(TableRow* gunRow, const engine::Vec2& heroPos) {
     engine::Vec2 offset;
-    CStrParse::readStringData(gunRow->Get("bulletpos").str(), offset, 1.0f);
+    CellParser::readStringData(gunRow->Get("bulletpos").str(), offset, 1.0f);
     return heroPos + offset;
 }
 
@@ -29,7 +29,7 @@ TEST_F(HeroTest, TheFirstShotLeavesTheMuzzleAfterTheAttackWait) {
     seen.ammo = 0;
 
     ASSERT_TRUE(runner->touchDown({900, 400}));
-    EXPECT_TRUE(hero()->isAtking());
+    EXPECT_TRUE(hero()->isAttacking());
     int frames = framesUntil([] { return !bullets().empty(); });
     ASSERT_GE(frames, 0);
     // 0.1 s of attack wait: the shot is due on the sixth frame after the touch's own.
@@ -37,8 +37,8 @@ TEST_F(HeroTest, TheFirstShotLeavesTheMuzzleAfterTheAttackWait) {
     EXPECT_LE(frames * kFrame, 0.1f + kFrame);
     EXPECT_EQ(record()->clip, 7);
     EXPECT_GE(seen.ammo, 1);
-    _battle::Bullet* shot = bullets().front();
-    EXPECT_EQ(shot->getOwner(), _battle::OWNER_ROLE);
+    battle::Bullet* shot = bullets().front();
+    EXPECT_EQ(shot->getOwner(), battle::OWNER_ROLE);
     EXPECT_EQ(shot->getStartPos(), muzzleOf(weaponRow(1), hero()->getPos()));
     EXPECT_EQ(shot->getTargetPos(), engine::Vec2(900, 400));  // no spread for the pistol
     EXPECT_EQ(shot->getAttack(), 20);                          // "attack" 20|9_4 at level 1
@@ -46,7 +46,7 @@ TEST_F(HeroTest, TheFirstShotLeavesTheMuzzleAfterTheAttackWait) {
 }
 
 TEST_F(HeroTest, AnAttackSpeedOfZeroLeavesNoAttackWaitInsteadOfDividingByIt) {
-    weaponRow(1)->Get("atk_speed") = GirdItem("0");
+    weaponRow(1)->Get("atk_speed") = TableCell("0");
     startBattle();
     ASSERT_TRUE(runner->touchDown({900, 400}));  // the wait of 0 ends in the touch's own frame
     EXPECT_EQ(record()->clip, 7);
@@ -93,7 +93,7 @@ TEST_F(HeroTest, HoldingRefiresEachTimeTheAttackCompletesAndATouchDuringTheWaitI
     runner->touchUp({950, 300});
     step(90);
     EXPECT_EQ(record()->clip, 5);
-    EXPECT_FALSE(hero()->isAtking());
+    EXPECT_FALSE(hero()->isAttacking());
 }
 
 TEST_F(HeroTest, AnEmptyClipPlaysTheEmptySoundOnceAndReloadsOnTheNextIdleTick) {
@@ -103,7 +103,7 @@ TEST_F(HeroTest, AnEmptyClipPlaysTheEmptySoundOnceAndReloadsOnTheNextIdleTick) {
     ASSERT_TRUE(runner->touchDown({900, 400}));
     runner->touchUp({900, 400});
     EXPECT_EQ(effectPlays("sounds/empty_clip.wav"), empty + 1);
-    EXPECT_FALSE(hero()->isAtking());
+    EXPECT_FALSE(hero()->isAttacking());
     EXPECT_TRUE(hero()->isLoading());  // the idle tick of the touch's own frame
     EXPECT_EQ(hero()->getArmature()->getAnimation()->getCurrentMovementID(), "load1");
     // One reload cycle ("load1", 0.75 s) fills the pistol's whole clip ("loaded_num" 0).
@@ -112,7 +112,7 @@ TEST_F(HeroTest, AnEmptyClipPlaysTheEmptySoundOnceAndReloadsOnTheNextIdleTick) {
     EXPECT_NEAR(frames * kFrame, 0.75f, 3 * kFrame);
     EXPECT_EQ(record()->clip, 8);
     EXPECT_EQ(record()->amm, 0);  // unlimited: the stock is never touched
-    EXPECT_EQ(hero()->getAniIndex(), _battle::ANI_IDLE);
+    EXPECT_EQ(hero()->getAniIndex(), battle::ANI_IDLE);
     EXPECT_EQ(effectPlays("sounds/empty_clip.wav"), empty + 1);
 }
 
@@ -124,7 +124,7 @@ TEST_F(HeroTest, APartialClipReloadsLoadWaitSecondsAfterTheLastAttackEnded) {
     EXPECT_EQ(record()->amm, 35);
     ASSERT_TRUE(runner->touchDown({900, 400}));
     runner->touchUp({900, 400});
-    int atkEnd = framesUntil([] { return !hero()->isAtking(); }, 60);
+    int atkEnd = framesUntil([] { return !hero()->isAttacking(); }, 60);
     ASSERT_GE(atkEnd, 0);
     EXPECT_EQ(record()->clip, 4);
     int frames = framesUntil([] { return hero()->isLoading(); }, 120);
@@ -147,7 +147,7 @@ TEST_F(HeroTest, ATouchDuringAReloadStopsItAndFires) {
     ASSERT_TRUE(hero()->isLoading());
     int stock = record()->amm;
     ASSERT_TRUE(runner->touchDown({900, 400}));
-    EXPECT_TRUE(hero()->isAtking());
+    EXPECT_TRUE(hero()->isAttacking());
     runner->touchUp({900, 400});
     step(12);
     EXPECT_EQ(record()->clip, 0);  // the round in the clip left, the reload did not finish
@@ -164,7 +164,7 @@ TEST_F(HeroTest, AReloadCycleDoneWithATouchDownFiresAtTheTouch) {
     // The finger goes down on an empty clip: only the empty sound; the reload goes on.
     ASSERT_TRUE(runner->touchDown({900, 400}));
     EXPECT_TRUE(hero()->isLoading());
-    ASSERT_GE(framesUntil([] { return hero()->isAtking(); }, 120), 0);
+    ASSERT_GE(framesUntil([] { return hero()->isAttacking(); }, 120), 0);
     EXPECT_EQ(record()->clip, 1);  // one cycle loaded one round, then the touch fired
     step(10);
     EXPECT_EQ(record()->clip, 0);
@@ -203,7 +203,7 @@ TEST_F(HeroTest, ASlotMachineBattleUsesEveryLentGunWhateverItsFlag) {
     lent->weaponRow = weaponRow(5);
     lent->bulletRow = bulletRow(5);
     WeaponData* lentGun = lent.get();
-    CPveManager::GetSingleton()->getLotteryWeapons().push_back(std::move(lent));
+    PveManager::GetSingleton()->getLotteryWeapons().push_back(std::move(lent));
     startBattle(31);  // a level of "isboss" -1
     ASSERT_TRUE(mgr()->isRandBattle());
     ASSERT_EQ(hero()->getWeapons().size(), 1u);
@@ -218,12 +218,12 @@ TEST_F(HeroTest, HealthIsReportedAfterEveryHitAndARevive) {
     ASSERT_GT(max, 0);
     EXPECT_EQ(max, 315 + static_cast<int>(player()->getRoleProp(1)));
     seen.health.clear();
-    EXPECT_EQ(hero()->beenHit(max / 4, _battle::HIT_PLAIN), max / 4);
-    EXPECT_EQ(hero()->beenHit(-max, _battle::HIT_PLAIN), -max);  // heals, up to the maximum
+    EXPECT_EQ(hero()->beenHit(max / 4, battle::HIT_PLAIN), max / 4);
+    EXPECT_EQ(hero()->beenHit(-max, battle::HIT_PLAIN), -max);  // heals, up to the maximum
     EXPECT_EQ(hero()->getHp(), max);
-    EXPECT_EQ(hero()->beenHit(max * 2, _battle::HIT_PLAIN), max);
+    EXPECT_EQ(hero()->beenHit(max * 2, battle::HIT_PLAIN), max);
     EXPECT_TRUE(hero()->isDead());
-    EXPECT_EQ(hero()->beenHit(10, _battle::HIT_PLAIN), 0);
+    EXPECT_EQ(hero()->beenHit(10, battle::HIT_PLAIN), 0);
     hero()->reborn();
     EXPECT_EQ(hero()->getHp(), max);
     step();
@@ -233,7 +233,7 @@ TEST_F(HeroTest, HealthIsReportedAfterEveryHitAndARevive) {
 
 TEST_F(HeroTest, ADeadHeroNeitherFiresNorReloads) {
     startBattle();
-    hero()->beenHit(100000, _battle::HIT_PLAIN);
+    hero()->beenHit(100000, battle::HIT_PLAIN);
     record()->clip = 3;
     ASSERT_TRUE(runner->touchDown({900, 400}));
     runner->touchUp({900, 400});
@@ -249,7 +249,7 @@ TEST_F(HeroTest, WithoutAHeroTheLayerFiresNothingAndTheGunStillKnowsItsMuzzle) {
     layer()->finish();
     ASSERT_EQ(mgr()->getRole(), nullptr);
     pistol->clip = 0;
-    _battle::ShotGun* spare = _battle::ShotGun::create(pistol);
+    battle::ShotGun* spare = battle::ShotGun::create(pistol);
     ASSERT_NE(spare, nullptr);
     EXPECT_EQ(pistol->clip, 8);
     spare->fire({900, 400}, true);

@@ -5,7 +5,7 @@
 
 #include "battle/ally.h"
 #include "battle/buff.h"
-#include "itemtypes.h"
+#include "item_types.h"
 
 namespace battletest {
 
@@ -19,35 +19,35 @@ protected:
     }
 
     // A small blow on the monster's body, below its head.
-    static engine::Rect bodyBlow(_battle::Monster* m) {
+    static engine::Rect bodyBlow(battle::Monster* m) {
         return engine::Rect(m->getPos().x - 5, m->getPos().y + 10, 10, 10);
     }
     // A small blow on the monster's head (which is also on its body).
-    static engine::Rect headBlow(_battle::Monster* m) {
+    static engine::Rect headBlow(battle::Monster* m) {
         const RectData& head = m->getHeadRect();
         float left = m->getPos().x - m->getBodySize().width / 2.0f;
         return engine::Rect(left + head.x + head.w / 2 - 5, m->getPos().y + head.y + head.h / 2 - 5, 10, 10);
     }
 
     // A tool of the shipped table lying at pos for the owner, on the field.
-    _battle::Tool* toolAt(int id, const engine::Vec2& pos, int owner = _battle::TOOL_OWNER_PLAYER) {
+    battle::Tool* toolAt(int id, const engine::Vec2& pos, int owner = battle::TOOL_OWNER_PLAYER) {
         engine::Vec2 from = pos, to = pos;
-        _battle::Tool* tool = layer()->addTool(from, to, config()->toolTable.FindRecoderById(id), owner, 1);
+        battle::Tool* tool = layer()->addTool(from, to, config()->toolTable.FindRowById(id), owner, 1);
         step();  // it lands where it was thrown
         return tool;
     }
 
-    _battle::UFO* saucerAt(const engine::Vec2& pos) {
-        _battle::UFO* saucer = _battle::UFO::create(_battle::BattleManager::kSaucerMonsterId, 1);
+    battle::UFO* saucerAt(const engine::Vec2& pos) {
+        battle::UFO* saucer = battle::UFO::create(battle::BattleManager::kSaucerMonsterId, 1);
         if (saucer == nullptr) return nullptr;
         Access::setUfo(mgr(), saucer);
-        saucer->moveActoin(_battle::UFO::ACTION_CROSS);
+        saucer->startMove(battle::UFO::ACTION_CROSS);
         saucer->setPos(pos, true);
         return saucer;
     }
 
     // A bullet row made up for one test, drawn with the pistol's picture.
-    RecoderItem* madeBullet(std::vector<std::pair<std::string, std::string>> cells) {
+    TableRow* madeBullet(std::vector<std::pair<std::string, std::string>> cells) {
         std::vector<std::pair<std::string, std::string>> all = {
             {"id", "77"},   {"pic", "icon/bullet/pistol.png"}, {"type", "0"},      {"speed", "40"},
             {"attack", "10"}, {"hit_type", "0"},             {"hit_range", "40_40"}, {"crit", "0"},
@@ -62,11 +62,11 @@ protected:
     }
 
     // Fires one bullet of the row and runs frames until it has burst.
-    _battle::Bullet* flyBullet(RecoderItem* row, engine::Vec2 from, engine::Vec2 to, int owner = 0, int index = 1,
+    battle::Bullet* flyBullet(TableRow* row, engine::Vec2 from, engine::Vec2 to, int owner = 0, int index = 1,
                                int maxFrames = 300) {
         layer()->addBullet(from, to, owner, row, 1, index);
-        _battle::Bullet* shot = nullptr;
-        for (_battle::Bullet* b : bullets())
+        battle::Bullet* shot = nullptr;
+        for (battle::Bullet* b : bullets())
             if (b->getConfig() == row && b->isUsing() && !b->isExploded()) shot = b;
         if (shot == nullptr) return nullptr;
         framesUntil([shot] { return shot->isExploded(); }, maxFrames);
@@ -79,16 +79,16 @@ protected:
 }  // namespace
 
 TEST_F(HitsTest, ASingleTargetBulletStrikesTheFirstMonsterYetStillSetsOffAMineAndHitsTheSaucer) {
-    _battle::Monster* first = monsterAt(1001, {700, 300});
-    _battle::Monster* second = monsterAt(1001, {710, 300});
+    battle::Monster* first = monsterAt(1001, {700, 300});
+    battle::Monster* second = monsterAt(1001, {710, 300});
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->getHp(), 60);
     // The mine lies far enough for its blast to miss the monsters.
-    _battle::Tool* mine = toolAt(4, {1050, 330});
+    battle::Tool* mine = toolAt(4, {1050, 330});
     ASSERT_NE(mine, nullptr);
     ASSERT_FALSE(mine->isDead());
-    _battle::UFO* saucer = saucerAt({900, 280});
+    battle::UFO* saucer = saucerAt({900, 280});
     ASSERT_NE(saucer, nullptr);
     int ufoHp = saucer->getHp();
 
@@ -119,21 +119,21 @@ TEST_F(HitsTest, HeadShotsDoubleByChanceAndHitTypeZeroStrikesEveryMonsterItCover
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        _battle::Monster* m = monsterAt(1001, {800, 300});
+        battle::Monster* m = monsterAt(1001, {800, 300});
         ASSERT_NE(m, nullptr);
-        RecoderItem* row = madeBullet({{"attack", "20"}, {"crit", c.crit}});
+        TableRow* row = madeBullet({{"attack", "20"}, {"crit", c.crit}});
         engine::Vector<engine::Ref*> hitList;
         std::initializer_list<int> none = {};
         ScriptedDraws draws(none);
         draws.draws.assign(c.draws.begin(), c.draws.end());
         mgr()->hitMonster(c.onHead ? headBlow(m) : bodyBlow(m), 1, row, 1, hitList, true);
         EXPECT_EQ(m->getHp(), 60 - c.damage);
-        m->beenHit(100000, _battle::HIT_NORMAL);
+        m->beenHit(100000, battle::HIT_NORMAL);
     }
 
     // hit_type 0: both monsters under the blow take it; hit_type 1: only the first.
-    _battle::Monster* a = monsterAt(1001, {600, 300});
-    _battle::Monster* b = monsterAt(1001, {620, 300});
+    battle::Monster* a = monsterAt(1001, {600, 300});
+    battle::Monster* b = monsterAt(1001, {620, 300});
     engine::Vector<engine::Ref*> hitList;
     mgr()->hitMonster(engine::Rect(590, 310, 40, 20), 0, madeBullet({{"attack", "20"}}), 1, hitList, true);
     EXPECT_EQ(a->getHp(), 40);
@@ -144,20 +144,20 @@ TEST_F(HitsTest, HeadShotsDoubleByChanceAndHitTypeZeroStrikesEveryMonsterItCover
 // A row's attack formula is read at the bullet's level, once per row: a cell that changes is
 // read again, and another row of another formula keeps its own.
 TEST_F(HitsTest, TheAttackFollowsTheLevelAndAChangedCell) {
-    _battle::Monster* m = monsterAt(1001, {800, 300});
+    battle::Monster* m = monsterAt(1001, {800, 300});
     ASSERT_NE(m, nullptr);
-    RecoderItem* row = madeBullet({{"attack", "10|9_5"}, {"hit_type", "1"}});
-    RecoderItem* other = madeBullet({{"id", "78"}, {"attack", "3"}, {"hit_type", "1"}});
+    TableRow* row = madeBullet({{"attack", "10|9_5"}, {"hit_type", "1"}});
+    TableRow* other = madeBullet({{"id", "78"}, {"attack", "3"}, {"hit_type", "1"}});
     engine::Vector<engine::Ref*> hitList;
     struct Case {
-        RecoderItem* row;
+        TableRow* row;
         const char* attack;  // the cell now, or null to leave it
         int level;
         int damage;
     } cases[] = {{row, nullptr, 1, 10}, {row, nullptr, 3, 20}, {other, nullptr, 3, 3},
                  {row, "30", 3, 30},    {row, nullptr, 1, 30}, {other, nullptr, 1, 3}};
     for (const Case& c : cases) {
-        if (c.attack) c.row->Get("attack") = GirdItem(c.attack);
+        if (c.attack) c.row->Get("attack") = TableCell(c.attack);
         m->setHp(60);
         int before = m->getHp();
         mgr()->hitMonster(bodyBlow(m), 1, c.row, c.level, hitList, true);
@@ -166,7 +166,7 @@ TEST_F(HitsTest, TheAttackFollowsTheLevelAndAChangedCell) {
 }
 
 TEST_F(HitsTest, ABlowWithoutItsAttackCarriesOnlyItsBuff) {
-    _battle::Monster* m = monsterAt(1001, {800, 300});
+    battle::Monster* m = monsterAt(1001, {800, 300});
     ASSERT_NE(m, nullptr);
     ASSERT_NE(m->getBuff(), nullptr);
     engine::Vector<engine::Ref*> hitList;
@@ -176,12 +176,12 @@ TEST_F(HitsTest, ABlowWithoutItsAttackCarriesOnlyItsBuff) {
 }
 
 TEST_F(HitsTest, DeadMonstersAndRunnersOutOfTheirFirstVariantAreNotStruck) {
-    _battle::Monster* dead = monsterAt(1001, {800, 300});
-    _battle::Monster* runner = monsterAt(1002, {800, 300});
-    _battle::Monster* walker = monsterAt(1001, {800, 300});
+    battle::Monster* dead = monsterAt(1001, {800, 300});
+    battle::Monster* runner = monsterAt(1002, {800, 300});
+    battle::Monster* walker = monsterAt(1001, {800, 300});
     ASSERT_NE(runner, nullptr);
-    dead->beenHit(100000, _battle::HIT_NORMAL);
-    runner->playAni(_battle::ANI_IDLE, 1);  // not running and not attacking
+    dead->beenHit(100000, battle::HIT_NORMAL);
+    runner->playAni(battle::ANI_IDLE, 1);  // not running and not attacking
     ASSERT_FALSE(runner->canBeHit());
     int runnerHp = runner->getHp();
     engine::Vector<engine::Ref*> hitList;
@@ -191,9 +191,9 @@ TEST_F(HitsTest, DeadMonstersAndRunnersOutOfTheirFirstVariantAreNotStruck) {
 }
 
 TEST_F(HitsTest, ABulletThatDoesNotPierceStrikesOnlyWhereItBursts) {
-    _battle::Monster* onTheWay = monsterAt(1001, {600, 300});
-    _battle::Monster* atTheEnd = monsterAt(1001, {900, 300});
-    _battle::Bullet* shot = flyBullet(bulletRow(1), {280, 330}, {900, 330});  // the pistol: 20
+    battle::Monster* onTheWay = monsterAt(1001, {600, 300});
+    battle::Monster* atTheEnd = monsterAt(1001, {900, 300});
+    battle::Bullet* shot = flyBullet(bulletRow(1), {280, 330}, {900, 330});  // the pistol: 20
     ASSERT_NE(shot, nullptr);
     ASSERT_TRUE(shot->isExploded());
     EXPECT_EQ(onTheWay->getHp(), 60);
@@ -203,12 +203,12 @@ TEST_F(HitsTest, ABulletThatDoesNotPierceStrikesOnlyWhereItBursts) {
 TEST_F(HitsTest, APiercingBulletStrikesEachMonsterOnceOnItsWayAndOnceMoreAtItsBurst) {
     // Strikes every 120 (two ticks of 60 past "bullet_chuantou_dis" 60), each 200 wide, so
     // every monster on the way lies under two or three of them; the burst is at the border.
-    RecoderItem* row = madeBullet({{"speed", "60"}, {"fly_to_end", "1"}, {"penetrate", "1"}, {"hit_range", "200_40"},
+    TableRow* row = madeBullet({{"speed", "60"}, {"fly_to_end", "1"}, {"penetrate", "1"}, {"hit_range", "200_40"},
                                    {"attack", "10"}});
-    _battle::Monster* a = monsterAt(1001, {640, 300});
-    _battle::Monster* b = monsterAt(1001, {900, 300});
-    _battle::Monster* c = monsterAt(1001, {1240, 300});
-    _battle::Bullet* shot = flyBullet(row, {280, 330}, {900, 330});
+    battle::Monster* a = monsterAt(1001, {640, 300});
+    battle::Monster* b = monsterAt(1001, {900, 300});
+    battle::Monster* c = monsterAt(1001, {1240, 300});
+    battle::Bullet* shot = flyBullet(row, {280, 330}, {900, 330});
     ASSERT_NE(shot, nullptr);
     ASSERT_TRUE(shot->isExploded());
     EXPECT_FLOAT_EQ(shot->getPosition().x, 1280.0f);
@@ -218,11 +218,11 @@ TEST_F(HitsTest, APiercingBulletStrikesEachMonsterOnceOnItsWayAndOnceMoreAtItsBu
 }
 
 TEST_F(HitsTest, AStrikeOnItsWayCarriesItsAttackOnlyNearTheTargetWithEndAttack) {
-    RecoderItem* row = madeBullet({{"speed", "60"}, {"penetrate", "1"}, {"endatk", "1"}, {"hit_range", "200_40"},
+    TableRow* row = madeBullet({{"speed", "60"}, {"penetrate", "1"}, {"endatk", "1"}, {"hit_range", "200_40"},
                                    {"attack", "10"}, {"buffid", "0"}});
-    _battle::Monster* a = monsterAt(1001, {640, 300});
-    _battle::Monster* b = monsterAt(1001, {1000, 300});
-    _battle::Bullet* shot = flyBullet(row, {280, 330}, {1000, 330});
+    battle::Monster* a = monsterAt(1001, {640, 300});
+    battle::Monster* b = monsterAt(1001, {1000, 300});
+    battle::Bullet* shot = flyBullet(row, {280, 330}, {1000, 330});
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(a->getHp(), 60);  // struck far from the target: no damage
     EXPECT_EQ(b->getHp(), 50);  // the burst
@@ -230,8 +230,8 @@ TEST_F(HitsTest, AStrikeOnItsWayCarriesItsAttackOnlyNearTheTargetWithEndAttack) 
 
 TEST_F(HitsTest, BulletsNumberedAboveTheFrameMaximumNeverStrikeAndOnlyIndexZeroShakes) {
     setIni("bullet_frame_max", "5");
-    RecoderItem* row = madeBullet({{"shake", "1"}, {"shake_length", "6.5"}, {"attack", "10"}});
-    _battle::Monster* m = monsterAt(1001, {900, 300});
+    TableRow* row = madeBullet({{"shake", "1"}, {"shake_length", "6.5"}, {"attack", "10"}});
+    battle::Monster* m = monsterAt(1001, {900, 300});
     ASSERT_NE(flyBullet(row, {280, 330}, {900, 330}, 0, 10), nullptr);
     EXPECT_EQ(m->getHp(), 60);
     ASSERT_NE(flyBullet(row, {280, 330}, {900, 330}, 0, 0), nullptr);
@@ -241,8 +241,8 @@ TEST_F(HitsTest, BulletsNumberedAboveTheFrameMaximumNeverStrikeAndOnlyIndexZeroS
 }
 
 TEST_F(HitsTest, BarrelsTakeTheMonstersBlowsAndMinesThePlayersSide) {
-    _battle::Tool* barrel = toolAt(3, {250, 300});
-    _battle::Tool* mine = toolAt(4, {250, 300});
+    battle::Tool* barrel = toolAt(3, {250, 300});
+    battle::Tool* mine = toolAt(4, {250, 300});
     ASSERT_NE(barrel, nullptr);
     ASSERT_NE(mine, nullptr);
     int barrelHp = barrel->getHp();
@@ -274,8 +274,8 @@ TEST_F(HitsTest, BarrelsTakeTheMonstersBlowsAndMinesThePlayersSide) {
 
 TEST_F(HitsTest, AMonsterBulletFlownAtTheBoatHurtsTheHero) {
     int heroHp = hero()->getHp();
-    RecoderItem* spit = bulletRow(21);  // 7 at level 1
-    ASSERT_NE(flyBullet(spit, {900, 300}, {200, 300}, _battle::OWNER_MONSTER), nullptr);
+    TableRow* spit = bulletRow(21);  // 7 at level 1
+    ASSERT_NE(flyBullet(spit, {900, 300}, {200, 300}, battle::OWNER_MONSTER), nullptr);
     EXPECT_EQ(hero()->getHp(), heroHp - 7);
     step();
     ASSERT_FALSE(seen.health.empty());
@@ -284,15 +284,15 @@ TEST_F(HitsTest, AMonsterBulletFlownAtTheBoatHurtsTheHero) {
 
 TEST_F(HitsTest, TheSaucerTakesPlainBlowsDropsGoodsAndCannotBeHitOnItsWayHome) {
     equipOnly(3);  // a gun with limited ammunition, "ufo_dropbullet" 8_16
-    for (const auto& t : CToolManager::GetSingleton()->getToolList()) CToolManager::GetSingleton()->useTool(t->id, false);
-    _battle::UFO* saucer = saucerAt({700, 500});
+    for (const auto& t : ToolManager::GetSingleton()->getToolList()) ToolManager::GetSingleton()->useTool(t->id, false);
+    battle::UFO* saucer = saucerAt({700, 500});
     ASSERT_NE(saucer, nullptr);
     int hp = saucer->getHp();
     engine::Rect onIt(695, 540, 10, 10);
 
     mgr()->hitUFO(onIt, 10);
     EXPECT_EQ(saucer->getHp(), hp - 10);  // no head shot, whatever the crit
-    EXPECT_EQ(saucer->getAniIndex(), _battle::ANI_DEAD);
+    EXPECT_EQ(saucer->getAniIndex(), battle::ANI_DEAD);
     step();
     ASSERT_EQ(seen.drops.size(), 1u);
     EXPECT_EQ(seen.drops[0][2], ItemType::Ammo);
@@ -306,7 +306,7 @@ TEST_F(HitsTest, TheSaucerTakesPlainBlowsDropsGoodsAndCannotBeHitOnItsWayHome) {
     EXPECT_EQ(seen.drops.size(), 2u);
 
     mgr()->hitUFO(engine::Rect(100, 100, 5, 5), 10);  // missed
-    saucer->moveActoin(_battle::UFO::ACTION_HOME);
+    saucer->startMove(battle::UFO::ACTION_HOME);
     saucer->setPos({700, 500}, true);
     mgr()->hitUFO(onIt, 10);  // flying home: untouchable
     step();
@@ -316,10 +316,10 @@ TEST_F(HitsTest, TheSaucerTakesPlainBlowsDropsGoodsAndCannotBeHitOnItsWayHome) {
 
 TEST_F(HitsTest, SaucerDropsWeighGunsAgainstToolsAndNeedTheirRows) {
     equipOnly(3);
-    _battle::UFO* saucer = saucerAt({700, 500});
+    battle::UFO* saucer = saucerAt({700, 500});
     ASSERT_NE(saucer, nullptr);
     // Level 2: "ufo_drop_info" 50_0_0|50_1_2; the first tool is equipped by default.
-    ASSERT_TRUE(CToolManager::GetSingleton()->getToolData(1)->isUse);
+    ASSERT_TRUE(ToolManager::GetSingleton()->getToolData(1)->isUse);
     {
         ScriptedDraws draws({51, 0, 1});  // tools (51 > 50), the first candidate, 1 + 1 % 2
         mgr()->showUfoDrop({640.7f, 300.2f});
@@ -338,24 +338,24 @@ TEST_F(HitsTest, SaucerDropsWeighGunsAgainstToolsAndNeedTheirRows) {
     EXPECT_EQ(seen.drops[1], (std::vector<int>{10, 20, ItemType::Ammo, 3, 12}));
 
     // Without a level row, or with nothing equipped, nothing drops.
-    RecoderItem* level = mgr()->getGameConfig();
+    TableRow* level = mgr()->getGameConfig();
     Access::setGameConfig(mgr(), nullptr);
     mgr()->showUfoDrop({1, 1});
     Access::setGameConfig(mgr(), level);
     weapons()->useGun(3, false);
-    for (const auto& t : CToolManager::GetSingleton()->getToolList()) CToolManager::GetSingleton()->useTool(t->id, false);
+    for (const auto& t : ToolManager::GetSingleton()->getToolList()) ToolManager::GetSingleton()->useTool(t->id, false);
     mgr()->showUfoDrop({1, 1});
     step();
     EXPECT_EQ(seen.drops.size(), 2u);
 }
 
 TEST_F(HitsTest, AToolBlastStrikesEveryMonsterItCoversWithoutCritOrRunnerRule) {
-    _battle::Monster* a = monsterAt(1001, {600, 300});
-    _battle::Monster* b = monsterAt(1002, {650, 300});
-    _battle::Monster* far = monsterAt(1001, {1100, 300});
-    b->playAni(_battle::ANI_IDLE, 1);  // a runner that bullets could not strike now
+    battle::Monster* a = monsterAt(1001, {600, 300});
+    battle::Monster* b = monsterAt(1002, {650, 300});
+    battle::Monster* far = monsterAt(1001, {1100, 300});
+    b->playAni(battle::ANI_IDLE, 1);  // a runner that bullets could not strike now
     int bHp = b->getHp();
-    RecoderItem* bomb = config()->toolTable.FindRecoderById(2);  // 30, buff 2
+    TableRow* bomb = config()->toolTable.FindRowById(2);  // 30, buff 2
     mgr()->toolHitMonsters(engine::Rect(550, 280, 200, 100), bomb, 1);
     EXPECT_EQ(a->getHp(), 30);
     EXPECT_EQ(b->getHp(), std::max(0, bHp - 30));
@@ -366,10 +366,10 @@ TEST_F(HitsTest, AToolBlastStrikesEveryMonsterItCoversWithoutCritOrRunnerRule) {
 }
 
 TEST_F(HitsTest, WalkersTakeTheNearestBarrelOnTheirLeftAndThievesATakeableTool) {
-    _battle::Monster* walker = monsterAt(1001, {800, 300});
-    _battle::Tool* near = toolAt(3, {700, 300});
-    _battle::Tool* farther = toolAt(3, {400, 300});
-    _battle::Tool* behind = toolAt(3, {900, 300});
+    battle::Monster* walker = monsterAt(1001, {800, 300});
+    battle::Tool* near = toolAt(3, {700, 300});
+    battle::Tool* farther = toolAt(3, {400, 300});
+    battle::Tool* behind = toolAt(3, {900, 300});
     ASSERT_NE(near, nullptr);
     EXPECT_TRUE(mgr()->findTarget(walker));
     EXPECT_EQ(walker->getTarget(), hero());
@@ -383,15 +383,15 @@ TEST_F(HitsTest, WalkersTakeTheNearestBarrelOnTheirLeftAndThievesATakeableTool) 
     mgr()->findTarget(walker);
     EXPECT_EQ(walker->getTargetHinder(), nullptr);  // none is on its left
 
-    _battle::Monster* thief = monsterAt(1005, {1000, 300});
+    battle::Monster* thief = monsterAt(1005, {1000, 300});
     ASSERT_NE(thief, nullptr);
-    ASSERT_EQ(thief->getMoveType(), _battle::MOVE_THIEF);
+    ASSERT_EQ(thief->getMoveType(), battle::MOVE_THIEF);
     // Tools lying on the field cannot be carried off; tools still flying can.
-    for (_battle::Tool* t : mgr()->getTools()) EXPECT_FALSE(t->canBeTakeAway());
+    for (battle::Tool* t : mgr()->getTools()) EXPECT_FALSE(t->canBeTakeAway());
     engine::Vec2 from(300, 300), to(1200, 300);
-    RecoderItem* bomb = config()->toolTable.FindRecoderById(1);
-    _battle::Tool* first = layer()->addTool(from, to, bomb, _battle::TOOL_OWNER_PLAYER, 1);
-    _battle::Tool* second = layer()->addTool(from, to, bomb, _battle::TOOL_OWNER_PLAYER, 1);
+    TableRow* bomb = config()->toolTable.FindRowById(1);
+    battle::Tool* first = layer()->addTool(from, to, bomb, battle::TOOL_OWNER_PLAYER, 1);
+    battle::Tool* second = layer()->addTool(from, to, bomb, battle::TOOL_OWNER_PLAYER, 1);
     step();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first->canBeTakeAway());
@@ -406,25 +406,25 @@ TEST_F(HitsTest, WalkersTakeTheNearestBarrelOnTheirLeftAndThievesATakeableTool) 
 }
 
 TEST_F(HitsTest, AlliesAimAtTheLeftmostMonsterThatTheirKindAllows) {
-    _battle::Monster* walker = monsterAt(1001, {900, 300});
-    _battle::Monster* bird = monsterAt(1003, {700, 500});
-    _battle::Monster* runner = monsterAt(1002, {600, 300});
-    _battle::Monster* unused = monsterAt(1001, {300, 300});
-    unused->setUseing(false);
-    _battle::Monster* dead = monsterAt(1001, {200, 300});
-    dead->beenHit(100000, _battle::HIT_NORMAL);
+    battle::Monster* walker = monsterAt(1001, {900, 300});
+    battle::Monster* bird = monsterAt(1003, {700, 500});
+    battle::Monster* runner = monsterAt(1002, {600, 300});
+    battle::Monster* unused = monsterAt(1001, {300, 300});
+    unused->setInUse(false);
+    battle::Monster* dead = monsterAt(1001, {200, 300});
+    dead->beenHit(100000, battle::HIT_NORMAL);
     ASSERT_NE(bird, nullptr);
-    ASSERT_EQ(bird->getMoveType(), _battle::MOVE_BIRD);
+    ASSERT_EQ(bird->getMoveType(), battle::MOVE_BIRD);
 
     struct Case {
         int allyId;
-        _battle::Monster* expected;
+        battle::Monster* expected;
     };
     // 2001 aims at every kind ("hp" 2), 2002 at walkers only ("hp" 0), 2003 turns monsters
     // into sheep: no runners, no bosses, none that is a sheep already.
     for (Case c : {Case{2001, runner}, Case{2002, walker}, Case{2003, bird}}) {
         SCOPED_TRACE(c.allyId);
-        _battle::Ally* ally = _battle::Ally::create(c.allyId, 1);
+        battle::Ally* ally = battle::Ally::create(c.allyId, 1);
         ASSERT_NE(ally, nullptr);
         EXPECT_TRUE(mgr()->findTarget(ally));
         EXPECT_EQ(ally->getTarget(), c.expected);
@@ -432,8 +432,8 @@ TEST_F(HitsTest, AlliesAimAtTheLeftmostMonsterThatTheirKindAllows) {
     }
 
     // With nothing left to aim at, an ally has no target.
-    for (_battle::Monster* m : {walker, bird, runner}) m->beenHit(100000, _battle::HIT_NORMAL);
-    _battle::Ally* ally = _battle::Ally::create(2001, 1);
+    for (battle::Monster* m : {walker, bird, runner}) m->beenHit(100000, battle::HIT_NORMAL);
+    battle::Ally* ally = battle::Ally::create(2001, 1);
     ally->setTarget(walker);
     EXPECT_FALSE(mgr()->findTarget(ally));
     EXPECT_EQ(ally->getTarget(), nullptr);
@@ -444,7 +444,7 @@ TEST_F(HitsTest, AlliesAimAtTheLeftmostMonsterThatTheirKindAllows) {
 }
 
 TEST_F(HitsTest, AttackRangesAreMeasuredFromTheBoatATakenBarrelOrTheTargetsEdge) {
-    _battle::Monster* m = monsterAt(1001, {800, 300});
+    battle::Monster* m = monsterAt(1001, {800, 300});
     float range = m->getAtkRange();
     const RectData& boat = mgr()->getBoatHitArea();
     float edge = boat.x + boat.w;
@@ -452,18 +452,18 @@ TEST_F(HitsTest, AttackRangesAreMeasuredFromTheBoatATakenBarrelOrTheTargetsEdge)
     EXPECT_TRUE(mgr()->isTargetInAtkRange(m));
     m->setPos({edge + range + 1, 300}, true);
     EXPECT_FALSE(mgr()->isTargetInAtkRange(m));
-    _battle::Tool* barrel = toolAt(3, {edge + 200, 300});
+    battle::Tool* barrel = toolAt(3, {edge + 200, 300});
     m->setTargetHinder(barrel);
     m->setPos({edge + 200 + range, 300}, true);
     EXPECT_TRUE(mgr()->isTargetInAtkRange(m));
 
-    _battle::Ally* ally = _battle::Ally::create(2001, 1);
+    battle::Ally* ally = battle::Ally::create(2001, 1);
     ASSERT_NE(ally, nullptr);
     EXPECT_FALSE(mgr()->isTargetInAtkRange(ally));  // no target yet
     ally->setTarget(m);
-    ally->setPos({static_cast<float>(m->getHitX(_battle::DIR_LEFT)) - ally->getAtkRange(), 300}, true);
+    ally->setPos({static_cast<float>(m->getHitX(battle::DIR_LEFT)) - ally->getAtkRange(), 300}, true);
     EXPECT_TRUE(mgr()->isTargetInAtkRange(ally));
-    ally->setPos({static_cast<float>(m->getHitX(_battle::DIR_LEFT)) - ally->getAtkRange() - 1, 300}, true);
+    ally->setPos({static_cast<float>(m->getHitX(battle::DIR_LEFT)) - ally->getAtkRange() - 1, 300}, true);
     EXPECT_FALSE(mgr()->isTargetInAtkRange(ally));
     ally->release();
 
@@ -474,7 +474,7 @@ TEST_F(HitsTest, AttackRangesAreMeasuredFromTheBoatATakenBarrelOrTheTargetsEdge)
 TEST_F(HitsTest, TheHerosHealthFraction) {
     int max = static_cast<int>(hero()->getMaxHp());
     EXPECT_FLOAT_EQ(mgr()->getRoleHpPercent(), 1.0f);
-    hero()->beenHit(max / 2, _battle::HIT_PLAIN);
+    hero()->beenHit(max / 2, battle::HIT_PLAIN);
     EXPECT_FLOAT_EQ(mgr()->getRoleHpPercent(), static_cast<float>(max - max / 2) / max);
     layer()->finish();
     EXPECT_FLOAT_EQ(mgr()->getRoleHpPercent(), 0.0f);  // no hero

@@ -1,26 +1,26 @@
 // The battle layer (node layers, depths, snow, hit numbers, touches, finish), the health
 // bars and the bullet pool.
-#include "battle/battlelayer.h"
+#include "battle/battle_layer.h"
 
-#include "battle/bloodbar.h"
 #include "battle/bullet.h"
-#include "battle/bulletfactory.h"
+#include "battle/bullet_factory.h"
 #include "battle/effect.h"
+#include "battle/health_bar.h"
 #include "battle/monster.h"
 #include "battle/thunder.h"
 #include "battle_fixture.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite_frame.h"
-#include "ui/CLoadingBar.h"
+#include "ui/common/rolling_bar.h"
 
 namespace battletest {
 
 namespace {
 
 // A monster whose rows the tests give, without the monster set-up.
-class RowMonster : public _battle::Monster {
+class RowMonster : public battle::Monster {
 public:
-    RowMonster(RecoderItem* avatarRow, RecoderItem* monsterRow) {
+    RowMonster(TableRow* avatarRow, TableRow* monsterRow) {
         config = avatarRow;
         mConfig = monsterRow;
     }
@@ -48,36 +48,36 @@ protected:
         addRow(config()->bulletTable, {{"id", "9601"}, {"effect", "5"}, {"pic", ""}}, true);
         addRow(config()->bulletTable, {{"id", "9602"}, {"effect", "0"}, {"pic", "icon/bullet/pistol.png"}}, true);
     }
-    static _battle::BattleManager* bm() { return BattleState::mgr(); }
+    static battle::BattleManager* bm() { return BattleState::mgr(); }
 };
 
 TEST_F(LayerTest, NodeLayersByKindWithTheirTagsAndDepths) {
     for (int kind : {0, 1, 2, 3, 4, 7}) EXPECT_EQ(layer()->getNodeLayer(0, kind, nullptr), nullptr) << kind;
     EXPECT_EQ(layer()->getNodeLayer(5, 3, nullptr), nullptr);
-    EXPECT_EQ(layer()->getNodeLayer(123456, CBattleLayer::KIND_EFFECT, nullptr), nullptr);  // no row
+    EXPECT_EQ(layer()->getNodeLayer(123456, BattleLayer::KIND_EFFECT, nullptr), nullptr);  // no row
 
-    engine::Node* front = layer()->getNodeLayer(5, CBattleLayer::KIND_EFFECT, nullptr);
-    engine::Node* back = layer()->getNodeLayer(6, CBattleLayer::KIND_EFFECT, nullptr);
+    engine::Node* front = layer()->getNodeLayer(5, BattleLayer::KIND_EFFECT, nullptr);
+    engine::Node* back = layer()->getNodeLayer(6, BattleLayer::KIND_EFFECT, nullptr);
     ASSERT_NE(front, nullptr);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(front->getTag(), 30005);
     EXPECT_EQ(front->getLocalZOrder(), 30000);
     EXPECT_EQ(back->getTag(), 10006);
     EXPECT_EQ(back->getLocalZOrder(), 10000);
-    EXPECT_EQ(layer()->getNodeLayer(5, CBattleLayer::KIND_EFFECT, nullptr), front);  // found again by its tag
+    EXPECT_EQ(layer()->getNodeLayer(5, BattleLayer::KIND_EFFECT, nullptr), front);  // found again by its tag
 
-    engine::Node* plain = layer()->getNodeLayer(9602, CBattleLayer::KIND_BULLET, nullptr);
-    engine::Node* framed = layer()->getNodeLayer(9601, CBattleLayer::KIND_BULLET, nullptr);
+    engine::Node* plain = layer()->getNodeLayer(9602, BattleLayer::KIND_BULLET, nullptr);
+    engine::Node* framed = layer()->getNodeLayer(9601, BattleLayer::KIND_BULLET, nullptr);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->getTag(), 25000 + 9602);
     EXPECT_EQ(plain->getLocalZOrder(), 25000);
     EXPECT_EQ(framed, front);  // a bullet drawn from effect 5 shares the effect's batch, 30005
 
-    engine::Node* units = layer()->getNodeLayer(101, CBattleLayer::KIND_ARMATURE, nullptr);
+    engine::Node* units = layer()->getNodeLayer(101, BattleLayer::KIND_ARMATURE, nullptr);
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(units->getTag(), 20000);
     EXPECT_EQ(dynamic_cast<engine::SpriteBatchNode*>(units), nullptr);  // a plain node
-    EXPECT_EQ(layer()->getNodeLayer(102, CBattleLayer::KIND_ARMATURE, nullptr), units);  // one for every unit
+    EXPECT_EQ(layer()->getNodeLayer(102, BattleLayer::KIND_ARMATURE, nullptr), units);  // one for every unit
     auto* batch = dynamic_cast<engine::SpriteBatchNode*>(front);
     ASSERT_NE(batch, nullptr);
     EXPECT_EQ(batch->getCapacity(), 100u);
@@ -85,9 +85,9 @@ TEST_F(LayerTest, NodeLayersByKindWithTheirTagsAndDepths) {
 }
 
 TEST_F(LayerTest, EffectsGoOnTheirRowsNodeLayer) {
-    CEffect* a = layer()->addEffect(5, false);
-    CEffect* b = layer()->addEffect(5, false);
-    CEffect* c = layer()->addEffect(6, false);
+    Effect* a = layer()->addEffect(5, false);
+    Effect* b = layer()->addEffect(5, false);
+    Effect* c = layer()->addEffect(6, false);
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(a->getParent(), b->getParent());
     EXPECT_EQ(a->getParent()->getTag(), 30005);
@@ -114,8 +114,8 @@ TEST_F(LayerTest, SnowflakesShareOneBatchAndGoAway) {
 TEST_F(LayerTest, HitNumbersAndTheHeadShotPicture) {
     scene->addChild(layer());
     engine::Vec2 at(400, 300);
-    layer()->showHit(at, 25, _battle::HIT_NORMAL);
-    layer()->showHit(at, 50, _battle::HIT_HEAD);
+    layer()->showHit(at, 25, battle::HIT_NORMAL);
+    layer()->showHit(at, 50, battle::HIT_HEAD);
     std::vector<engine::Label*> labels;
     std::vector<engine::Sprite*> marks;
     for (engine::Node* n : layer()->getChildren()) {
@@ -148,10 +148,10 @@ TEST_F(LayerTest, HitNumbersAndTheHeadShotPicture) {
 TEST_F(LayerTest, LaterHitNumbersLookAndFloatLikeTheFirst) {
     scene->addChild(layer());
     engine::Vec2 first(400, 300);
-    layer()->showHit(first, 50, _battle::HIT_HEAD);
+    layer()->showHit(first, 50, battle::HIT_HEAD);
     step(40);
     ASSERT_EQ(layer()->getChildrenCount(), 0u);
-    float lift = 60.0f * CGameManager::GetSingleton()->getGameHeightScale();
+    float lift = 60.0f * GameManager::GetSingleton()->getGameHeightScale();
     auto shown = [this](std::vector<engine::Label*>& labels, std::vector<engine::Sprite*>& marks) {
         labels.clear();
         marks.clear();
@@ -165,7 +165,7 @@ TEST_F(LayerTest, LaterHitNumbersLookAndFloatLikeTheFirst) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         engine::Vec2 at(600, 200);
-        layer()->showHit(at, 7, _battle::HIT_NORMAL);
+        layer()->showHit(at, 7, battle::HIT_NORMAL);
         shown(labels, marks);
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_TRUE(marks.empty());
@@ -184,8 +184,8 @@ TEST_F(LayerTest, LaterHitNumbersLookAndFloatLikeTheFirst) {
 
         // Two head shots at once: two numbers and two pictures, each at its own place.
         engine::Vec2 a(300, 100), b(800, 400);
-        layer()->showHit(a, 11, _battle::HIT_HEAD);
-        layer()->showHit(b, 12, _battle::HIT_HEAD);
+        layer()->showHit(a, 11, battle::HIT_HEAD);
+        layer()->showHit(b, 12, battle::HIT_HEAD);
         shown(labels, marks);
         ASSERT_EQ(labels.size(), 2u);
         ASSERT_EQ(marks.size(), 2u);
@@ -259,13 +259,13 @@ TEST_F(LayerTest, StartReadsTheHerosPlaceAndFinishEmptiesEverything) {
     ASSERT_EQ(prepareLevel(1), 0);
     enterBattle(1);
     EXPECT_EQ(layer()->getGameId(), 1);
-    float scale = CGameManager::GetSingleton()->getGameHeightScale();
+    float scale = GameManager::GetSingleton()->getGameHeightScale();
     EXPECT_EQ(layer()->getRolePos(), engine::Vec2(190, 300 * scale));  // "role_pos" 190_300
     EXPECT_TRUE(bm()->isInBattle());
     layer()->addEffect(5, false);
     layer()->addSnow(engine::Vec2(10, 10));
     engine::Vec2 from(100, 100), to(900, 100);
-    layer()->addBullet(from, to, 0, config()->bulletTable.FindRecoderById(9602), 1, 1);
+    layer()->addBullet(from, to, 0, config()->bulletTable.FindRowById(9602), 1, 1);
     EXPECT_FALSE(layer()->getNodeLayers().empty());
 
     layer()->finish();
@@ -275,7 +275,7 @@ TEST_F(LayerTest, StartReadsTheHerosPlaceAndFinishEmptiesEverything) {
     EXPECT_EQ(bm()->getRole(), nullptr);
     EXPECT_FALSE(bm()->isInBattle());
     EXPECT_FALSE(bm()->isBattleStart());
-    EXPECT_TRUE(_battle::BulletFactory::GetSingleton()->getBullets().empty());
+    EXPECT_TRUE(battle::BulletFactory::GetSingleton()->getBullets().empty());
     // Touches are no longer heard.
     BattleState::setStarted(true);
     EXPECT_FALSE(runner->touchDown(engine::Vec2(600, 300)));
@@ -293,15 +293,15 @@ TEST_F(LayerTest, StartReadsTheHerosPlaceAndFinishEmptiesEverything) {
 TEST_F(LayerTest, ToolsByTypeAndDepth) {
     engine::Vec2 from(100, 100), to(500, 100);
     EXPECT_EQ(layer()->addTool(from, to, nullptr, 2, 1), nullptr);
-    RecoderItem* bomb = addRow(config()->toolTable, {{"id", "9701"}, {"type", "1"}, {"is_font", "1"}}, true);
-    RecoderItem* cloud = addRow(config()->toolTable, {{"id", "9702"}, {"type", "6"}, {"is_font", "0"}}, true);
-    _battle::Tool* a = layer()->addTool(from, to, bomb, 2, 1);
-    _battle::Tool* b = layer()->addTool(from, to, cloud, 2, 1);
+    TableRow* bomb = addRow(config()->toolTable, {{"id", "9701"}, {"type", "1"}, {"is_font", "1"}}, true);
+    TableRow* cloud = addRow(config()->toolTable, {{"id", "9702"}, {"type", "6"}, {"is_font", "0"}}, true);
+    battle::Tool* a = layer()->addTool(from, to, bomb, 2, 1);
+    battle::Tool* b = layer()->addTool(from, to, cloud, 2, 1);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->getLocalZOrder(), 28000);
     EXPECT_EQ(b->getLocalZOrder(), 0);
-    EXPECT_NE(dynamic_cast<_battle::Thunder*>(b), nullptr);
-    EXPECT_EQ(dynamic_cast<_battle::Thunder*>(a), nullptr);
+    EXPECT_NE(dynamic_cast<battle::Thunder*>(b), nullptr);
+    EXPECT_EQ(dynamic_cast<battle::Thunder*>(a), nullptr);
 }
 
 // ---------------------------------------------------------------- health bars
@@ -320,13 +320,13 @@ protected:
         monster->release();
         LayerTest::TearDown();
     }
-    RecoderItem* avatarRow = nullptr;
-    RecoderItem* monsterRow = nullptr;
+    TableRow* avatarRow = nullptr;
+    TableRow* monsterRow = nullptr;
     RowMonster* monster = nullptr;
 };
 
 TEST_F(BloodBarTest, ShowsThePercentHoldsFadesAndFreesItself) {
-    _battle::BloodBar* bar = bm()->findCanUseBloodBar();
+    battle::HealthBar* bar = bm()->findCanUseBloodBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getParent(), layer());
     EXPECT_EQ(bar->getLocalZOrder(), 1000000);
@@ -348,7 +348,7 @@ TEST_F(BloodBarTest, ShowsThePercentHoldsFadesAndFreesItself) {
 }
 
 TEST_F(BloodBarTest, ASecondHitRestartsTheHold) {
-    _battle::BloodBar* bar = bm()->findCanUseBloodBar();
+    battle::HealthBar* bar = bm()->findCanUseBloodBar();
     bar->show(monster, 80);
     runner->advance(0.3);
     EXPECT_LT(bar->getOpacity(), 255);
@@ -361,10 +361,10 @@ TEST_F(BloodBarTest, ASecondHitRestartsTheHold) {
 }
 
 TEST_F(BloodBarTest, ThePoolGrowsOnlyWhenEveryBarIsShowing) {
-    _battle::BloodBar* a = bm()->findCanUseBloodBar();
+    battle::HealthBar* a = bm()->findCanUseBloodBar();
     EXPECT_EQ(bm()->findCanUseBloodBar(), a);
     a->show(monster, 50);
-    _battle::BloodBar* b = bm()->findCanUseBloodBar();
+    battle::HealthBar* b = bm()->findCanUseBloodBar();
     EXPECT_NE(b, a);
     EXPECT_EQ(bm()->getBloodBars().size(), 2u);
     // The battle's clean-up lets the bars go; the layer's finish removes them.
@@ -374,9 +374,9 @@ TEST_F(BloodBarTest, ThePoolGrowsOnlyWhenEveryBarIsShowing) {
 }
 
 TEST_F(BloodBarTest, TheHeightIsTheWholePartOfBloodHeightTimesBodySize) {
-    avatarRow->Get("bloodheight") = GirdItem("2");
-    monsterRow->Get("bodysize") = GirdItem("0.75");
-    _battle::BloodBar* bar = bm()->findCanUseBloodBar();
+    avatarRow->Get("bloodheight") = TableCell("2");
+    monsterRow->Get("bodysize") = TableCell("0.75");
+    battle::HealthBar* bar = bm()->findCanUseBloodBar();
     bar->show(monster, 10);
     EXPECT_EQ(bar->getPosition(), engine::Vec2(700, 201));  // (int)(2 x 0.75)
 }
@@ -386,9 +386,9 @@ TEST_F(BloodBarTest, TheHeightIsTheWholePartOfBloodHeightTimesBodySize) {
 // The key is the row and the index the bullet was prepared with; a finished bullet of that
 // key is handed back, in creation order.
 TEST_F(LayerTest, ThePoolHandsBackABulletOfTheSameRowAndIndex) {
-    _battle::BulletFactory* pool = _battle::BulletFactory::GetSingleton();
-    RecoderItem* rowA = config()->bulletTable.FindRecoderById(9602);
-    RecoderItem* rowB = config()->bulletTable.FindRecoderById(1);
+    battle::BulletFactory* pool = battle::BulletFactory::GetSingleton();
+    TableRow* rowA = config()->bulletTable.FindRowById(9602);
+    TableRow* rowB = config()->bulletTable.FindRowById(1);
     EXPECT_EQ(pool->getBullet(nullptr, 1), nullptr);
     EXPECT_EQ(pool->findCanUseBullet(rowA, 1), nullptr);
     engine::Vec2 from(100, 100), to(900, 100);
@@ -397,8 +397,8 @@ TEST_F(LayerTest, ThePoolHandsBackABulletOfTheSameRowAndIndex) {
 
     layer()->addBullet(from, to, 0, rowA, 1, 1);
     ASSERT_EQ(pool->getBullets().size(), 1u);
-    _battle::Bullet* a1 = pool->getBullets().at(0);
-    EXPECT_EQ(a1->getParent(), layer()->getNodeLayer(9602, CBattleLayer::KIND_BULLET, nullptr));
+    battle::Bullet* a1 = pool->getBullets().at(0);
+    EXPECT_EQ(a1->getParent(), layer()->getNodeLayer(9602, BattleLayer::KIND_BULLET, nullptr));
     EXPECT_EQ(pool->findCanUseBullet(rowA, 1), nullptr);  // still in flight
     a1->onExplosionEnd(nullptr);                          // its burst is over
     EXPECT_EQ(pool->findCanUseBullet(rowA, 1), a1);
@@ -412,7 +412,7 @@ TEST_F(LayerTest, ThePoolHandsBackABulletOfTheSameRowAndIndex) {
     EXPECT_EQ(pool->getBullets().size(), 3u);
     a1->onExplosionEnd(nullptr);
     EXPECT_EQ(pool->getBullet(rowA, 1), a1);
-    EXPECT_EQ(a1->getParent(), layer()->getNodeLayer(9602, CBattleLayer::KIND_BULLET, nullptr));
+    EXPECT_EQ(a1->getParent(), layer()->getNodeLayer(9602, BattleLayer::KIND_BULLET, nullptr));
 
     EXPECT_TRUE(pool->cleanup());
     EXPECT_TRUE(pool->getBullets().empty());

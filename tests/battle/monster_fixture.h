@@ -9,7 +9,7 @@
 #include <string>
 
 #include "battle/ally.h"
-#include "battle/battlelayer.h"
+#include "battle/battle_layer.h"
 #include "battle/buff.h"
 #include "battle/effect.h"
 #include "battle/monster.h"
@@ -42,7 +42,7 @@ protected:
     }
 
     void TearDown() override {
-        events()->UnRegistEventProc(&tally);
+        events()->UnregisterEventProc(&tally);
         if (layer()->getParent()) layer()->finish();
         draws.reset();
         BattleTest::TearDown();
@@ -50,12 +50,12 @@ protected:
 
     // Appends a copy of the table's row `from` with the given cells (its new "id" among them)
     // changed.
-    static void copyRow(CTableFile& table, int from, const std::map<std::string, std::string>& cells) {
-        RecoderItem* src = table.FindRecoderById(from);
+    static void copyRow(DataTable& table, int from, const std::map<std::string, std::string>& cells) {
+        TableRow* src = table.FindRowById(from);
         ASSERT_NE(src, nullptr);
-        RecoderItem* header = table.GetRecoder(0);
+        TableRow* header = table.GetRow(0);
         std::map<std::string, std::string> all;
-        for (int i = 0; i < header->GetGirdCount(); ++i) all[header->GetValue(i).str()] = src->GetValue(i).str();
+        for (int i = 0; i < header->GetCellCount(); ++i) all[header->GetValue(i).str()] = src->GetValue(i).str();
         for (auto& [k, v] : cells) all[k] = v;
         addRow(table, all, true);
     }
@@ -94,23 +94,23 @@ protected:
 
     // Loads an avatar's skeleton at once (the loading chain loads only the level's own).
     static void loadAvatar(int id) {
-        RecoderItem* row = config()->avatarTable.FindRecoderById(id);
+        TableRow* row = config()->avatarTable.FindRowById(id);
         ASSERT_NE(row, nullptr);
         ASSERT_TRUE(engine::anim::ArmatureDataManager::getInstance()->addArmatureFileInfo(
             row->Get("png").str(), row->Get("plist").str(), row->Get("xml").str()));
     }
 
-    static _battle::Monster* active(int i = 0) {
+    static battle::Monster* active(int i = 0) {
         const auto& list = mgr()->getMonsters();
         return i < static_cast<int>(list.size()) ? list.at(i) : nullptr;
     }
-    static bool inPool(_battle::Monster* m) { return mgr()->getMonsterPool().contains(m); }
-    static bool isActive(_battle::Monster* m) { return mgr()->getMonsters().contains(m); }
+    static bool inPool(battle::Monster* m) { return mgr()->getMonsterPool().contains(m); }
+    static bool isActive(battle::Monster* m) { return mgr()->getMonsters().contains(m); }
 
-    static std::string movement(_battle::Moveable* u) {
+    static std::string movement(battle::Moveable* u) {
         return u->getArmature() ? u->getArmature()->getAnimation()->getCurrentMovementID() : std::string();
     }
-    static int frame(_battle::Moveable* u) {
+    static int frame(battle::Moveable* u) {
         return u->getArmature() ? u->getArmature()->getAnimation()->getCurrentFrameIndex() : -1;
     }
 
@@ -127,10 +127,10 @@ protected:
     }
 
     void listenEvents() {
-        events()->RegistEventProc(GameEvent::BirdHit, CallBackItemMaker(&tally, &EventTally::on25));
-        events()->RegistEventProc(GameEvent::BattleProgress, CallBackItemMaker(&tally, &EventTally::on26));
-        events()->RegistEventProc(GameEvent::BossDead, CallBackItemMaker(&tally, &EventTally::on27));
-        events()->RegistEventProc(GameEvent::ScreenShake, CallBackItemMaker(&tally, &EventTally::on30));
+        events()->RegisterEventProc(GameEvent::BirdHit, CallBackItemMaker(&tally, &EventTally::on25));
+        events()->RegisterEventProc(GameEvent::BattleProgress, CallBackItemMaker(&tally, &EventTally::on26));
+        events()->RegisterEventProc(GameEvent::BossDead, CallBackItemMaker(&tally, &EventTally::on27));
+        events()->RegisterEventProc(GameEvent::ScreenShake, CallBackItemMaker(&tally, &EventTally::on30));
     }
 
     std::unique_ptr<ScriptedDraws> draws;

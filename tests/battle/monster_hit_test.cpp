@@ -1,14 +1,14 @@
 // Monster hits: the hit test with head shots, the boss-class health events, enrage and the
 // hat, shields, the health bar, and the sheep's life and death.
-#include "battle/bloodbar.h"
-#include "core/eventids.h"
+#include "battle/health_bar.h"
+#include "core/event_ids.h"
 #include "engine/scene/label.h"
 #include "monster_fixture.h"
-#include "ui/CLoadingBar.h"
+#include "ui/common/rolling_bar.h"
 
 namespace battletest {
 
-using _battle::Monster;
+using battle::Monster;
 
 class MonsterHitTest : public MonsterTest {
 protected:
@@ -16,7 +16,7 @@ protected:
     static float lastHitNumberY() {
         float y = -1.0f;
         for (engine::Node* n : layer()->getChildren())
-            if (n->getLocalZOrder() == CBattleLayer::kZHitNum && dynamic_cast<engine::Label*>(n))
+            if (n->getLocalZOrder() == BattleLayer::kZHitNum && dynamic_cast<engine::Label*>(n))
                 y = n->getPosition().y;
         return y;
     }
@@ -47,8 +47,8 @@ TEST_F(MonsterHitTest, HitByRectAndHeadShots) {
         draws->draws = {c.draw};
         EXPECT_EQ(m->hitByRect(c.rect, c.crit), c.result) << "crit " << c.crit << " draw " << c.draw;
     }
-    EXPECT_EQ(m->getHitX(_battle::DIR_LEFT), 600 - (50 + 15));
-    EXPECT_EQ(m->getHitX(_battle::DIR_RIGHT), 600 + (50 + 15));
+    EXPECT_EQ(m->getHitX(battle::DIR_LEFT), 600 - (50 + 15));
+    EXPECT_EQ(m->getHitX(battle::DIR_RIGHT), 600 + (50 + 15));
     EXPECT_EQ(m->getMustHitPoint(), engine::Vec2(550.0f + 15.0f + 35.0f, 200.0f + 60.0f));
     m->release();
 }
@@ -63,14 +63,14 @@ TEST_F(MonsterHitTest, BossThresholds) {
     Monster* boss = active(0);
     Monster* grunt = active(1);
     ASSERT_EQ(boss->getId(), 9101);
-    boss->beenHit(9850, _battle::HIT_NORMAL);
+    boss->beenHit(9850, battle::HIT_NORMAL);
     step();
     EXPECT_EQ(tally.progress, std::vector<int>{1});
     EXPECT_EQ(tally.bossDead, 0);
     EXPECT_FALSE(mgr()->isBossDead());
     EXPECT_EQ(boss->getBloodBar(), nullptr);  // no bar over a boss
 
-    boss->beenHit(50, _battle::HIT_NORMAL);
+    boss->beenHit(50, battle::HIT_NORMAL);
     EXPECT_TRUE(mgr()->isBossDead());
     step();
     // 27 is delivered: every monster takes the death blow, the boss too; its own death (0 %)
@@ -90,15 +90,15 @@ TEST_F(MonsterHitTest, HealthBarShowsThePercentage) {
     ASSERT_LE(framesUntil([] { return mgr()->getMonsters().size() == 2; }, 2000), 2000);
     Monster* a = active(0);
     Monster* b = active(1);
-    a->beenHit(15, _battle::HIT_NORMAL);
+    a->beenHit(15, battle::HIT_NORMAL);
     ASSERT_NE(a->getBloodBar(), nullptr);
     EXPECT_TRUE(a->getBloodBar()->isShowing());
     EXPECT_FLOAT_EQ(a->getBloodBar()->getBar()->getPercent(), 75.0f);
     step(60);  // held 0.2 s, faded 0.5 s: free again
     EXPECT_FALSE(a->getBloodBar()->isShowing());
-    b->beenHit(30, _battle::HIT_NORMAL);
+    b->beenHit(30, battle::HIT_NORMAL);
     EXPECT_EQ(b->getBloodBar(), a->getBloodBar());  // the free bar serves b now
-    a->beenHit(15, _battle::HIT_NORMAL);
+    a->beenHit(15, battle::HIT_NORMAL);
     EXPECT_NE(a->getBloodBar(), b->getBloodBar());
     EXPECT_FLOAT_EQ(a->getBloodBar()->getBar()->getPercent(), 50.0f);
     EXPECT_FLOAT_EQ(b->getBloodBar()->getBar()->getPercent(), 50.0f);
@@ -114,7 +114,7 @@ TEST_F(MonsterHitTest, HatRageAndShield) {
     ASSERT_EQ(m->getHp(), 200);
     m->setBarrel(true);
     ASSERT_EQ(m->getShieldHp(), 100);
-    m->beenHit(90, _battle::HIT_NORMAL);  // the shield at 10 %
+    m->beenHit(90, battle::HIT_NORMAL);  // the shield at 10 %
     EXPECT_EQ(m->getShieldHp(), 10);
     EXPECT_EQ(m->getHp(), 200);
     EXPECT_FALSE(m->isManic());
@@ -122,7 +122,7 @@ TEST_F(MonsterHitTest, HatRageAndShield) {
     EXPECT_FLOAT_EQ(lastHitNumberY(), 200.0f + 150.0f);
     EXPECT_FLOAT_EQ(m->getBloodBar()->getBar()->getPercent(), 10.0f);
 
-    m->beenHit(130, _battle::HIT_NORMAL);  // 10 into the shield, 120 into the body: 40 %
+    m->beenHit(130, battle::HIT_NORMAL);  // 10 into the shield, 120 into the body: 40 %
     EXPECT_EQ(m->getShieldHp(), 0);
     EXPECT_EQ(m->getHp(), 80);
     EXPECT_FLOAT_EQ(lastHitNumberY(), 200.0f + 200.0f * 1.2f);
@@ -136,11 +136,11 @@ TEST_F(MonsterHitTest, HatRageAndShield) {
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->getRequestedArt(), "monster/helmet_brute_off.png");
 
-    m->beenHit(20, _battle::HIT_NORMAL);  // 30 %
+    m->beenHit(20, battle::HIT_NORMAL);  // 30 %
     EXPECT_TRUE(m->isManic());
     EXPECT_EQ(movement(m), "hurt");
     framesUntil([&] { return movement(m) != "hurt"; });
-    m->beenHit(10, _battle::HIT_NORMAL);
+    m->beenHit(10, battle::HIT_NORMAL);
     EXPECT_NE(movement(m), "hurt");  // enraged once
     EXPECT_TRUE(m->isManic());
 }
@@ -151,19 +151,19 @@ TEST_F(MonsterHitTest, HeadShotsAndTheDead) {
     startBattle("1009");
     Monster* m = active();
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->beenHit(7, _battle::HIT_HEAD), 14);
+    EXPECT_EQ(m->beenHit(7, battle::HIT_HEAD), 14);
     EXPECT_EQ(m->getHp(), 186);
     m->setBarrel(true);
-    m->beenHit(200, _battle::HIT_NORMAL);
+    m->beenHit(200, battle::HIT_NORMAL);
     EXPECT_EQ(m->getShieldHp(), 0);
     EXPECT_TRUE(m->isInBarrel());  // until its next tick sees the shield gone
     step();
     EXPECT_FALSE(m->isInBarrel());
     EXPECT_FALSE(m->haveBarrel());
     EXPECT_TRUE(m->getBuff()->haveBuff(13));
-    m->beenHit(100000, _battle::HIT_NORMAL);
+    m->beenHit(100000, battle::HIT_NORMAL);
     EXPECT_TRUE(m->isDead());
-    EXPECT_EQ(m->beenHit(10, _battle::HIT_NORMAL), 0);
+    EXPECT_EQ(m->beenHit(10, battle::HIT_NORMAL), 0);
 }
 
 // A boss-class walker reports its death once more when its death picture ends, 1 s on.
@@ -172,7 +172,7 @@ TEST_F(MonsterHitTest, BossWalkerDeathPicture) {
     Monster* m = active();
     ASSERT_NE(m, nullptr);
     int kills = mgr()->getKillNum();
-    m->beenHit(100000, _battle::HIT_NORMAL);
+    m->beenHit(100000, battle::HIT_NORMAL);
     EXPECT_EQ(mgr()->getKillNum(), kills + 1);
     step(59);
     EXPECT_EQ(mgr()->getKillNum(), kills + 1);
@@ -196,7 +196,7 @@ TEST_F(MonsterHitTest, SheepChangeAndSheepDeath) {
     ASSERT_LE(framesUntil([&] { return m->getBuff()->haveBuff(14); }, 120), 120);
     EXPECT_FALSE(m->getSheepEffect()->isVisible());
     EXPECT_EQ(m->getBuff()->getBuffList().back()->level, 5);
-    EXPECT_GT(m->getBuffProp(_battle::BUFF_PROP_CANT_ATK), 0.0f);
+    EXPECT_GT(m->getBuffProp(battle::BUFF_PROP_CANT_ATK), 0.0f);
     EXPECT_FALSE(m->getArmature()->isVisible());  // the grunt hides ("thunderbuff" 1001)
     m->atk();
     int hp = mgr()->getRole()->getHp();
@@ -204,7 +204,7 @@ TEST_F(MonsterHitTest, SheepChangeAndSheepDeath) {
     m->atk();
     EXPECT_EQ(mgr()->getRole()->getHp(), hp);
 
-    m->beenHit(100000, _battle::HIT_NORMAL);
+    m->beenHit(100000, battle::HIT_NORMAL);
     EXPECT_NE(movement(m), "dead");
     EXPECT_FALSE(m->getBuff()->haveBuff(14));
     int n = framesUntil([&] { return inPool(m); }, 200);

@@ -1,15 +1,15 @@
 // Monster behaviour, one battle per move type on the headless runner: each monster moves,
 // attacks at its skill's timing, is hit, dies and is back in the pool at its frame, driven by
 // its skeleton's movement events. Every random draw is 0 unless a test scripts it.
-#include "battle/bulletfactory.h"
 #include "battle/bullet.h"
+#include "battle/bullet_factory.h"
 #include "battle/tool.h"
-#include "core/eventids.h"
+#include "core/event_ids.h"
 #include "monster_fixture.h"
 
 namespace battletest {
 
-using _battle::Monster;
+using battle::Monster;
 
 namespace {
 
@@ -20,11 +20,11 @@ constexpr int kDeadToPool = 45 + 48;
 // Counts the bullets of a row that leave: a new bullet, or a pooled one taking off again.
 struct ShotCounter {
     int rowId;
-    std::map<_battle::Bullet*, bool> flying;
+    std::map<battle::Bullet*, bool> flying;
     explicit ShotCounter(int row) : rowId(row) { fired(); }
     int fired() {
         int n = 0;
-        for (_battle::Bullet* b : _battle::BulletFactory::GetSingleton()->getBullets()) {
+        for (battle::Bullet* b : battle::BulletFactory::GetSingleton()->getBullets()) {
             if (!b->getConfig() || b->getConfig()->Get("id").toInt() != rowId) continue;
             bool now = b->isUsing();
             auto it = flying.find(b);
@@ -37,7 +37,7 @@ struct ShotCounter {
 
 int bulletsOf(int rowId) {
     int n = 0;
-    for (_battle::Bullet* b : _battle::BulletFactory::GetSingleton()->getBullets())
+    for (battle::Bullet* b : battle::BulletFactory::GetSingleton()->getBullets())
         n += b->getConfig() && b->getConfig()->Get("id").toInt() == rowId ? 1 : 0;
     return n;
 }
@@ -51,7 +51,7 @@ protected:
     // Kills the monster with one blow and counts the frames until it is in the pool; it must
     // stay active until then.
     int framesToPool(Monster* m) {
-        m->beenHit(100000, _battle::HIT_NORMAL);
+        m->beenHit(100000, battle::HIT_NORMAL);
         EXPECT_TRUE(m->isDead());
         EXPECT_EQ(movement(m), "dead");
         int n = framesUntil([&] { return inPool(m); }, 400);
@@ -68,9 +68,9 @@ protected:
     }
 
     // A bomb the player threw from (300, 300) to (1100, 300), held in mid-flight at (x, 340).
-    _battle::Tool* bombHeldAt(float x) {
+    battle::Tool* bombHeldAt(float x) {
         engine::Vec2 from(300.0f, 300.0f), to(1100.0f, 300.0f);
-        _battle::Tool* tool = layer()->addTool(from, to, config()->toolTable.FindRecoderById(1), 2, 1);
+        battle::Tool* tool = layer()->addTool(from, to, config()->toolTable.FindRowById(1), 2, 1);
         if (tool) {
             tool->stopAllActions();
             tool->setPosition(engine::Vec2(x, 340.0f));
@@ -96,7 +96,7 @@ TEST_F(MonsterMoveTest, WalkerWalksAttacksDiesAndReturns) {
 
     // A tick looks at the reach before it steps: four steps to the edge of its reach, and
     // the swing on the tick after.
-    int toAttack = framesUntil([&] { return m->isAtking(); });
+    int toAttack = framesUntil([&] { return m->isAttacking(); });
     EXPECT_EQ(toAttack, 5);
     EXPECT_FLOAT_EQ(m->getPos().x, boatEdge() + reach);
     EXPECT_EQ(movement(m), "atk");
@@ -105,7 +105,7 @@ TEST_F(MonsterMoveTest, WalkerWalksAttacksDiesAndReturns) {
     EXPECT_EQ(heroHp(), hp - 8);
     EXPECT_EQ(framesUntil([&] { return movement(m) == "idle"; }), 35 - 18);  // "atk": 14 of 24 a second
     // The next swing comes when the 2 s countdown started with the first one runs out.
-    EXPECT_NEAR(framesUntil([&] { return m->isAtking(); }), 120 - 35, 1);
+    EXPECT_NEAR(framesUntil([&] { return m->isAttacking(); }), 120 - 35, 1);
     EXPECT_FLOAT_EQ(m->getPos().x, boatEdge() + reach);  // it never walked on
 
     // The kill counts, the walker's death picture rises, and the body goes back.
@@ -133,7 +133,7 @@ TEST_F(MonsterMoveTest, RunnerSwitchesVariantsAndKeepsAttacking) {
 
     float reach = m->getAtkRange();
     m->setPos(engine::Vec2(boatEdge() + reach + 6.0f, m->getPos().y), true);
-    EXPECT_EQ(framesUntil([&] { return m->isAtking(); }), 3);  // 3 points a tick, then the swing
+    EXPECT_EQ(framesUntil([&] { return m->isAttacking(); }), 3);  // 3 points a tick, then the swing
     EXPECT_TRUE(m->canBeHit());
     int hp = heroHp();
     std::vector<int> hitsAt;
@@ -172,7 +172,7 @@ TEST_F(MonsterMoveTest, RunnerBodyRectangleFollowsTheFrame) {
         EXPECT_EQ(m->hitByRect(low, 0), c.low) << "frame " << c.frame;
         EXPECT_EQ(m->hitByRect(high, 0), c.high) << "frame " << c.frame;
     }
-    m->doWaitAction(_battle::ANI_ATK);
+    m->doWaitAction(battle::ANI_ATK);
     EXPECT_EQ(m->hitByRect(high, 0), 1);
     m->release();
 }
@@ -196,7 +196,7 @@ TEST_F(MonsterMoveTest, RunnerRectanglesFollowAReset) {
     };
     EXPECT_EQ(probe(), 1);
     m->reset(9002, 1);
-    ASSERT_EQ(m->getMoveType(), _battle::MOVE_RUN);
+    ASSERT_EQ(m->getMoveType(), battle::MOVE_RUN);
     EXPECT_EQ(probe(), 0);  // above the new pose's 40
     m->reset(1002, 1);
     EXPECT_EQ(probe(), 1);
@@ -223,7 +223,7 @@ TEST_F(MonsterMoveTest, BirdZigZagsShootsFliesBackAndIsThrownBack) {
     // Put it within reach (320: 350 less half the spread of 60) and let it shoot.
     engine::Vec2 shotFrom(boatEdge() + 300.0f, birth.y);
     m->setPos(shotFrom, true);
-    EXPECT_EQ(framesUntil([&] { return m->isAtking(); }), 1);
+    EXPECT_EQ(framesUntil([&] { return m->isAttacking(); }), 1);
     EXPECT_EQ(bulletsOf(22), 0);
     EXPECT_EQ(framesUntil([&] { return bulletsOf(22) == 1; }), 18);
     int flyBack = framesUntil([&] { return m->getBirdState() == 1; });
@@ -233,7 +233,7 @@ TEST_F(MonsterMoveTest, BirdZigZagsShootsFliesBackAndIsThrownBack) {
 
     // A hit: event 25 goes out; the bird is thrown back at 1.6 x 2.5 a tick.
     engine::Vec2 at = m->getPos();
-    m->beenHit(1, _battle::HIT_NORMAL);
+    m->beenHit(1, battle::HIT_NORMAL);
     step();
     EXPECT_EQ(tally.birdHits, 1);
     EXPECT_EQ(m->getBirdState(), 2);
@@ -276,7 +276,7 @@ TEST_F(MonsterMoveTest, JumperArcsAndStrikes) {
     float t = (start.x - m->getPos().x) / (start.x - dest.x);
     float chordY = start.y + (dest.y - start.y) * t;
     EXPECT_GT(m->getPos().y, chordY + 50.0f);
-    int n = framesUntil([&] { return m->isAtking(); });
+    int n = framesUntil([&] { return m->isAttacking(); });
     EXPECT_LE(m->getPos().x, boatEdge() + 200.0f);
     EXPECT_GT(m->getPos().x, boatEdge() + 196.0f);  // it strikes as soon as it is in reach
     EXPECT_LT(n, 200);
@@ -293,7 +293,7 @@ TEST_F(MonsterMoveTest, ThiefStealsAToolAndLeavesWithIt) {
     Monster* m = active();
     ASSERT_NE(m, nullptr);
     m->setPos(engine::Vec2(900.0f, 300.0f), true);
-    _battle::Tool* tool = bombHeldAt(700.0f);  // where the thief can reach it
+    battle::Tool* tool = bombHeldAt(700.0f);  // where the thief can reach it
     ASSERT_NE(tool, nullptr);
     step();
     EXPECT_EQ(m->getTargetHinder(), tool);
@@ -307,7 +307,7 @@ TEST_F(MonsterMoveTest, ThiefStealsAToolAndLeavesWithIt) {
     EXPECT_TRUE(tool->isTaken());
     EXPECT_FLOAT_EQ(m->getDestPos().x, 1500.0f);
     step(5);
-    EXPECT_EQ(m->getBodyDir(), _battle::DIR_RIGHT);
+    EXPECT_EQ(m->getBodyDir(), battle::DIR_RIGHT);
     EXPECT_FLOAT_EQ(tool->getPosition().x, m->getPos().x + 30.0f);
     EXPECT_FLOAT_EQ(tool->getPosition().y, m->getPos().y + 40.0f);
 
@@ -322,7 +322,7 @@ TEST_F(MonsterMoveTest, ThiefWithoutItsToolWanders) {
     Monster* m = active();
     ASSERT_NE(m, nullptr);
     m->setPos(engine::Vec2(900.0f, 300.0f), true);
-    _battle::Tool* tool = bombHeldAt(600.0f);
+    battle::Tool* tool = bombHeldAt(600.0f);
     ASSERT_NE(tool, nullptr);
     step(3);
     ASSERT_EQ(m->getStealState(), 1);
@@ -344,7 +344,7 @@ TEST_F(MonsterMoveTest, HitAndRunMovesToANewHeightAfterItsAttack) {
     float reach = m->getAtkRange();
     EXPECT_FLOAT_EQ(reach, 410.0f);
     m->setPos(engine::Vec2(boatEdge() + 300.0f, 220.0f), true);
-    EXPECT_EQ(framesUntil([&] { return m->isAtking(); }), 1);
+    EXPECT_EQ(framesUntil([&] { return m->isAttacking(); }), 1);
     EXPECT_EQ(framesUntil([&] { return bulletsOf(21) == 1; }), 18);
     EXPECT_LE(framesUntil([&] { return m->isHitRun(); }), 30);
     // The band of "birthpos" 270 +- 130, every draw 0: y 140, x kept.
@@ -357,7 +357,7 @@ TEST_F(MonsterMoveTest, HitAndRunMovesToANewHeightAfterItsAttack) {
     EXPECT_FLOAT_EQ(m->getPos().x, boatEdge() + 300.0f);
     EXPECT_EQ(movement(m), "idle");
     // The next attack comes with the 2.5 s countdown, from the new height.
-    EXPECT_LE(framesUntil([&] { return m->isAtking(); }), 150);
+    EXPECT_LE(framesUntil([&] { return m->isAttacking(); }), 150);
     EXPECT_EQ(static_cast<int>(m->getPos().y), 140);
     EXPECT_EQ(framesToPool(m), kDeadToPool);
 }
@@ -371,8 +371,8 @@ TEST_F(MonsterMoveTest, ExploderBlowsItselfUp) {
     Monster* m = active();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(movement(m), "atk");
-    EXPECT_TRUE(m->isAtking());
-    EXPECT_EQ(m->beenHit(10, _battle::HIT_NORMAL), 0);  // attacking: it takes nothing
+    EXPECT_TRUE(m->isAttacking());
+    EXPECT_EQ(m->beenHit(10, battle::HIT_NORMAL), 0);  // attacking: it takes nothing
     float x0 = m->getPos().x;
     int toRun = framesUntil([&] { return movement(m) == "run"; });
     EXPECT_NEAR(toRun, 15 * 60 / 24, 1);        // its loop of 16 frames from frame 1
@@ -381,7 +381,7 @@ TEST_F(MonsterMoveTest, ExploderBlowsItselfUp) {
     m->setPos(engine::Vec2(boatEdge() + m->getAtkRange() + 2.0f, m->getPos().y), true);
     int kills = mgr()->getKillNum();
     int hp = heroHp();
-    EXPECT_EQ(framesUntil([&] { return m->isAtking(); }), 3);
+    EXPECT_EQ(framesUntil([&] { return m->isAttacking(); }), 3);
     EXPECT_EQ(framesToHeroHit(), 24);  // "atk_wait" 0.4 s
     EXPECT_EQ(heroHp(), hp - 40);
     EXPECT_TRUE(m->isDead());
@@ -421,7 +421,7 @@ TEST_F(MonsterMoveTest, SummonerCallsItsMonster) {
 // A multi-shot monster fires as many shots as its weighted draw says, "continue_cd" apart,
 // with the shot count on its attack's name; a fourth weight plays the attack and fires nothing.
 TEST_F(MonsterMoveTest, MultiShotFiresItsVolley) {
-    RecoderItem* skill = config()->skillTable.FindRecoderById(22);
+    TableRow* skill = config()->skillTable.FindRowById(22);
     struct Case {
         const char* weights;
         const char* movement;
@@ -432,8 +432,8 @@ TEST_F(MonsterMoveTest, MultiShotFiresItsVolley) {
     ASSERT_NE(m, nullptr);
     m->setPos(engine::Vec2(boatEdge() + 400.0f, 200.0f), true);
     for (const Case& c : cases) {
-        skill->Get("call_pos") = GirdItem(c.weights);
-        ASSERT_LE(framesUntil([&] { return m->isAtking(); }, 400), 400) << c.weights;
+        skill->Get("call_pos") = TableCell(c.weights);
+        ASSERT_LE(framesUntil([&] { return m->isAttacking(); }, 400), 400) << c.weights;
         EXPECT_EQ(movement(m), c.movement);
         ShotCounter shots(24);
         std::vector<int> firedAt;
@@ -458,9 +458,9 @@ TEST_F(MonsterMoveTest, EnragedMonsterSwitchesToItsFurySkill) {
     ASSERT_NE(m, nullptr);
     m->setPos(engine::Vec2(1200.0f, 200.0f), true);  // out of its reach of 600
     EXPECT_EQ(m->getSkillConfig()->Get("id").toInt(), 23);
-    m->beenHit(m->getHp() / 2 - 10, _battle::HIT_NORMAL);  // still above half
+    m->beenHit(m->getHp() / 2 - 10, battle::HIT_NORMAL);  // still above half
     EXPECT_FALSE(m->isManic());
-    m->beenHit(20, _battle::HIT_NORMAL);
+    m->beenHit(20, battle::HIT_NORMAL);
     EXPECT_TRUE(m->isManic());
     EXPECT_EQ(movement(m), "hurt");
     float x = m->getPos().x;
@@ -471,10 +471,10 @@ TEST_F(MonsterMoveTest, EnragedMonsterSwitchesToItsFurySkill) {
     EXPECT_EQ(m->getSkillConfig()->Get("id").toInt(), 24);
     EXPECT_DOUBLE_EQ(m->getAtkCd(), 1.6);
     EXPECT_EQ(movement(m), "run_s");  // "idle_s" at the end of "hurt", then on its way
-    m->beenHit(10, _battle::HIT_NORMAL);
+    m->beenHit(10, battle::HIT_NORMAL);
     EXPECT_EQ(movement(m), "run_s");  // once only
     m->setPos(engine::Vec2(boatEdge() + 500.0f, 200.0f), true);
-    EXPECT_EQ(framesUntil([&] { return m->isAtking(); }), 1);
+    EXPECT_EQ(framesUntil([&] { return m->isAttacking(); }), 1);
     EXPECT_EQ(movement(m), "atk_s");
 }
 
@@ -484,12 +484,12 @@ TEST_F(MonsterMoveTest, GrenadierThrowsItsMine) {
     Monster* m = active();
     ASSERT_NE(m, nullptr);
     m->setPos(engine::Vec2(boatEdge() + 400.0f, 200.0f), true);
-    EXPECT_EQ(framesUntil([&] { return m->isAtking(); }), 1);
+    EXPECT_EQ(framesUntil([&] { return m->isAttacking(); }), 1);
     EXPECT_TRUE(mgr()->getTools().empty());
     EXPECT_EQ(framesUntil([&] { return !mgr()->getTools().empty(); }), 18);
-    _battle::Tool* tool = mgr()->getTools().at(0);
+    battle::Tool* tool = mgr()->getTools().at(0);
     EXPECT_TRUE(tool->isBullet());
-    EXPECT_EQ(tool->getOwner(), _battle::TOOL_OWNER_MONSTER);
+    EXPECT_EQ(tool->getOwner(), battle::TOOL_OWNER_MONSTER);
     EXPECT_EQ(tool->getconfig()->Get("id").toInt(), 7);
 }
 
@@ -501,24 +501,24 @@ TEST_F(MonsterMoveTest, FrozenAndDisarmedMonsters) {
     Monster* m = active();
     ASSERT_NE(m, nullptr);
     m->setPos(engine::Vec2(boatEdge() + 200.0f, 200.0f), true);
-    m->getBuffProps()[_battle::BUFF_PROP_FREEZE] = 1.0f;
+    m->getBuffProps()[battle::BUFF_PROP_FREEZE] = 1.0f;
     double timer = m->getAtkTimer();
     step(10);
     EXPECT_FLOAT_EQ(m->getPos().x, boatEdge() + 200.0f);
     EXPECT_NEAR(m->getAtkTimer(), timer - 10.0 / 60.0, 1e-6);
-    m->getBuffProps()[_battle::BUFF_PROP_FREEZE] = 0.0f;
+    m->getBuffProps()[battle::BUFF_PROP_FREEZE] = 0.0f;
 
-    m->getBuffProps()[_battle::BUFF_PROP_CANT_ATK] = 1.0f;
+    m->getBuffProps()[battle::BUFF_PROP_CANT_ATK] = 1.0f;
     m->setPos(engine::Vec2(boatEdge() + 10.0f, 200.0f), true);
     int hp = heroHp();
     step();
-    EXPECT_FALSE(m->isAtking());
+    EXPECT_FALSE(m->isAttacking());
     EXPECT_DOUBLE_EQ(m->getAtkTimer(), 2.0);  // restarted, though it did not swing
     step(150);
-    EXPECT_FALSE(m->isAtking());
+    EXPECT_FALSE(m->isAttacking());
     EXPECT_EQ(heroHp(), hp);
-    m->getBuffProps()[_battle::BUFF_PROP_CANT_ATK] = 0.0f;
-    EXPECT_LE(framesUntil([&] { return m->isAtking(); }), 121);
+    m->getBuffProps()[battle::BUFF_PROP_CANT_ATK] = 0.0f;
+    EXPECT_LE(framesUntil([&] { return m->isAttacking(); }), 121);
 }
 
 // While the hero is dead every monster stands idle; a revival puts each living monster back
@@ -557,11 +557,11 @@ TEST_F(MonsterMoveTest, WalkerStrikesTheBarrelInItsWay) {
     Monster* m = active();
     ASSERT_NE(m, nullptr);
     engine::Vec2 from(200.0f, 200.0f), to(500.0f, 200.0f);
-    _battle::Tool* barrel = layer()->addTool(from, to, config()->toolTable.FindRecoderById(3), 2, 1);
+    battle::Tool* barrel = layer()->addTool(from, to, config()->toolTable.FindRowById(3), 2, 1);
     ASSERT_NE(barrel, nullptr);
     ASSERT_LE(framesUntil([&] { return barrel->isArrived(); }, 300), 300);
     m->setPos(engine::Vec2(560.0f, 200.0f), true);
-    ASSERT_LE(framesUntil([&] { return m->isAtking(); }, 100), 100);
+    ASSERT_LE(framesUntil([&] { return m->isAttacking(); }, 100), 100);
     EXPECT_EQ(m->getTargetHinder(), barrel);
     EXPECT_LE(m->getPos().x, barrel->getToolPos().x + m->getAtkRange());
     int hp = heroHp();
@@ -571,8 +571,8 @@ TEST_F(MonsterMoveTest, WalkerStrikesTheBarrelInItsWay) {
     EXPECT_EQ(heroHp(), hp);
 
     // The next swing starts; the barrel leaves the field before it lands.
-    ASSERT_LE(framesUntil([&] { return !m->isAtking(); }, 200), 200);
-    ASSERT_LE(framesUntil([&] { return m->isAtking(); }, 200), 200);
+    ASSERT_LE(framesUntil([&] { return !m->isAttacking(); }, 200), 200);
+    ASSERT_LE(framesUntil([&] { return m->isAttacking(); }, 200), 200);
     mgr()->removeBattleTools(barrel);
     barrel->removeFromParent();
     step(20);

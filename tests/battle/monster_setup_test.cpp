@@ -1,13 +1,13 @@
 // Monsters: creation and reuse, properties from the rows, the barrel shield, hiding, bones and
 // their displays, the tutorial target.
-#include "core/eventids.h"
+#include "core/event_ids.h"
 #include "engine/anim/bone.h"
 #include "engine/scene/sprite.h"
 #include "monster_fixture.h"
 
 namespace battletest {
 
-using _battle::Monster;
+using battle::Monster;
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string boneArt(Monster* m, const char* bone) {
 }
 
 int birdHitHandlers() {
-    EventHandle* h = CEventsDispatcher::GetSingleton()->GetEventHandle(GameEvent::BirdHit);
+    EventHandle* h = EventsDispatcher::GetSingleton()->GetEventHandle(GameEvent::BirdHit);
     return h ? h->live : 0;
 }
 
@@ -49,7 +49,7 @@ TEST_F(MonsterSetupTest, PropertiesComeFromTheRowsAtTheLevel) {
     draws->draws = {0, 7, 1};  // the summon countdown, the reach spread, the death sound
     Owned grunt(Monster::create(1001, 1));
     ASSERT_NE(grunt.m, nullptr);
-    EXPECT_EQ(grunt->getType(), _battle::UNIT_MONSTER);
+    EXPECT_EQ(grunt->getType(), battle::UNIT_MONSTER);
     EXPECT_EQ(grunt->getHp(), 60);
     EXPECT_EQ(grunt->getMaxHp(), 60.0f);
     EXPECT_EQ(grunt->getAttack(), 8);
@@ -141,7 +141,7 @@ TEST_F(MonsterSetupTest, BarrelShieldAndHiding) {
     EXPECT_FALSE(hidden->haveBarrel());
     EXPECT_TRUE(hidden->getArmature()->isVisible());
     EXPECT_TRUE(hidden->getBuff()->haveBuff(13));
-    EXPECT_EQ(effectPlays(config()->soundTable.FindRecoderById(1014)->Get("path").str()), 1);
+    EXPECT_EQ(effectPlays(config()->soundTable.FindRowById(1014)->Get("path").str()), 1);
 }
 
 // The change row's worn skins go on at set-up and its dropped ones at death; a piece without
@@ -184,19 +184,19 @@ TEST_F(MonsterSetupTest, ResetKeepsOrRebuildsTheBodyAndTheBirdHitSubscription) {
     EXPECT_EQ(m->getBirthPos(), engine::Vec2(-1000.0f, -1000.0f));
     EXPECT_EQ(m->getArmature()->getOpacity(), 255);
     EXPECT_EQ(boneArt(m.m, "hat"), "monster/hat_grunt.png");
-    EXPECT_EQ(m->getWaitAction(), _battle::WAIT_NONE);
+    EXPECT_EQ(m->getWaitAction(), battle::WAIT_NONE);
     EXPECT_FALSE(m->isBirdHitListening());
     EXPECT_EQ(birdHitHandlers(), 0);
 
     m->reset(1002, 1);
     EXPECT_NE(m->getArmature(), body);
     EXPECT_EQ(m->getArmature()->getArmatureName(), "dasher");
-    EXPECT_EQ(m->getMoveType(), _battle::MOVE_RUN);
+    EXPECT_EQ(m->getMoveType(), battle::MOVE_RUN);
     EXPECT_FLOAT_EQ(m->getSpeed(), 3.0f);
     EXPECT_EQ(movement(m.m), "run1");
 
     m->reset(1003, 1);
-    EXPECT_EQ(m->getMoveType(), _battle::MOVE_BIRD);
+    EXPECT_EQ(m->getMoveType(), battle::MOVE_BIRD);
     EXPECT_TRUE(m->isBirdHitListening());
     EXPECT_EQ(birdHitHandlers(), 1);
     m->reset(1003, 2);
@@ -237,9 +237,9 @@ TEST_F(MonsterSetupTest, MissingRowsFailCleanly) {
 TEST_F(MonsterSetupTest, AlliesStartWithOneHundredHitPoints) {
     loadAvatar(131);
     enterOnly("1001");
-    _battle::Ally* ally = _battle::Ally::create(2001, 3);
+    battle::Ally* ally = battle::Ally::create(2001, 3);
     ASSERT_NE(ally, nullptr);
-    EXPECT_EQ(ally->getType(), _battle::UNIT_ALLY);
+    EXPECT_EQ(ally->getType(), battle::UNIT_ALLY);
     EXPECT_EQ(ally->getHp(), 100);
     EXPECT_EQ(ally->getBuff(), nullptr);
     EXPECT_EQ(movement(ally), "idle");

@@ -23,7 +23,7 @@ class PrepareTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        CTableFile& game = config()->gameTable;
+        DataTable& game = config()->gameTable;
         auto level = [&](int id, const char* monsters) {
             addRow(game, {{"id", std::to_string(id)},
                           {"energy", std::to_string(kPrice)},
@@ -108,7 +108,7 @@ TEST_F(PrepareTest, WavesCountsAndTimersFromTheRow) {
     EXPECT_DOUBLE_EQ(mgr()->getWaveWaitTimer(), -100.0);
     EXPECT_FLOAT_EQ(mgr()->getDropTimer(), 30.0f);  // "30_30"
     const RectData& boat = mgr()->getBoatHitArea();
-    float scale = CGameManager::GetSingleton()->getGameHeightScale();
+    float scale = GameManager::GetSingleton()->getGameHeightScale();
     EXPECT_FLOAT_EQ(boat.x, 30.0f);
     EXPECT_FLOAT_EQ(boat.y, 120.0f * scale);
     EXPECT_FLOAT_EQ(boat.h, 260.0f * scale);
@@ -116,8 +116,8 @@ TEST_F(PrepareTest, WavesCountsAndTimersFromTheRow) {
 }
 
 TEST_F(PrepareTest, ARandomDropIntervalDrawsWithinItsRange) {
-    RecoderItem* row = config()->gameTable.FindRecoderById(9001);
-    row->Get("drop_time") = GirdItem("20_40");
+    TableRow* row = config()->gameTable.FindRowById(9001);
+    row->Get("drop_time") = TableCell("20_40");
     // Fixed spawn ranges: the set-up's burst and gap take no draw before the drop time's.
     setIni("create_monster_tick_num", "2_2");
     setIni("create_monster_tick", "50_50");
@@ -128,8 +128,8 @@ TEST_F(PrepareTest, ARandomDropIntervalDrawsWithinItsRange) {
 
 TEST_F(PrepareTest, IsRandBattleOnlyWithARowOfBossMinusOne) {
     EXPECT_FALSE(mgr()->isRandBattle());  // before any level
-    RecoderItem* row = config()->gameTable.FindRecoderById(9001);
-    row->Get("isboss") = GirdItem("-1");
+    TableRow* row = config()->gameTable.FindRowById(9001);
+    row->Get("isboss") = TableCell("-1");
     ASSERT_EQ(prepareLevel(9001), 0);
     EXPECT_TRUE(mgr()->isRandBattle());
 }
@@ -154,7 +154,7 @@ TEST_F(PrepareTest, ProgressEventsCountEveryAvatarOnce) {
     ASSERT_EQ(prepareLevel(9001), 0);
     step(3);
     EXPECT_EQ(progress.seen, std::vector<std::string>{"1 1 1 loading..."});
-    EXPECT_EQ(mgr()->getLoadMode(), _battle::LOAD_BATTLE_DONE);
+    EXPECT_EQ(mgr()->getLoadMode(), battle::LOAD_BATTLE_DONE);
 }
 
 TEST_F(PrepareTest, AvatarTwoHundredIsLoadedEvenWhenNoMonsterUsesIt) {
@@ -175,7 +175,7 @@ TEST_F(PrepareTest, AMissingAvatarRowOrAFailedLoadStillEndsTheLoading) {
            {{"id", "9010"}, {"energy", "1"}, {"monsters", "9101_9102"}, {"conds", "0_2"}, {"levels", "1_1"}}, true);
     listenLoading();
     ASSERT_EQ(prepareLevel(9010), 0);
-    EXPECT_EQ(mgr()->getLoadMode(), _battle::LOAD_BATTLE_DONE);
+    EXPECT_EQ(mgr()->getLoadMode(), battle::LOAD_BATTLE_DONE);
     int n = mgr()->getLoadTotal();
     ASSERT_FALSE(progress.seen.empty());
     EXPECT_EQ(progress.seen.back(), "1 " + std::to_string(n) + " " + std::to_string(n) + " loading...");

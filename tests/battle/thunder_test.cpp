@@ -2,9 +2,9 @@
 // rows that name no skill or no bullet.
 #include <vector>
 
-#include "battle/battlelayer.h"
+#include "battle/battle_layer.h"
 #include "battle/bullet.h"
-#include "battle/bulletfactory.h"
+#include "battle/bullet_factory.h"
 #include "battle/effect.h"
 #include "battle/monster.h"
 #include "engine/ui/scroll_view.h"
@@ -12,7 +12,7 @@
 
 namespace battletest {
 
-using _battle::TOOL_OWNER_PLAYER;
+using battle::TOOL_OWNER_PLAYER;
 
 namespace {
 
@@ -35,27 +35,27 @@ protected:
         setCell(skillRow(skillId), "atk_cd", "2");
         setCell(skillRow(skillId), "hitrun", "5");
     }
-    _battle::Thunder* throwThunder(int rowId) {
-        return static_cast<_battle::Thunder*>(throwTool(rowId, kFrom, kTo, TOOL_OWNER_PLAYER));
+    battle::Thunder* throwThunder(int rowId) {
+        return static_cast<battle::Thunder*>(throwTool(rowId, kFrom, kTo, TOOL_OWNER_PLAYER));
     }
-    static engine::Sprite* cloudOf(_battle::Thunder* t) {
+    static engine::Sprite* cloudOf(battle::Thunder* t) {
         for (engine::Node* n : t->getChildren()) {
             if (auto* s = dynamic_cast<engine::Sprite*>(n); s && s->getRequestedArt() == "icon/tool/pic_yun.png")
                 return s;
         }
         return nullptr;
     }
-    static engine::Node* bolt(_battle::Thunder* t, int k) {
+    static engine::Node* bolt(battle::Thunder* t, int k) {
         engine::Sprite* cloud = cloudOf(t);
         auto* clip = cloud ? dynamic_cast<engine::ui::ScrollView*>(cloud->getChildByName("scroll")) : nullptr;
         return clip ? clip->getChildByName("_thunder" + std::to_string(k)) : nullptr;
     }
-    static engine::Node* glow(_battle::Thunder* t, int k) {
+    static engine::Node* glow(battle::Thunder* t, int k) {
         engine::Sprite* cloud = cloudOf(t);
         return cloud ? cloud->getChildByName("_top" + std::to_string(k)) : nullptr;
     }
     int bulletsOut() const {
-        engine::Node* batch = layer()->getNodeLayer(34, CBattleLayer::KIND_BULLET, nullptr);
+        engine::Node* batch = layer()->getNodeLayer(34, BattleLayer::KIND_BULLET, nullptr);
         return batch ? static_cast<int>(batch->getChildrenCount()) : 0;
     }
 };
@@ -65,7 +65,7 @@ protected:
 // it leaves on the first tick after 5 s, drifting up off the screen without an explosion.
 TEST_F(ThunderTest, CloudStrikesOnItsSkillsTiming) {
     shortSkill(kCloudSkill);
-    _battle::Thunder* cloud = throwThunder(kCloudRow);
+    battle::Thunder* cloud = throwThunder(kCloudRow);
     ASSERT_TRUE(untilLanded(cloud));
     double landed = runner->elapsed();
     EXPECT_FALSE(cloud->getPicture()->isVisible());
@@ -105,7 +105,7 @@ TEST_F(ThunderTest, CloudStrikesOnItsSkillsTiming) {
 // "atk_cd" seconds after landing (not at once), and explodes with its effect when its time is up.
 TEST_F(ThunderTest, TurretFirstShotAfterItsWait) {
     shortSkill(kTurretSkill);
-    _battle::Thunder* turret = throwThunder(kTurretRow);
+    battle::Thunder* turret = throwThunder(kTurretRow);
     ASSERT_TRUE(untilLanded(turret));
     double landed = runner->elapsed();
     EXPECT_TRUE(turret->getPicture()->isVisible());
@@ -128,7 +128,7 @@ TEST_F(ThunderTest, TurretFirstShotAfterItsWait) {
 TEST_F(ThunderTest, TurretWithoutBulletRowRunsOutItsTime) {
     shortSkill(kTurretSkill);
     setCell(skillRow(kTurretSkill), "bulletid", "99999");
-    _battle::Thunder* turret = throwThunder(kTurretRow);
+    battle::Thunder* turret = throwThunder(kTurretRow);
     ASSERT_TRUE(untilLanded(turret));
     step(6 * 60);
     EXPECT_EQ(bulletsOut(), 0);
@@ -141,9 +141,9 @@ TEST_F(ThunderTest, TurretWithoutBulletRowRunsOutItsTime) {
 TEST_F(ThunderTest, NoSkillRow) {
     setCell(toolRow(kCloudRow), "skillid", "99999");
     setCell(toolRow(kTurretRow), "skillid", "99998");
-    _battle::Thunder* first = throwThunder(kCloudRow);
-    _battle::Thunder* second = throwThunder(kCloudRow);
-    _battle::Thunder* turret = throwThunder(kTurretRow);
+    battle::Thunder* first = throwThunder(kCloudRow);
+    battle::Thunder* second = throwThunder(kCloudRow);
+    battle::Thunder* turret = throwThunder(kTurretRow);
     ASSERT_TRUE(untilLanded(first));
     ASSERT_TRUE(untilLanded(second));
     ASSERT_TRUE(untilLanded(turret));
@@ -166,7 +166,7 @@ TEST_F(ThunderTest, NoSkillRow) {
 // over: the bolts go up, reach down again 0.1 s later, and the reset comes 0.5 s after the
 // new start.
 TEST_F(ThunderTest, StrikeDuringStrikeStartsOver) {
-    _battle::Thunder* cloud = throwThunder(kCloudRow);
+    battle::Thunder* cloud = throwThunder(kCloudRow);
     ASSERT_TRUE(untilLanded(cloud));
     ASSERT_TRUE(stepUntil([&] { return bolt(cloud, 1) && bolt(cloud, 1)->getPositionY() == 25.0f; }, 60));
     step(12);  // blinking
@@ -182,7 +182,7 @@ TEST_F(ThunderTest, StrikeDuringStrikeStartsOver) {
 
 // Pausing during a strike freezes the bolts and glows mid-blink; resuming finishes the strike.
 TEST_F(ThunderTest, PauseFreezesAStrike) {
-    _battle::Thunder* cloud = throwThunder(kCloudRow);
+    battle::Thunder* cloud = throwThunder(kCloudRow);
     ASSERT_TRUE(untilLanded(cloud));
     ASSERT_TRUE(stepUntil([&] { return bolt(cloud, 1) && bolt(cloud, 1)->getPositionY() == 25.0f; }, 60));
     step(5);
@@ -208,7 +208,7 @@ TEST_F(ThunderTest, PauseFreezesAStrike) {
 TEST_F(ThunderTest, LifetimeEndsBelowZero) {
     toolsTicking = false;
     shortSkill(kCloudSkill);
-    _battle::Thunder* cloud = throwThunder(kCloudRow);
+    battle::Thunder* cloud = throwThunder(kCloudRow);
     ASSERT_TRUE(untilLanded(cloud));
     EXPECT_EQ(cloud->getLifetime(), 5.0);
     cloud->onUpdate(5.0f);
@@ -225,7 +225,7 @@ TEST_F(ThunderTest, LifetimeEndsBelowZero) {
 
 // Before landing the turret and the cloud do nothing on their ticks.
 TEST_F(ThunderTest, NothingBeforeLanding) {
-    _battle::Thunder* turret = throwThunder(kTurretRow);
+    battle::Thunder* turret = throwThunder(kTurretRow);
     for (int k = 0; k < 10; ++k) turret->onUpdate(1.0f);
     EXPECT_EQ(turret->getSkillConfig(), nullptr);
     EXPECT_EQ(bulletsOut(), 0);
@@ -252,13 +252,13 @@ protected:
         mgr()->finishGame();
         ThunderTest::TearDown();
     }
-    _battle::Monster* brute = nullptr;
+    battle::Monster* brute = nullptr;
 };
 
 TEST_F(ThunderDamageTest, EachStrikeHurtsBelowTheCloud) {
     shortSkill(kCloudSkill);
     setCell(toolRow(kCloudRow), "buffid", "0");  // no burning between the strikes
-    _battle::Thunder* cloud = throwThunder(kCloudRow);
+    battle::Thunder* cloud = throwThunder(kCloudRow);
     ASSERT_TRUE(untilLanded(cloud));
     double landed = runner->elapsed();
     std::vector<double> hurts;
@@ -281,7 +281,7 @@ TEST_F(ThunderDamageTest, EachStrikeHurtsBelowTheCloud) {
     // A monster beside the cloud, out of the area that hangs below it, is not struck.
     brute->setPos(engine::Vec2(1100, 250), true);
     hp = brute->getHp();
-    _battle::Thunder* other = throwThunder(kCloudRow);
+    battle::Thunder* other = throwThunder(kCloudRow);
     ASSERT_TRUE(untilLanded(other));
     step(60);
     EXPECT_EQ(brute->getHp(), hp);
@@ -289,14 +289,14 @@ TEST_F(ThunderDamageTest, EachStrikeHurtsBelowTheCloud) {
 
 TEST_F(ThunderDamageTest, TurretShootsAtAMonster) {
     shortSkill(kTurretSkill);
-    _battle::Thunder* turret = throwThunder(kTurretRow);
+    battle::Thunder* turret = throwThunder(kTurretRow);
     ASSERT_TRUE(untilLanded(turret));
     // The battle's tick flies the bullets.
-    scene->schedule([](float dt) { _battle::BulletFactory::GetSingleton()->tick(dt); }, "bullets");
+    scene->schedule([](float dt) { battle::BulletFactory::GetSingleton()->tick(dt); }, "bullets");
     int hp = brute->getHp();
     ASSERT_TRUE(stepUntil([&] { return bulletsOut() > 0; }, 200));
-    auto* shot = dynamic_cast<_battle::Bullet*>(
-        layer()->getNodeLayer(34, CBattleLayer::KIND_BULLET, nullptr)->getChildren().at(0));
+    auto* shot = dynamic_cast<battle::Bullet*>(
+        layer()->getNodeLayer(34, BattleLayer::KIND_BULLET, nullptr)->getChildren().at(0));
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->getOwner(), 2);
     EXPECT_EQ(shot->getStartPos(), turret->getPosition());

@@ -15,8 +15,8 @@
 #include "battle/thunder.h"
 #include "battle/tool.h"
 #include "battle_fixture.h"
-#include "core/callbackitem.h"
-#include "core/tablefile.h"
+#include "core/callback_item.h"
+#include "core/data_table.h"
 #include "engine/platform/audio.h"
 #include "engine/scene/sprite.h"
 
@@ -35,14 +35,14 @@ public:
 
     void listen(const engine::headless::Runner* clock) {
         runner = clock;
-        CEventsDispatcher* e = CEventsDispatcher::GetSingleton();
-        e->RegistEventProc(GameEvent::ScreenShake, CallBackItemMaker(this, &ToolEventLog::onShake));
-        e->RegistEventProc(GameEvent::ScreenFlash, CallBackItemMaker(this, &ToolEventLog::onFlash));
-        e->RegistEventProc(GameEvent::UfoGoods, CallBackItemMaker(this, &ToolEventLog::onGoods));
-        e->RegistEventProc(GameEvent::UfoLeft, CallBackItemMaker(this, &ToolEventLog::onLeft));
-        e->RegistEventProc(GameEvent::BattlePause, CallBackItemMaker(this, &ToolEventLog::onPause));
+        EventsDispatcher* e = EventsDispatcher::GetSingleton();
+        e->RegisterEventProc(GameEvent::ScreenShake, CallBackItemMaker(this, &ToolEventLog::onShake));
+        e->RegisterEventProc(GameEvent::ScreenFlash, CallBackItemMaker(this, &ToolEventLog::onFlash));
+        e->RegisterEventProc(GameEvent::UfoGoods, CallBackItemMaker(this, &ToolEventLog::onGoods));
+        e->RegisterEventProc(GameEvent::UfoLeft, CallBackItemMaker(this, &ToolEventLog::onLeft));
+        e->RegisterEventProc(GameEvent::BattlePause, CallBackItemMaker(this, &ToolEventLog::onPause));
     }
-    void stop() { CEventsDispatcher::GetSingleton()->UnRegistEventProc(this); }
+    void stop() { EventsDispatcher::GetSingleton()->UnregisterEventProc(this); }
 
     int count(unsigned id) const {
         int n = 0;
@@ -82,10 +82,10 @@ class ToolTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        CUiPort::install(&toolUi);
+        UiPort::install(&toolUi);
         audio = new engine::audio::RecordingAudio();
         engine::audio::setBackend(std::unique_ptr<engine::audio::AudioBackend>(audio));
-        CGameManager::GetSingleton()->setSound(true);
+        GameManager::GetSingleton()->setSound(true);
         if (layer()->getParent() == nullptr) scene->addChild(layer(), 8);
         // The battle manager's tick updates every live tool once a tick, over a copy of the
         // list (a tool may leave the list while it is updated), and not while the battle is
@@ -93,8 +93,8 @@ protected:
         scene->schedule(
             [this](float dt) {
                 if (!toolsTicking || log.battlePaused) return;
-                engine::Vector<_battle::Tool*> walk = mgr()->getTools();
-                for (_battle::Tool* t : walk) t->onUpdate(dt);
+                engine::Vector<battle::Tool*> walk = mgr()->getTools();
+                for (battle::Tool* t : walk) t->onUpdate(dt);
             },
             "toolTick");
         log.listen(runner.get());
@@ -104,48 +104,48 @@ protected:
         scene->unschedule("toolTick");
         layer()->removeAllChildren();
         held.clear();
-        for (auto it = changed.rbegin(); it != changed.rend(); ++it) *it->first = GirdItem(it->second);
+        for (auto it = changed.rbegin(); it != changed.rend(); ++it) *it->first = TableCell(it->second);
         engine::audio::setBackend(nullptr);
         BattleTest::TearDown();
     }
 
-    static RecoderItem* toolRow(int id) { return config()->toolTable.FindRecoderById(id); }
-    static RecoderItem* skillRow(int id) { return config()->skillTable.FindRecoderById(id); }
+    static TableRow* toolRow(int id) { return config()->toolTable.FindRowById(id); }
+    static TableRow* skillRow(int id) { return config()->skillTable.FindRowById(id); }
 
     // Changes a cell of a loaded row for this test (the column must exist); the test's end
     // puts it back.
-    void setCell(RecoderItem* row, const char* column, const std::string& value) {
+    void setCell(TableRow* row, const char* column, const std::string& value) {
         ASSERT_NE(row, nullptr);
-        GirdItem& cell = row->Get(column);
-        ASSERT_NE(&cell, &GirdItem::NIL()) << column;
+        TableCell& cell = row->Get(column);
+        ASSERT_NE(&cell, &TableCell::NIL()) << column;
         changed.push_back({&cell, cell.str()});
-        cell = GirdItem(value);
+        cell = TableCell(value);
     }
 
     // Throws a tool of that row as the battle layer does for the HUD (owner 2) or a monster
     // (owner 1). The test holds every tool it threw until it ends, so a tool that has left
     // the layer can still be asked about.
-    _battle::Tool* throwTool(int rowId, engine::Vec2 from, engine::Vec2 to, int owner, int level = 1) {
-        _battle::Tool* tool = layer()->addTool(from, to, toolRow(rowId), owner, level);
+    battle::Tool* throwTool(int rowId, engine::Vec2 from, engine::Vec2 to, int owner, int level = 1) {
+        battle::Tool* tool = layer()->addTool(from, to, toolRow(rowId), owner, level);
         if (tool) held.pushBack(tool);
         return tool;
     }
 
     // Frames until the tool has landed (at most maxFrames); whether it did.
-    bool untilLanded(_battle::Tool* tool, int maxFrames = 300) {
+    bool untilLanded(battle::Tool* tool, int maxFrames = 300) {
         return stepUntil([tool] { return tool->isArrived(); }, maxFrames);
     }
 
-    bool onLayer(const _battle::Tool* tool) const {
+    bool onLayer(const battle::Tool* tool) const {
         for (engine::Node* n : layer()->getChildren())
             if (n == tool) return true;
         return false;
     }
-    static bool inToolList(_battle::Tool* tool) { return mgr()->getTools().contains(tool); }
+    static bool inToolList(battle::Tool* tool) { return mgr()->getTools().contains(tool); }
 
     // How many times the sound effect of that row was started.
     int played(int soundId) const {
-        RecoderItem* row = config()->soundTable.FindRecoderById(soundId);
+        TableRow* row = config()->soundTable.FindRowById(soundId);
         if (row == nullptr) return 0;
         int n = 0;
         for (const auto& c : audio->calls()) n += c.op == "playEffect" && c.path == row->Get("path").str() ? 1 : 0;
@@ -156,8 +156,8 @@ protected:
     engine::audio::RecordingAudio* audio = nullptr;  // owned by the audio engine
     ToolEventLog log;
     bool toolsTicking = true;
-    engine::Vector<_battle::Tool*> held;
-    std::vector<std::pair<GirdItem*, std::string>> changed;
+    engine::Vector<battle::Tool*> held;
+    std::vector<std::pair<TableCell*, std::string>> changed;
 };
 
 }  // namespace battletest

@@ -10,8 +10,8 @@
 
 namespace battletest {
 
-using _battle::TOOL_OWNER_MONSTER;
-using _battle::TOOL_OWNER_PLAYER;
+using battle::TOOL_OWNER_MONSTER;
+using battle::TOOL_OWNER_PLAYER;
 
 namespace {
 
@@ -25,7 +25,7 @@ const engine::Vec2 kTo(700, 300);
 // their work; a monster's tool that goes off counts as a killed monster unless it was thrown
 // as an attack; "blinkscreen" flashes the screen even for a tool that stays.
 TEST_F(ToolTest, LandingByTypeAndOwner) {
-    RecoderItem* odd = toolRow(2);
+    TableRow* odd = toolRow(2);
     struct Case {
         const char* what;
         int row;
@@ -55,7 +55,7 @@ TEST_F(ToolTest, LandingByTypeAndOwner) {
         if (c.type > 0) setCell(odd, "type", std::to_string(c.type));
         log.seen.clear();
         int killsBefore = mgr()->getKillNum();
-        _battle::Tool* tool = throwTool(c.row, kFrom, kTo, c.owner);
+        battle::Tool* tool = throwTool(c.row, kFrom, kTo, c.owner);
         ASSERT_NE(tool, nullptr);
         if (c.projectile) tool->setBullet();
         step();
@@ -65,7 +65,7 @@ TEST_F(ToolTest, LandingByTypeAndOwner) {
         EXPECT_EQ(inToolList(tool), c.stays);
         EXPECT_EQ(!tool->isDead(), c.stays);
         EXPECT_EQ(tool->getPicture() != nullptr && tool->getPicture()->isVisible(),
-                  c.stays && tool->getType() != _battle::TOOL_THUNDER);
+                  c.stays && tool->getType() != battle::TOOL_THUNDER);
         EXPECT_EQ(mgr()->getKillNum() - killsBefore, c.kills);
         EXPECT_EQ(log.count(GameEvent::ScreenFlash), c.flashes);
         EXPECT_EQ(tool->getPosition().x, kTo.x);
@@ -78,9 +78,9 @@ TEST_F(ToolTest, LandingByTypeAndOwner) {
 // only the way across, a monster's the straight line.
 TEST_F(ToolTest, FlightTimeByDistanceAndOwner) {
     const engine::Vec2 to(800, 600);
-    _battle::Tool* mine = throwTool(1, kFrom, to, TOOL_OWNER_PLAYER);
-    _battle::Tool* theirs = throwTool(1, kFrom, to, TOOL_OWNER_MONSTER);
-    _battle::Tool* straight = throwTool(2, kFrom, to, TOOL_OWNER_PLAYER);
+    battle::Tool* mine = throwTool(1, kFrom, to, TOOL_OWNER_PLAYER);
+    battle::Tool* theirs = throwTool(1, kFrom, to, TOOL_OWNER_MONSTER);
+    battle::Tool* straight = throwTool(2, kFrom, to, TOOL_OWNER_PLAYER);
     EXPECT_FLOAT_EQ(mine->getFlightTime(), 600.0f / 900.0f);
     EXPECT_NEAR(theirs->getFlightTime(), std::sqrt(600.0f * 600.0f + 300.0f * 300.0f) / 900.0f, 1e-4);
     EXPECT_NEAR(straight->getFlightTime(), std::sqrt(600.0f * 600.0f + 300.0f * 300.0f) / 1200.0f, 1e-4);
@@ -102,7 +102,7 @@ TEST_F(ToolTest, ZeroSpeedLandsWhereItIs) {
     for (const char* speed : {"0", "-5", ""}) {
         SCOPED_TRACE(speed);
         setCell(toolRow(3), "speed", speed);
-        _battle::Tool* barrel = throwTool(3, kFrom, kTo, TOOL_OWNER_PLAYER);
+        battle::Tool* barrel = throwTool(3, kFrom, kTo, TOOL_OWNER_PLAYER);
         EXPECT_EQ(barrel->getFlightTime(), 0.0f);
         ASSERT_TRUE(untilLanded(barrel, 3));
         EXPECT_FLOAT_EQ(barrel->getPositionX(), kFrom.x);
@@ -117,11 +117,11 @@ TEST_F(ToolTest, ZeroSpeedLandsWhereItIs) {
 // mines never spin; a straight throw does not spin; the spin ends on landing.
 TEST_F(ToolTest, SpinByOwnerAndType) {
     const engine::Vec2 far(1900, 300);
-    _battle::Tool* bomb = throwTool(1, kFrom, far, TOOL_OWNER_PLAYER);
-    _battle::Tool* monsterBomb = throwTool(1, kFrom, far, TOOL_OWNER_MONSTER);
-    _battle::Tool* mine = throwTool(4, kFrom, far, TOOL_OWNER_PLAYER);
-    _battle::Tool* monsterMine = throwTool(7, kFrom, far, TOOL_OWNER_MONSTER);
-    _battle::Tool* straight = throwTool(2, kFrom, far, TOOL_OWNER_PLAYER);
+    battle::Tool* bomb = throwTool(1, kFrom, far, TOOL_OWNER_PLAYER);
+    battle::Tool* monsterBomb = throwTool(1, kFrom, far, TOOL_OWNER_MONSTER);
+    battle::Tool* mine = throwTool(4, kFrom, far, TOOL_OWNER_PLAYER);
+    battle::Tool* monsterMine = throwTool(7, kFrom, far, TOOL_OWNER_MONSTER);
+    battle::Tool* straight = throwTool(2, kFrom, far, TOOL_OWNER_PLAYER);
     step(1);
     float b0 = bomb->getRotation(), m0 = monsterBomb->getRotation();
     step(18);  // 0.3 s
@@ -140,8 +140,8 @@ TEST_F(ToolTest, SpinByOwnerAndType) {
 // The player's arc rises by how far the throw goes; a monster's rises by its "midy" range.
 TEST_F(ToolTest, ArcHeightByOwner) {
     ScriptedDraws draws({50});  // midy 200_300: 200 + 50 % 101
-    _battle::Tool* theirs = throwTool(7, engine::Vec2(900, 300), engine::Vec2(300, 300), TOOL_OWNER_MONSTER);
-    _battle::Tool* mine = throwTool(4, kFrom, engine::Vec2(1700, 300), TOOL_OWNER_PLAYER);
+    battle::Tool* theirs = throwTool(7, engine::Vec2(900, 300), engine::Vec2(300, 300), TOOL_OWNER_MONSTER);
+    battle::Tool* mine = throwTool(4, kFrom, engine::Vec2(1700, 300), TOOL_OWNER_PLAYER);
     float highestTheirs = 0, highestMine = 0;
     for (int k = 0; k < 200 && !(theirs->isArrived() && mine->isArrived()); ++k) {
         step();
@@ -159,11 +159,11 @@ TEST_F(ToolTest, ArcHeightByOwner) {
 // A barrel shows its broken pictures at and below the two "broke" percentages; destroyed it
 // goes off without damage.
 TEST_F(ToolTest, BarrelBreaksByHealth) {
-    RecoderItem* row = toolRow(3);
+    TableRow* row = toolRow(3);
     setCell(row, "hp", "300");
     setCell(row, "broke", "60_30");
     setCell(row, "broke_pic", "icon/tool/barrel_broke1.png|icon/tool/barrel_broke2.png");
-    _battle::Tool* barrel = throwTool(3, kFrom, kTo, TOOL_OWNER_PLAYER);
+    battle::Tool* barrel = throwTool(3, kFrom, kTo, TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(barrel));
     const std::string whole = barrel->getPicture()->getRequestedArt();
     struct Hit {
@@ -190,7 +190,7 @@ TEST_F(ToolTest, BarrelBreaksByHealth) {
 
 // A zero health formula reads as 0 % for the broken pictures, never as a division by zero.
 TEST_F(ToolTest, BrokenPictureWithZeroHealthFormula) {
-    _battle::Tool* barrel = throwTool(3, kFrom, kTo, TOOL_OWNER_PLAYER);
+    battle::Tool* barrel = throwTool(3, kFrom, kTo, TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(barrel));
     setCell(toolRow(3), "hp", "0");
     EXPECT_FALSE(barrel->beenHit(1));
@@ -200,7 +200,7 @@ TEST_F(ToolTest, BrokenPictureWithZeroHealthFormula) {
 // The player's mine lies until a hit of any size sets it off; a monster's mine hit in flight
 // goes off where it is and never lands.
 TEST_F(ToolTest, MinesGoOffAtTheFirstHit) {
-    _battle::Tool* mine = throwTool(4, kFrom, kTo, TOOL_OWNER_PLAYER);
+    battle::Tool* mine = throwTool(4, kFrom, kTo, TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(mine));
     step(30);
     EXPECT_FALSE(mine->isDead());
@@ -208,7 +208,7 @@ TEST_F(ToolTest, MinesGoOffAtTheFirstHit) {
     EXPECT_TRUE(mine->isDead());
     EXPECT_FALSE(inToolList(mine));
 
-    _battle::Tool* theirs = throwTool(7, engine::Vec2(900, 300), engine::Vec2(200, 300), TOOL_OWNER_MONSTER);
+    battle::Tool* theirs = throwTool(7, engine::Vec2(900, 300), engine::Vec2(200, 300), TOOL_OWNER_MONSTER);
     step(10);
     engine::Vec2 hitAt = theirs->getPosition();
     EXPECT_TRUE(theirs->beenHit(1));
@@ -221,9 +221,9 @@ TEST_F(ToolTest, MinesGoOffAtTheFirstHit) {
 // "shake_length" when "shake" is on, and the tool leaves the layer when the effect ends; a
 // tool without an explosion effect leaves at once.
 TEST_F(ToolTest, ExplosionEffectAndRemoval) {
-    _battle::Tool* bomb = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
+    battle::Tool* bomb = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(bomb));
-    CEffect* blast = bomb->getExplodeEffect();
+    Effect* blast = bomb->getExplodeEffect();
     ASSERT_NE(blast, nullptr);
     EXPECT_FLOAT_EQ(blast->getRotation(), -bomb->getRotation());
     EXPECT_EQ(played(2061), 1);
@@ -234,7 +234,7 @@ TEST_F(ToolTest, ExplosionEffectAndRemoval) {
     EXPECT_TRUE(stepUntil([&] { return !onLayer(bomb); }, 240));
 
     setCell(toolRow(1), "explode", "0");
-    _battle::Tool* plain = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
+    battle::Tool* plain = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(plain));
     EXPECT_FALSE(onLayer(plain));
     EXPECT_EQ(played(2061), 2);
@@ -243,7 +243,7 @@ TEST_F(ToolTest, ExplosionEffectAndRemoval) {
 // While the battle is paused (event 6) the flight, the spin and the explosion stand still;
 // they go on after resuming.
 TEST_F(ToolTest, PauseFreezesFlightSpinAndBlast) {
-    _battle::Tool* bomb = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
+    battle::Tool* bomb = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
     step(10);
     events()->PushEvent(GameEvent::BattlePause, true);
     step(2);
@@ -256,7 +256,7 @@ TEST_F(ToolTest, PauseFreezesFlightSpinAndBlast) {
     events()->PushEvent(GameEvent::BattlePause, false);
     ASSERT_TRUE(untilLanded(bomb));
 
-    CEffect* blast = bomb->getExplodeEffect();
+    Effect* blast = bomb->getExplodeEffect();
     ASSERT_NE(blast, nullptr);
     step(2);
     events()->PushEvent(GameEvent::BattlePause, true);
@@ -272,10 +272,10 @@ TEST_F(ToolTest, PauseFreezesFlightSpinAndBlast) {
 // Thieves: only the player's tools that may be taken, alive, in flight; a taken tool stops
 // where it is, shrinks to "tool_takeawy_size" and never lands; a landed tool cannot be taken.
 TEST_F(ToolTest, ThievesTakeOnlyFlyingPlayerTools) {
-    _battle::Tool* bomb = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
-    _battle::Tool* theirs = throwTool(1, kFrom, kTo, TOOL_OWNER_MONSTER);
-    _battle::Tool* fixed = throwTool(7, kFrom, kTo, TOOL_OWNER_PLAYER);  // "can_take" 0
-    _battle::Tool* landed = throwTool(3, kFrom, engine::Vec2(210, 300), TOOL_OWNER_PLAYER);
+    battle::Tool* bomb = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
+    battle::Tool* theirs = throwTool(1, kFrom, kTo, TOOL_OWNER_MONSTER);
+    battle::Tool* fixed = throwTool(7, kFrom, kTo, TOOL_OWNER_PLAYER);  // "can_take" 0
+    battle::Tool* landed = throwTool(3, kFrom, engine::Vec2(210, 300), TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(landed));
     EXPECT_TRUE(bomb->canBeTakeAway());
     EXPECT_FALSE(theirs->canBeTakeAway());
@@ -296,8 +296,8 @@ TEST_F(ToolTest, ThievesTakeOnlyFlyingPlayerTools) {
 
 // The mine's looping body effect sits at "body_effect_pos" and keeps going while paused.
 TEST_F(ToolTest, BodyEffectLoops) {
-    _battle::Tool* mine = throwTool(4, kFrom, kTo, TOOL_OWNER_PLAYER);
-    CEffect* body = mine->getBodyEffect();
+    battle::Tool* mine = throwTool(4, kFrom, kTo, TOOL_OWNER_PLAYER);
+    Effect* body = mine->getBodyEffect();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->getLocalZOrder(), 1000);
     ASSERT_TRUE(untilLanded(mine));
@@ -314,8 +314,8 @@ TEST_F(ToolTest, BodyEffectLoops) {
 
 // A null row makes no tool.
 TEST_F(ToolTest, NoRowNoTool) {
-    EXPECT_EQ(_battle::Tool::create(nullptr), nullptr);
-    EXPECT_EQ(_battle::Thunder::create(nullptr), nullptr);
+    EXPECT_EQ(battle::Tool::create(nullptr), nullptr);
+    EXPECT_EQ(battle::Thunder::create(nullptr), nullptr);
     engine::Vec2 a = kFrom, b = kTo;
     EXPECT_EQ(layer()->addTool(a, b, nullptr, TOOL_OWNER_PLAYER, 1), nullptr);
 }
@@ -342,7 +342,7 @@ protected:
     }
     static int heroHp() { return mgr()->getRole()->getHp(); }
 
-    _battle::Monster* brute = nullptr;
+    battle::Monster* brute = nullptr;
 };
 
 // Blast tools hurt the monsters in their "range" by "atk" at their level, whoever threw them,
@@ -357,16 +357,16 @@ TEST_F(ToolDamageTest, BlastsHurtTheMonstersInRange) {
         int hurt;
     };
     const Throw throws[] = {
-        {"player's bomb", 1, _battle::TOOL_OWNER_PLAYER, 80},
-        {"monster's bomb", 1, _battle::TOOL_OWNER_MONSTER, 80},
-        {"player's barrel", 3, _battle::TOOL_OWNER_PLAYER, 0},
-        {"player's mine", 4, _battle::TOOL_OWNER_PLAYER, 0},
+        {"player's bomb", 1, battle::TOOL_OWNER_PLAYER, 80},
+        {"monster's bomb", 1, battle::TOOL_OWNER_MONSTER, 80},
+        {"player's barrel", 3, battle::TOOL_OWNER_PLAYER, 0},
+        {"player's mine", 4, battle::TOOL_OWNER_PLAYER, 0},
     };
-    _battle::Tool* mine = nullptr;
+    battle::Tool* mine = nullptr;
     for (const Throw& t : throws) {
         SCOPED_TRACE(t.what);
         brute->setHp(200);
-        _battle::Tool* tool = throwTool(t.row, engine::Vec2(200, 300), at, t.owner);
+        battle::Tool* tool = throwTool(t.row, engine::Vec2(200, 300), at, t.owner);
         ASSERT_TRUE(untilLanded(tool));
         EXPECT_EQ(200 - brute->getHp(), t.hurt);
         if (t.row == 4) mine = tool;
@@ -375,12 +375,12 @@ TEST_F(ToolDamageTest, BlastsHurtTheMonstersInRange) {
     brute->setHp(200);
     EXPECT_TRUE(inToolList(mine));
     EXPECT_TRUE(mine->hitByRect(engine::Rect(690, 290, 20, 20)));
-    mgr()->hitTool(engine::Rect(690, 290, 20, 20), 1, 1, _battle::TOOL_OWNER_PLAYER);
+    mgr()->hitTool(engine::Rect(690, 290, 20, 20), 1, 1, battle::TOOL_OWNER_PLAYER);
     EXPECT_TRUE(mine->isDead());
     EXPECT_EQ(200 - brute->getHp(), 120);
 
     brute->setHp(200);
-    _battle::Tool* ice = throwTool(2, engine::Vec2(200, 300), at, _battle::TOOL_OWNER_PLAYER);
+    battle::Tool* ice = throwTool(2, engine::Vec2(200, 300), at, battle::TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(ice));
     EXPECT_EQ(200 - brute->getHp(), 30);
     ASSERT_NE(brute->getBuff(), nullptr);
@@ -388,7 +388,7 @@ TEST_F(ToolDamageTest, BlastsHurtTheMonstersInRange) {
 
     // Out of range: nothing.
     brute->setHp(200);
-    _battle::Tool* far = throwTool(1, engine::Vec2(200, 300), engine::Vec2(1100, 650), _battle::TOOL_OWNER_PLAYER);
+    battle::Tool* far = throwTool(1, engine::Vec2(200, 300), engine::Vec2(1100, 650), battle::TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(far));
     EXPECT_EQ(brute->getHp(), 200);
 }
@@ -396,7 +396,7 @@ TEST_F(ToolDamageTest, BlastsHurtTheMonstersInRange) {
 // A monster that goes for a barrel forgets it once the barrel has left the field, so it never
 // strikes at a tool that is gone.
 TEST_F(ToolDamageTest, MonstersForgetAToolThatLeaves) {
-    _battle::Tool* barrel = throwTool(3, engine::Vec2(200, 300), engine::Vec2(500, 250), _battle::TOOL_OWNER_PLAYER);
+    battle::Tool* barrel = throwTool(3, engine::Vec2(200, 300), engine::Vec2(500, 250), battle::TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(barrel));
     brute->setTargetHinder(barrel);
     EXPECT_TRUE(barrel->beenHit(100000));
@@ -411,22 +411,22 @@ TEST_F(ToolDamageTest, MonsterMinesHurtTheHeroOnlyAtTheBoat) {
     const RectData& boat = mgr()->getBoatHitArea();
     engine::Vec2 onBoat(boat.x + boat.w / 2, boat.y + boat.h / 2);
     int hp = heroHp();
-    _battle::Tool* barrel = throwTool(3, engine::Vec2(200, 300), onBoat, _battle::TOOL_OWNER_PLAYER);
+    battle::Tool* barrel = throwTool(3, engine::Vec2(200, 300), onBoat, battle::TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(barrel));
-    _battle::Tool* mine = throwTool(7, engine::Vec2(900, 300), onBoat, _battle::TOOL_OWNER_MONSTER);
+    battle::Tool* mine = throwTool(7, engine::Vec2(900, 300), onBoat, battle::TOOL_OWNER_MONSTER);
     ASSERT_TRUE(untilLanded(mine));
     EXPECT_EQ(hp - heroHp(), 30);
     EXPECT_EQ(barrel->getHp(), 300);  // a landing mine is not stopped by barrels
 
     hp = heroHp();
-    _battle::Tool* wide = throwTool(7, engine::Vec2(1200, 300), engine::Vec2(900, 300), _battle::TOOL_OWNER_MONSTER);
+    battle::Tool* wide = throwTool(7, engine::Vec2(1200, 300), engine::Vec2(900, 300), battle::TOOL_OWNER_MONSTER);
     ASSERT_TRUE(untilLanded(wide));
     EXPECT_EQ(heroHp(), hp);
 
-    _battle::Tool* inFlight = throwTool(7, engine::Vec2(1200, 600), onBoat, _battle::TOOL_OWNER_MONSTER);
+    battle::Tool* inFlight = throwTool(7, engine::Vec2(1200, 600), onBoat, battle::TOOL_OWNER_MONSTER);
     step(10);
     engine::Vec2 p = inFlight->getPosition();
-    mgr()->hitTool(engine::Rect(p.x - 5, p.y - 5, 10, 10), 5, 1, _battle::TOOL_OWNER_PLAYER);
+    mgr()->hitTool(engine::Rect(p.x - 5, p.y - 5, 10, 10), 5, 1, battle::TOOL_OWNER_PLAYER);
     EXPECT_TRUE(inFlight->isDead());
     EXPECT_EQ(heroHp(), hp);
     step(120);
@@ -457,12 +457,12 @@ TEST_F(ToolDamageTest, ReusedToolStartsClean) {
         {"player's mine last", 4, TOOL_OWNER_PLAYER, 0, 0, 0},
     };
     const engine::Vec2 at(700, 300);
-    _battle::Tool* first = nullptr;
+    battle::Tool* first = nullptr;
     for (const Throw& t : throws) {
         SCOPED_TRACE(t.what);
         // Not held by the test: the layer may hand it out again.
         engine::Vec2 from(200, 300), to = at;
-        _battle::Tool* tool = layer()->addTool(from, to, toolRow(t.row), t.owner, 1);
+        battle::Tool* tool = layer()->addTool(from, to, toolRow(t.row), t.owner, 1);
         ASSERT_NE(tool, nullptr);
         if (first == nullptr) first = tool;
         EXPECT_EQ(tool, first);  // the one tool, kept and thrown again
@@ -498,7 +498,7 @@ TEST_F(ToolDamageTest, ReusedToolStartsClean) {
             EXPECT_TRUE(tool->beenHit(0));  // the mine lies until hit
             EXPECT_EQ(200 - brute->getHp(), 120);
         }
-        CEffect* blast = tool->getExplodeEffect();
+        Effect* blast = tool->getExplodeEffect();
         ASSERT_NE(blast, nullptr);
         EXPECT_EQ(blast->getId(), toolRow(t.row)->Get("explode").toInt());
         EXPECT_FLOAT_EQ(blast->getRotation(), -tool->getRotation());
@@ -512,11 +512,11 @@ TEST_F(ToolDamageTest, ReusedToolStartsClean) {
 // A tool someone still holds after it went off (a test, a walk over the list, the frame it
 // left in) is never thrown again; a new one is made beside it.
 TEST_F(ToolTest, HeldToolIsNotReused) {
-    _battle::Tool* held1 = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
+    battle::Tool* held1 = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
     ASSERT_TRUE(untilLanded(held1));
     ASSERT_TRUE(stepUntil([&] { return !onLayer(held1); }, 240));
     step();
-    _battle::Tool* next = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
+    battle::Tool* next = throwTool(1, kFrom, kTo, TOOL_OWNER_PLAYER);
     EXPECT_NE(next, held1);
     EXPECT_TRUE(held1->isDead());
     EXPECT_EQ(held1->getPicture(), nullptr);

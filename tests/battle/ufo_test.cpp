@@ -4,17 +4,17 @@
 #include <map>
 
 #include "battle/ufo.h"
-#include "itemtypes.h"
 #include "engine/anim/armature.h"
-#include "guidemgr.h"
-#include "pvemgr.h"
+#include "item_types.h"
+#include "progression/guide_manager.h"
+#include "progression/pve_manager.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 #include "tool_fixture.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
 
 namespace battletest {
 
-using _battle::UFO;
+using battle::UFO;
 
 namespace {
 
@@ -67,16 +67,16 @@ protected:
     // on event 5 (the end of the battle).
     struct StashHud {
         void listen() {
-            CEventsDispatcher* e = CEventsDispatcher::GetSingleton();
-            e->RegistEventProc(GameEvent::UfoGoods, CallBackItemMaker(this, &StashHud::onGoods));
-            e->RegistEventProc(GameEvent::BattleOver, CallBackItemMaker(this, &StashHud::onBattleOver));
+            EventsDispatcher* e = EventsDispatcher::GetSingleton();
+            e->RegisterEventProc(GameEvent::UfoGoods, CallBackItemMaker(this, &StashHud::onGoods));
+            e->RegisterEventProc(GameEvent::BattleOver, CallBackItemMaker(this, &StashHud::onBattleOver));
         }
-        void stop() { CEventsDispatcher::GetSingleton()->UnRegistEventProc(this); }
+        void stop() { EventsDispatcher::GetSingleton()->UnregisterEventProc(this); }
         void onGoods(engine::Vec2 pos, int code) {
             (void)pos;
-            if (code == UFO_TAKE) CPveManager::GetSingleton()->takeAllThings();
+            if (code == UFO_TAKE) PveManager::GetSingleton()->takeAllThings();
         }
-        void onBattleOver() { CPveManager::GetSingleton()->returnAllThings(); }
+        void onBattleOver() { PveManager::GetSingleton()->returnAllThings(); }
     } hud;
 };
 
@@ -85,7 +85,7 @@ protected:
 TEST_F(UfoTest, TheftTakesOnceAndLeavesOnce) {
     UFO* ufo = saucerLevel();
     ASSERT_NE(ufo, nullptr);
-    EXPECT_EQ(ufo->getType(), _battle::UNIT_UFO);
+    EXPECT_EQ(ufo->getType(), battle::UNIT_UFO);
     EXPECT_EQ(ufo->getActionType(), UFO::ACTION_STEAL);
     EXPECT_EQ(ufo->getHp(), 150);
     engine::Vec2 start = ufo->getPos();
@@ -95,7 +95,7 @@ TEST_F(UfoTest, TheftTakesOnceAndLeavesOnce) {
 
     ASSERT_TRUE(untilLeg(ufo, 1));
     EXPECT_TRUE(samePoint(ufo->getPos(), kStealStop));
-    EXPECT_EQ(ufo->getAniIndex(), _battle::ANI_ATK);
+    EXPECT_EQ(ufo->getAniIndex(), battle::ANI_ATK);
     step();
     ASSERT_EQ(log.count(GameEvent::UfoGoods), 1);
     EXPECT_EQ(log.first(GameEvent::UfoGoods)->code, UFO_TAKE);
@@ -139,7 +139,7 @@ TEST_F(UfoTest, ReturnGivesBackOnceAndCrashesAfterLeaving) {
     ASSERT_TRUE(stepUntil([&] { return log.count(GameEvent::UfoLeft) == 1; }, 900));
     log.seen.clear();
     ASSERT_FALSE(mgr()->isUfoCrashed());
-    ufo->moveActoin(UFO::ACTION_HOME);
+    ufo->startMove(UFO::ACTION_HOME);
     EXPECT_EQ(ufo->getLeg(), 0);
     bool reentered = false;
     bool stoppedBeforeFlag = false;
@@ -178,10 +178,10 @@ TEST_F(UfoTest, CrossingAndItsRestart) {
     {
         // "show_UFO_pos_left" -150_520_50_100, "show_UFO_pos_right" 1400_480_50_120.
         ScriptedDraws draws({10, 20, 30, 40, 5, 6});
-        ufo->moveActoin(UFO::ACTION_CROSS);
+        ufo->startMove(UFO::ACTION_CROSS);
         EXPECT_EQ(ufo->getPos(), engine::Vec2(-140, 540));
         EXPECT_EQ(ufo->getDestPos(), engine::Vec2(1430, 520));
-        EXPECT_EQ(ufo->getMoveType(), _battle::MOVE_JUMP);
+        EXPECT_EQ(ufo->getMoveType(), battle::MOVE_JUMP);
         float highest = 0;
         ASSERT_TRUE(stepUntil(
             [&] {
@@ -200,7 +200,7 @@ TEST_F(UfoTest, CrossingAndItsRestart) {
 
     ufo->setHp(3);
     ScriptedDraws again({50, 100, 0, 0});
-    ufo->moveActoin(UFO::ACTION_CROSS);
+    ufo->startMove(UFO::ACTION_CROSS);
     EXPECT_EQ(ufo->getPos(), engine::Vec2(-100, 620));
     EXPECT_EQ(ufo->getLeg(), 0);
     EXPECT_EQ(ufo->getHp(), 150);
@@ -213,7 +213,7 @@ TEST_F(UfoTest, HitsAndTheDownedSaucer) {
     UFO* ufo = saucerLevel();
     ASSERT_NE(ufo, nullptr);
     ASSERT_TRUE(stepUntil([&] { return log.count(GameEvent::UfoLeft) == 1; }, 900));
-    ufo->moveActoin(UFO::ACTION_CROSS);
+    ufo->startMove(UFO::ACTION_CROSS);
     step(60);
     engine::Rect everywhere(-2000, -2000, 6000, 6000);
     mgr()->hitUFO(everywhere, 40);
@@ -231,7 +231,7 @@ TEST_F(UfoTest, HitsAndTheDownedSaucer) {
     EXPECT_TRUE(samePoint(ufo->getPos(), engine::Vec2(2300, 550)));
     mgr()->hitUFO(everywhere, 10);  // a downed saucer takes no more
     EXPECT_EQ(ufo->getHp(), 0);
-    ufo->moveActoin(UFO::ACTION_CROSS);
+    ufo->startMove(UFO::ACTION_CROSS);
     EXPECT_FALSE(ufo->isDead());
     EXPECT_EQ(ufo->getHp(), 150);
     step(10);
@@ -245,7 +245,7 @@ TEST_F(UfoTest, TutorialInvulnerabilityUntilItsArea) {
     UFO* ufo = saucerLevel();
     ASSERT_NE(ufo, nullptr);
     ASSERT_TRUE(stepUntil([&] { return log.count(GameEvent::UfoLeft) == 1; }, 900));
-    CGuideManager* guide = CGuideManager::GetSingleton();
+    GuideManager* guide = GuideManager::GetSingleton();
     player()->setGuide(13, false);
     player()->setGuideNext(0);
     guide->Init();
@@ -254,14 +254,14 @@ TEST_F(UfoTest, TutorialInvulnerabilityUntilItsArea) {
     ASSERT_EQ(guide->getCurGuideConfig()->Get("cond").toInt(), 5);
 
     ScriptedDraws draws({0, 0, 0, 0});
-    ufo->moveActoin(UFO::ACTION_CROSS);  // from (-150, 520)
-    EXPECT_EQ(ufo->beenHit(50, _battle::HIT_PLAIN), 0);
+    ufo->startMove(UFO::ACTION_CROSS);  // from (-150, 520)
+    EXPECT_EQ(ufo->beenHit(50, battle::HIT_PLAIN), 0);
     EXPECT_EQ(ufo->getHp(), 150);
     ASSERT_TRUE(stepUntil([&] { return ufo->isGuideAreaReached(); }, 600));
     EXPECT_GE(ufo->getPos().x, 400.0f);
     EXPECT_LE(ufo->getPos().x, 900.0f);
     EXPECT_EQ(toolUi.count("guide 14"), 1);
-    EXPECT_EQ(ufo->beenHit(50, _battle::HIT_PLAIN), 50);
+    EXPECT_EQ(ufo->beenHit(50, battle::HIT_PLAIN), 50);
     EXPECT_EQ(ufo->getHp(), 100);
     step(120);
     EXPECT_EQ(toolUi.count("guide 14"), 1);
@@ -272,11 +272,11 @@ TEST_F(UfoTest, TutorialInvulnerabilityUntilItsArea) {
 TEST_F(UfoTest, NoTutorialNoShield) {
     UFO* ufo = saucerLevel();
     ASSERT_NE(ufo, nullptr);
-    CGuideManager* guide = CGuideManager::GetSingleton();
+    GuideManager* guide = GuideManager::GetSingleton();
     player()->setGuideNext(0);
     for (int k = 0; k < 30 && guide->getCurGuideConfig(); ++k) guide->dealGuideDone();
     ASSERT_EQ(guide->getCurGuideConfig(), nullptr);
-    EXPECT_EQ(ufo->beenHit(20, _battle::HIT_PLAIN), 20);
+    EXPECT_EQ(ufo->beenHit(20, battle::HIT_PLAIN), 20);
     EXPECT_EQ(ufo->getHp(), 130);
 }
 
@@ -286,8 +286,8 @@ TEST_F(UfoTest, NoTutorialNoShield) {
 // from the save files are what they were.
 TEST_F(UfoTest, GoodsAfterTheftAndReturnReadBackFromTheSaves) {
     hud.listen();
-    CWeaponManager* guns = CWeaponManager::GetSingleton();
-    CToolManager* tools = CToolManager::GetSingleton();
+    WeaponManager* guns = WeaponManager::GetSingleton();
+    ToolManager* tools = ToolManager::GetSingleton();
     guns->addWeapon(2, 1, false, false);
     guns->useGun(2, true);
     std::vector<WeaponData*> used;
@@ -307,14 +307,14 @@ TEST_F(UfoTest, GoodsAfterTheftAndReturnReadBackFromTheSaves) {
     ASSERT_NE(ufo, nullptr);
     ASSERT_TRUE(stepUntil([&] { return log.count(GameEvent::UfoGoods) == 1; }, 900));
     step();
-    ASSERT_TRUE(CPveManager::GetSingleton()->isGoodsTaken());
+    ASSERT_TRUE(PveManager::GetSingleton()->isGoodsTaken());
     for (WeaponData* w : used) EXPECT_EQ(w->id == 1 ? ammo[w->id] : 0, w->amm + w->clip) << "gun " << w->id;
     for (ToolData* t : usedTools) EXPECT_EQ(t->num, 0) << "tool " << t->id;
     {
         // Quitting now: the files as they stand load with the goods given back.
-        CWeaponManager gunsOnDisk;
+        WeaponManager gunsOnDisk;
         gunsOnDisk.Init();
-        CToolManager toolsOnDisk;
+        ToolManager toolsOnDisk;
         toolsOnDisk.Init();
         for (WeaponData* w : used) EXPECT_EQ(gunsOnDisk.getWeaponData(w->id)->amm, ammo[w->id]) << w->id;
         EXPECT_EQ(gunsOnDisk.getWeaponData(2)->amm, ammo[2]);
@@ -322,19 +322,19 @@ TEST_F(UfoTest, GoodsAfterTheftAndReturnReadBackFromTheSaves) {
     }
 
     // A second visit takes again: nothing is lost.
-    ufo->moveActoin(UFO::ACTION_STEAL);
+    ufo->startMove(UFO::ACTION_STEAL);
     ASSERT_TRUE(stepUntil([&] { return log.count(GameEvent::UfoGoods) == 2; }, 900));
-    ufo->moveActoin(UFO::ACTION_HOME);
+    ufo->startMove(UFO::ACTION_HOME);
     ASSERT_TRUE(stepUntil([&] { return log.count(GameEvent::UfoGoods) == 3; }, 1800));
     step();
-    EXPECT_TRUE(CPveManager::GetSingleton()->isGoodsTaken());  // code 2 only flies icons
+    EXPECT_TRUE(PveManager::GetSingleton()->isGoodsTaken());  // code 2 only flies icons
 
     for (int k = 0; k < 2; ++k) events()->PushEvent(GameEvent::BattleOver);
     step(2);
-    EXPECT_FALSE(CPveManager::GetSingleton()->isGoodsTaken());
-    CWeaponManager gunsOnDisk;
+    EXPECT_FALSE(PveManager::GetSingleton()->isGoodsTaken());
+    WeaponManager gunsOnDisk;
     gunsOnDisk.Init();
-    CToolManager toolsOnDisk;
+    ToolManager toolsOnDisk;
     toolsOnDisk.Init();
     for (const auto& [id, n] : ammo) {
         if (id == 1) continue;  // unlimited: never taken, and its clip is not saved

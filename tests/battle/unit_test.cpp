@@ -2,16 +2,16 @@
 // the pause events and the body's life.
 #include "battle/moveable.h"
 
-#include "battle/battlelayer.h"
+#include "battle/battle_layer.h"
 #include "battle_fixture.h"
-#include "core/eventids.h"
+#include "core/event_ids.h"
 #include "engine/anim/armature.h"
 #include "engine/anim/armature_data_manager.h"
 
 namespace battletest {
 
-using _battle::AniNameRules;
-using _battle::Moveable;
+using battle::AniNameRules;
+using battle::Moveable;
 
 namespace {
 
@@ -42,7 +42,7 @@ public:
 
 // Loads an avatar row's skeleton at once, as the loading chain would.
 void loadAvatar(int id) {
-    RecoderItem* row = CCommonConfig::GetSingleton()->avatarTable.FindRecoderById(id);
+    TableRow* row = CommonConfig::GetSingleton()->avatarTable.FindRowById(id);
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(engine::anim::ArmatureDataManager::getInstance()->addArmatureFileInfo(
         row->Get("png").str(), row->Get("plist").str(), row->Get("xml").str()));
@@ -70,7 +70,7 @@ AniNameRules shots(int n, bool manic) {
 }
 AniNameRules runner(int variant, bool manic) {
     AniNameRules r;
-    r.moveType = _battle::MOVE_RUN;
+    r.moveType = battle::MOVE_RUN;
     r.runIndex = variant;
     r.manic = manic;
     return r;
@@ -123,7 +123,7 @@ protected:
         }
         BattleTest::TearDown();
     }
-    TestUnit* unit(int avatarId, int unitType = _battle::UNIT_MONSTER) {
+    TestUnit* unit(int avatarId, int unitType = battle::UNIT_MONSTER) {
         TestUnit* u = new TestUnit(avatarId, unitType);
         EXPECT_TRUE(u->initBase());
         units.push_back(u);
@@ -133,19 +133,19 @@ protected:
 };
 
 TEST_F(UnitTest, PlaysTheMovementItsNameRulesGive) {
-    TestUnit* hero1 = unit(1, _battle::UNIT_ROLE);
+    TestUnit* hero1 = unit(1, battle::UNIT_ROLE);
     hero1->setWeaponId(1);
-    hero1->playAni(_battle::ANI_IDLE, 1);
+    hero1->playAni(battle::ANI_IDLE, 1);
     EXPECT_EQ(hero1->getArmature()->getAnimation()->getCurrentMovementID(), "idle1");
     EXPECT_FALSE(hero1->getArmature()->getAnimation()->isPlaceholder());
     TestUnit* grunt = unit(101);
     grunt->manic = true;
-    grunt->playAni(_battle::ANI_RUN, 1);
+    grunt->playAni(battle::ANI_RUN, 1);
     EXPECT_EQ(grunt->getArmature()->getAnimation()->getCurrentMovementID(), "run_s");
-    EXPECT_EQ(grunt->getAniIndex(), _battle::ANI_RUN);
-    EXPECT_FALSE(grunt->isAtking());
+    EXPECT_EQ(grunt->getAniIndex(), battle::ANI_RUN);
+    EXPECT_FALSE(grunt->isAttacking());
     grunt->stopAni();
-    EXPECT_EQ(grunt->getAniIndex(), _battle::ANI_NIL);
+    EXPECT_EQ(grunt->getAniIndex(), battle::ANI_NIL);
 }
 
 TEST_F(UnitTest, DamageGoesThroughTheShieldFirstAndHealingStopsAtTheMaximum) {
@@ -179,11 +179,11 @@ TEST_F(UnitTest, DamageGoesThroughTheShieldFirstAndHealingStopsAtTheMaximum) {
 TEST_F(UnitTest, AHeadShotKillsOnceAndTheDeadTakeNothing) {
     TestUnit* u = unit(101);
     u->setHp(10);
-    EXPECT_EQ(u->beenHit(7, _battle::HIT_HEAD), 10);
+    EXPECT_EQ(u->beenHit(7, battle::HIT_HEAD), 10);
     EXPECT_EQ(u->getHp(), 0);
     EXPECT_TRUE(u->isDead());
     EXPECT_EQ(u->deaths, 1);
-    EXPECT_EQ(u->beenHit(7, _battle::HIT_NORMAL), 0);
+    EXPECT_EQ(u->beenHit(7, battle::HIT_NORMAL), 0);
     EXPECT_EQ(u->deaths, 1);
 }
 
@@ -193,7 +193,7 @@ TEST_F(UnitTest, LowerUnitsDrawInFront) {
     a->setPos(engine::Vec2(500, 100), true);
     b->setPos(engine::Vec2(500, 300), true);
     EXPECT_GT(a->getArmature()->getLocalZOrder(), b->getArmature()->getLocalZOrder());
-    CGameManager* game = CGameManager::GetSingleton();
+    GameManager* game = GameManager::GetSingleton();
     EXPECT_EQ(a->getArmature()->getLocalZOrder(),
               static_cast<int>(game->getGameSize().height * game->getGameHeightScale() - 100 + 10));
     // Without the z update the order stays.
@@ -211,14 +211,14 @@ TEST_F(UnitTest, TheFirstPlacementBecomesTheBirthPosition) {
 
 TEST_F(UnitTest, FacingFollowsTheTargetAndTheArtsOwnDirection) {
     TestUnit* grunt = unit(101);  // art faces left, a monster: faces left at set-up
-    EXPECT_EQ(grunt->getBodyDir(), _battle::DIR_LEFT);
+    EXPECT_EQ(grunt->getBodyDir(), battle::DIR_LEFT);
     EXPECT_GT(grunt->getArmature()->getScaleX(), 0.0f);
     grunt->setPos(engine::Vec2(600, 200), false);
     grunt->setBodyDir(900);
-    EXPECT_EQ(grunt->getBodyDir(), _battle::DIR_RIGHT);
+    EXPECT_EQ(grunt->getBodyDir(), battle::DIR_RIGHT);
     EXPECT_LT(grunt->getArmature()->getScaleX(), 0.0f);
-    TestUnit* h = unit(1, _battle::UNIT_ROLE);  // art faces right, the hero faces right
-    EXPECT_EQ(h->getBodyDir(), _battle::DIR_RIGHT);
+    TestUnit* h = unit(1, battle::UNIT_ROLE);  // art faces right, the hero faces right
+    EXPECT_EQ(h->getBodyDir(), battle::DIR_RIGHT);
     EXPECT_GT(h->getArmature()->getScaleX(), 0.0f);
 }
 
@@ -237,19 +237,19 @@ TEST_F(UnitTest, WalkersKeepTheirHeightAndArriveOnWholeCoordinates) {
     EXPECT_EQ(u->getPos(), engine::Vec2(150, 200));
     // Frozen: no step.
     u->setDestPos(engine::Vec2(300, 0), false);
-    u->buffProps[_battle::BUFF_PROP_FREEZE] = 1.0f;
+    u->buffProps[battle::BUFF_PROP_FREEZE] = 1.0f;
     u->moveTo(0.016f);
     EXPECT_EQ(u->getPos(), engine::Vec2(150, 200));
     // A move-speed buff of +50 % steps 15.
-    u->buffProps[_battle::BUFF_PROP_FREEZE] = 0.0f;
-    u->buffProps[_battle::BUFF_PROP_MOVE_SPEED] = 0.5f;
+    u->buffProps[battle::BUFF_PROP_FREEZE] = 0.0f;
+    u->buffProps[battle::BUFF_PROP_MOVE_SPEED] = 0.5f;
     u->moveTo(0.016f);
     EXPECT_FLOAT_EQ(u->getPos().x, 165.0f);
 }
 
 TEST_F(UnitTest, AJumpFollowsItsArcAndArrivesPastItsWidth) {
     TestUnit* u = unit(101);
-    u->moveType = _battle::MOVE_JUMP;
+    u->moveType = battle::MOVE_JUMP;
     u->speed = 10.0f;
     u->setPos(engine::Vec2(800, 200), false);
     u->setDestPos(engine::Vec2(700, 200), false);
@@ -270,7 +270,7 @@ TEST_F(UnitTest, AJumpFollowsItsArcAndArrivesPastItsWidth) {
 TEST_F(UnitTest, AZeroParabolaBaseGivesAFlatJump) {
     setIni("bullet_parabola_base", "0");
     TestUnit* u = unit(101);
-    u->moveType = _battle::MOVE_JUMP;
+    u->moveType = battle::MOVE_JUMP;
     u->speed = 10.0f;
     u->setPos(engine::Vec2(800, 200), false);
     u->setDestPos(engine::Vec2(700, 200), false);
@@ -281,7 +281,7 @@ TEST_F(UnitTest, AZeroParabolaBaseGivesAFlatJump) {
 
 TEST_F(UnitTest, ABirdZigZagsAroundItsBirthHeight) {
     TestUnit* u = unit(101);
-    u->moveType = _battle::MOVE_BIRD;
+    u->moveType = battle::MOVE_BIRD;
     u->flyPos = engine::Vec2(200, 60);
     u->setPos(engine::Vec2(1000, 380), false);  // birth height 380
     u->setPos(engine::Vec2(1000, 400), false);
@@ -301,13 +301,13 @@ TEST_F(UnitTest, AnimationSpeedFollowsRatiosAndFreezing) {
     TestUnit* u = unit(101);
     float base = config()->ini["default_ani_speed"];
     u->setAniSpeedRatio(2.0f);
-    u->buffProps[_battle::BUFF_PROP_ANI_SPEED] = -0.5f;
+    u->buffProps[battle::BUFF_PROP_ANI_SPEED] = -0.5f;
     u->setAtkSpeedRatio(1.5f);
-    u->playAni(_battle::ANI_ATK, 0);
+    u->playAni(battle::ANI_ATK, 0);
     EXPECT_FLOAT_EQ(u->getArmature()->getAnimation()->getSpeedScale(), base * (2.0f - 1.0f) * 1.5f);
-    u->playAni(_battle::ANI_IDLE, 1);
+    u->playAni(battle::ANI_IDLE, 1);
     EXPECT_FLOAT_EQ(u->getArmature()->getAnimation()->getSpeedScale(), base * 1.0f);
-    u->buffProps[_battle::BUFF_PROP_FREEZE] = 1.0f;
+    u->buffProps[battle::BUFF_PROP_FREEZE] = 1.0f;
     u->updateAniSpeed();
     EXPECT_FLOAT_EQ(u->getArmature()->getAnimation()->getSpeedScale(), 0.0f);
 }
@@ -315,8 +315,8 @@ TEST_F(UnitTest, AnimationSpeedFollowsRatiosAndFreezing) {
 // Event 7 pauses monsters only; event 6 pauses every unit; event 5 sends the living to idle.
 TEST_F(UnitTest, PauseEventsReachTheRightUnits) {
     TestUnit* monster = unit(101);
-    TestUnit* heroUnit = unit(1, _battle::UNIT_ROLE);
-    TestUnit* ally = unit(101, _battle::UNIT_ALLY);
+    TestUnit* heroUnit = unit(1, battle::UNIT_ROLE);
+    TestUnit* ally = unit(101, battle::UNIT_ALLY);
     for (TestUnit* u : units) scene->addChild(u->getArmature());
     ASSERT_TRUE(events()->PushEvent(GameEvent::MonstersPause, true));
     step();
@@ -334,23 +334,23 @@ TEST_F(UnitTest, PauseEventsReachTheRightUnits) {
     monster->setHp(50);
     heroUnit->setHp(50);
     ally->setHp(0);  // the dead stay as they are
-    ally->playAni(_battle::ANI_DEAD, 0);
-    monster->playAni(_battle::ANI_ATK, 0);
-    heroUnit->waitAction = _battle::WAIT_DEAD;
-    heroUnit->playAni(_battle::ANI_DEAD, 0);
+    ally->playAni(battle::ANI_DEAD, 0);
+    monster->playAni(battle::ANI_ATK, 0);
+    heroUnit->waitAction = battle::WAIT_DEAD;
+    heroUnit->playAni(battle::ANI_DEAD, 0);
     ASSERT_TRUE(events()->PushEvent(GameEvent::BattleOver));
     step();
-    EXPECT_EQ(monster->getAniIndex(), _battle::ANI_IDLE);
-    EXPECT_EQ(heroUnit->getAniIndex(), _battle::ANI_DEAD);
-    EXPECT_EQ(ally->getAniIndex(), _battle::ANI_DEAD);
+    EXPECT_EQ(monster->getAniIndex(), battle::ANI_IDLE);
+    EXPECT_EQ(heroUnit->getAniIndex(), battle::ANI_DEAD);
+    EXPECT_EQ(ally->getAniIndex(), battle::ANI_DEAD);
 }
 
 TEST_F(UnitTest, DestroyLeavesNoHandlerAndNoBody) {
     ASSERT_EQ(prepareLevel(1), 0);  // a level is set up: bodies go on the armature layer
     TestUnit* u = unit(101);
-    engine::Node* units = layer()->getNodeLayer(101, CBattleLayer::KIND_ARMATURE, nullptr);
+    engine::Node* units = layer()->getNodeLayer(101, BattleLayer::KIND_ARMATURE, nullptr);
     ASSERT_NE(units, nullptr);
-    EXPECT_EQ(units->getTag(), CBattleLayer::kZArmature);
+    EXPECT_EQ(units->getTag(), BattleLayer::kZArmature);
     EXPECT_EQ(u->getArmature()->getParent(), units);
     EXPECT_TRUE(events()->hasHandlers(GameEvent::BattlePause));
     u->destroy();
@@ -370,7 +370,7 @@ TEST_F(UnitTest, AMissingSkeletonStandsInAndItsMovementsComplete) {
         [&](engine::anim::Armature*, engine::anim::MovementEventType kind, const std::string&) {
             completed = completed || kind == engine::anim::MovementEventType::COMPLETE;
         });
-    u->playAni(_battle::ANI_DEAD, 0);
+    u->playAni(battle::ANI_DEAD, 0);
     EXPECT_TRUE(stepUntil([&] { return completed; }, 120));
     EXPECT_EQ(logCount("skeleton \"never_loaded\" is not loaded"), 1);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/eventsdispatcher.h"
+#include "core/events_dispatcher.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ struct Point {
 };
 enum class UfoActionCode { Take = 0, Give = 2 };
 
-CEventsDispatcher* events() {
-    CEventsDispatcher* d = CEventsDispatcher::GetSingleton();
+EventsDispatcher* events() {
+    EventsDispatcher* d = EventsDispatcher::GetSingleton();
     d->Init();
     return d;
 }
@@ -56,8 +56,8 @@ struct Listener {
 
 template <class F>
 bool regist(unsigned id, Listener* l, F fn) {
-    CCallBackItem* item = CallBackItemMaker(l, fn);
-    if (!events()->RegistEventProc(id, item)) {
+    CallbackItem* item = CallBackItemMaker(l, fn);
+    if (!events()->RegisterEventProc(id, item)) {
         ReleaseCallBackItem(item);
         return false;
     }
@@ -67,14 +67,14 @@ bool regist(unsigned id, Listener* l, F fn) {
 }  // namespace
 
 TEST(EventQueue, PushWithoutHandlerQueuesNothing) {
-    CEventsDispatcher* d = events();
-    int freeParams = CObjectPool<ParamItem>::GetSingleton()->freeCount();
-    int freeEvents = CObjectPool<EventItem>::GetSingleton()->freeCount();
+    EventsDispatcher* d = events();
+    int freeParams = ObjectPool<ParamItem>::GetSingleton()->freeCount();
+    int freeEvents = ObjectPool<EventItem>::GetSingleton()->freeCount();
     EXPECT_FALSE(d->PushEvent(GameEvent::HeroDead));
     EXPECT_FALSE(d->PushEvent(GameEvent::HeroHealthPercent, 50));
     EXPECT_EQ(d->queuedCount(), 0);
-    EXPECT_EQ(CObjectPool<ParamItem>::GetSingleton()->freeCount(), freeParams);
-    EXPECT_EQ(CObjectPool<EventItem>::GetSingleton()->freeCount(), freeEvents);
+    EXPECT_EQ(ObjectPool<ParamItem>::GetSingleton()->freeCount(), freeParams);
+    EXPECT_EQ(ObjectPool<EventItem>::GetSingleton()->freeCount(), freeEvents);
 }
 
 TEST(EventQueue, TypedParametersArriveUnpacked) {
@@ -91,7 +91,7 @@ TEST(EventQueue, TypedParametersArriveUnpacked) {
     ASSERT_TRUE(regist(108, &l, &Listener::onLoading));
     ASSERT_TRUE(regist(109, &l, &Listener::onReturns));
 
-    CEventsDispatcher* d = events();
+    EventsDispatcher* d = events();
     EXPECT_TRUE(d->PushEvent(100));
     EXPECT_TRUE(d->PushEvent(101, true));
     EXPECT_TRUE(d->PushEvent(102, -7));
@@ -118,7 +118,7 @@ TEST(EventQueue, TypedParametersArriveUnpacked) {
                                      "L:ret4"};
     EXPECT_EQ(log, want);
     EXPECT_EQ(d->queuedCount(), 0);
-    d->UnRegistEventProc(&l);
+    d->UnregisterEventProc(&l);
 }
 
 TEST(EventQueue, NumbersOfOtherTypesKeepTheirMeaning) {
@@ -126,7 +126,7 @@ TEST(EventQueue, NumbersOfOtherTypesKeepTheirMeaning) {
     Listener l{&log, "L"};
     ASSERT_TRUE(regist(103, &l, &Listener::onFloat));
     ASSERT_TRUE(regist(102, &l, &Listener::onInt));
-    CEventsDispatcher* d = events();
+    EventsDispatcher* d = events();
     d->PushEvent(103, 0.75);       // a double arrives as a float
     d->PushEvent(102, 9u);         // an unsigned as its value
     d->PushEvent(102, (short)-3);  // a short as an int
@@ -140,7 +140,7 @@ TEST(EventQueue, MissingParametersReadAsNil) {
     ASSERT_TRUE(regist(110, &l, &Listener::onLoading));
     ASSERT_TRUE(regist(110, &l, &Listener::onIntPoint));
     ASSERT_TRUE(regist(110, &l, &Listener::onBool));
-    CEventsDispatcher* d = events();
+    EventsDispatcher* d = events();
     d->PushEvent(110);
     d->ProcessAllEvents(16);
     EXPECT_EQ(log, (std::vector<std::string>{
@@ -156,13 +156,13 @@ TEST(EventQueue, SevenParametersAtMostAndLongTextsCut) {
     std::vector<std::string> log;
     Listener l{&log, "L"};
     ASSERT_TRUE(regist(111, &l, &Listener::onSeven));
-    CEventsDispatcher* d = events();
-    int freeParams = CObjectPool<ParamItem>::GetSingleton()->freeCount();
+    EventsDispatcher* d = events();
+    int freeParams = ObjectPool<ParamItem>::GetSingleton()->freeCount();
     ASSERT_TRUE(d->PushEvent(111, 1, 2, 3, 4, 5, 6, 7, 100, 1000));
     EXPECT_EQ(d->lastQueued()->count, 7);
     d->ProcessAllEvents(16);
     EXPECT_EQ(log, (std::vector<std::string>{"L:28"}));
-    EXPECT_EQ(CObjectPool<ParamItem>::GetSingleton()->freeCount(), freeParams);
+    EXPECT_EQ(ObjectPool<ParamItem>::GetSingleton()->freeCount(), freeParams);
 
     ParamItem* p = ParamItemConstructor::GetSingleton()->Construct(std::string(100, 'x'));
     ASSERT_NE(p, nullptr);
@@ -179,7 +179,7 @@ TEST(EventQueue, DebugInfoTagsTheLastQueuedEvent) {
     std::vector<std::string> log;
     Listener l{&log, "L"};
     ASSERT_TRUE(regist(112, &l, &Listener::onNone));
-    CEventsDispatcher* d = events();
+    EventsDispatcher* d = events();
     d->SetDebugInfo("empty.cpp", 1);  // empty queue: nothing to tag
     ASSERT_TRUE(d->PushEvent(112));
     d->SetDebugInfo("first.cpp", 10);
@@ -202,13 +202,13 @@ TEST(EventQueue, DeliveredInPushOrderAndPushesFromHandlersJoinTheStep) {
         std::vector<std::string>* log;
         void onA(int v) {
             log->push_back("A" + std::to_string(v));
-            if (v == 1) CEventsDispatcher::GetSingleton()->PushEvent(201, 9);
+            if (v == 1) EventsDispatcher::GetSingleton()->PushEvent(201, 9);
         }
         void onB(int v) { log->push_back("B" + std::to_string(v)); }
     } chain{&log};
-    CEventsDispatcher* d = events();
-    ASSERT_TRUE(d->RegistEventProc(200, CallBackItemMaker(&chain, &Chain::onA)));
-    ASSERT_TRUE(d->RegistEventProc(201, CallBackItemMaker(&chain, &Chain::onB)));
+    EventsDispatcher* d = events();
+    ASSERT_TRUE(d->RegisterEventProc(200, CallBackItemMaker(&chain, &Chain::onA)));
+    ASSERT_TRUE(d->RegisterEventProc(201, CallBackItemMaker(&chain, &Chain::onB)));
     d->PushEvent(200, 1);
     d->PushEvent(201, 2);
     d->PushEvent(200, 3);
@@ -221,9 +221,9 @@ TEST(EventQueue, RecordsGoBackToTheirPoolsAfterAStep) {
     std::vector<std::string> log;
     Listener l{&log, "L"};
     ASSERT_TRUE(regist(120, &l, &Listener::onLoading));
-    CEventsDispatcher* d = events();
-    CObjectPool<ParamItem>* params = CObjectPool<ParamItem>::GetSingleton();
-    CObjectPool<EventItem>* items = CObjectPool<EventItem>::GetSingleton();
+    EventsDispatcher* d = events();
+    ObjectPool<ParamItem>* params = ObjectPool<ParamItem>::GetSingleton();
+    ObjectPool<EventItem>* items = ObjectPool<EventItem>::GetSingleton();
     int freeParams = params->freeCount();
     int freeEvents = items->freeCount();
     for (int i = 0; i < 300; ++i) d->PushEvent(120, i, 2, 3, "x");
@@ -245,14 +245,14 @@ TEST(EventHandlers, UnregisterRemovesEveryHandlerOfTheObject) {
     std::vector<std::string> log;
     Listener a{&log, "A"};
     Listener other{&log, "O"};
-    CEventsDispatcher* d = events();
+    EventsDispatcher* d = events();
     ASSERT_TRUE(regist(6, &a, &Listener::onBool));
     ASSERT_TRUE(regist(7, &a, &Listener::onBool));
     ASSERT_TRUE(regist(6, &other, &Listener::onBool));
     ASSERT_TRUE(regist(7, &a, &Listener::onBool));  // twice in a row for one id
 
-    EXPECT_TRUE(d->UnRegistEventProc(&a));
-    EXPECT_FALSE(d->UnRegistEventProc(&a));  // nothing left: false
+    EXPECT_TRUE(d->UnregisterEventProc(&a));
+    EXPECT_FALSE(d->UnregisterEventProc(&a));  // nothing left: false
     EXPECT_TRUE(d->hasHandlers(6));
     EXPECT_FALSE(d->hasHandlers(7));  // a was the only handler of 7
     EXPECT_FALSE(d->PushEvent(7, true));
@@ -265,20 +265,20 @@ TEST(EventHandlers, UnregisterOneIdKeepsTheObjectsOtherHandlers) {
     std::vector<std::string> log;
     Listener a{&log, "A"};
     Listener other{&log, "O"};
-    CEventsDispatcher* d = events();
+    EventsDispatcher* d = events();
     ASSERT_TRUE(regist(6, &a, &Listener::onBool));
     ASSERT_TRUE(regist(7, &a, &Listener::onBool));
     ASSERT_TRUE(regist(7, &other, &Listener::onBool));
 
-    EXPECT_TRUE(d->UnRegistEventProc(&a, 7));
-    EXPECT_FALSE(d->UnRegistEventProc(&a, 7));  // nothing of a left under 7
-    EXPECT_FALSE(d->UnRegistEventProc(&a, 8));  // never registered
+    EXPECT_TRUE(d->UnregisterEventProc(&a, 7));
+    EXPECT_FALSE(d->UnregisterEventProc(&a, 7));  // nothing of a left under 7
+    EXPECT_FALSE(d->UnregisterEventProc(&a, 8));  // never registered
     EXPECT_TRUE(d->PushEvent(6, true));
     EXPECT_TRUE(d->PushEvent(7, false));
     d->ProcessAllEvents(16);
     EXPECT_EQ(log, (std::vector<std::string>{"A:true", "O:false"}));
-    EXPECT_TRUE(d->UnRegistEventProc(&a));
-    EXPECT_TRUE(d->UnRegistEventProc(&other));
+    EXPECT_TRUE(d->UnregisterEventProc(&a));
+    EXPECT_TRUE(d->UnregisterEventProc(&other));
     EXPECT_FALSE(d->hasHandlers(7));
 }
 
@@ -305,8 +305,8 @@ struct Actor {
     }
 };
 
-void registActor(unsigned id, Actor* a) {
-    ASSERT_TRUE(CEventsDispatcher::GetSingleton()->RegistEventProc(id, CallBackItemMaker(a, &Actor::on)));
+void registerActor(unsigned id, Actor* a) {
+    ASSERT_TRUE(EventsDispatcher::GetSingleton()->RegisterEventProc(id, CallBackItemMaker(a, &Actor::on)));
 }
 
 }  // namespace
@@ -320,39 +320,39 @@ TEST(EventHandlers, ChangesDuringDelivery) {
     const Case cases[] = {
         {"B removes A (already called): C still called",
          [](Actor& a, Actor& b, Actor&, Actor&) {
-             b.action = [&a] { CEventsDispatcher::GetSingleton()->UnRegistEventProc(&a); };
+             b.action = [&a] { EventsDispatcher::GetSingleton()->UnregisterEventProc(&a); };
              return std::vector<std::string>{"A", "B", "C"};
          }},
         {"A removes C before its turn: C not called",
          [](Actor& a, Actor&, Actor& c, Actor&) {
-             a.action = [&c] { CEventsDispatcher::GetSingleton()->UnRegistEventProc(&c); };
+             a.action = [&c] { EventsDispatcher::GetSingleton()->UnregisterEventProc(&c); };
              return std::vector<std::string>{"A", "B"};
          }},
         {"B removes itself: C still called",
          [](Actor&, Actor& b, Actor&, Actor&) {
-             b.action = [&b] { CEventsDispatcher::GetSingleton()->UnRegistEventProc(&b); };
+             b.action = [&b] { EventsDispatcher::GetSingleton()->UnregisterEventProc(&b); };
              return std::vector<std::string>{"A", "B", "C"};
          }},
         {"A registers N for the same event: N called in this delivery",
          [](Actor& a, Actor&, Actor&, Actor& n) {
              a.action = [&a, &n] {
                  a.action = nullptr;
-                 registActor(300, &n);
+                 registerActor(300, &n);
              };
              return std::vector<std::string>{"A", "B", "C", "N"};
          }},
         {"A removes everyone: the event reaches nobody else",
          [](Actor& a, Actor& b, Actor& c, Actor&) {
              a.action = [&a, &b, &c] {
-                 for (Actor* x : {&a, &b, &c}) CEventsDispatcher::GetSingleton()->UnRegistEventProc(x);
+                 for (Actor* x : {&a, &b, &c}) EventsDispatcher::GetSingleton()->UnregisterEventProc(x);
              };
              return std::vector<std::string>{"A"};
          }},
         {"A removes everyone and registers N again: the old walk ends, N waits for the next event",
          [](Actor& a, Actor& b, Actor& c, Actor& n) {
              a.action = [&a, &b, &c, &n] {
-                 for (Actor* x : {&a, &b, &c}) CEventsDispatcher::GetSingleton()->UnRegistEventProc(x);
-                 registActor(300, &n);
+                 for (Actor* x : {&a, &b, &c}) EventsDispatcher::GetSingleton()->UnregisterEventProc(x);
+                 registerActor(300, &n);
              };
              return std::vector<std::string>{"A"};
          }},
@@ -361,15 +361,15 @@ TEST(EventHandlers, ChangesDuringDelivery) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> log;
         Actor a{&log, "A", nullptr}, b{&log, "B", nullptr}, cc{&log, "C", nullptr}, n{&log, "N", nullptr};
-        registActor(300, &a);
-        registActor(300, &b);
-        registActor(300, &cc);
+        registerActor(300, &a);
+        registerActor(300, &b);
+        registerActor(300, &cc);
         std::vector<std::string> want = c.setUp(a, b, cc, n);
-        CEventsDispatcher* d = events();
+        EventsDispatcher* d = events();
         ASSERT_TRUE(d->PushEvent(300));
         d->ProcessAllEvents(16);
         EXPECT_EQ(log, want);
-        for (Actor* x : {&a, &b, &cc, &n}) d->UnRegistEventProc(x);
+        for (Actor* x : {&a, &b, &cc, &n}) d->UnregisterEventProc(x);
         EXPECT_FALSE(d->hasHandlers(300));
     }
 }
@@ -377,14 +377,14 @@ TEST(EventHandlers, ChangesDuringDelivery) {
 TEST(EventHandlers, RemovalDuringDeliveryKeepsTheOthersInOrderForLaterEvents) {
     std::vector<std::string> log;
     Actor a{&log, "A", nullptr}, b{&log, "B", nullptr}, c{&log, "C", nullptr};
-    registActor(301, &a);
-    registActor(301, &b);
-    registActor(301, &c);
+    registerActor(301, &a);
+    registerActor(301, &b);
+    registerActor(301, &c);
     b.action = [&] {
-        CEventsDispatcher::GetSingleton()->UnRegistEventProc(&a);
+        EventsDispatcher::GetSingleton()->UnregisterEventProc(&a);
         b.action = nullptr;
     };
-    CEventsDispatcher* d = events();
+    EventsDispatcher* d = events();
     d->PushEvent(301);
     d->PushEvent(301);  // queued before the removal, delivered after it
     d->ProcessAllEvents(16);
@@ -394,25 +394,25 @@ TEST(EventHandlers, RemovalDuringDeliveryKeepsTheOthersInOrderForLaterEvents) {
 TEST(EventHandlers, EventWhoseHandlersLeftBeforeDeliveryReachesNobodyElse) {
     std::vector<std::string> log;
     Actor a{&log, "A", nullptr}, other{&log, "X", nullptr};
-    registActor(302, &a);
-    CEventsDispatcher* d = events();
+    registerActor(302, &a);
+    EventsDispatcher* d = events();
     ASSERT_TRUE(d->PushEvent(302));
-    d->UnRegistEventProc(&a);
-    registActor(303, &other);  // may reuse the handle record of 302
+    d->UnregisterEventProc(&a);
+    registerActor(303, &other);  // may reuse the handle record of 302
     d->ProcessAllEvents(16);
     EXPECT_TRUE(log.empty());
 }
 
 TEST(EventHandlers, NullItemIsRefused) {
-    EXPECT_FALSE(events()->RegistEventProc(400, nullptr));
+    EXPECT_FALSE(events()->RegisterEventProc(400, nullptr));
     EXPECT_FALSE(events()->hasHandlers(400));
 }
 
 TEST(EventHandlers, DisabledItemIsSkipped) {
     std::vector<std::string> log;
     Listener a{&log, "A"};
-    CCallBackItem* item = CallBackItemMaker(&a, &Listener::onNone);
-    ASSERT_TRUE(events()->RegistEventProc(401, item));
+    CallbackItem* item = CallBackItemMaker(&a, &Listener::onNone);
+    ASSERT_TRUE(events()->RegisterEventProc(401, item));
     item->disabled = true;
     events()->PushEvent(401);
     events()->ProcessAllEvents(16);
@@ -420,7 +420,7 @@ TEST(EventHandlers, DisabledItemIsSkipped) {
 }
 
 TEST(ObjectPool, GrowsByChunksAndReusesLastReturnedFirst) {
-    CObjectPool<long> pool;
+    ObjectPool<long> pool;
     ASSERT_TRUE(pool.Init(128, true, true));
     ASSERT_TRUE(pool.Init(4, false, false));  // second Init keeps the first settings
     EXPECT_EQ(pool.chunkSize(), 128);
@@ -451,7 +451,7 @@ TEST(ObjectPool, GrowsByChunksAndReusesLastReturnedFirst) {
 }
 
 TEST(ObjectPool, WithoutGrowthRunsOutAndIgnoresForeignPointers) {
-    CObjectPool<int> pool;
+    ObjectPool<int> pool;
     EXPECT_EQ(pool.GetObject(), nullptr);  // not initialised
     ASSERT_TRUE(pool.Init(2, false, false));
     int* a = pool.GetObject();
@@ -467,7 +467,7 @@ TEST(ObjectPool, WithoutGrowthRunsOutAndIgnoresForeignPointers) {
 }
 
 TEST(ObjectPool, ChunksOfOneAreGivenBackWhenPlentyIsFree) {
-    CObjectPool<int> pool;
+    ObjectPool<int> pool;
     ASSERT_TRUE(pool.Init(1, true, false));
     std::vector<int*> taken;
     for (int i = 0; i < 5; ++i) taken.push_back(pool.GetObject());
@@ -479,13 +479,13 @@ TEST(ObjectPool, ChunksOfOneAreGivenBackWhenPlentyIsFree) {
 }
 
 TEST(ObjectPool, NodeStoreExhaustedGivesNull) {
-    CAddressSlot store(3);
+    AddressSlot store(3);
     EXPECT_NE(store.GetObject(), nullptr);
     EXPECT_NE(store.GetObject(), nullptr);
-    CAddressSlot::Node* last = store.GetObject();
+    AddressSlot::Node* last = store.GetObject();
     EXPECT_NE(last, nullptr);
     EXPECT_EQ(store.GetObject(), nullptr);
-    CAddressSlot::Node foreign;
+    AddressSlot::Node foreign;
     store.ReleaseObject(&foreign);
     EXPECT_EQ(store.freeCount(), 0);
     store.ReleaseObject(last);

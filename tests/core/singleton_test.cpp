@@ -4,29 +4,29 @@
 
 namespace {
 
-struct First : CSingleton<First> {
+struct First : Singleton<First> {
     int value = 1;
 };
-struct Second : CSingleton<Second> {
+struct Second : Singleton<Second> {
     Second() { First::GetSingleton()->value = 2; }  // a constructor may use other singletons
 };
 
 }  // namespace
 
 TEST(Singleton, CreatedOnceAndRegisteredInCreationOrder) {
-    SimpleArray<CSingletonBase*>* registry = CSingletonBase::Singletons(nullptr);
+    SimpleArray<SingletonBase*>* registry = SingletonBase::Singletons(nullptr);
     int before = registry->size();
 
-    Second* s = CSingleton<Second>::GetSingleton();
+    Second* s = Singleton<Second>::GetSingleton();
     EXPECT_EQ(s, Second::GetSingletonPtr());
     First* f = First::GetSingleton();
     EXPECT_EQ(f->value, 2);
-    EXPECT_EQ(f, CSingleton<First>::GetSingletonPtr());
+    EXPECT_EQ(f, Singleton<First>::GetSingletonPtr());
 
     // Second's constructor made First, which registered before Second itself.
     ASSERT_EQ(registry->size(), before + 2);
-    EXPECT_EQ((*registry)[before], static_cast<CSingletonBase*>(f));
-    EXPECT_EQ((*registry)[before + 1], static_cast<CSingletonBase*>(s));
+    EXPECT_EQ((*registry)[before], static_cast<SingletonBase*>(f));
+    EXPECT_EQ((*registry)[before + 1], static_cast<SingletonBase*>(s));
 
     // Directly constructed instances are not the singleton and are not registered.
     First local;
@@ -35,10 +35,10 @@ TEST(Singleton, CreatedOnceAndRegisteredInCreationOrder) {
 }
 
 TEST(Singleton, NullRegistrationOnlyMakesTheRegistry) {
-    SimpleArray<CSingletonBase*>* registry = CSingletonBase::Singletons(nullptr);
+    SimpleArray<SingletonBase*>* registry = SingletonBase::Singletons(nullptr);
     ASSERT_NE(registry, nullptr);
     int before = registry->size();
-    EXPECT_EQ(CSingletonBase::Singletons(nullptr), registry);
+    EXPECT_EQ(SingletonBase::Singletons(nullptr), registry);
     EXPECT_EQ(registry->size(), before);
 }
 

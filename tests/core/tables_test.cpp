@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/inifile.h"
-#include "core/tablefile.h"
+#include "core/data_table.h"
+#include "core/ini_file.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -22,24 +22,24 @@ TEST(TableFile, SkipsTitleAndIdsBelowOneAndStopsAtTheTrailingEmptyPiece) {
     for (const char* br : {"\n", "\r\n"}) {
         SCOPED_TRACE(br[0] == '\r' ? "CR LF" : "LF");
         LogCapture log;
-        CTableFile t;
+        DataTable t;
         EXPECT_FALSE(t.Open(fiveLines(br), true));
         EXPECT_FALSE(t.stoppedEarly());
         EXPECT_TRUE(log.lines.empty()) << "the trailing empty piece is the normal end";
-        ASSERT_EQ(t.GetRecoderCount(), 3);
-        EXPECT_STREQ(t.GetRecoder(1)->Get("name"), "slime");
-        EXPECT_STREQ(t.GetRecoder(2)->Get("name"), "bat");
-        EXPECT_EQ(t.GetRecoder(3), nullptr);
-        EXPECT_EQ(t.GetRecoder(-1), nullptr);
-        EXPECT_EQ(t.FindRecoderById(0), nullptr);
-        EXPECT_EQ((int)t.FindRecoderById(2)->Get("id"), 2);
-        EXPECT_EQ(t.FindRecoderById("1"), t.GetRecoder(1));
-        EXPECT_EQ(t.GetRecoder(0)->GetGirdCount(), 2);
-        EXPECT_STREQ(t.GetRecoder(0)->GetValue(1), "name");
+        ASSERT_EQ(t.GetRowCount(), 3);
+        EXPECT_STREQ(t.GetRow(1)->Get("name"), "slime");
+        EXPECT_STREQ(t.GetRow(2)->Get("name"), "bat");
+        EXPECT_EQ(t.GetRow(3), nullptr);
+        EXPECT_EQ(t.GetRow(-1), nullptr);
+        EXPECT_EQ(t.FindRowById(0), nullptr);
+        EXPECT_EQ((int)t.FindRowById(2)->Get("id"), 2);
+        EXPECT_EQ(t.FindRowById("1"), t.GetRow(1));
+        EXPECT_EQ(t.GetRow(0)->GetCellCount(), 2);
+        EXPECT_STREQ(t.GetRow(0)->GetValue(1), "name");
         // Every row knows its line; the row of id 0 is skipped and named by its line.
-        EXPECT_EQ(t.GetRecoder(0)->line(), 2);
-        EXPECT_EQ(t.GetRecoder(1)->line(), 3);
-        EXPECT_EQ(t.GetRecoder(2)->line(), 5);
+        EXPECT_EQ(t.GetRow(0)->line(), 2);
+        EXPECT_EQ(t.GetRow(1)->line(), 3);
+        EXPECT_EQ(t.GetRow(2)->line(), 5);
         EXPECT_EQ(t.skippedLines(), std::vector<int>{4});
         EXPECT_EQ(t.stop().line, 0);
     }
@@ -58,14 +58,14 @@ TEST(TableFile, IdsThatAreNotPlainNumbersAreCounted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        CTableFile t;
+        DataTable t;
         t.Open(std::string("title\nid\tname\n1\tfirst\n") + c.id + "\tcase\n2\tlast\n", true);
         EXPECT_EQ(t.unparsedIds(), c.plain ? 0 : 1);
         EXPECT_EQ(t.firstUnparsedIdLine(), c.plain ? 0 : 4);
         EXPECT_EQ(t.firstUnparsedId(), c.plain ? "" : c.id);
-        EXPECT_NE(t.FindRecoderById(2), nullptr);  // the rows after it still read
+        EXPECT_NE(t.FindRowById(2), nullptr);  // the rows after it still read
     }
-    CTableFile t;
+    DataTable t;
     t.Open("title\nid\tname\nx\ta\n3\tb\ny\tc\n", true);
     EXPECT_EQ(t.unparsedIds(), 2);
     EXPECT_EQ(t.firstUnparsedIdLine(), 3);
@@ -73,10 +73,10 @@ TEST(TableFile, IdsThatAreNotPlainNumbersAreCounted) {
 }
 
 TEST(TableFile, WithoutTrailingBreakEveryLineIsTaken) {
-    CTableFile t;
+    DataTable t;
     EXPECT_TRUE(t.Open("title\nid\tv\n3\t1.5", true));
-    EXPECT_EQ(t.GetRecoderCount(), 2);
-    EXPECT_FLOAT_EQ((float)t.FindRecoderById(3)->Get("v"), 1.5f);
+    EXPECT_EQ(t.GetRowCount(), 2);
+    EXPECT_FLOAT_EQ((float)t.FindRowById(3)->Get("v"), 1.5f);
 }
 
 TEST(TableFile, EarlyStopsKeepWhatWasReadAndLogTheLine) {
@@ -85,7 +85,7 @@ TEST(TableFile, EarlyStopsKeepWhatWasReadAndLogTheLine) {
         const char* text;
         int rows;
         const char* logged;
-        CTableFile::Stop stop;
+        DataTable::Stop stop;
     };
     const Case cases[] = {
         {"one field too many",
@@ -99,10 +99,10 @@ TEST(TableFile, EarlyStopsKeepWhatWasReadAndLogTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log;
-        CTableFile t;
+        DataTable t;
         EXPECT_FALSE(t.Open(c.text, true, "datas/test.txt"));
         EXPECT_TRUE(t.stoppedEarly());
-        EXPECT_EQ(t.GetRecoderCount(), c.rows);
+        EXPECT_EQ(t.GetRowCount(), c.rows);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_TRUE(log.contains("datas/test.txt")) << log.lines[0];
         EXPECT_TRUE(log.contains(c.logged)) << log.lines[0];
@@ -113,32 +113,32 @@ TEST(TableFile, EarlyStopsKeepWhatWasReadAndLogTheLine) {
 }
 
 TEST(TableFile, LoneLineFeedStaysInsideACrLfLine) {
-    CTableFile t;
+    DataTable t;
     t.Open("t\r\nid\tname\r\n1\ta\nb\r\n", true);
-    ASSERT_EQ(t.GetRecoderCount(), 2);
-    EXPECT_STREQ(t.GetRecoder(1)->Get("name"), "a\nb");
+    ASSERT_EQ(t.GetRowCount(), 2);
+    EXPECT_STREQ(t.GetRow(1)->Get("name"), "a\nb");
 }
 
 TEST(TableFile, MissingCellsReadAsEmptyAndZero) {
-    CTableFile t;
+    DataTable t;
     t.Open("t\nid\tname\tnum\n5\t\t07\n", true);
-    RecoderItem* row = t.FindRecoderById(5);
+    TableRow* row = t.FindRowById(5);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(&row->Get("nope"), &GirdItem::NIL());
+    EXPECT_EQ(&row->Get("nope"), &TableCell::NIL());
     EXPECT_EQ((int)row->Get("nope"), 0);
     EXPECT_EQ((double)(*row)["nope"], 0.0);
     EXPECT_STREQ(row->Get("name"), "");
     EXPECT_EQ((int)row->GetValue("num"), 7);
-    EXPECT_EQ(&row->GetValue(3), &GirdItem::NIL());
-    EXPECT_EQ(&row->GetValue(-1), &GirdItem::NIL());
-    EXPECT_EQ(t.GetRecoder(0)->String2Index("num"), 2);
-    EXPECT_EQ(t.GetRecoder(0)->String2Index("x"), -1);
+    EXPECT_EQ(&row->GetValue(3), &TableCell::NIL());
+    EXPECT_EQ(&row->GetValue(-1), &TableCell::NIL());
+    EXPECT_EQ(t.GetRow(0)->String2Index("num"), 2);
+    EXPECT_EQ(t.GetRow(0)->String2Index("x"), -1);
     // Ids are compared as text.
-    EXPECT_EQ(t.FindRecoder("num", "7"), nullptr);
-    EXPECT_EQ(t.FindRecoder("num", "07"), row);
+    EXPECT_EQ(t.FindRow("num", "7"), nullptr);
+    EXPECT_EQ(t.FindRow("num", "07"), row);
     // The header row matches the empty text and yields the empty cell for every name.
-    RecoderItem* header = t.FindRecoder("name", "");
-    EXPECT_EQ(header, t.GetRecoder(0));
+    TableRow* header = t.FindRow("name", "");
+    EXPECT_EQ(header, t.GetRow(0));
     EXPECT_STREQ(header->Get("id"), "");
 }
 
@@ -151,7 +151,7 @@ TEST(TableFile, CellConversions) {
     const Case cases[] = {{"12", 12, 12}, {"-3", -3, -3},  {"2.75", 2, 2.75}, {"abc", 0, 0},
                           {" 8", 8, 8},   {"1e2", 1, 100}, {"", 0, 0},        {"+4x", 4, 4}};
     for (const Case& c : cases) {
-        GirdItem g(c.cell);
+        TableCell g(c.cell);
         EXPECT_EQ((int)g, c.i) << c.cell;
         EXPECT_DOUBLE_EQ((double)g, c.d) << c.cell;
         EXPECT_FLOAT_EQ((float)g, (float)c.d) << c.cell;
@@ -166,10 +166,10 @@ TEST(TableFile, ReadsAFileNamedByTheSource) {
     ASSERT_NE(f, nullptr);
     std::fputs("title\r\nid\tname\r\n\r\n1\tone\r\n2\ttwo", f);  // empty lines add no line in a file
     std::fclose(f);
-    CTableFile t;
+    DataTable t;
     EXPECT_TRUE(t.Open(path, true));
-    EXPECT_EQ(t.GetRecoderCount(), 3);
-    EXPECT_STREQ(t.FindRecoderById(2)->Get("name"), "two");
+    EXPECT_EQ(t.GetRowCount(), 3);
+    EXPECT_STREQ(t.FindRowById(2)->Get("name"), "two");
     std::remove(path.c_str());
 }
 
@@ -177,14 +177,14 @@ TEST(TableFile, ReadsAFileNamedByTheSource) {
 // line naming it; one at the limit is read.
 TEST(TableFile, RefusesASourceAboveTheSizeLimit) {
     std::string table = "title\nid\tname\n1\tone\n";
-    std::string atLimit = table + std::string(CTableFile::kMaxBytes - table.size() - 1, 'x') + "\n";
-    ASSERT_EQ((long long)atLimit.size(), CTableFile::kMaxBytes);
+    std::string atLimit = table + std::string(DataTable::kMaxBytes - table.size() - 1, 'x') + "\n";
+    ASSERT_EQ((long long)atLimit.size(), DataTable::kMaxBytes);
     {
         LogCapture log;
-        CTableFile t;
+        DataTable t;
         t.Open(atLimit, true, "datas/big.txt");
         EXPECT_FALSE(t.refusedForSize());
-        EXPECT_EQ(t.GetRecoderCount(), 2);
+        EXPECT_EQ(t.GetRowCount(), 2);
     }
     std::string path =
         std::string(ZAVEL_BINARY_DIR) + "/table_size_test_" + std::to_string(::getpid()) + ".txt";
@@ -195,7 +195,7 @@ TEST(TableFile, RefusesASourceAboveTheSizeLimit) {
     for (bool fromFile : {false, true}) {
         SCOPED_TRACE(fromFile ? "file" : "text");
         LogCapture log;
-        CTableFile t;
+        DataTable t;
         if (fromFile) {
             EXPECT_FALSE(t.Open(path, true));
         } else {
@@ -203,16 +203,16 @@ TEST(TableFile, RefusesASourceAboveTheSizeLimit) {
         }
         EXPECT_TRUE(t.refusedForSize());
         EXPECT_TRUE(t.stoppedEarly());
-        EXPECT_EQ(t.GetRecoderCount(), 0);
+        EXPECT_EQ(t.GetRowCount(), 0);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_TRUE(log.contains(fromFile ? path : std::string("datas/big.txt"))) << log.lines[0];
-        EXPECT_TRUE(log.contains(std::to_string(CTableFile::kMaxBytes + 6) + " bytes")) << log.lines[0];
+        EXPECT_TRUE(log.contains(std::to_string(DataTable::kMaxBytes + 6) + " bytes")) << log.lines[0];
     }
     std::remove(path.c_str());
 }
 
 TEST(IniFile, KeysAreLookedUpInTheCurrentSection) {
-    CIniFile ini;
+    IniFile ini;
     EXPECT_TRUE(ini.Open("a = 1\n[s]\nb = 2\n"));
     EXPECT_EQ((int)ini["b"], 2);
     EXPECT_EQ((int)ini["a"], 0);  // a lives in "default"
@@ -222,7 +222,7 @@ TEST(IniFile, KeysAreLookedUpInTheCurrentSection) {
 }
 
 TEST(IniFile, WithoutSectionsTheDefaultSectionIsCurrent) {
-    CIniFile ini;
+    IniFile ini;
     EXPECT_TRUE(ini.Open("anger_max=100\r\nhp_reward_mod = 0.5\r\nrole_pos = 120_300\r\n"));
     EXPECT_EQ((int)ini["anger_max"], 100);
     EXPECT_FLOAT_EQ((float)ini["hp_reward_mod"], 0.5f);
@@ -231,7 +231,7 @@ TEST(IniFile, WithoutSectionsTheDefaultSectionIsCurrent) {
 }
 
 TEST(IniFile, LineRules) {
-    CIniFile ini;
+    IniFile ini;
     EXPECT_TRUE(
         ini.Open("; comment = 1\n"
                  "# other = 2\n"
@@ -257,7 +257,7 @@ TEST(IniFile, LineRules) {
 
 TEST(IniFile, SectionWithoutCloseEndsTheReading) {
     LogCapture log;
-    CIniFile ini;
+    IniFile ini;
     EXPECT_FALSE(ini.Open("a = 1\n[broken\nb = 2\n", "datas/gameconfig.ini"));
     EXPECT_EQ((int)ini["a"], 1);
     EXPECT_EQ((int)ini["b"], 0);
@@ -267,7 +267,7 @@ TEST(IniFile, SectionWithoutCloseEndsTheReading) {
 }
 
 TEST(IniFile, DuplicateSectionsLookupsReachTheSecond) {
-    CIniFile ini;
+    IniFile ini;
     EXPECT_TRUE(ini.Open("[s]\nx = 1\ny = 9\n[s] trailing text\nx = 2\n[t]\n"));
     EXPECT_EQ((int)ini["s"]["x"], 2);
     EXPECT_EQ((int)ini["s"]["y"], 0);
@@ -275,14 +275,14 @@ TEST(IniFile, DuplicateSectionsLookupsReachTheSecond) {
 }
 
 TEST(IniFile, NeverOpenedReadsEmpty) {
-    CIniFile ini;
+    IniFile ini;
     EXPECT_EQ((int)ini["anything"], 0);
     EXPECT_STREQ((const char*)ini["anything"], "");
     EXPECT_EQ((float)ini["x"]["y"], 0.0f);
 }
 
 TEST(IniFile, SectionNameKeepsInnerSpaces) {
-    CIniFile ini;
+    IniFile ini;
     ini.Open("[ my sec ]\nk = v\n");
     EXPECT_STREQ((const char*)ini[" my sec "]["k"], "v");
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/director/director.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
+#include "engine/director/director.h"
 #include "engine/headless/runner.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/label.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/director/director.h"
+#include "engine/headless/runner.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/java_bridge.h"
 #include "engine/platform/main_queue.h"
-#include "engine/director/director.h"
-#include "engine/headless/runner.h"
 
 namespace audio = engine::audio;
 namespace jni = engine::jni;

@@ -19,12 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/commonconfig.h"
-#include "playermgr.h"
-#include "pvemgr.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
+#include "core/common_config.h"
 #include "engine/platform/files.h"
+#include "progression/player_manager.h"
+#include "progression/pve_manager.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -110,11 +110,11 @@ protected:
     void loadSaves() {
         engine::files::setWritableFolder(dir.path());
         engine::files::setSearchPaths({dir.path(), kAssets + "/"});
-        ASSERT_TRUE(CCommonConfig::GetSingleton()->LoadConfig());
-        CPlayerManager::GetSingleton()->Init();
-        CWeaponManager::GetSingleton()->Init();
-        CToolManager::GetSingleton()->Init();
-        CPveManager::GetSingleton()->Init();
+        ASSERT_TRUE(CommonConfig::GetSingleton()->LoadConfig());
+        PlayerManager::GetSingleton()->Init();
+        WeaponManager::GetSingleton()->Init();
+        ToolManager::GetSingleton()->Init();
+        PveManager::GetSingleton()->Init();
     }
 
     std::string file(const char* name) const { return dir.path() + "data/" + name; }

@@ -54,7 +54,7 @@ TEST_F(PlaythroughTest, TheTutorialLevelAndTheNextTwoAreWonAndKept) {
     EXPECT_NE(run.output.find("levels passed 3"), std::string::npos) << run.output;
 
     loadSaves();
-    CPveManager* pve = CPveManager::GetSingleton();
+    PveManager* pve = PveManager::GetSingleton();
     EXPECT_EQ(pve->getCurLevel(), 4);
     // The opening dialogue of level 1 and the new monsters of levels 1 and 3 were shown once,
     // so they are not shown again.
@@ -63,14 +63,14 @@ TEST_F(PlaythroughTest, TheTutorialLevelAndTheNextTwoAreWonAndKept) {
     EXPECT_EQ(pve->needShowNewMonster(3), 0);
     // The first clears' rewards: the shotgun of level 1 and three barrels of level 2; the
     // coins went on upgrades of the pistol in the shop between the levels.
-    EXPECT_NE(CWeaponManager::GetSingleton()->getWeaponData(2), nullptr);
-    ToolData* barrels = CToolManager::GetSingleton()->getToolData(3);
+    EXPECT_NE(WeaponManager::GetSingleton()->getWeaponData(2), nullptr);
+    ToolData* barrels = ToolManager::GetSingleton()->getToolData(3);
     ASSERT_NE(barrels, nullptr);
     EXPECT_GE(barrels->num, 3);
-    ASSERT_NE(CWeaponManager::GetSingleton()->getWeaponData(1), nullptr);
-    EXPECT_GE(CWeaponManager::GetSingleton()->getWeaponData(1)->level, 2);
+    ASSERT_NE(WeaponManager::GetSingleton()->getWeaponData(1), nullptr);
+    EXPECT_GE(WeaponManager::GetSingleton()->getWeaponData(1)->level, 2);
     // The tutorial went on past the battles and the shop of its first part.
-    EXPECT_GE(CPlayerManager::GetSingleton()->getGuide(), 12);
+    EXPECT_GE(PlayerManager::GetSingleton()->getGuide(), 12);
 }
 
 TEST_F(PlaythroughTest, ABattleWithoutFiringIsLostThroughTheReviveOffer) {
@@ -92,8 +92,8 @@ TEST_F(PlaythroughTest, ABattleWithoutFiringIsLostThroughTheReviveOffer) {
     EXPECT_LT(banner, result);
 
     loadSaves();
-    EXPECT_EQ(CPveManager::GetSingleton()->getCurLevel(), 2);  // not passed
-    EXPECT_EQ(CPlayerManager::GetSingleton()->getProp(ItemType::Bread), 0);
+    EXPECT_EQ(PveManager::GetSingleton()->getCurLevel(), 2);  // not passed
+    EXPECT_EQ(PlayerManager::GetSingleton()->getProp(ItemType::Bread), 0);
 }
 
 TEST_F(PlaythroughTest, SigtermInASaucerBattleLosesNothing) {

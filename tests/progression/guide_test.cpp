@@ -4,26 +4,26 @@
 
 #include <set>
 
-#include "core/eventcenter.h"
-#include "core/eventsdispatcher.h"
+#include "core/event_center.h"
+#include "core/events_dispatcher.h"
 #include "engine/ui/widget.h"
-#include "guidemgr.h"
-#include "playermgr.h"
+#include "progression/guide_manager.h"
+#include "progression/player_manager.h"
 #include "progression/prog_fixture.h"
-#include "pvemgr.h"
-#include "toolmgr.h"
-#include "uiport.h"
-#include "weaponmgr.h"
+#include "progression/pve_manager.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
+#include "ui_port.h"
 
 
 namespace {
 
-CGuideManager* guide() {
-    return CSingleton<CGuideManager>::GetSingleton();
+GuideManager* guide() {
+    return Singleton<GuideManager>::GetSingleton();
 }
 
 // A window manager that records what the tutorial asks of it.
-struct FakeWindows : CUiPort {
+struct FakeWindows : UiPort {
     std::set<int> windows{0, 2, 5, 6, 11};  // windows that have a class
     std::vector<int> stack;                 // open windows, top last
     std::set<int> waiting;                  // windows still loading their content
@@ -84,10 +84,10 @@ protected:
                       row({"10", "1", "11", "2", "2", "0", "1", "10", "0", "0_0", "0", "rage btn"}),
                       row({"11", "3", "12", "2", "2", "0", "3", "11", "0", "0_0", "0", "ufo"}),
                   }));
-        CUiPort::install(&ui);
+        UiPort::install(&ui);
     }
     void TearDown() override {
-        CUiPort::install(nullptr);
+        UiPort::install(nullptr);
         ProgressionTest::TearDown();
     }
 
@@ -95,13 +95,13 @@ protected:
     void startAt(int savedGuide, int savedNext, int curLevel = 1) {
         writePve("{\"curLevel\":{\"level\":" + std::to_string(curLevel) + "}}\n");
         loadConfig();
-        CSingleton<CEventsDispatcher>::GetSingleton()->Init();
+        Singleton<EventsDispatcher>::GetSingleton()->Init();
         player()->Init();
         player()->setGuide(savedGuide, false);
         player()->setGuideNext(savedNext);
-        CSingleton<CWeaponManager>::GetSingleton()->Init();
-        CSingleton<CToolManager>::GetSingleton()->Init();
-        CSingleton<CPveManager>::GetSingleton()->Init();
+        Singleton<WeaponManager>::GetSingleton()->Init();
+        Singleton<ToolManager>::GetSingleton()->Init();
+        Singleton<PveManager>::GetSingleton()->Init();
         guide()->Init();
     }
 
@@ -186,14 +186,14 @@ TEST_F(GuideTest, MessageStepShowsEachTimeItsWindowIsShownOrOnTop) {
 }
 
 TEST_F(GuideTest, NamedWindowEventsDriveTheOverlay) {
-    CSingleton<CEventCenter>::GetSingleton()->init();  // before the manager starts, as at launch
+    Singleton<EventCenter>::GetSingleton()->init();  // before the manager starts, as at launch
     startAt(1, 0);
-    CEventCenter* center = CSingleton<CEventCenter>::GetSingleton();
+    EventCenter* center = Singleton<EventCenter>::GetSingleton();
     ui.stack.push_back(0);
-    center->postWindowEvent(CEventCenter::kOpenWindow, 0);
+    center->postWindowEvent(EventCenter::kOpenWindow, 0);
     EXPECT_EQ(ui.guideOpens, std::vector<int>{1});
     ui.stack = {0};  // the overlay closed without completing the step
-    center->postWindowEvent(CEventCenter::kCloseWindow, 11);
+    center->postWindowEvent(EventCenter::kCloseWindow, 11);
     EXPECT_EQ(ui.guideOpens, (std::vector<int>{1, 1}));
 }
 
@@ -251,7 +251,7 @@ TEST_F(GuideTest, ShopReadyEventShowsTheButtonStep) {
     engine::ui::Widget* button = liveWidget();
     guide()->registerWinBtn(6, 1, button);
     ui.stack.push_back(6);
-    CEventsDispatcher* events = CSingleton<CEventsDispatcher>::GetSingleton();
+    EventsDispatcher* events = Singleton<EventsDispatcher>::GetSingleton();
     ASSERT_TRUE(events->PushEvent(8, 6));  // the shop's item list is built
     EXPECT_TRUE(ui.guideOpens.empty());    // delivered with the next tick
     events->ProcessAllEvents(16);

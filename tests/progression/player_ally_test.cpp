@@ -10,9 +10,9 @@ protected:
         recorder.listen();
         recorder.take();
     }
-    static RecoderItem* monster(int id) { return config()->monsterTable.FindRecoderById(id); }
-    static RecoderItem* role(int id) { return config()->roleTable.FindRecoderById(id); }
-    static RecoderItem* store(int id) { return config()->storeTable.FindRecoderById(id); }
+    static TableRow* monster(int id) { return config()->monsterTable.FindRowById(id); }
+    static TableRow* role(int id) { return config()->roleTable.FindRowById(id); }
+    static TableRow* store(int id) { return config()->storeTable.FindRowById(id); }
     void setCurrency(int coins, int gold) {
         player()->setProp(1, coins);
         player()->setProp(2, gold);
@@ -58,7 +58,7 @@ TEST_F(PlayerAllies, UpgradeAllyResultCodes) {
         }
     }
     // Saved at once.
-    CPlayerManager again;
+    PlayerManager again;
     again.Init();
     EXPECT_EQ(again.getAllyData(2000)->level, 3);
 }
@@ -108,10 +108,10 @@ using PlayerBoats = ProgressionTest;
 TEST_F(PlayerBoats, TheBoatOfType101NeedsABoatOfType100) {
     writePlayerFile({{"player", "{\"coin\":1000}\n"}, {"ally", "null\n"}});
     player()->Init();
-    RecoderItem* sloop = config()->monsterTable.FindRecoderById(3001);
+    TableRow* sloop = config()->monsterTable.FindRowById(3001);
     EXPECT_EQ(player()->unlockAlly(sloop), -1);
     EXPECT_EQ(player()->getProp(1), 1000);
-    EXPECT_EQ(player()->unlockAlly(config()->monsterTable.FindRecoderById(3000)), 0);
+    EXPECT_EQ(player()->unlockAlly(config()->monsterTable.FindRowById(3000)), 0);
     EXPECT_EQ(player()->unlockAlly(sloop), 0);
     EXPECT_EQ(player()->getProp(1), 300);
     EXPECT_EQ(player()->getRoleProp(1), 90.0f);
@@ -159,7 +159,7 @@ TEST_F(PlayerAllies, TheBoatBonusFollowsEveryChangeOfTheOwnedAllies) {
     // A file written with a stale bonus loads with the boats' own.
     writePlayerFile({{"role", "{\"id\":1.0,\"hp_max\":7.0}\n"},
                      {"ally", "[{\"id\":3000,\"level\":2,\"type\":100},{\"id\":3005,\"level\":3}]\n"}});
-    CPlayerManager again;
+    PlayerManager again;
     again.Init();
     EXPECT_EQ(again.getRoleProp(1), 75.0f + 30.0f);
 }

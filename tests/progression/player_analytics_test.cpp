@@ -1,6 +1,6 @@
 #include "engine/analytics/stats_client.h"
 #include "prog_fixture.h"
-#include "sdkanalyze.h"
+#include "services/sdk_analytics.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ protected:
     void SetUp() override {
         ProgressionTest::SetUp();
         analytics::StatsClient::resetForTests();
-        CSingleton<CSdkAnalyze>::GetSingleton()->tjStart(true);
+        Singleton<SdkAnalytics>::GetSingleton()->tjStart(true);
     }
     static std::vector<std::string> take() {
         std::vector<std::string> calls = analytics::StatsClient::callTexts();
@@ -42,12 +42,12 @@ TEST_F(ProgressionReports, WhatTheManagersReport) {
     player()->setProp(2, 135);
     EXPECT_EQ(weapons()->buyBullet(3), 0);
     EXPECT_EQ(weapons()->upgradeGun(3), 0);
-    EXPECT_EQ(weapons()->unlockGun(config()->weaponTable.FindRecoderById(2)), -1);  // owned: nothing reported
+    EXPECT_EQ(weapons()->unlockGun(config()->weaponTable.FindRowById(2)), -1);  // owned: nothing reported
     EXPECT_EQ(player()->upgradeAlly(2000), 0);
-    EXPECT_EQ(player()->unlockAlly(config()->monsterTable.FindRecoderById(2001)), 0);
+    EXPECT_EQ(player()->unlockAlly(config()->monsterTable.FindRowById(2001)), 0);
     EXPECT_EQ(tools()->buyToolNum(1), 0);
     EXPECT_EQ(tools()->upgradeTool(1), 0);
-    EXPECT_EQ(tools()->unlockTool(config()->toolTable.FindRecoderById(3)), 0);
+    EXPECT_EQ(tools()->unlockTool(config()->toolTable.FindRowById(3)), 0);
     tools()->expendTool(1);
     EXPECT_EQ(player()->reborn(), 0);
     EXPECT_EQ(take(), (std::vector<std::string>{

@@ -13,7 +13,7 @@ protected:
         int result = player()->getCodeResult(text);
         if (result != 0) return result;
         player()->addCode(text);
-        RecoderItem* row = player()->getCodeConfig(text);
+        TableRow* row = player()->getCodeConfig(text);
         player()->addItemByString(row ? (*row)["reward"].str() : std::string(), 1);
         return 0;
     }
@@ -27,7 +27,7 @@ TEST_F(PlayerCodes, ACodeIsRedeemedOnceAlsoAfterARestart) {
     EXPECT_EQ(redeem("ZAVEL2026"), -1);
     EXPECT_EQ(player()->getProp(1), 1800);
 
-    CPlayerManager again;
+    PlayerManager again;
     again.Init();
     EXPECT_EQ(again.getCodeResult("ZAVEL2026"), -1);
     EXPECT_TRUE(again.getCodeReceive("ZAVEL2026"));
@@ -43,7 +43,7 @@ TEST_F(PlayerCodes, CodesCompareExactly) {
     };
     for (const auto& c : cases) EXPECT_EQ(player()->getCodeResult(c.text), c.result) << c.text;
     EXPECT_EQ(player()->getCodeConfig("zavel2026"), nullptr);
-    RecoderItem* row = player()->getCodeConfig("ZAVEL2026");
+    TableRow* row = player()->getCodeConfig("ZAVEL2026");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ((int)(*row)["id"], 1);
 }

@@ -37,7 +37,7 @@ TEST_F(PlayerEnergy, RegenerationTable) {
         SCOPED_TRACE(c.energy * 100000 + c.elapsed);
         setIni("player_energy_interval", std::to_string(c.interval));
         engine::Clock::set(kStart);
-        CPlayerManager p;
+        PlayerManager p;
         writePlayerFile({{"player", "{\"energy\":" + std::to_string(c.energy) + ",\"energy_max\":" +
                                         std::to_string(c.cap) + ",\"last_energy_add_time\":1766738400.0}"}});
         p.Init();
@@ -55,7 +55,7 @@ TEST_F(PlayerEnergy, RegenerationCountsTheTimeTheGameWasClosed) {
     player()->saveData();
 
     engine::Clock::set(kStart + 1000);  // the game starts again later
-    CPlayerManager again;
+    PlayerManager again;
     again.Init();
     again.Tick(0.016f);
     EXPECT_EQ(again.getProp(3), 8);

@@ -1,5 +1,5 @@
 #include "prog_fixture.h"
-#include "pvemgr.h"
+#include "progression/pve_manager.h"
 #include "support/recording_battle_port.h"
 
 namespace {
@@ -16,7 +16,7 @@ protected:
 
 // Every item type of the reward dispatcher: what it grants and whether event 10 follows.
 TEST_F(PlayerItems, TheDispatcherGrantsEveryType) {
-    CPlayerManager* p = player();
+    PlayerManager* p = player();
     struct Case {
         int type, id, num;
         bool notify;
@@ -95,14 +95,14 @@ TEST_F(PlayerItems, EnergyFromRewardsMayPassTheCap) {
 }
 
 TEST_F(PlayerItems, StoreItemsGoToTheLevelManager) {
-    CSingleton<CPveManager>::GetSingleton()->Init();
+    Singleton<PveManager>::GetSingleton()->Init();
     player()->addItem(14, 2, 1, true, 4);  // an ammunition refill: "goods" 1 + "expend" 2
     player()->addItem(14, 2, 1, true, 4);
     player()->addItem(14, 77, 1, true, 4);  // no such store row: nothing
-    OtherToolData* refill = CSingleton<CPveManager>::GetSingleton()->getOtherDataByType(2);
+    OtherToolData* refill = Singleton<PveManager>::GetSingleton()->getOtherDataByType(2);
     ASSERT_NE(refill, nullptr);
     EXPECT_EQ(refill->num, 6);
-    EXPECT_EQ(CSingleton<CPveManager>::GetSingleton()->getOtherList().size(), 1u);
+    EXPECT_EQ(Singleton<PveManager>::GetSingleton()->getOtherList().size(), 1u);
     EXPECT_TRUE(recorder.take().empty());
 }
 
@@ -161,7 +161,7 @@ TEST_F(PlayerItems, RoleProps) {
     EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 80.0);
 }
 
-TEST_F(PlayerItems, Reborn) {
+TEST_F(PlayerItems, ReviveOffer) {
     setIni("ui_reborn_breadnum", "0");
     EXPECT_EQ(player()->reborn(), 1);
     EXPECT_EQ(player()->getProp(4), 2);

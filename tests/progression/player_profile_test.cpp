@@ -70,7 +70,7 @@ TEST_F(PlayerProfile, FirstStartWritesTheFiveSections) {
 
 TEST_F(PlayerProfile, EveryFieldSurvivesARestart) {
     player()->Init();
-    CPlayerManager* p = player();
+    PlayerManager* p = player();
     p->setProp(1, 1234);
     p->setProp(2, 56);
     p->setProp(3, 7);
@@ -96,7 +96,7 @@ TEST_F(PlayerProfile, EveryFieldSurvivesARestart) {
     p->saveData();
     EXPECT_EQ(section(playerFile(), "role")["hp_max"].asDouble(), 75.0);
 
-    CPlayerManager again;
+    PlayerManager again;
     again.Init();
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(again.getProp(i), p->getProp(i)) << i;
     EXPECT_EQ(again.getGuide(), 12);
@@ -265,13 +265,13 @@ TEST_P(PlayerDamaged, TheBackupProfileIsLoaded) {
     std::string damaged = damagedText(GetParam());
     TempDir::write(playerFile(), damaged);
 
-    CPlayerManager again;
+    PlayerManager again;
     again.Init();
     EXPECT_EQ(again.getProp(1), 4321);
     EXPECT_EQ(TempDir::read(playerFile() + ".corrupt-1766738400"), damaged);
     EXPECT_TRUE(logged("loaded its backup"));
     // The profile is put back in place at once: a restart with no save in between finds it.
-    CPlayerManager restarted;
+    PlayerManager restarted;
     restarted.Init();
     EXPECT_EQ(restarted.getProp(1), 4321);
 
@@ -310,7 +310,7 @@ TEST_F(PlayerProfile, AFailedWriteLeavesTheOldProfile) {
     EXPECT_EQ(TempDir::read(playerFile()), before);
     engine::files::setSaveFaultHook({});
 
-    CPlayerManager again;
+    PlayerManager again;
     again.Init();
     EXPECT_EQ(again.getProp(1), 500);
     player()->saveData();  // the next save goes through
@@ -379,9 +379,9 @@ TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
     std::string toolBytes = TempDir::read(toolFile());
     forgetSaveWrites();
 
-    CPlayerManager p;
-    CWeaponManager w;
-    CToolManager t;
+    PlayerManager p;
+    WeaponManager w;
+    ToolManager t;
     p.saveData();
     p.addItem(1, 0, 5, true, 1);
     w.saveData();

@@ -1,4 +1,4 @@
-#include "core/strparse.h"
+#include "core/cell_parser.h"
 #include "prog_fixture.h"
 
 namespace {
@@ -9,7 +9,7 @@ protected:
     std::string dataRoot() const override { return std::string(ZAVEL_SOURCE_DIR) + "/assert"; }
     static std::vector<IdNum> list(const char* key) {
         std::vector<IdNum> out;
-        CStrParse::readStringData((const char*)config()->ini[key], out);
+        CellParser::readStringData((const char*)config()->ini[key], out);
         return out;
     }
 };
@@ -34,18 +34,18 @@ TEST_F(ShippedData, ANewPlayerGetsEveryDefault) {
     EXPECT_EQ(player()->getProp(3), player()->getProp(7));
 
     // Every ally and boat of the monster table can be owned.
-    CTableFile& monsters = config()->monsterTable;
-    for (int i = 1; i < monsters.GetRecoderCount(); ++i) {
-        RecoderItem* row = monsters.GetRecoder(i);
+    DataTable& monsters = config()->monsterTable;
+    for (int i = 1; i < monsters.GetRowCount(); ++i) {
+        TableRow* row = monsters.GetRow(i);
         int id = (int)(*row)["id"];
         if ((int)(*row)["isAlly"] < 1) continue;
         player()->addAlly(id, 1, false, false);
         EXPECT_NE(player()->getAllyData(id), nullptr) << "monster " << id;
     }
     // And every gift code leads to a reward.
-    CTableFile& codes = config()->codeExchangeTable;
-    for (int i = 1; i < codes.GetRecoderCount(); ++i) {
-        std::string code = (*codes.GetRecoder(i))["code"].str();
+    DataTable& codes = config()->codeExchangeTable;
+    for (int i = 1; i < codes.GetRowCount(); ++i) {
+        std::string code = (*codes.GetRow(i))["code"].str();
         EXPECT_EQ(player()->getCodeResult(code), 0) << code;
     }
 }

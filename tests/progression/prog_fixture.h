@@ -20,22 +20,22 @@
 #include <string>
 #include <vector>
 
-#include "core/callbackitem.h"
-#include "core/commonconfig.h"
-#include "core/eventsdispatcher.h"
-#include "core/gamerandom.h"
+#include "core/callback_item.h"
+#include "core/common_config.h"
+#include "core/events_dispatcher.h"
+#include "core/game_random.h"
 #include "engine/base/log.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/platform/json.h"
 #include "engine/platform/plist_dict.h"
 #include "engine/platform/save_file.h"
-#include "playermgr.h"
-#include "pvemgr.h"
-#include "savefile.h"
+#include "progression/player_manager.h"
+#include "progression/pve_manager.h"
+#include "progression/save_file.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 #include "support/temp_dir.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
 
 // Collects the events the progression managers push, in delivery order.
 class EventRecorder {
@@ -46,17 +46,17 @@ public:
     };
 
     void listen() {
-        CEventsDispatcher* events = CSingleton<CEventsDispatcher>::GetSingleton();
-        events->RegistEventProc(10, CallBackItemMaker(this, &EventRecorder::on10));
-        events->RegistEventProc(20, CallBackItemMaker(this, &EventRecorder::on20));
-        events->RegistEventProc(28, CallBackItemMaker(this, &EventRecorder::on28));
-        events->RegistEventProc(37, CallBackItemMaker(this, &EventRecorder::on37));
+        EventsDispatcher* events = Singleton<EventsDispatcher>::GetSingleton();
+        events->RegisterEventProc(10, CallBackItemMaker(this, &EventRecorder::on10));
+        events->RegisterEventProc(20, CallBackItemMaker(this, &EventRecorder::on20));
+        events->RegisterEventProc(28, CallBackItemMaker(this, &EventRecorder::on28));
+        events->RegisterEventProc(37, CallBackItemMaker(this, &EventRecorder::on37));
     }
-    void stop() { CSingleton<CEventsDispatcher>::GetSingleton()->UnRegistEventProc(this); }
+    void stop() { Singleton<EventsDispatcher>::GetSingleton()->UnregisterEventProc(this); }
 
     // Delivers what is queued and returns what arrived since the last call.
     std::vector<Seen> take() {
-        CSingleton<CEventsDispatcher>::GetSingleton()->ProcessAllEvents(16);
+        Singleton<EventsDispatcher>::GetSingleton()->ProcessAllEvents(16);
         std::vector<Seen> out;
         out.swap(seen);
         return out;
@@ -103,7 +103,7 @@ protected:
         }
         engine::files::setSearchPaths({dataRoot()});
         configLoaded = config()->LoadConfig();
-        CSingleton<CEventsDispatcher>::GetSingleton()->Init();
+        Singleton<EventsDispatcher>::GetSingleton()->Init();
         forgetSaveWrites();
     }
     void TearDown() override {
@@ -124,11 +124,11 @@ protected:
         return std::string(ZAVEL_SOURCE_DIR) + "/tests/progression/fixtures/items";
     }
 
-    static CPlayerManager* player() { return CSingleton<CPlayerManager>::GetSingleton(); }
-    static CWeaponManager* weapons() { return CSingleton<CWeaponManager>::GetSingleton(); }
-    static CToolManager* tools() { return CSingleton<CToolManager>::GetSingleton(); }
-    static CPveManager* pve() { return CSingleton<CPveManager>::GetSingleton(); }
-    static CCommonConfig* config() { return CSingleton<CCommonConfig>::GetSingleton(); }
+    static PlayerManager* player() { return Singleton<PlayerManager>::GetSingleton(); }
+    static WeaponManager* weapons() { return Singleton<WeaponManager>::GetSingleton(); }
+    static ToolManager* tools() { return Singleton<ToolManager>::GetSingleton(); }
+    static PveManager* pve() { return Singleton<PveManager>::GetSingleton(); }
+    static CommonConfig* config() { return Singleton<CommonConfig>::GetSingleton(); }
 
     // Starts the three managers as the game does.
     void startAll() {

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "core/callbackitem.h"
-#include "core/eventsdispatcher.h"
-#include "engine/platform/json.h"
-#include "playermgr.h"
-#include "progression/prog_fixture.h"
-#include "pvemgr.h"
-#include "savefile.h"
-#include "sdkanalyze.h"
-#include "support/recording_battle_port.h"
+#include "core/callback_item.h"
+#include "core/events_dispatcher.h"
 #include "engine/analytics/stats_client.h"
-#include "toolmgr.h"
-#include "weaponmgr.h"
+#include "engine/platform/json.h"
+#include "progression/player_manager.h"
+#include "progression/prog_fixture.h"
+#include "progression/pve_manager.h"
+#include "progression/save_file.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
+#include "services/sdk_analytics.h"
+#include "support/recording_battle_port.h"
 
 
 namespace {
@@ -34,7 +34,7 @@ protected:
     // The start-up order of the game: configuration, then the managers.
     void startGame() {
         loadConfig();
-        CSingleton<CEventsDispatcher>::GetSingleton()->Init();
+        Singleton<EventsDispatcher>::GetSingleton()->Init();
         player()->Init();
         weapons()->Init();
         tools()->Init();
@@ -49,12 +49,12 @@ protected:
 
     EventCounter* listen(unsigned id) {
         auto* counter = new EventCounter();  // lives to the end of the test process
-        CCallBackItem* item = CallBackItemMaker(counter, &EventCounter::on);
-        CSingleton<CEventsDispatcher>::GetSingleton()->RegistEventProc(id, item);
+        CallbackItem* item = CallBackItemMaker(counter, &EventCounter::on);
+        Singleton<EventsDispatcher>::GetSingleton()->RegisterEventProc(id, item);
         return counter;
     }
 
-    void deliver() { CSingleton<CEventsDispatcher>::GetSingleton()->ProcessAllEvents(16); }
+    void deliver() { Singleton<EventsDispatcher>::GetSingleton()->ProcessAllEvents(16); }
 };
 
 TEST_F(PveTest, NewPlayerGetsDefaultsSavedAtOnce) {
@@ -199,7 +199,7 @@ TEST_F(PveTest, SectionOfTheWrongKindIsDamage) {
 TEST_F(PveTest, FirstClearUnlocksGrantsRewardAndPushesEvent16) {
     startGame();
     EventCounter* cleared = listen(16);
-    CSingleton<CSdkAnalyze>::GetSingleton()->tjStart(true);
+    Singleton<SdkAnalytics>::GetSingleton()->tjStart(true);
     analytics::StatsClient::clearCalls();
     int coins = player()->getProp(1);
     pve()->setCurLevelData(1, true, {0.75f, 30});
@@ -234,7 +234,7 @@ TEST_F(PveTest, FirstClearUnlocksGrantsRewardAndPushesEvent16) {
 
 TEST_F(PveTest, DayBonusAddsItsPercentWhileDaysAreLeft) {
     startGame();
-    pve()->addOtherData(CSingleton<CCommonConfig>::GetSingleton()->storeTable.FindRecoderById(1));
+    pve()->addOtherData(Singleton<CommonConfig>::GetSingleton()->storeTable.FindRowById(1));
     pve()->useOtherItem(1, 2);                     // 3 days left, "prop" 20
     pve()->setCurLevelData(1, true, {0.75f, 30});  // unlocks level 2
     int coins = player()->getProp(1);
@@ -256,7 +256,7 @@ TEST_F(PveTest, LossSavesTheGunFileAndNothingElse) {
     gun->amm -= 5;  // rounds spent in the battle
     int coins = player()->getProp(1);
     recordWrites();
-    CSingleton<CSdkAnalyze>::GetSingleton()->tjStart(true);
+    Singleton<SdkAnalytics>::GetSingleton()->tjStart(true);
     analytics::StatsClient::clearCalls();
     pve()->setCurLevelData(1, false, {1.0f, 40});
     EXPECT_EQ(analytics::StatsClient::callTexts(), std::vector<std::string>{"finishLevel(\"1\")"});

@@ -2,24 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "core/commonconfig.h"
-#include "core/eventsdispatcher.h"
+#include "core/common_config.h"
+#include "core/events_dispatcher.h"
 #include "engine/platform/json.h"
-#include "playermgr.h"
+#include "progression/player_manager.h"
 #include "progression/prog_fixture.h"
-#include "pvemgr.h"
-#include "toolmgr.h"
-#include "uiport.h"
-#include "weaponmgr.h"
+#include "progression/pve_manager.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
+#include "ui_port.h"
 
 
 namespace {
 
-RecoderItem* storeRow(int id) {
-    return CSingleton<CCommonConfig>::GetSingleton()->storeTable.FindRecoderById(id);
+TableRow* storeRow(int id) {
+    return Singleton<CommonConfig>::GetSingleton()->storeTable.FindRowById(id);
 }
 
-struct ToastRecorder : CUiPort {
+struct ToastRecorder : UiPort {
     std::vector<std::pair<int, std::string>> toasts;
     void showAlertResult(int kind, const std::string& text) override { toasts.emplace_back(kind, text); }
 };
@@ -30,18 +30,18 @@ protected:
     void SetUp() override {
         ProgressionTest::SetUp();
         writeStandardData();
-        CUiPort::install(&ui);
+        UiPort::install(&ui);
     }
     void TearDown() override {
-        CUiPort::install(nullptr);
+        UiPort::install(nullptr);
         ProgressionTest::TearDown();
     }
     void startGame() {
         loadConfig();
-        CSingleton<CEventsDispatcher>::GetSingleton()->Init();
-        CSingleton<CPlayerManager>::GetSingleton()->Init();
-        CSingleton<CWeaponManager>::GetSingleton()->Init();
-        CSingleton<CToolManager>::GetSingleton()->Init();
+        Singleton<EventsDispatcher>::GetSingleton()->Init();
+        Singleton<PlayerManager>::GetSingleton()->Init();
+        Singleton<WeaponManager>::GetSingleton()->Init();
+        Singleton<ToolManager>::GetSingleton()->Init();
         pve()->Init();
     }
     void at(time_t t) { engine::Clock::set((double)t); }
@@ -199,7 +199,7 @@ TEST_F(StoreTest, SlotMachineLendsOneGunAndPicksALevelOfTheRange) {
             EXPECT_TRUE(lent.amm >= 20 && lent.amm <= 30) << lent.amm;
         EXPECT_TRUE(pve()->isHaveThisWeapon(lent.id));
         // The player's own gun is not changed.
-        EXPECT_NE(CSingleton<CWeaponManager>::GetSingleton()->getWeaponData(lent.id), &lent);
+        EXPECT_NE(Singleton<WeaponManager>::GetSingleton()->getWeaponData(lent.id), &lent);
     }
     EXPECT_EQ(pve()->getRandLeftTimes(), 1);
     EXPECT_FALSE(pve()->isHaveThisTool(1));
@@ -219,7 +219,7 @@ TEST_F(StoreTest, SlotMachineWithoutGunsSpendsNothing) {
     writeData("gameconfig.ini", TempDir::read(root + "/datas/gameconfig.ini") + "default_weapon = 7_1\n");
     writePve("{\"curLevel\":{\"level\":3}}\n");
     startGame();
-    ASSERT_TRUE(CSingleton<CWeaponManager>::GetSingleton()->getWeaponList().empty());
+    ASSERT_TRUE(Singleton<WeaponManager>::GetSingleton()->getWeaponList().empty());
     pve()->Tick(0.016f);
     EXPECT_EQ(pve()->getRandomGameId(), 0);
     EXPECT_EQ(pve()->getRandLeftTimes(), 3);

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/commonconfig.h"
-#include "core/eventsdispatcher.h"
+#include "core/common_config.h"
+#include "core/events_dispatcher.h"
 #include "engine/base/log.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/clock.h"
@@ -23,15 +23,15 @@
 #include "engine/platform/plist_dict.h"
 #include "engine/platform/save_file.h"
 #include "engine/platform/save_writer.h"
-#include "playermgr.h"
+#include "progression/player_manager.h"
+#include "progression/pve_manager.h"
+#include "progression/save_file.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
+#include "services/resource_manager.h"
 #include "support/game_env.h"
 #include "support/temp_dir.h"
-#include "pvemgr.h"
-#include "resourcemgr.h"
-#include "savefile.h"
-#include "toolmgr.h"
-#include "uiport.h"
-#include "weaponmgr.h"
+#include "ui_port.h"
 
 namespace {
 
@@ -40,17 +40,17 @@ using engine::files::SaveStep;
 
 constexpr double kNow = 1766738400.0;
 
-struct ToastRecorder : CUiPort {
+struct ToastRecorder : UiPort {
     std::vector<std::string> toasts;
     void showAlertResult(int, const std::string& text) override { toasts.push_back(text); }
 };
 
 // The four managers of one run of the game, started as the game starts them.
 struct Game {
-    CPlayerManager player;
-    CWeaponManager weapons;
-    CToolManager tools;
-    CPveManager pve;
+    PlayerManager player;
+    WeaponManager weapons;
+    ToolManager tools;
+    PveManager pve;
 
     void start() {
         player.Init();
@@ -69,8 +69,8 @@ struct Game {
     // What the player would miss: currencies, allies, guns, tools, levels, codes.
     std::string profile() const {
         std::ostringstream o;
-        o << "coin " << player.getProp(CPlayerManager::kCoin) << " gold "
-          << player.getProp(CPlayerManager::kGold) << " level " << player.getProp(CPlayerManager::kLevel)
+        o << "coin " << player.getProp(PlayerManager::kCoin) << " gold "
+          << player.getProp(PlayerManager::kGold) << " level " << player.getProp(PlayerManager::kLevel)
           << " | allies";
         for (const auto& a : player.getAllyList()) o << " " << a->id << ":" << a->level;
         o << " | guns";
@@ -129,8 +129,8 @@ class SaveFaults : public ::testing::Test, protected GameEnv {
 protected:
     void SetUp() override {
         useFreshFolder(kNow);
-        CEventsDispatcher::GetSingleton()->Init();
-        CUiPort::install(&ui);
+        EventsDispatcher::GetSingleton()->Init();
+        UiPort::install(&ui);
         engine::files::makeDirs(dir.path() + "data");
         for (int i = 0; i < 4; ++i) {
             TempDir::write(file(i), engine::plist::toXml(prepared(i)));
@@ -140,15 +140,15 @@ protected:
     void TearDown() override {
         flushSaves();
         engine::files::setSaveFaultHook({});
-        CUiPort::install(nullptr);
+        UiPort::install(nullptr);
         endGame();
     }
 
     // Loads the data as the game's start does (the saves are held when it is broken).
     void loadData() {
-        CResourceManager::GetSingleton()->Init();
-        CResourceManager::GetSingleton()->startLoading();
-        CResourceManager::GetSingleton()->tellIfNotSaving();
+        ResourceManager::GetSingleton()->Init();
+        ResourceManager::GetSingleton()->startLoading();
+        ResourceManager::GetSingleton()->tellIfNotSaving();
     }
 
     std::string file(int i) const { return dir.path() + "data/" + kFiles[i]; }
@@ -227,8 +227,8 @@ TEST_P(SaveFaultsGone, TheBackupIsLoadedAndPutBackAndStaysTheBackup) {
         // it did not load or write.
         EXPECT_TRUE(engine::files::fileExists(file(g.file)));
         EXPECT_EQ(TempDir::read(file(g.file) + ".bak"), backupBytes);
-        game.player.addProp(CPlayerManager::kCoin, 5, 1);
-        game.player.addProp(CPlayerManager::kCoin, -5, 1);
+        game.player.addProp(PlayerManager::kCoin, 5, 1);
+        game.player.addProp(PlayerManager::kCoin, -5, 1);
         game.quit();
     }
     EXPECT_EQ(readBack(), kProfile);
@@ -335,7 +335,7 @@ TEST_F(SaveFaults, AGunTableWithoutAColumnHoldsTheSavesAndLeavesTheFilesAsTheyWe
     {
         Game game;
         game.start();
-        game.player.addProp(CPlayerManager::kCoin, 100, 1);
+        game.player.addProp(PlayerManager::kCoin, 100, 1);
         game.quit();
     }
     for (int i = 0; i < 4; ++i) {
@@ -360,7 +360,7 @@ TEST_F(SaveFaults, TextsThatAreNotUtf8AreWrittenAsReplacementCharacters) {
         game.start();
         game.player.addCode("GIFT\xe4\xb8");  // a gift code typed with a character cut short
         flushSaves();
-        game.player.addProp(CPlayerManager::kCoin, 1, 1);  // the file above becomes the backup
+        game.player.addProp(PlayerManager::kCoin, 1, 1);  // the file above becomes the backup
         game.quit();
         EXPECT_EQ(game.player.getNickname(), "Mira\xff\xc3");
     }
@@ -422,7 +422,7 @@ TEST_F(SaveFaults, WhenEverySaveFailsTheFilesStayWholeAndTheFailuresAreKnown) {
     {
         Game game;
         game.start();
-        game.player.addProp(CPlayerManager::kCoin, 100, 1);
+        game.player.addProp(PlayerManager::kCoin, 100, 1);
         game.weapons.getWeaponData(1)->amm = 7;
         game.tools.expendTool(1);
         game.pve.addPveData(4);

@@ -12,25 +12,25 @@
 #include <utility>
 #include <vector>
 
-#include "core/basefunction.h"
-#include "core/commonconfig.h"
-#include "core/eventsdispatcher.h"
+#include "core/base_function.h"
+#include "core/common_config.h"
+#include "core/events_dispatcher.h"
 #include "engine/base/log.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
-#include "engine/platform/plist_dict.h"
 #include "engine/platform/json.h"
-#include "playermgr.h"
+#include "engine/platform/plist_dict.h"
+#include "progression/player_manager.h"
+#include "progression/save_file.h"
+#include "services/resource_manager.h"
 #include "support/game_env.h"
 #include "support/temp_dir.h"
-#include "resourcemgr.h"
-#include "savefile.h"
-#include "uiport.h"
+#include "ui_port.h"
 
 namespace {
 
-struct ToastRecorder : CUiPort {
+struct ToastRecorder : UiPort {
     std::vector<std::pair<int, std::string>> toasts;
     void showAlertResult(int kind, const std::string& text) override { toasts.emplace_back(kind, text); }
 };
@@ -39,12 +39,12 @@ class SaveSwitch : public ::testing::Test, protected GameEnv {
 protected:
     void SetUp() override {
         useFreshFolder();
-        CEventsDispatcher::GetSingleton()->Init();
-        CUiPort::install(&ui);
+        EventsDispatcher::GetSingleton()->Init();
+        UiPort::install(&ui);
     }
     void TearDown() override {
         flushSaves();
-        CUiPort::install(nullptr);
+        UiPort::install(nullptr);
         endGame();
     }
 
@@ -56,15 +56,15 @@ protected:
     // Loads the data as the game's start does, starts the player's profile, earns coins and
     // shows what the main scene shows over its first window.
     void playARun() {
-        CResourceManager::GetSingleton()->Init();
-        CResourceManager::GetSingleton()->startLoading();
+        ResourceManager::GetSingleton()->Init();
+        ResourceManager::GetSingleton()->startLoading();
         player()->Init();
-        player()->addProp(CPlayerManager::kCoin, 77, 1);
-        CResourceManager::GetSingleton()->tellIfNotSaving();
-        CResourceManager::GetSingleton()->tellIfNotSaving();  // once a run
+        player()->addProp(PlayerManager::kCoin, 77, 1);
+        ResourceManager::GetSingleton()->tellIfNotSaving();
+        ResourceManager::GetSingleton()->tellIfNotSaving();  // once a run
         flushSaves();
     }
-    static CPlayerManager* player() { return CPlayerManager::GetSingleton(); }
+    static PlayerManager* player() { return PlayerManager::GetSingleton(); }
     std::string playerFile() const { return dir.path() + "data/data_player_0.dat"; }
     ToastRecorder ui;
 };
@@ -93,7 +93,7 @@ TEST_P(SaveSwitchByFile, AnEmptyReplacementHoldsTheSavesOnlyWhenTheSavesDependOn
         // The player's progress is on disk, and nothing was said on screen.
         Json::Value p;
         ASSERT_TRUE(engine::json::parse(engine::plist::readDict(playerFile())["player"], &p));
-        EXPECT_EQ(p["coin"].asInt(), player()->getProp(CPlayerManager::kCoin));
+        EXPECT_EQ(p["coin"].asInt(), player()->getProp(PlayerManager::kCoin));
         EXPECT_EQ(logCount("this run writes no save files"), 0);
         EXPECT_TRUE(ui.toasts.empty());
     }
@@ -223,10 +223,10 @@ TEST_F(SaveSwitch, AnEmptyMessageTableStillSavesTheProgress) {
     EXPECT_FALSE(savesHeld());
     ASSERT_TRUE(TempDir::exists(playerFile()));
     // The next start finds what was earned.
-    CPlayerManager again;
+    PlayerManager again;
     again.Init();
-    EXPECT_EQ(again.getProp(CPlayerManager::kCoin), player()->getProp(CPlayerManager::kCoin));
-    EXPECT_GE(again.getProp(CPlayerManager::kCoin), 77);
+    EXPECT_EQ(again.getProp(PlayerManager::kCoin), player()->getProp(PlayerManager::kCoin));
+    EXPECT_GE(again.getProp(PlayerManager::kCoin), 77);
 }
 
 TEST_F(SaveSwitch, AnEmptyGunTableSavesNothingSaysSoInTheLogOnceAndOnScreenOnce) {
@@ -236,7 +236,7 @@ TEST_F(SaveSwitch, AnEmptyGunTableSavesNothingSaysSoInTheLogOnceAndOnScreenOnce)
     TempDir::write(playerFile(), earlier);
     replace("weapon.txt", "");
     playARun();
-    player()->addProp(CPlayerManager::kCoin, 1, 1);
+    player()->addProp(PlayerManager::kCoin, 1, 1);
     player()->saveData();
     flushSaves();
     EXPECT_EQ(TempDir::read(playerFile()), earlier);
@@ -244,7 +244,7 @@ TEST_F(SaveSwitch, AnEmptyGunTableSavesNothingSaysSoInTheLogOnceAndOnScreenOnce)
     EXPECT_EQ(logCount("this run writes no save files"), 1);
     EXPECT_EQ(logCount("datas/weapon.txt"), 2);
     ASSERT_EQ(ui.toasts.size(), 1u);
-    EXPECT_EQ(ui.toasts[0], std::make_pair(2, CCommonConfig::GetSingleton()->getMsgString("ui_nosave")));
+    EXPECT_EQ(ui.toasts[0], std::make_pair(2, CommonConfig::GetSingleton()->getMsgString("ui_nosave")));
     EXPECT_NE(ui.toasts[0].second.find("will not be saved"), std::string::npos) << ui.toasts[0].second;
 }
 
@@ -261,7 +261,7 @@ TEST_F(SaveSwitch, WithTheMessagesBrokenTooTheNoticeIsStillPlainEnglish) {
 TEST_F(SaveSwitch, AWholeDataSetSavesAndSaysNothing) {
     playARun();
     EXPECT_FALSE(savesHeld());
-    EXPECT_EQ(CCommonConfig::GetSingleton()->incompleteSaveData(), "");
+    EXPECT_EQ(CommonConfig::GetSingleton()->incompleteSaveData(), "");
     EXPECT_TRUE(TempDir::exists(playerFile()));
     EXPECT_TRUE(ui.toasts.empty());
 }

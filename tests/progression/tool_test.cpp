@@ -6,7 +6,7 @@ using ToolFile = ProgressionTest;
 
 TEST_F(ToolFile, FirstStartCreatesTheDefaultTools) {
     startAll();
-    const CToolManager::ToolList& list = tools()->getToolList();
+    const ToolManager::ToolList& list = tools()->getToolList();
     ASSERT_EQ(list.size(), 2u);  // default_tool 1_5|2_3|9_4: tool 9 is not listed ("cost_type" 0)
     EXPECT_EQ(list[0]->id, 1);
     EXPECT_EQ(list[0]->num, 5);
@@ -38,7 +38,7 @@ TEST_F(ToolFile, RoundTripAndTheStashGivenBack) {
 
     mine->num = 6;
     tools()->useTool(9, true);
-    CToolManager again;
+    ToolManager again;
     again.Init();
     EXPECT_EQ(again.getToolData(3)->num, 6);
     EXPECT_TRUE(again.getToolData(9)->isUse);
@@ -74,14 +74,14 @@ TEST_F(ToolFile, ADamagedFileFallsBackToItsBackupAndIsPutBack) {
     tools()->useTool(1, false);  // ...the file the next one
     flushSaves();
     TempDir::write(toolFile(), "not a property list");
-    CToolManager again;
+    ToolManager again;
     again.Init();
     ASSERT_EQ(again.getToolList().size(), 2u);
     EXPECT_TRUE(again.getToolData(1)->isUse);
     EXPECT_TRUE(again.getToolData(2)->isUse);
     EXPECT_EQ(TempDir::read(toolFile() + ".corrupt-1766738400"), "not a property list");
     // A restart with no save in between finds the same tools, not the defaults.
-    CToolManager restarted;
+    ToolManager restarted;
     restarted.Init();
     ASSERT_NE(restarted.getToolData(2), nullptr);
     EXPECT_TRUE(restarted.getToolData(2)->isUse);
@@ -97,7 +97,7 @@ protected:
         player()->setProp(1, coins);
         player()->setProp(2, gold);
     }
-    static RecoderItem* tool(int id) { return config()->toolTable.FindRecoderById(id); }
+    static TableRow* tool(int id) { return config()->toolTable.FindRowById(id); }
 };
 
 struct ToolOp {
@@ -147,7 +147,7 @@ TEST_F(Tools, BuyUpgradeAndUnlockResultCodes) {
     ToolData* mine = tools()->getToolData(3);
     EXPECT_FALSE(mine->isUse);
     EXPECT_FALSE(mine->isNewUnlock);
-    CToolManager again;
+    ToolManager again;
     again.Init();
     EXPECT_EQ(again.getToolData(1)->level, 3);
     EXPECT_EQ(again.getToolData(3)->num, 3);
@@ -200,7 +200,7 @@ TEST_F(Tools, TheSaucerStash) {
     EXPECT_EQ(bomb->num, 0);
     EXPECT_EQ(bomb->realNum, 5);
     EXPECT_EQ(barrel->num, 3);
-    CToolManager again;
+    ToolManager again;
     again.Init();
     EXPECT_EQ(again.getToolData(1)->num, 5);
 

@@ -6,7 +6,7 @@ using WeaponFile = ProgressionTest;
 
 TEST_F(WeaponFile, FirstStartCreatesTheDefaultGuns) {
     startAll();
-    const CWeaponManager::WeaponList& list = weapons()->getWeaponList();
+    const WeaponManager::WeaponList& list = weapons()->getWeaponList();
     ASSERT_EQ(list.size(), 2u);  // default_weapon 1_1|3_2
     EXPECT_EQ(list[0]->id, 1);
     EXPECT_EQ(list[0]->level, 1);
@@ -45,7 +45,7 @@ TEST_F(WeaponFile, StockAndClipAreSavedTogetherAndTheStashIsGivenBack) {
     rifle->amm = 40;
     rifle->clip = 5;
     weapons()->saveData();
-    CWeaponManager again;
+    WeaponManager again;
     again.Init();
     EXPECT_EQ(again.getWeaponData(2)->amm, 45);
     EXPECT_EQ(again.getWeaponData(2)->clip, 0);
@@ -78,14 +78,14 @@ TEST_F(WeaponFile, ADamagedFileFallsBackToItsBackup) {
     weapons()->useGun(1, false);
     flushSaves();
     TempDir::write(weaponFile(), engine::plist::toXml({{"weapons", "{\"id\":2}"}}));  // not a list
-    CWeaponManager again;
+    WeaponManager again;
     again.Init();
     ASSERT_EQ(again.getWeaponList().size(), 2u);
     EXPECT_TRUE(again.getWeaponData(1)->isUse);
     EXPECT_FALSE(again.getWeaponData(3)->isUse);
     EXPECT_EQ(TempDir::listStartingWith(dir.path() + "data", "data_weapon_0.dat.corrupt-").size(), 1u);
     // Put back in place at once: a restart with no save in between finds the same guns.
-    CWeaponManager restarted;
+    WeaponManager restarted;
     restarted.Init();
     ASSERT_NE(restarted.getWeaponData(3), nullptr);
     EXPECT_FALSE(restarted.getWeaponData(3)->isUse);
@@ -102,7 +102,7 @@ protected:
         player()->setProp(1, coins);
         player()->setProp(2, gold);
     }
-    static RecoderItem* gun(int id) { return config()->weaponTable.FindRecoderById(id); }
+    static TableRow* gun(int id) { return config()->weaponTable.FindRowById(id); }
 };
 
 struct GunOp {
@@ -173,7 +173,7 @@ TEST_F(Guns, UnlockResultCodes) {
     EXPECT_EQ(rifle->amm, 60);
     EXPECT_FALSE(rifle->isUse);
     EXPECT_FALSE(rifle->isNewUnlock);
-    CWeaponManager again;
+    WeaponManager again;
     again.Init();
     EXPECT_NE(again.getWeaponData(2), nullptr);
 }
@@ -297,7 +297,7 @@ TEST_F(Guns, TheSaucerStash) {
     EXPECT_EQ(rifle->amm, 60);
     EXPECT_EQ(rifle->realAmm, 0);
     // A file written now gives the stash back on the next start.
-    CWeaponManager again;
+    WeaponManager again;
     again.Init();
     EXPECT_EQ(again.getWeaponData(3)->amm, 15);
     EXPECT_EQ(again.getWeaponData(3)->realAmm, 0);

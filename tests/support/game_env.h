@@ -23,9 +23,10 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/battlemgr.h"
-#include "core/commonconfig.h"
-#include "core/eventcenter.h"
+#include "app/game_manager.h"
+#include "battle/battle_manager.h"
+#include "core/common_config.h"
+#include "core/event_center.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
@@ -33,10 +34,9 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "engine/scene/scene.h"
-#include "gamemgr.h"
-#include "resourcemgr.h"
+#include "services/resource_manager.h"
 #include "support/temp_dir.h"
-#include "ui/WindowManager.h"
+#include "ui/common/window_manager.h"
 
 class GameEnv {
 public:
@@ -59,18 +59,18 @@ protected:
             logs.emplace_back(t);
         });
         engine::files::setWritableFolder(dir.path());
-        CResourceManager::setAssetsFolder(shippedFolder());
+        ResourceManager::setAssetsFolder(shippedFolder());
     }
 
     // The resource manager started and the configuration and tables loaded, as the game's
-    // start reads them. `fixtures` (a folder below the source tree, "tests/hud/fixtures") is
+    // start reads them. `fixtures` (a folder below the source tree, "tests/ui/hud/fixtures") is
     // searched after the writable folder and before the shipped data. Whether everything loaded.
     bool loadShippedData(const std::string& fixtures = "") {
-        CResourceManager::GetSingleton()->Init();
+        ResourceManager::GetSingleton()->Init();
         if (!fixtures.empty())
             engine::files::setSearchPaths(
                 {dir.path(), std::string(ZAVEL_SOURCE_DIR) + "/" + fixtures, shippedFolder()});
-        configLoaded = CCommonConfig::GetSingleton()->LoadConfig();
+        configLoaded = CommonConfig::GetSingleton()->LoadConfig();
         return configLoaded;
     }
 
@@ -88,17 +88,17 @@ protected:
     // the event centre, the progression managers, and the game loop scheduled so queued events
     // are delivered every frame.
     void startGame(Windows windows = Windows::Game, const std::function<void()>& setUpWindows = {}) {
-        _battle::BattleManager::installPort();  // before the window manager makes the battle layer
+        battle::BattleManager::installPort();  // before the window manager makes the battle layer
         if (windows == Windows::Game) {
-            manager = _ui::WindowManager::GetSingleton();
+            manager = ui::WindowManager::GetSingleton();
             manager->initialize(scene);
             if (setUpWindows) setUpWindows();
         }
-        CGameManager::GetSingleton()->Init();
-        CEventCenter::GetSingleton()->init();
-        CGameManager::GetSingleton()->gameStart();
-        scene->schedule([](float) { CGameManager::GetSingleton()->Tick(CGameManager::kTickSeconds); },
-                        CGameManager::kTickSeconds, "gameLoop");
+        GameManager::GetSingleton()->Init();
+        EventCenter::GetSingleton()->init();
+        GameManager::GetSingleton()->gameStart();
+        scene->schedule([](float) { GameManager::GetSingleton()->Tick(GameManager::kTickSeconds); },
+                        GameManager::kTickSeconds, "gameLoop");
     }
 
     // The log and the clock as they were.
@@ -123,5 +123,5 @@ protected:
     bool configLoaded = false;
     std::unique_ptr<engine::headless::Runner> runner;
     engine::Scene* scene = nullptr;
-    _ui::WindowManager* manager = nullptr;
+    ui::WindowManager* manager = nullptr;
 };

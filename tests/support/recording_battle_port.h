@@ -1,14 +1,14 @@
 #pragma once
 
-// A battle as the managers, the quit flow and the window manager see it through CBattlePort:
+// A battle as the managers, the quit flow and the window manager see it through BattlePort:
 // it answers what the test sets and records every call, in order. It is the installed port
 // while it lives (the inert default again afterwards).
 
 #include <vector>
 
-#include "battleport.h"
+#include "battle_port.h"
 
-struct RecordingBattlePort : CBattlePort {
+struct RecordingBattlePort : BattlePort {
     // What the port answers.
     bool inBattle = false;  // isBattle
     bool started = false;   // isBattleStart
@@ -22,9 +22,9 @@ struct RecordingBattlePort : CBattlePort {
     std::vector<engine::Node*> layerRoots;  // initBattleLayer, in order
     int statsAsked = 0;
 
-    RecordingBattlePort() { CBattlePort::install(this); }
+    RecordingBattlePort() { BattlePort::install(this); }
     ~RecordingBattlePort() override {
-        if (&CBattlePort::get() == this) CBattlePort::install(nullptr);
+        if (&BattlePort::get() == this) BattlePort::install(nullptr);
     }
     RecordingBattlePort(const RecordingBattlePort&) = delete;
     RecordingBattlePort& operator=(const RecordingBattlePort&) = delete;

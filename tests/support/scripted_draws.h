@@ -3,7 +3,7 @@
 #include <deque>
 #include <initializer_list>
 
-#include "core/gamerandom.h"
+#include "core/game_random.h"
 
 // Scripts the game's random draws for one test: the draws come in order, then 0; used counts
 // them.

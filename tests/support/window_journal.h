@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/eventcenter.h"
+#include "core/event_center.h"
 
 namespace windowjournal {
 
@@ -18,15 +18,15 @@ inline std::vector<std::string>& journal() {
 // Writes the named window events into the journal while it listens.
 struct EventLog {
     void listen() {
-        CEventCenter* center = CEventCenter::GetSingleton();
-        center->addEventListener(CEventCenter::kOpenWindow, this, CEventCenter::WindowCallback([](int id) {
+        EventCenter* center = EventCenter::GetSingleton();
+        center->addEventListener(EventCenter::kOpenWindow, this, EventCenter::WindowCallback([](int id) {
                                      journal().push_back("OPEN " + std::to_string(id));
                                  }));
-        center->addEventListener(CEventCenter::kCloseWindow, this, CEventCenter::WindowCallback([](int id) {
+        center->addEventListener(EventCenter::kCloseWindow, this, EventCenter::WindowCallback([](int id) {
                                      journal().push_back("CLOSE " + std::to_string(id));
                                  }));
     }
-    ~EventLog() { CEventCenter::GetSingleton()->removeEventListener(this, nullptr); }
+    ~EventLog() { EventCenter::GetSingleton()->removeEventListener(this, nullptr); }
 };
 
 // Only the journal lines that start with one of the prefixes.

@@ -1,0 +1,460 @@
+// Battle manager: state, level set-up, avatar loading, start-up, clean-up and the battle port.
+#include "battle/battle_manager.h"
+
+#include "app/game_manager.h"
+#include "battle/ally.h"
+#include "battle/battle_config.h"
+#include "battle/battle_layer.h"
+#include "battle/bullet_factory.h"
+#include "battle/effect.h"
+#include "battle/health_bar.h"
+#include "battle/monster.h"
+#include "battle/role.h"
+#include "battle/tool.h"
+#include "battle/ufo.h"
+#include "battle_port.h"
+#include "core/base_function.h"
+#include "core/event_ids.h"
+#include "core/events_dispatcher.h"
+#include "engine/anim/armature_data_manager.h"
+#include "engine/base/log.h"
+#include "item_types.h"
+#include "progression/player_manager.h"
+#include "services/resource_manager.h"
+#include "services/sdk_analytics.h"
+#include "services/sound_manager.h"
+#include "ui_port.h"
+#include "window_ids.h"
+
+#include <algorithm>
+
+namespace battle {
+
+namespace {
+
+// What the managers, the quit flow and the window manager ask of the battle.
+class BattlePortImpl : public BattlePort {
+public:
+    bool isBattle() override { return mgr()->isInBattle(); }
+    bool isBattleStart() override { return mgr()->isBattleStart(); }
+    void pauseBattle(bool pause) override { mgr()->pauseBattle(pause); }
+    bool isRoleAngry() override { return mgr()->isRoleAngry(); }
+    void setRoleAngry(bool angry) override { mgr()->setRoleAngry(angry); }
+    PveBattleStats battleStats() override {
+        PveBattleStats stats;
+        stats.hpPercent = mgr()->getRoleHpPercent();
+        stats.rewardNum = mgr()->getRewardNum();
+        return stats;
+    }
+    bool initBattleLayer(engine::Node* root) override {
+        (void)root;  // the HUD places the layer into its own layout
+        return Singleton<BattleLayer>::GetSingleton()->init();
+    }
+
+private:
+    static BattleManager* mgr() { return Singleton<BattleManager>::GetSingleton(); }
+};
+
+}  // namespace
+
+void BattleManager::installPort() {
+    // A port installed before the game starts (a test's recording port) stays in place.
+    static BattlePortImpl port;
+    if (!BattlePort::isInstalled()) BattlePort::install(&port);
+}
+
+BattleManager::BattleManager() {
+    monsters.reserve(10);
+    monsterPool.reserve(10);
+}
+
+BattleManager::~BattleManager() {
+    cleanup();
+}
+
+bool BattleManager::Init() {
+    return true;
+}
+
+namespace {
+
+constexpr int kSoundRefused = 1015;
+constexpr int kMusicBattle = 1002;
+constexpr const char* kLoadingText = "loading...";
+
+void push17(int total, int done) {
+    EventsDispatcher* events = EventsDispatcher::GetSingleton();
+    if (events->PushEvent(GameEvent::LoadingProgress, 1, total, done, kLoadingText))
+        events->SetDebugInfo(__FILE__, __LINE__);
+}
+
+void errorData() {
+    UiPort::alert(1, BattleConfig::config()->getMsgString("ui_error_data"));
+}
+
+// Adds an id to a list unless it is there already.
+void addOnce(std::vector<int>& list, int value) {
+    CellParser::addValueToList(list, value, false);
+}
+
+bool contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+int BattleManager::prepareGame(int levelId) {
+    CommonConfig* cfg = BattleConfig::config();
+    PlayerManager* player = PlayerManager::GetSingleton();
+
+    setRoleAngry(false);
+    gameId = levelId;
+    bossDead = false;
+
+    guideBattle = levelId == 1 && player->getGuide() == BattleConfig::iniInt("guide_battle_id");
+    canDropToolFlag = !guideBattle;
+
+    gameConfig = cfg->gameTable.FindRowById(levelId);
+    if (gameConfig == nullptr) {
+        errorData();
+        return PREPARE_DATA_ERROR;
+    }
+
+    int price = gameConfig->Get("energy").toInt();
+    if (!player->checkProp(ItemType::Energy, price)) {
+        SoundManager::GetSingleton()->playEffectSoundById(kSoundRefused, false);
+        UiPort::get().openNeedBuy(1, cfg->getMsgString("ui_energy_notenough"), ItemType::Energy);
+        return PREPARE_REFUSED;
+    }
+
+    // Everything that can still refuse the level is read into locals first: the energy is
+    // spent only once the level is sure to start.
+    std::vector<int> toLoad;
+    std::vector<int> bulletIds;
+    auto wantAvatar = [&](int avatarId) {
+        if (!contains(loadedAvatars, avatarId)) addOnce(toLoad, avatarId);
+    };
+
+    TableRow* roleRow = cfg->roleTable.FindRowById(static_cast<int>(player->getRoleProp(0)));
+    if (roleRow == nullptr) return PREPARE_REFUSED;
+    wantAvatar(roleRow->Get("avatar").toInt());
+
+    for (const auto& ally : player->getAllyList()) {
+        if (!ally || !ally->isUse) continue;
+        TableRow* row = ally->monsterRow ? ally->monsterRow : cfg->monsterTable.FindRowById(ally->id);
+        if (row == nullptr || row->Get("isAlly").toInt() != ALLY_FIGHTER) continue;
+        wantAvatar(row->Get("avatar").toInt());
+        addSkillBullet(row, bulletIds);
+    }
+
+    std::vector<GameMonsterData> levelWaves;
+    std::vector<int> monsterIds;
+    CellParser::readStringData(gameConfig->Get("monsters").str(), levelWaves, monsterIds);
+    if (levelWaves.empty()) {
+        errorData();
+        return PREPARE_DATA_ERROR;
+    }
+    if (levelWaves[0].ids.empty()) {
+        errorData();
+        return PREPARE_REFUSED;
+    }
+    for (int monsterId : monsterIds) {
+        TableRow* row = cfg->monsterTable.FindRowById(monsterId);
+        if (row == nullptr) {
+            engine::logf(engine::LogLevel::Warning, "level %d: monster %d has no row in monster.txt", levelId,
+                         monsterId);
+            errorData();
+            return PREPARE_DATA_ERROR;
+        }
+        wantAvatar(row->Get("avatar").toInt());
+        addSkillBullet(row, bulletIds);
+    }
+    wantAvatar(kAvatarAlwaysLoaded);
+
+    // The level starts.
+    player->subProp(ItemType::Energy, price);
+    SoundManager::GetSingleton()->preloadMusicById(kMusicBattle);
+    ResourceManager* resources = ResourceManager::GetSingleton();
+    if (!resources->isEffectLoaded()) resources->loadEffect();
+
+    summonNum = 0;
+    callMonsterId = 0;
+    callMonster = nullptr;
+    monsterNum = 0;
+    avatarsToLoad.clear();
+    conds.clear();
+    waveWaitMode = 0;
+    waveWaitTimer = -100.0;
+    waveIndex = 0;
+    volleyNum = 0;
+    winDeclared = false;
+    refreshCreateTick(true, true);
+
+    CellParser::readStringData(gameConfig->Get("drop_time").str(), dropTime);
+    if (dropTime.num >= dropTime.id) dropTimer = static_cast<float>(BaseFunction::Random(dropTime.id, dropTime.num));
+    if (gameConfig->Get("isUFO").toInt() > 0) {
+        IdNum ufoTime;
+        CellParser::readStringData(gameConfig->Get("time_UFO").str(), ufoTime);
+        ufoTimer = static_cast<float>(BaseFunction::Random(ufoTime.id, ufoTime.num));
+    }
+    CellParser::readStringData(BattleConfig::iniText("boat_hit_area"), boatHitArea, 1.0f);
+    float heightScale = GameManager::GetSingleton()->getGameHeightScale();
+    boatHitArea.y *= heightScale;
+    boatHitArea.h *= heightScale;
+
+    avatarsToLoad = std::move(toLoad);
+    waves = std::move(levelWaves);
+    CellParser::readStringData(gameConfig->Get("conds").str(), conds);
+    CellParser::readStringData(gameConfig->Get("levels").str(), levels);
+    monsterTotal = 0;
+    for (const GameMonsterData& wave : waves) monsterTotal += static_cast<int>(wave.ids.size());
+    killNum = 0;
+    firstWaveSize = static_cast<int>(waves[0].ids.size());
+
+    UiPort::get().openLoading(LOADING_BATTLE, 1, levelId);
+
+    loadIndex = -1;
+    loadTotal = static_cast<int>(avatarsToLoad.size());
+    ++loadGeneration;
+    BulletFactory::GetSingleton()->prepareBullet(bulletIds);
+    loadMode = loadTotal == 0 ? LOAD_BATTLE_DONE : LOAD_BATTLE;
+    loading();
+
+    SdkAnalytics::GetSingleton()->startLevel(levelId);
+    return PREPARE_STARTED;
+}
+
+bool BattleManager::isRandBattle() {
+    return gameConfig != nullptr && gameConfig->Get("isboss").toInt() == -1;
+}
+
+void BattleManager::loading() {
+    loadIndex += 1;
+    if (loadTotal == 0) {
+        loadTotal = 1;
+        loadIndex = 1;
+    }
+    push17(loadTotal, loadIndex);
+    if (loadIndex >= loadTotal) return;
+    switch (loadMode) {
+        case LOAD_BATTLE:
+            loadAvatar();
+            break;
+        case LOAD_BATTLE_DONE:
+            loadRole();
+            break;
+        case LOAD_MONSTER:
+            loadMonster();
+            break;
+        default:
+            break;
+    }
+}
+
+void BattleManager::loadAvatar() {
+    if (loadMode != LOAD_BATTLE && loadMode != LOAD_ROLE_AVATARS) return;
+    if (loadIndex < 0 || loadIndex >= static_cast<int>(avatarsToLoad.size())) return;
+    int avatarId = avatarsToLoad[loadIndex];
+    bool roles = loadMode == LOAD_ROLE_AVATARS;
+    TableRow* row = BattleConfig::config()->avatarTable.FindRowById(avatarId);
+    if (row == nullptr) {
+        // No load can start for it: it counts as done and the battle shows a placeholder body.
+        static std::vector<int> told;
+        if (!contains(told, avatarId)) {
+            told.push_back(avatarId);
+            engine::logf(engine::LogLevel::Warning, "avatar %d has no row in avatar.txt; a placeholder stands in",
+                         avatarId);
+        }
+        loadingAvatarId = 0;
+        if (roles) {
+            loadRoleAvatarCallback(1.0f);
+        } else {
+            loadAvatarCallback(1.0f);
+        }
+        return;
+    }
+    loadingAvatarId = row->Get("id").toInt();
+    unsigned generation = loadGeneration;
+    auto done = [this, generation, roles](float progress) {
+        // A load that completes after another set-up began belongs to nobody.
+        if (generation != loadGeneration) return;
+        if (roles) {
+            loadRoleAvatarCallback(progress);
+        } else {
+            loadAvatarCallback(progress);
+        }
+    };
+    engine::anim::ArmatureDataManager::getInstance()->addArmatureFileInfoAsync(
+        row->Get("png").str(), row->Get("plist").str(), row->Get("xml").str(), done);
+}
+
+void BattleManager::loadRole() {}
+
+void BattleManager::loadMonster() {}
+
+void BattleManager::markLoaded() {
+    if (loadingAvatarId <= 0) return;
+    TableRow* row = BattleConfig::config()->avatarTable.FindRowById(loadingAvatarId);
+    const std::string name = row ? row->Get("role").str() : std::string();
+    if (!name.empty() && !engine::anim::ArmatureDataManager::getInstance()->isLoaded(name)) {
+        // The engine logged why; the battle goes on with a placeholder body and tries again
+        // next time.
+        engine::logf(engine::LogLevel::Warning, "avatar %d: skeleton \"%s\" did not load", loadingAvatarId,
+                     name.c_str());
+        return;
+    }
+    addOnce(loadedAvatars, loadingAvatarId);
+}
+
+void BattleManager::loadAvatarCallback(float progress) {
+    (void)progress;
+    markLoaded();
+    if (loadIndex + 1 == static_cast<int>(avatarsToLoad.size())) loadMode = LOAD_BATTLE_DONE;
+    loading();
+}
+
+void BattleManager::loadRoleAvatarCallback(float progress) {
+    (void)progress;
+    markLoaded();
+    loadIndex += 1;
+    if (loadIndex < static_cast<int>(avatarsToLoad.size())) {
+        loadAvatar();
+        return;
+    }
+    EventsDispatcher* events = EventsDispatcher::GetSingleton();
+    if (events->PushEvent(GameEvent::HeroAnimsLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
+}
+
+bool BattleManager::loadRoleAvatars() {
+    avatarsToLoad.clear();
+    DataTable& roles = BattleConfig::config()->roleTable;
+    for (int i = 1; i < roles.GetRowCount(); ++i) {
+        TableRow* row = roles.GetRow(i);
+        if (row == nullptr) continue;
+        int avatarId = row->Get("avatar").toInt();
+        if (!contains(loadedAvatars, avatarId)) addOnce(avatarsToLoad, avatarId);
+    }
+    if (avatarsToLoad.empty()) return true;
+    loadIndex = 0;
+    loadMode = LOAD_ROLE_AVATARS;
+    ++loadGeneration;
+    loadAvatar();
+    return false;
+}
+
+void BattleManager::startGame(engine::Node* layer) {
+    battleStart = true;
+    battlePause = false;
+    monsterPause = false;
+    boxShow = false;
+    battleNode = layer;
+    waveMonsterIndex = 0;
+    createMonsters();
+    // The tutorial battle brings its whole first wave at once; the call that finds the wave
+    // exhausted sets up the wait for the next one. The bound keeps a broken wave list from
+    // spinning for ever.
+    for (int guard = 0; guideBattle && waveIndex == 0 && guard <= firstWaveSize + 1; ++guard) createMonsters();
+}
+
+void BattleManager::finishGame() {
+    battleStart = false;
+    cleanup();
+}
+
+Role* BattleManager::createRole() {
+    if (role) {
+        // A hero left from a battle that was never finished goes first.
+        role->release();
+        role = nullptr;
+    }
+    role = Role::create(static_cast<int>(PlayerManager::GetSingleton()->getRoleProp(0)));
+    return role;
+}
+
+bool BattleManager::cleanup() {
+    gameId = 0;
+    battlePause = false;
+    battleStart = false;
+    monsterPause = false;
+    boxShow = false;
+    if (stabEffect) {
+        stabEffect->removeFromParent();
+        stabEffect = nullptr;
+    }
+    if (role) {
+        role->release();
+        role = nullptr;
+    }
+    engine::log("--------MonsterNum:%d-------------", static_cast<int>(monsters.size() + monsterPool.size()));
+    // The units forget each other before they go, so none is left pointing at a released one.
+    callMonster = nullptr;
+    callMonsterId = 0;
+    battleNode = nullptr;
+    for (Monster* m : monsters) m->setTarget(nullptr);
+    for (Monster* m : monsterPool) m->setTarget(nullptr);
+    for (Ally* a : allies) a->setTarget(nullptr);
+    for (Monster* m : monsters) m->release();
+    for (Monster* m : monsterPool) m->release();
+    for (Ally* a : allies) a->release();
+    engine::log("--------BloodBarNum:%d-------------", static_cast<int>(bloodBars.size()));
+    for (HealthBar* bar : bloodBars) bar->release();
+    bloodBars.clear();
+    guideTargets.clear();
+    allies.clear();
+    BulletFactory::GetSingleton()->cleanup();
+    monsters.clear();
+    monsterPool.clear();
+    tools.clear();
+    ufos.clear();
+    rewardNum = 0;
+    ufoTimer = 0.0f;
+    gameIsWin = false;
+    flyRewardPending = false;
+    rewardPending = false;
+    ufoCrashed = false;
+    conds.clear();
+    if (ufo) {
+        ufo->setTarget(nullptr);
+        ufo->release();
+        ufo = nullptr;
+    }
+    return true;
+}
+
+void BattleManager::addBattleTools(Tool* tool) {
+    if (tool && !tools.contains(tool)) tools.pushBack(tool);
+}
+
+void BattleManager::removeBattleTools(Tool* tool) {
+    if (tool) tools.eraseObject(tool);
+}
+
+void BattleManager::addBattleUFO(UFO* saucer) {
+    if (saucer && !ufos.contains(saucer)) ufos.pushBack(saucer);
+}
+
+void BattleManager::removeBattleUFO(UFO* saucer) {
+    if (saucer) ufos.eraseObject(saucer);
+}
+
+HealthBar* BattleManager::findCanUseBloodBar() {
+    for (HealthBar* bar : bloodBars)
+        if (!bar->isShowing()) return bar;
+    HealthBar* bar = HealthBar::create();  // the creator's reference; the pool keeps its own
+    if (bar) bloodBars.pushBack(bar);
+    return bar;
+}
+
+void BattleManager::addSkillBullet(TableRow* unitRow, std::vector<int>& bulletIds) {
+    if (unitRow == nullptr) return;
+    TableRow* skill = BattleConfig::config()->skillTable.FindRowById(unitRow->Get("skill").toInt());
+    if (skill == nullptr) return;
+    int bulletId = skill->Get("bulletid").toInt();
+    if (bulletId > 0) addOnce(bulletIds, bulletId);
+}
+
+void BattleManager::addAvatarToLoad(int avatarId) {
+    if (!contains(loadedAvatars, avatarId)) addOnce(avatarsToLoad, avatarId);
+}
+
+}  // namespace battle

@@ -1,0 +1,293 @@
+#pragma once
+
+#include <vector>
+
+#include "core/cell_parser.h"
+#include "core/singleton.h"
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
+#include "engine/base/vector.h"
+
+class Effect;
+class TableRow;
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace battle {
+
+class Ally;
+class HealthBar;
+class Monster;
+class Moveable;
+class Role;
+class Tool;
+class UFO;
+
+// Result codes of prepareGame.
+enum PrepareResult : int { PREPARE_STARTED = 0, PREPARE_REFUSED = 1, PREPARE_DATA_ERROR = 2 };
+// Loading modes.
+enum LoadMode : int { LOAD_BATTLE = 0, LOAD_BATTLE_DONE = 1, LOAD_MONSTER = 2, LOAD_ROLE_AVATARS = 3 };
+// Death kinds passed to someOneDead.
+enum DeadKind : int { DEAD_NORMAL = 0, DEAD_SUMMONED = 1, DEAD_BOSS = 2 };
+// Ally types (the monster row's "isAlly").
+enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
+
+// The battle's singleton: sets a level up from its row and loads its avatars, ticks the
+// battle (waves, spawning, rage, the stab line, timed drops), resolves hits, deaths and
+// drops, and ends the battle. It owns the battle's units (hero, monsters and their pool,
+// allies, saucer) and the health-bar pool.
+//
+// The implementation is split by concern: battle_manager.cpp (state, set-up, loading, startGame,
+// finishGame and clean-up, the health-bar pool, the battle port), battle_manager_tick.cpp (tick, waves, spawning, rage, the stab
+// line), battle_manager_hits.cpp (hits and targets), battle_manager_end.cpp (deaths, drops, rewards,
+// end of battle).
+class BattleManager : public Singleton<BattleManager>, public engine::Ref {
+public:
+    static constexpr int kSaucerMonsterId = 4000;
+    static constexpr int kAvatarAlwaysLoaded = 200;
+
+    BattleManager();
+    ~BattleManager() override;
+
+    // ---- state, set-up and loading (battle_manager.cpp) ----
+    bool Init();
+    // 0 started, 1 refused or not startable, 2 data error.
+    int prepareGame(int levelId);
+    bool isRandBattle();
+    void loading();
+    void loadAvatar();
+    void loadRole();
+    void loadMonster();
+    void loadAvatarCallback(float progress);
+    void loadRoleAvatarCallback(float progress);
+    // Starts loading every hero role's avatar not loaded yet; true when there is nothing to load.
+    bool loadRoleAvatars();
+    Role* createRole();
+    bool cleanup();
+    void addBattleTools(Tool* tool);
+    void removeBattleTools(Tool* tool);
+    void addBattleUFO(UFO* saucer);
+    void removeBattleUFO(UFO* saucer);
+    // Installs the battle port the managers and the window manager reach the battle through.
+    static void installPort();
+
+    // The battle layer's start and finish say whether a battle screen is up.
+    void setInBattle(bool on) { inBattle = on; }
+    bool isInBattle() const { return inBattle; }
+
+    // The battle begins on the node: the first monsters come (battle_manager.cpp).
+    void startGame(engine::Node* layer);
+    // Leaving the battle: not started any more, every unit and bar let go (battle_manager.cpp).
+    void finishGame();
+
+    // ---- tick, waves and spawning (battle_manager_tick.cpp) ----
+    void tick(float dt);
+    // The end check of a won battle.
+    void stopGameTick();
+    void showUFOTick(float dt);
+    void refreshCreateTick(bool shortGap, bool newBurst);
+    void createMonsters();
+    void createSpMonster();
+    Monster* createMonster(int id, int level);
+    Monster* findCanUseMonster(int avatarId);
+    void setMonsterDestPos(Monster* monster, bool atBirth);
+    void setCallMonster(int id, Monster* monster);
+    engine::Vec2 getRandBoatPos(int part);
+    engine::Vec2 getRandMonsterPos();
+    void createUFO();
+    engine::Sprite* findCanUseGuideTarget();
+    HealthBar* findCanUseBloodBar();
+    void monsterDeadEnd(Monster* monster);
+    void pauseMonster(bool freeze);
+    void boxIsShow();
+    void onRoleRevive();
+
+    // ---- rage and the stab line (battle_manager_tick.cpp) ----
+    void setRoleAngry(bool on);
+    void throwAngryBullet();
+    void createStab(engine::Vec2 position);
+    void tickStab(float dt);
+    void onStabEnd(engine::Node* node);
+
+    // ---- hits and targets (battle_manager_hits.cpp) ----
+    void hitMonster(engine::Rect rect, int hitType, TableRow* bulletRow, int level,
+                    engine::Vector<engine::Ref*>& hitList, bool withAttack);
+    // True when a barrel took the blow.
+    bool hitTool(engine::Rect rect, int damage, int hitType, int side);
+    void hitBoat(engine::Rect rect, int damage, bool skipTools);
+    void hitUFO(engine::Rect rect, int damage);
+    void showUfoDrop(engine::Vec2 position);
+    void toolHitMonsters(engine::Rect rect, TableRow* toolRow, int level);
+    bool isTargetInAtkRange(Moveable* unit);
+    // True when the unit has something to act on.
+    bool findTarget(Moveable* unit);
+    float getRoleHpPercent();
+
+    // ---- deaths, drops and rewards (battle_manager_end.cpp) ----
+    void someOneDead(int unitType, engine::Vec2 pos, int kind);
+    int getMonsterLeftPercent();
+    void checkDropReward(engine::Vec2 pos, bool fromKill);
+    int getDropRewardType();
+    void getDropRewardIdNum(TypeIdNum& drop);
+    void dropRewardTick(float dt);
+    void pauseBattle(bool pause);
+    int addRewardNum(int coins);
+
+    // ---- end of battle (battle_manager_end.cpp) ----
+    void gameOver(bool win);
+    void showUFOCrash();
+    void ufoIsCrashed(bool crashed);
+    void haveReward(bool pending);
+    void haveFlyReward(bool pending);
+    void gameOverEnd();
+    void showBattleResult();
+    void showBattleResultEnd();
+    void createAllys();
+
+    // ---- one-line accessors ----
+    Role* getRole() const { return role; }
+    TableRow* getGameConfig() const { return gameConfig; }
+    void addRoleNum(int n) { roleNum += n; }
+    int getRoleNum() const { return roleNum; }
+    void addMonsterNum(int n) { monsterNum += n; }
+    int getMonsterNum() const { return monsterNum; }
+    bool isGuideBattle() const { return guideBattle; }
+    bool canDropTool() const { return canDropToolFlag; }
+    int getCallMonsterId() const { return callMonsterId; }
+    Monster* getCallMonster() const { return callMonster; }
+    void onBossDead() { bossDead = true; }
+    bool isBossDead() const { return bossDead; }
+    int getGameId() const { return gameId; }
+    bool isBattleStart() const { return battleStart; }
+    bool isBattlePause() const { return battlePause; }
+    bool getGameIsWin() const { return gameIsWin; }
+    bool isBoxShow() const { return boxShow; }
+    bool isRoleAngry() const { return roleAngry; }
+    int getRewardNum() const { return rewardNum; }
+    void setUIIsMove(bool on) { uiIsMove = on; }
+    bool isUIMove() const { return uiIsMove; }
+    bool isMonsterPause() const { return monsterPause; }
+    bool isUfoCrashed() const { return ufoCrashed; }
+    bool isRewardPending() const { return rewardPending; }
+    bool isFlyRewardPending() const { return flyRewardPending; }
+
+    // Read-only views for the HUD, the units and tests.
+    const engine::Vector<Monster*>& getMonsters() const { return monsters; }
+    const engine::Vector<Monster*>& getMonsterPool() const { return monsterPool; }
+    const engine::Vector<Ally*>& getAllies() const { return allies; }
+    const engine::Vector<Tool*>& getTools() const { return tools; }
+    const engine::Vector<UFO*>& getUFOs() const { return ufos; }
+    const engine::Vector<HealthBar*>& getBloodBars() const { return bloodBars; }
+    const engine::Vector<engine::Sprite*>& getGuideTargets() const { return guideTargets; }
+    UFO* getUFO() const { return ufo; }
+    Effect* getStabEffect() const { return stabEffect; }
+    int getStabLineX() const { return stabLineX; }
+    int getStabTargetNum() const { return stabTargetNum; }
+    const RectData& getBoatHitArea() const { return boatHitArea; }
+    const IdNum& getDropTime() const { return dropTime; }
+    const std::vector<int>& getLoadedAvatars() const { return loadedAvatars; }
+    const std::vector<int>& getAvatarsToLoad() const { return avatarsToLoad; }
+    int getFirstWaveSize() const { return firstWaveSize; }
+    const std::vector<GameMonsterData>& getWaves() const { return waves; }
+    const IdNum& getLevels() const { return levels; }
+    const std::vector<IdNum>& getConds() const { return conds; }
+    int getLoadIndex() const { return loadIndex; }
+    int getLoadTotal() const { return loadTotal; }
+    int getLoadMode() const { return loadMode; }
+    int getWaveIndex() const { return waveIndex; }
+    int getWaveMonsterIndex() const { return waveMonsterIndex; }
+    int getMonsterTotal() const { return monsterTotal; }
+    int getKillNum() const { return killNum; }
+    int getSummonNum() const { return summonNum; }
+    double getWaveWaitTimer() const { return waveWaitTimer; }
+    int getWaveWaitMode() const { return waveWaitMode; }
+    int getSpawnTickCount() const { return spawnTickCount; }
+    int getSpawnGap() const { return spawnGap; }
+    int getBurstSize() const { return burstSize; }
+    int getBurstCount() const { return burstCount; }
+    float getDropTimer() const { return dropTimer; }
+    float getUfoTimer() const { return ufoTimer; }
+    int getVolleyNum() const { return volleyNum; }
+    double getVolleyTimer() const { return volleyTimer; }
+    double getStabTimer() const { return stabTimer; }
+
+private:
+    // Tests set the battle's state directly through it (tests/battle).
+    friend struct BattleManagerTestAccess;
+    friend struct HitsTestAccess;  // the hero and hit tests set the battle's lists up
+
+    // The skill row's "bulletid" of a monster or ally row, when above 0, joins the list.
+    static void addSkillBullet(TableRow* unitRow, std::vector<int>& bulletIds);
+    void addAvatarToLoad(int avatarId);
+    // The avatar loading now joins the loaded ones (unless its skeleton failed to load).
+    void markLoaded();
+
+    Role* role = nullptr;                    // owned: one reference
+    engine::Node* battleNode = nullptr;      // not owned
+    engine::Vector<Monster*> monsters;       // active, alive or dying
+    engine::Vector<Monster*> monsterPool;    // finished, kept for reuse
+    engine::Vector<Ally*> allies;
+    engine::Vector<Tool*> tools;             // on the field
+    engine::Vector<UFO*> ufos;
+    engine::Vector<HealthBar*> bloodBars;     // the health-bar pool
+    engine::Vector<engine::Sprite*> guideTargets;
+    UFO* ufo = nullptr;                      // owned: one reference
+    Effect* stabEffect = nullptr;           // on the battle layer
+    double stabTimer = 0.0;
+    int stabLineX = 0;
+    int stabTargetNum = 0;
+    RectData boatHitArea;
+    IdNum dropTime;
+    bool guideBattle = false;
+    bool canDropToolFlag = true;
+    std::vector<int> loadedAvatars;          // kept for the whole run
+    std::vector<int> avatarsToLoad;
+    int firstWaveSize = 0;
+    std::vector<GameMonsterData> waves;
+    IdNum levels;
+    std::vector<IdNum> conds;                // per wave: id = seconds, num = wait mode
+    int loadIndex = 0;
+    TableRow* gameConfig = nullptr;       // the level's game.txt row
+    int loadTotal = 0;
+    int loadingAvatarId = 0;
+    int loadMode = LOAD_BATTLE;
+    bool bossDead = false;
+    int waveIndex = 0;
+    int monsterTotal = 0;
+    int killNum = 0;
+    int summonNum = 0;
+    double waveWaitTimer = 0.0;
+    int waveWaitMode = 0;
+    int spawnTickCount = 0;
+    int spawnGap = 0;
+    int burstSize = 0;
+    int burstCount = 0;
+    int waveMonsterIndex = 0;
+    bool battleStart = false;
+    bool battlePause = false;
+    bool boxShow = false;
+    bool monsterPause = false;
+    int roleNum = 0;
+    int monsterNum = 0;
+    float dropTimer = 0.0f;
+    float ufoTimer = 0.0f;
+    int gameId = 0;
+    int rewardNum = 0;
+    bool roleAngry = false;
+    bool uiIsMove = false;
+    int volleyNum = 0;
+    double volleyTimer = 0.0;
+    bool gameIsWin = false;
+    bool ufoCrashed = false;
+    bool rewardPending = false;
+    bool flyRewardPending = false;
+    int callMonsterId = 0;
+    Monster* callMonster = nullptr;          // not owned
+    bool inBattle = false;                   // a battle layer is started
+    bool winDeclared = false;                // the win was scheduled once this battle
+    unsigned loadGeneration = 0;             // a load completing after a newer set-up is ignored
+};
+
+}  // namespace battle

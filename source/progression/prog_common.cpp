@@ -1,0 +1,123 @@
+#include "prog_common.h"
+
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "core/base_function.h"
+#include "core/cell_parser.h"
+#include "core/game_random.h"
+#include "engine/base/log.h"
+#include "engine/platform/json.h"
+#include "player_manager.h"
+#include "services/resource_manager.h"
+#include "services/sdk_analytics.h"
+
+namespace prog {
+
+int levelValue(TableRow* row, const char* column, int level) {
+    double v = CellParser::calcLevelData(cellText(row, column), level);
+    if (!std::isfinite(v) || v >= 2147483648.0 || v <= -2147483649.0) return 0;
+    return (int)v;
+}
+
+ShopResult payLevelUp(PlayerManager& payer, TableRow* row, const char* costTypeColumn, int32_t& level,
+                      int& cost) {
+    cost = levelValue(row, "upgrade_cost", level);
+    if (cost < 1) return SHOP_INVALID;
+    int costType = cellInt(row, costTypeColumn);
+    if (!payer.checkProp(costType, cost)) return SHOP_NO_CURRENCY;
+    int maxLevel = cellInt(row, "max_level");
+    if (level >= maxLevel) {
+        level = maxLevel;
+        return SHOP_MAX_LEVEL;
+    }
+    payer.subProp(costType, cost);
+    level += 1;
+    return SHOP_DONE;
+}
+
+int pickCandidate(int n) {
+    if (n < 1) return -1;
+    int r = BaseFunction::Random(0, n);
+    return r >= n ? n - 1 : r;
+}
+
+int pickIndex(int n) {
+    if (n < 1) return -1;
+    return GameRandom::next() % n;
+}
+
+int32_t savedCount(const Json::Value& object, const char* key, const std::string& file) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const Json::Value& v = engine::json::member(object, key);
+    int32_t count = 0;
+    bool outside = false;
+    switch (v.type()) {
+        case Json::intValue: {
+            std::int64_t n = v.asInt64();
+            outside = n < 0 || n > kMax;
+            count = n < 0 ? 0 : n > kMax ? kMax : static_cast<int32_t>(n);
+            break;
+        }
+        case Json::uintValue: {
+            std::uint64_t n = v.asUInt64();
+            outside = n > static_cast<std::uint64_t>(kMax);
+            count = outside ? kMax : static_cast<int32_t>(n);
+            break;
+        }
+        case Json::realValue: {
+            double d = v.asDouble();
+            outside = !(d >= 0.0 && d < 2147483648.0);
+            count = d >= 2147483648.0 ? kMax : d > 0.0 ? static_cast<int32_t>(d) : 0;
+            break;
+        }
+        default:
+            count = engine::json::toInt(v);
+            break;
+    }
+    if (outside) {
+        static std::mutex mutex;
+        static std::set<std::string> told;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (told.insert(file + '\n' + key).second) {
+            std::string shown = engine::json::writeCompact(v);
+            if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+            engine::logf(engine::LogLevel::Warning,
+                         "save: '%s': \"%s\" holds %s, outside 0 to %d; read as %d (and any other such value "
+                         "of it in this file held the same way)",
+                         file.c_str(), key, shown.c_str(), kMax, count);
+        }
+    }
+    return count;
+}
+
+bool parseSection(const std::string& text, Json::Value& out) {
+    return engine::json::parse(text, &out);
+}
+
+std::string writeSection(const Json::Value& value) {
+    return engine::json::writeCompact(value);
+}
+
+std::string savePath(int playerId, int kind, bool forReading) {
+    return Singleton<ResourceManager>::GetSingleton()->getLocalDataPath(playerId, kind, forReading);
+}
+
+void reportGainCoin(double coins, int source) {
+    Singleton<SdkAnalytics>::GetSingleton()->gainCoin(coins, source);
+}
+
+void reportGainProp(int type, int id, int count, int source) {
+    Singleton<SdkAnalytics>::GetSingleton()->gainProp(type, id, count, source);
+}
+
+void reportUseProp(int type, int id, int count, double price) {
+    Singleton<SdkAnalytics>::GetSingleton()->useProp(type, id, count, price);
+}
+
+void reportBuy(int type, int id, int count, double price) {
+    Singleton<SdkAnalytics>::GetSingleton()->buyPropByCoin(type, id, count, price);
+}
+
+}  // namespace prog

@@ -1,0 +1,143 @@
+#pragma once
+
+// Small helpers shared by the player, gun and tool managers: configuration lookups,
+// cells of table rows, JSON of the save sections, the clock and event pushes.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <json/json.h>
+
+#include "core/common_config.h"
+#include "core/data_table.h"
+#include "core/events_dispatcher.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/json.h"
+#include "shop_result.h"
+
+class PlayerManager;
+
+namespace prog {
+
+inline CommonConfig* config() {
+    return Singleton<CommonConfig>::GetSingleton();
+}
+
+inline int iniInt(const char* key) {
+    return (int)config()->ini[key];
+}
+inline std::string iniText(const char* key) {
+    const char* text = (const char*)config()->ini[key];
+    return text ? std::string(text) : std::string();
+}
+
+inline int cellInt(TableRow* row, const char* column) {
+    return row ? (int)(*row)[column] : 0;
+}
+inline double cellDouble(TableRow* row, const char* column) {
+    return row ? (double)(*row)[column] : 0.0;
+}
+inline std::string cellText(TableRow* row, const char* column) {
+    return row ? row->Get(column).str() : std::string();
+}
+
+// A level formula of the row's column at level, cut toward zero to an int (0 when the value
+// does not fit an int).
+int levelValue(TableRow* row, const char* column, int level);
+
+// The shop's level-up of a gun, tool or ally whose table row is row, at level: the price is
+// the row's "upgrade_cost" formula at the current level, in the currency named by the row's
+// costTypeColumn. -1 when there is no price (below 1), -2 when payer cannot pay it, 1 when
+// level is already at "max_level" (it is held there; nothing is paid); else the price is
+// paid, level goes up by one, cost tells the price and the result is 0.
+ShopResult payLevelUp(PlayerManager& payer, TableRow* row, const char* costTypeColumn, int32_t& level,
+                      int& cost);
+
+// The save file of a progression kind (0 player, 1 guns, 2 tools) for the player id.
+std::string savePath(int playerId, int kind, bool forReading);
+
+// Now, as the game's clock gives it (seconds since the epoch).
+inline double now() {
+    return engine::Clock::now();
+}
+
+// Seconds cut toward zero to an int; values outside the int range (a damaged file) are
+// held at its ends, and a value that is not a number reads as 0.
+inline int32_t wholeSeconds(double seconds) {
+    if (!(seconds == seconds)) return 0;
+    if (seconds >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (seconds <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return (int32_t)seconds;
+}
+
+// a + b without overflowing: the result is held at the int range.
+inline int32_t addClamped(int32_t a, int64_t b) {
+    int64_t sum = (int64_t)a + b;
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return (int32_t)sum;
+}
+
+// Pushes an event and tags it with where it came from.
+template <class... A>
+inline bool pushEvent(const char* file, int line, unsigned id, A... args) {
+    EventsDispatcher* events = Singleton<EventsDispatcher>::GetSingleton();
+    if (!events->PushEvent(id, args...)) return false;
+    events->SetDebugInfo(file, line);
+    return true;
+}
+
+// The pick of drops and reward boxes among n candidates: Random(0, n), a draw of n counting
+// as n - 1, so the last candidate comes twice as often as each other one. -1 when n is 0.
+int pickCandidate(int n);
+// The index of a uniform draw over n records (the random source modulo n); -1 when n is 0.
+int pickIndex(int n);
+
+// A count or a currency (coins, gold, energy, ammunition, tool counts, levels) read from the
+// member key of a save file's JSON object: held at 0 and the int maximum. A number outside
+// (an edited or damaged file) is logged with the file and the key, once for each pair in a
+// run; a value of another kind reads as 0, as before.
+int32_t savedCount(const Json::Value& object, const char* key, const std::string& file);
+
+// JSON helpers for the save sections.
+bool parseSection(const std::string& text, Json::Value& out);
+std::string writeSection(const Json::Value& value);
+
+// A list section (owned guns, tools, allies, roles, used codes) is a JSON array, written as
+// null when the list is empty.
+// Calls each(entry) for every entry of the list in text, in order; nothing when text is empty
+// or not JSON.
+template <class Each>
+void readListSection(const std::string& text, Each each) {
+    Json::Value v;
+    if (text.empty() || !parseSection(text, v)) return;
+    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) each(engine::json::element(v, i));
+}
+// The JSON value of a list of items, entry(item) giving each one's value: an array, or null
+// when there are none.
+template <class List, class Entry>
+Json::Value listValue(const List& items, Entry entry) {
+    Json::Value v(Json::nullValue);
+    for (const auto& item : items) v.append(entry(item));
+    return v;
+}
+// The list section of items, entry(item) giving each one's JSON value.
+template <class List, class Entry>
+std::string writeListSection(const List& items, Entry entry) {
+    return writeSection(listValue(items, entry));
+}
+
+}  // namespace prog
+
+#define PROG_PUSH_EVENT(...) ::prog::pushEvent(__FILE__, __LINE__, __VA_ARGS__)
+
+namespace prog {
+
+// Analytics reports of gains, uses and purchases.
+void reportGainCoin(double coins, int source);
+void reportGainProp(int type, int id, int count, int source);
+void reportUseProp(int type, int id, int count, double price);
+void reportBuy(int type, int id, int count, double price);
+
+}  // namespace prog

@@ -1,0 +1,133 @@
+#include "resource_manager.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/common_config.h"
+#include "core/events_dispatcher.h"
+#include "engine/base/log.h"
+#include "engine/platform/files.h"
+#include "engine/scene/sprite_frame.h"
+#include "progression/save_file.h"
+#include "sound_manager.h"
+#include "ui_port.h"
+
+namespace {
+
+// What the player is told when the run saves nothing and msg.txt has no "ui_nosave" row
+// (msg.txt itself may be what is broken).
+constexpr const char* kNoSaveText =
+    "The game data is incomplete: your progress will not be saved this time.\nReinstall the game to fix it.";
+// The toast's warning sign.
+constexpr int kWarningToast = 2;
+
+std::string& assetsFolderSlot() {
+    static std::string folder = "assert";
+    return folder;
+}
+}  // namespace
+
+void ResourceManager::setAssetsFolder(const std::string& folder) {
+    assetsFolderSlot() = folder.empty() ? std::string("assert") : folder;
+}
+
+const std::string& ResourceManager::assetsFolder() {
+    return assetsFolderSlot();
+}
+
+bool ResourceManager::Init() {
+    engine::log("---CResourceManager::Init---");
+    const std::string& doc = getDocumentPath();
+    engine::files::setSearchPaths({doc, assetsFolder()});
+    return true;
+}
+
+const std::string& ResourceManager::getDocumentPath() {
+    if (!documentPathMade) {
+        documentPath = engine::files::writableFolder();
+        documentPathMade = true;
+        if (documentPath.empty())
+            engine::logf(engine::LogLevel::Error,
+                         "no writable folder (set XDG_DATA_HOME or HOME, or pass --data-dir)");
+    }
+    engine::log("------getDocumentPath .. %s", documentPath.c_str());
+    return documentPath;
+}
+
+void ResourceManager::startLoading() {
+    // Without the INI and the tables the saves are matched against, the managers cannot
+    // match the player's guns, tools and allies to their rows; saving then would drop them
+    // from the files, so nothing is saved. The other files do not touch the saves.
+    CommonConfig* config = CommonConfig::GetSingleton();
+    config->LoadConfig();
+    std::string incomplete = config->incompleteSaveData();
+    if (incomplete.empty())
+        holdSaves("");
+    else
+        holdSaves("the game data the saves depend on did not load completely: " + incomplete +
+                  "; see the data file lines above");
+    SoundManager* sound = SoundManager::GetSingleton();
+    sound->preloadMusicById(1001);
+    for (int id = 1003; id <= 1017; ++id) sound->preloadEffectSoundById(id);
+    EventsDispatcher* events = EventsDispatcher::GetSingleton();
+    if (events->PushEvent(GameEvent::ConfigLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
+}
+
+void ResourceManager::tellIfNotSaving() {
+    if (noSaveTold || !savesHeld()) return;
+    noSaveTold = true;
+    std::string text = CommonConfig::GetSingleton()->getMsgString("ui_nosave");
+    UiPort::alert(kWarningToast, text.empty() ? std::string(kNoSaveText) : text);
+}
+
+bool ResourceManager::loadEffect() {
+    DataTable& effects = CommonConfig::GetSingleton()->effectTable;
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (int i = 1; i < effects.GetRowCount(); ++i) {
+        const std::string& path = effects.GetRow(i)->Get("path").str();
+        if (path.empty()) continue;
+        if (!cache->addSpriteFramesWithFile(path + ".plist"))
+            engine::logf(engine::LogLevel::Warning, "effect sheet %s.plist could not be loaded",
+                         path.c_str());
+    }
+    effectLoaded = true;
+    return true;
+}
+
+bool ResourceManager::createDir(const std::string& name) {
+    std::string path = getDocumentPath() + name;
+    if (engine::files::dirExists(path)) return true;
+    errno = 0;
+    // The writable folder itself may not exist yet on a fresh install.
+    if (engine::files::makeDirs(path)) return true;
+    int err = errno;
+    if (!dirFailureLogged) {
+        dirFailureLogged = true;
+        engine::logf(engine::LogLevel::Error, "cannot make the save folder %s: %s", path.c_str(),
+                     err != 0 ? std::strerror(err) : "unknown reason");
+    }
+    return false;
+}
+
+const std::string& ResourceManager::dataPath(std::string& slot) {
+    // Made on first use; tried again while the folder is missing.
+    if (slot.empty() || !engine::files::dirExists(slot)) {
+        createDir("data");
+        slot = getDocumentPath() + "data/";
+    }
+    return slot;
+}
+
+const std::string& ResourceManager::getDataWritePath() {
+    return dataPath(dataWritePath);
+}
+const std::string& ResourceManager::getDataReadPath() {
+    return dataPath(dataReadPath);
+}
+
+std::string ResourceManager::getLocalDataPath(long userId, int kind, bool forReading) {
+    static const char* const kPrefixes[] = {"data_player_", "data_weapon_", "data_tool_", "data_pve_"};
+    if (kind < 0 || kind > 3) return std::string();
+    const std::string& folder = forReading ? getDataReadPath() : getDataWritePath();
+    return folder + kPrefixes[kind] + std::to_string(userId) + ".dat";
+}

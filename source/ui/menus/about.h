@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/common/base_window.h"
+#include "window_ids.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace ui::window {
+
+// The about panel (window 26): a panel that pops in and closes on the next released touch
+// anywhere on the screen. The title screen's about button opens it.
+class About : public Private::BaseWindow {
+public:
+    static constexpr int WINDOW_ID = WindowId::About;
+    static constexpr const char* kLayoutFile = "gui/About.json";
+
+    static About* create();
+    static About* instance;
+
+    using BaseWindow::init;
+    bool init(UILayoutEx* layout);
+    bool post() override { return true; }
+    int getTag() const override { return WINDOW_ID; }
+    void onEnter() override;
+    void onExit() override;
+    void onTouchRoot(engine::Ref* sender, TouchEventType type) override;
+
+    void onEnterEnd() {}
+};
+
+}  // namespace ui::window
