@@ -70,6 +70,8 @@ MUSIC_PEAK = 0.8
 CLIP = 32767
 # An effect's first and last samples stay within this of silence.
 EDGE = 0.01
+# The loop point is judged against the steps of this many samples on either side.
+LOOP_NEAR = 2048
 # A piece is at least this long before it loops.
 MIN_PIECE = 60.0
 OGG_QUALITY = "5"
@@ -125,16 +127,29 @@ def band(n, lo, hi, seed, order=2):
 
 
 def filtered(x, response, pad=0.3):
-    """x filtered without wrapping round: padded with silence first."""
-    p = np.concatenate([x, np.zeros(ns(pad))])
+    """x filtered without wrapping round: padded with silence first (to a power of two,
+    where the FFT is quickest)."""
+    size = 1 << (len(x) + ns(pad) - 1).bit_length()
+    p = np.concatenate([x, np.zeros(size - len(x))])
     return spectral(p, response)[:len(x)]
 
 
 def decay(n, tau, attack=0.001):
-    """A linear attack, then an exponential decay with time constant tau."""
+    """A linear attack, then an exponential decay with time constant tau, closed by a
+    5 ms fade so a layer cut off before it has died away ends without a click."""
     t = times(n)
     a = max(attack, 1.0 / RATE)
-    return np.minimum(t / a, 1.0) * np.exp(-np.maximum(t - a, 0.0) / tau)
+    env = np.minimum(t / a, 1.0) * np.exp(-np.maximum(t - a, 0.0) / tau)
+    return env * end_fade(n)
+
+
+def end_fade(n, seconds=0.005):
+    """1 along the sound, falling to 0 by a raised cosine over its last `seconds`."""
+    f = np.ones(n)
+    k = min(ns(seconds), n // 4)
+    if k > 0:
+        f[n - k:] = 0.5 + 0.5 * np.cos(np.pi * np.arange(1, k + 1) / k)
+    return f
 
 
 def points(n, pts):
@@ -378,11 +393,11 @@ def finish_effect(x, level):
     x = np.asarray(x, dtype=float)
     x = x - filtered(x, lowpass(18.0, 1), 0.5)
     peak = np.max(np.abs(x)) + 1e-12
-    loud = np.nonzero(np.abs(x) > peak * 10 ** (-66 / 20))[0]
+    loud = np.nonzero(np.abs(x) > peak * 10 ** (-60 / 20))[0]
     x = x[:loud[-1] + ns(0.01)] if len(loud) else x
     x = edge_fades(x)
     target = EFFECT_LOUDNESS + level
-    for _ in range(6):
+    for _ in range(10):
         x = x * 10 ** ((target - loudness(x)[0]) / 20)
         x = limit(x, PEAK)
         if abs(loudness(x)[0] - target) < 0.2:
@@ -427,7 +442,7 @@ def inst_bell(m, held, vel):
     f = midi(m)
     idx = 3.0 * decay(n, 0.25, 0.001) + 0.3
     x = fm(f, n, 3.5, idx) * 0.6 + sine(f * 2.0, n) * 0.2 * decay(n, 0.4)
-    return x * decay(n, 0.9, 0.002) * vel
+    return x * decay(n, 0.9, 0.002) * end_fade(n, 0.4) * vel
 
 
 @functools.lru_cache(maxsize=None)
@@ -958,7 +973,7 @@ def metal(seconds, seed, freqs, tau, strike=0.3):
     """A struck metal part: inharmonic rings with a short noise strike."""
     n = ns(seconds)
     x = sum(sine(f, n) * decay(n, tau * (1.0 - 0.12 * i), 0.0005) / (1 + i * 0.5) for i, f in enumerate(freqs))
-    return x + band(n, 2000, 10000, seed) * decay(n, 0.004, 0.0003) * strike
+    return x * end_fade(n, seconds * 0.3) + band(n, 2000, 10000, seed) * decay(n, 0.004, 0.0003) * strike
 
 
 def gunshot(seconds, seed, crack_band, crack_tau, body_f, body_tau, room, wet, echo_=None, bright=0.5):
@@ -1043,10 +1058,13 @@ def sfx_hud_button():
 
 
 def sfx_coin():
-    """The reward chime: two quick bell notes, the second higher and ringing."""
-    a = inst_bell(note("E6"), 0.06, 0.7)[:ns(0.5)]
-    b = inst_bell(note("B6"), 0.2, 0.9)
-    return reverb(mix(a, (0.07, b)), 0.6, 0.2, 110, 0.8)
+    """The reward chime: two quick coin pings a fifth apart, the second ringing a little longer."""
+    def ping(m, ring, vel):
+        n = ns(ring * 5)
+        f = midi(m)
+        x = fm(f, n, 2.0, 1.8 * decay(n, 0.03, 0.0005)) * 0.6 + sine(f * 2.01, n) * 0.25 * decay(n, ring * 0.4)
+        return x * decay(n, ring, 0.0008) * vel
+    return reverb(mix(ping(note("B5"), 0.07, 0.7), (0.075, ping(note("E6"), 0.16, 1.0))), 0.5, 0.18, 110, 0.8)
 
 
 def sfx_buy():
@@ -1199,7 +1217,7 @@ def sfx_boss_die():
 
 def sfx_shield_hit():
     """The saucer hit: a ringing clang on its metal shell and an electric crackle."""
-    clang = metal(0.9, 340, [820.0, 1370.0, 2310.0, 3490.0], 0.25, 0.8)
+    clang = metal(1.2, 340, [820.0, 1370.0, 2310.0, 3490.0], 0.25, 0.8)
     n = ns(0.5)
     hum = fm(glide(n, 1800.0, 600.0), n, 0.5, 3.0) * decay(n, 0.12, 0.002) * 0.3
     crackle = band(n, 3000, 12000, 341) * decay(n, 0.1, 0.001) * (np.random.default_rng(342).random(n) > 0.85) * 0.8
@@ -1268,7 +1286,7 @@ def sfx_turret():
 
 def sfx_thunder():
     """A thunderbolt: the crack of the strike and the thunder rolling away."""
-    strike = crack(0.3, 1500, 14000, 0.03, 410) + crack(0.2, 3000, 14000, 0.01, 411) * 0.8
+    strike = mix(crack(0.3, 1500, 14000, 0.03, 410), crack(0.2, 3000, 14000, 0.01, 411) * 0.8)
     boom = thump(1.8, 90.0, 30.0, 0.3)
     n = ns(1.8)
     roll = rumble(1.8, 412, 250.0, 8.0) * points(n, [(0, 0), (0.1, 1.0), (0.6, 0.7), (1.8, 0)]) * 0.9
@@ -1298,8 +1316,9 @@ def sfx_bullet_hit():
     """A bullet in a body: a short wet thwack."""
     n = ns(0.14)
     thud = thump(0.14, 220.0, 110.0, 0.025)
-    smack = svf(white(n, 440), glide(n, 1800.0, 600.0), 1.8, "bp") * decay(n, 0.02, 0.0008) * 1.6
-    return reverb(mix(thud, smack), 0.15, 0.05, 441)
+    smack = svf(white(n, 440), glide(n, 2200.0, 700.0), 1.4, "bp") * decay(n, 0.025, 0.0008) * 3.2
+    squish = band(n, 400, 2500, 442) * decay(n, 0.04, 0.002) * 0.5
+    return reverb(mix(thud * 0.7, smack, squish), 0.15, 0.05, 441)
 
 
 def sfx_ice():
@@ -1554,10 +1573,14 @@ def inspect(sid, path, kind, data, rate, bits, ch):
         seconds = data.shape[1] / rate
         if seconds < MIN_PIECE:
             problems.append(f"{name}: {seconds:.1f} s before it loops, shorter than {MIN_PIECE:.0f}")
-        steps = np.abs(np.diff(x, axis=1))
+        # The loop's seam against the music on either side of it: twice the largest step
+        # between neighbouring samples in the last and first LOOP_NEAR samples.
+        near = np.concatenate([x[:, -LOOP_NEAR:], x[:, :LOOP_NEAR]], axis=1)
+        steps = np.abs(np.diff(near, axis=1))
+        steps[:, LOOP_NEAR - 1] = 0.0  # the seam itself
         for c in range(x.shape[0]):
             jump = abs(x[c, -1] - x[c, 0])
-            allowed = max(EDGE, float(np.percentile(steps[c], 99.9)))
+            allowed = max(EDGE, 2.0 * float(steps[c].max()))
             if jump > allowed:
                 problems.append(f"{name}: a click at the loop point (a jump of {jump:.3f} from the last "
                                 f"sample to the first, more than {allowed:.3f})")
@@ -1612,7 +1635,7 @@ def check(sounds, assets):
 # -- pictures -------------------------------------------------------------------------------
 
 def picture(data, rate, title, out):
-    """A waveform (top) and a spectrogram to 16 kHz (bottom, log power) of a sound."""
+    """A waveform (top) and a spectrogram from 40 Hz to 16 kHz (bottom, log frequency, log power)."""
     from PIL import Image, ImageDraw
     x = data.mean(axis=0) / 32768.0
     width, wave_h, spec_h, top = 900, 120, 256, 18
@@ -1626,14 +1649,14 @@ def picture(data, rate, title, out):
             lo, hi = float(c.min()), float(c.max())
             d.line([(i, mid - hi * wave_h / 2), (i, mid - lo * wave_h / 2)], fill=(90, 200, 255))
     d.line([(0, mid), (width, mid)], fill=(60, 60, 80))
-    size = 1024
+    size = 4096 if len(x) > 10 * rate else 1024
     hop = max(1, (len(x) - size) // width) if len(x) > size else 1
     pad = np.concatenate([x, np.zeros(size + hop * width)])
     win = np.hanning(size)
     frames = np.stack([pad[i * hop:i * hop + size] * win for i in range(width)])
     spec = np.abs(np.fft.rfft(frames, axis=1)) ** 2
     freqs = np.fft.rfftfreq(size, 1.0 / rate)
-    rows = np.linspace(0, 16000, spec_h)
+    rows = np.geomspace(40.0, 16000.0, spec_h)  # a log axis: the low thumps get room too
     idx = np.clip(np.searchsorted(freqs, rows), 0, len(freqs) - 1)
     db = 10 * np.log10(spec[:, idx] + 1e-12)
     db = np.clip((db - (db.max() - 80.0)) / 80.0, 0.0, 1.0)
@@ -1642,9 +1665,10 @@ def picture(data, rate, title, out):
     b = (255 * np.clip(np.sin(db * np.pi) * 0.9, 0, 1)).astype(np.uint8)
     rgb = np.stack([r, g, b], axis=2)[:, ::-1, :].transpose(1, 0, 2)
     img.paste(Image.fromarray(np.ascontiguousarray(rgb), "RGB"), (0, top + wave_h))
-    for khz in (1, 2, 4, 8, 12):
-        y = top + wave_h + spec_h - int(khz * 1000 / 16000 * spec_h)
-        d.text((2, y - 6), f"{khz}k", fill=(180, 180, 180))
+    for hz, label in ((100, "100"), (300, "300"), (1000, "1k"), (3000, "3k"), (8000, "8k")):
+        y = top + wave_h + spec_h - int(math.log(hz / 40.0) / math.log(16000.0 / 40.0) * spec_h)
+        d.line([(0, y), (14, y)], fill=(180, 180, 180))
+        d.text((16, y - 6), label, fill=(180, 180, 180))
     img.save(out)
 
 
@@ -1696,9 +1720,10 @@ def self_test(sounds, assets):
         ("a clipped effect", effect, lambda f: write_wav(f, np.clip(e * 8.0, -1, 1)), "clipped"),
         ("an effect that starts with a click", effect,
          lambda f: write_wav(f, np.concatenate([[0.5], e[1:]])), "click at its start"),
+        # (the pieces are cut short to keep the encoding quick: the check must name the seam)
         ("a piece with a click at its loop point", piece,
-         lambda f: ogg_of(f, m * 0.5 + np.linspace(0.4, -0.4, m.shape[1])[None, :]), "loop point"),
-        ("a piece of 30 s", piece, lambda f: ogg_of(f, m[:, :RATE * 30]), "shorter than"),
+         lambda f: ogg_of(f, m[:, :RATE * 8] * 0.5 + np.linspace(0.4, -0.4, RATE * 8)[None, :]), "loop point"),
+        ("a piece of 20 s", piece, lambda f: ogg_of(f, m[:, :RATE * 20]), "shorter than"),
         ("a folder over its budget", None, None, "more than"),
     ]
     for what, sound, spoil, expect in cases:
@@ -1710,7 +1735,7 @@ def self_test(sounds, assets):
                 (root / "sounds" / "padding.bin").write_bytes(bytes(big))
             else:
                 spoil(root / sound[1])
-            found = check(sounds, root)
+            found = check([sound] if sound else [], root)
             if not any(expect in p for p in found):
                 failures.append(f"--check missed {what} (it said: {found or 'nothing'})")
             else:
