@@ -29,7 +29,8 @@ protected:
         std::ostringstream text;
         text << in.rdbuf();
         table = &CommonConfig::GetSingleton()->soundTable;
-        ASSERT_TRUE(table->Open(text.str(), true, "sound.txt"));
+        table->Open(text.str(), true, "sound.txt");
+        ASSERT_FALSE(table->stoppedEarly());
         files::setSearchPaths({kAssets});
         ASSERT_TRUE(sdl::openMixerAudio(false));
         sounds = SoundManager::GetSingleton();
