@@ -1031,7 +1031,10 @@ def sfx_frost():
 
 
 def sfx_machine():
-    return gunshot(0.14, 206, (1800, 10000), 0.007, 120.0, 0.03, 0.2, 0.08, bright=0.4)
+    """One round of the machine gun: a tight shot and the bolt's tick as it cycles."""
+    shot = gunshot(0.14, 206, (1800, 10000), 0.007, 120.0, 0.025, 0.2, 0.08, bright=0.4)
+    bolt = metal(0.06, 207, [3400.0, 5100.0], 0.006, 0.4) * 0.3
+    return mix(shot, (0.04, bolt))
 
 
 def sfx_reload():
@@ -1778,10 +1781,11 @@ def main():
             print(p)
         print(f"sounds: {len(problems)} problems")
         return 1 if problems else 0
-    total = 0
+    total = written = 0
     for sid, path, kind, level, recipe in sounds:
         if args.only and sid not in args.only:
             continue
+        written += 1
         data = encode(sid, path, kind, level, recipe)
         f = assets / path
         f.parent.mkdir(parents=True, exist_ok=True)
@@ -1791,7 +1795,7 @@ def main():
         total += len(data)
     for p in problems:
         print(p, file=sys.stderr)
-    print(f"sounds: wrote {len(sounds)} files, {total} bytes, under {assets}")
+    print(f"sounds: wrote {written} files, {total} bytes, under {assets}")
     return 1 if problems else 0
 
 
