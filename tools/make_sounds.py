@@ -6,14 +6,14 @@ same on every run. Effects are mono 16-bit PCM WAV at 44100 Hz, each designed by
 row: layered oscillators and filtered noise under attack/decay/release envelopes,
 pitch slides, echoes and a short room; the big ones stack several voices. The music
 rows (the table's "max" 0 and "time" 0: 1001 the menu, 1002 the battle) are composed
-pieces, each over a minute, with melody, bass, harmony and drums in a key and a tempo
+tunes, each over a minute, with melody, bass, harmony and drums in a key and a tempo
 of their own and sections that change (A, B, A', ...), rendered around a circle so the
 last sample runs into the first one and the loop has no seam; they are stereo Ogg
 Vorbis, encoded by oggenc with a fixed serial number so two runs give the same bytes.
 
 Loudness: every sound is measured with the same weighting (a high-pass below 100 Hz
 and a lift above 2 kHz, as the ear hears); every effect is brought to EFFECT_LOUDNESS
-plus its row's level in LEVELS (dB, the row's volume against the others), every piece
+plus its row's level in LEVELS (dB, the row's volume against the others), every tune
 to MUSIC_LOUDNESS, and nothing passes PEAK (a look-ahead limiter, never hard clipping).
 Every effect starts and ends on silence.
 
@@ -25,8 +25,8 @@ Pillow (python3-pil) only for --pictures:
 
 --check writes nothing and exits 1 when a file the table names is missing or not a
 WAV or Ogg file, runs below 44100 Hz or 16 bits, has a clipped sample, a click (an
-effect that does not start or end on silence; a piece whose last and first samples
-jump), a piece shorter than a minute, a loudness off its target, an effect louder
+effect that does not start or end on silence; a tune whose last and first samples
+jump), a tune shorter than a minute, a loudness off its target, an effect louder
 than the music's loudest moment by more than its row's level allows, or when the
 sound folder outgrows BUDGET (one line per problem).
 --pictures DIR writes a picture of each sound (waveform above, spectrogram below) to
@@ -72,8 +72,8 @@ CLIP = 32767
 EDGE = 0.01
 # The loop point is judged against the steps of this many samples on either side.
 LOOP_NEAR = 2048
-# A piece is at least this long before it loops.
-MIN_PIECE = 60.0
+# A tune is at least this long before it loops.
+MIN_TUNE = 60.0
 OGG_QUALITY = "5"
 
 
@@ -86,7 +86,7 @@ def safe_path(name):
 
 
 # -- synthesis core ---------------------------------------------------------------------
-# A mono sound is a float array in -1..1 at RATE; a piece is a (2, n) array.
+# A mono sound is a float array in -1..1 at RATE; a tune is a (2, n) array.
 
 def ns(seconds):
     return max(1, int(round(seconds * RATE)))
@@ -103,8 +103,8 @@ def white(n, seed):
 
 def spectral(x, response):
     """x filtered by a zero-phase magnitude response(freqs); circular over x."""
-    spec = np.fft.rfft(x)
-    return np.fft.irfft(spec * response(np.fft.rfftfreq(len(x), 1.0 / RATE)), len(x))
+    bins = np.fft.rfft(x)
+    return np.fft.irfft(bins * response(np.fft.rfftfreq(len(x), 1.0 / RATE)), len(x))
 
 
 def lowpass(fc, order=2):
@@ -405,8 +405,8 @@ def finish_effect(x, level):
     return x
 
 
-def finish_piece(x):
-    """A piece ready to encode: at the music's loudness and under its peak, loop-safe."""
+def finish_tune(x):
+    """A tune ready to encode: at the music's loudness and under its peak, loop-safe."""
     x = x - np.mean(x, axis=1, keepdims=True)
     for _ in range(4):
         x = x * 10 ** ((MUSIC_LOUDNESS - loudness(x)[1]) / 20)
@@ -418,7 +418,7 @@ def finish_piece(x):
 
 # -- instruments --------------------------------------------------------------------------
 # Each renders one note: (MIDI number, held seconds, velocity 0..1) -> mono samples with
-# its release. Renders are kept, since the pieces repeat their notes.
+# its release. Renders are kept, since the tunes repeat their notes.
 
 def vibrato(n, f, depth=0.006, rate=5.5, delay=0.25):
     t = times(n)
@@ -569,7 +569,7 @@ def drum(kind, vel=1.0):
     raise ValueError(kind)
 
 
-# -- the pieces ---------------------------------------------------------------------------
+# -- the tunes ---------------------------------------------------------------------------
 
 CHORD_STEPS = {"": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "m7": (0, 3, 7, 10), "sus": (0, 5, 7)}
 
@@ -795,7 +795,7 @@ def menu_theme():
         "bass": (0.55, 0.0, 0.05, lowpass(2500.0, 1), None),
         "drums": (0.55, 0.0, 0.18, None, None),
     }
-    return finish_piece(mixdown(score, buses, True, 1.8, 5))
+    return finish_tune(mixdown(score, buses, True, 1.8, 5))
 
 
 BATTLE_CHORDS = {
@@ -878,7 +878,7 @@ def battle_theme():
         "bass": (0.5, 0.0, 0.03, lowpass(3000.0, 1), None),
         "drums": (0.6, 0.0, 0.12, None, None),
     }
-    return finish_piece(mixdown(score, buses, True, 1.3, 9))
+    return finish_tune(mixdown(score, buses, True, 1.3, 9))
 
 
 def to_mono(x):
@@ -1542,7 +1542,7 @@ def plan(assets):
             kind, level, recipe = "effect", -6.0, functools.partial(fallback, sid)
         if looped != (kind == "music"):
             problems.append(f"sound {sid}: the table {'loops' if looped else 'does not loop'} it, "
-                            f"but its recipe is {'an effect' if looped else 'a piece of music'}")
+                            f"but its recipe is {'an effect' if looped else 'a tune'}")
         if kind == "music" and not path.endswith(".ogg"):
             problems.append(f"{path} (sound {sid}): music must be an .ogg file")
         out.append((sid, path, kind, level, recipe))
@@ -1574,8 +1574,8 @@ def inspect(sid, path, kind, data, rate, bits, ch):
     x = data / 32768.0
     if kind == "music":
         seconds = data.shape[1] / rate
-        if seconds < MIN_PIECE:
-            problems.append(f"{name}: {seconds:.1f} s before it loops, shorter than {MIN_PIECE:.0f}")
+        if seconds < MIN_TUNE:
+            problems.append(f"{name}: {seconds:.1f} s before it loops, shorter than {MIN_TUNE:.0f}")
         # The loop's seam against the music on either side of it: twice the largest step
         # between neighbouring samples in the last and first LOOP_NEAR samples.
         near = np.concatenate([x[:, -LOOP_NEAR:], x[:, :LOOP_NEAR]], axis=1)
@@ -1641,8 +1641,8 @@ def picture(data, rate, title, out):
     """A waveform (top) and a spectrogram from 40 Hz to 16 kHz (bottom, log frequency, log power)."""
     from PIL import Image, ImageDraw
     x = data.mean(axis=0) / 32768.0
-    width, wave_h, spec_h, top = 900, 120, 256, 18
-    img = Image.new("RGB", (width, top + wave_h + spec_h), (16, 16, 24))
+    width, wave_h, gram_h, top = 900, 120, 256, 18
+    img = Image.new("RGB", (width, top + wave_h + gram_h), (16, 16, 24))
     d = ImageDraw.Draw(img)
     d.text((4, 3), title, fill=(230, 230, 230))
     cols = np.array_split(x, width)
@@ -1657,11 +1657,11 @@ def picture(data, rate, title, out):
     pad = np.concatenate([x, np.zeros(size + hop * width)])
     win = np.hanning(size)
     frames = np.stack([pad[i * hop:i * hop + size] * win for i in range(width)])
-    spec = np.abs(np.fft.rfft(frames, axis=1)) ** 2
+    power = np.abs(np.fft.rfft(frames, axis=1)) ** 2
     freqs = np.fft.rfftfreq(size, 1.0 / rate)
-    rows = np.geomspace(40.0, 16000.0, spec_h)  # a log axis: the low thumps get room too
+    rows = np.geomspace(40.0, 16000.0, gram_h)  # a log axis: the low thumps get room too
     idx = np.clip(np.searchsorted(freqs, rows), 0, len(freqs) - 1)
-    db = 10 * np.log10(spec[:, idx] + 1e-12)
+    db = 10 * np.log10(power[:, idx] + 1e-12)
     db = np.clip((db - (db.max() - 80.0)) / 80.0, 0.0, 1.0)
     r = (255 * np.clip(db * 2.0 - 0.6, 0, 1)).astype(np.uint8)
     g = (255 * np.clip(db * 1.6 - 0.4, 0, 1) ** 1.5).astype(np.uint8)
@@ -1669,7 +1669,7 @@ def picture(data, rate, title, out):
     rgb = np.stack([r, g, b], axis=2)[:, ::-1, :].transpose(1, 0, 2)
     img.paste(Image.fromarray(np.ascontiguousarray(rgb), "RGB"), (0, top + wave_h))
     for hz, label in ((100, "100"), (300, "300"), (1000, "1k"), (3000, "3k"), (8000, "8k")):
-        y = top + wave_h + spec_h - int(math.log(hz / 40.0) / math.log(16000.0 / 40.0) * spec_h)
+        y = top + wave_h + gram_h - int(math.log(hz / 40.0) / math.log(16000.0 / 40.0) * gram_h)
         d.line([(0, y), (14, y)], fill=(180, 180, 180))
         d.text((16, y - 6), label, fill=(180, 180, 180))
     img.save(out)
@@ -1696,7 +1696,7 @@ def pictures(sounds, assets, folder):
 def self_test(sounds, assets):
     """Each fault the check must find, planted in a copy of the shipped sounds."""
     effect = next(s for s in sounds if s[2] == "effect" and s[1].endswith(".wav"))
-    piece = next(s for s in sounds if s[2] == "music")
+    tune = next(s for s in sounds if s[2] == "music")
     failures = []
 
     def write_wav(f, x, rate=RATE, width=2):
@@ -1714,7 +1714,7 @@ def self_test(sounds, assets):
 
     rate, _b, _c, e = read_sound(assets / effect[1])
     e = e[0] / 32768.0
-    _r, _b, _c, m = read_sound(assets / piece[1])
+    _r, _b, _c, m = read_sound(assets / tune[1])
     m = m / 32768.0
     big = 9 * 1024 * 1024
     cases = [
@@ -1723,10 +1723,10 @@ def self_test(sounds, assets):
         ("a clipped effect", effect, lambda f: write_wav(f, np.clip(e * 8.0, -1, 1)), "clipped"),
         ("an effect that starts with a click", effect,
          lambda f: write_wav(f, np.concatenate([[0.5], e[1:]])), "click at its start"),
-        # (the pieces are cut short to keep the encoding quick: the check must name the seam)
-        ("a piece with a click at its loop point", piece,
+        # (the tunes are cut short to keep the encoding quick: the check must name the seam)
+        ("a tune with a click at its loop point", tune,
          lambda f: ogg_of(f, m[:, :RATE * 8] * 0.5 + np.linspace(0.4, -0.4, RATE * 8)[None, :]), "loop point"),
-        ("a piece of 20 s", piece, lambda f: ogg_of(f, m[:, :RATE * 20]), "shorter than"),
+        ("a tune of 20 s", tune, lambda f: ogg_of(f, m[:, :RATE * 20]), "shorter than"),
         ("a folder over its budget", None, None, "more than"),
     ]
     for what, sound, spoil, expect in cases:

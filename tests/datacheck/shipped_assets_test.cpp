@@ -1,5 +1,5 @@
 // The shipped assets: every asset the data names resolves, every effect of the sound
-// table is a 16-bit PCM WAV file at CD rate and every piece of music an Ogg Vorbis file.
+// table is a 16-bit PCM WAV file at CD rate and every music row an Ogg Vorbis file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -157,7 +157,7 @@ TEST(ShippedAssets, EverySoundIsAPlayableFileAtCdRate) {
         ASSERT_TRUE(fs::is_regular_file(file));
         total += fs::file_size(file);
         if (row.id == 1001 || row.id == 1002) {
-            // Music: a stereo Ogg Vorbis piece of over a minute, well beyond a short loop.
+            // Music: a stereo Ogg Vorbis tune of over a minute, well beyond a short loop.
             ASSERT_EQ(file.extension(), ".ogg");
             Ogg o = readOgg(readBytes(file));
             ASSERT_EQ(o.error, "");

@@ -1,6 +1,6 @@
 // Every row of the shipped sound table played through the sound manager and the SDL_mixer
 // backend on SDL's dummy audio driver: each file loads and starts without a warning, the
-// music as looping Ogg pieces of over a minute.
+// music as looping Ogg tunes of over a minute.
 
 #include <SDL_mixer.h>
 
@@ -53,7 +53,7 @@ TEST_F(ShippedSounds, EveryRowPlaysThroughTheSoundManager) {
         SCOPED_TRACE("sound " + std::to_string(id) + " " + path);
         LogCapture logs;
         if ((int)row->Get("max") == 0 && (float)row->Get("time") == 0.0f) {
-            // A looping piece: the menu and battle music.
+            // A looping tune: the menu and battle music.
             sounds->playMusicById(id, true);
             EXPECT_EQ(sounds->getBgmId(), id);
             EXPECT_EQ(Mix_PlayingMusic(), 1);
