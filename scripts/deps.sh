@@ -5,6 +5,7 @@ set -euo pipefail
 
 ZAVEL_PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3
+  python3-numpy python3-pil vorbis-tools
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libjsoncpp-dev libplist-dev

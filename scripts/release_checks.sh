@@ -55,8 +55,13 @@ fi
 echo "-- data check on the shipped data, with every picture, sheet, figure and sound it names"
 "$zavel" --check-data --assets assert --check-assets
 
-echo "-- every sound of the sound table ships as a playable file"
-python3 "$(dirname "$0")/../tools/make_sounds.py" --check
+echo "-- every sound of the sound table ships as a playable file at CD rate, unclipped, seamless, in budget"
+# Debian's own Python: the sound tool needs numpy and Pillow (scripts/deps.sh installs them).
+/usr/bin/python3 "$(dirname "$0")/../tools/make_sounds.py" --check
+/usr/bin/python3 "$(dirname "$0")/../tools/make_sounds.py" --self-test >"$tmp/sounds_self_test.txt" ||
+  { cat "$tmp/sounds_self_test.txt" >&2; fail "the sound check missed a planted fault"; }
+/usr/bin/python3 "$(dirname "$0")/../tools/make_sounds.py" --pictures "$out/sounds" >/dev/null
+echo "   a waveform and spectrogram of every sound: $out/sounds/"
 
 echo "-- every picture the tables and the code name has a file or a manifest size"
 python3 "$(dirname "$0")/../tools/make_art_manifest.py" --check

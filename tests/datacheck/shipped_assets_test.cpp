@@ -1,5 +1,5 @@
-// The shipped assets: every asset the data names resolves, and every sound of the sound
-// table is a real, small, playable PCM WAV file.
+// The shipped assets: every asset the data names resolves, every effect of the sound
+// table is a 16-bit PCM WAV file at CD rate and every music row an Ogg Vorbis file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,6 +36,8 @@ uint16_t le16(const std::string& b, size_t at) {
 struct Wav {
     std::string error;  // empty when the file is a PCM WAV with samples
     double seconds = 0;
+    uint32_t rate = 0;
+    int bits = 0;
 };
 
 // Walks the RIFF chunks: a "fmt " chunk of PCM (format 1) with 1 or 2 channels, a usual
@@ -79,8 +81,36 @@ Wav readWav(const std::string& b) {
         w.error = "no samples";
     } else {
         w.seconds = double(dataBytes) / (double(channels) * (bits / 8) * rate);
+        w.rate = rate;
+        w.bits = bits;
     }
     return w;
+}
+
+struct Ogg {
+    std::string error;  // empty when the file opens with a Vorbis identification header
+    int channels = 0;
+    uint32_t rate = 0;
+};
+
+// The first page of an Ogg stream carries the Vorbis identification packet: type 1,
+// "vorbis", the version (0), then the channels and the sample rate.
+Ogg readOgg(const std::string& b) {
+    Ogg o;
+    if (b.size() < 58 || b.compare(0, 4, "OggS") != 0) {
+        o.error = "not an Ogg file";
+        return o;
+    }
+    size_t packet = 27 + uint8_t(b[26]);  // past the page header and its segment table
+    if (packet + 16 > b.size() || b[packet] != 1 || b.compare(packet + 1, 6, "vorbis") != 0 ||
+        le32(b, packet + 7) != 0) {
+        o.error = "no Vorbis identification header";
+        return o;
+    }
+    o.channels = uint8_t(b[packet + 11]);
+    o.rate = le32(b, packet + 12);
+    if (o.channels < 1 || o.channels > 2 || o.rate < 8000 || o.rate > 48000) o.error = "unusual format";
+    return o;
 }
 
 struct SoundRow {
@@ -115,7 +145,9 @@ TEST(ShippedAssets, EveryNamedAssetResolves) {
     EXPECT_TRUE(problems.empty()) << text;
 }
 
-TEST(ShippedAssets, EverySoundIsASmallPlayableWav) {
+// The sounds are made by tools/make_sounds.py, whose --check looks at the samples too
+// (clipping, clicks, loudness); this holds the formats the game's mixer is given.
+TEST(ShippedAssets, EverySoundIsAPlayableFileAtCdRate) {
     auto rows = soundRows();
     ASSERT_GE(rows.size(), 17u);
     uintmax_t total = 0;
@@ -124,21 +156,27 @@ TEST(ShippedAssets, EverySoundIsASmallPlayableWav) {
         fs::path file = kShipped / row.path;
         ASSERT_TRUE(fs::is_regular_file(file));
         total += fs::file_size(file);
-        Wav w = readWav(readBytes(file));
-        ASSERT_EQ(w.error, "");
-        // Music loops for a few seconds; effects are short.
         if (row.id == 1001 || row.id == 1002) {
-            EXPECT_GE(w.seconds, 2.0);
-            EXPECT_LE(w.seconds, 10.0);
+            // Music: a stereo Ogg Vorbis tune of over a minute, well beyond a short loop.
+            ASSERT_EQ(file.extension(), ".ogg");
+            Ogg o = readOgg(readBytes(file));
+            ASSERT_EQ(o.error, "");
+            EXPECT_GE(o.rate, 44100u);
+            EXPECT_EQ(o.channels, 2);
+            EXPECT_GE(fs::file_size(file), 200u * 1024u);
         } else {
-            EXPECT_LE(w.seconds, 1.5);
+            Wav w = readWav(readBytes(file));
+            ASSERT_EQ(w.error, "");
+            EXPECT_GE(w.rate, 44100u);
+            EXPECT_EQ(w.bits, 16);
+            EXPECT_LE(w.seconds, 6.0);  // effects are short; the longest is the comic's closing chord
         }
     }
-    EXPECT_LE(total, 350u * 1024u) << "the sounds ship with the game; keep them small";
+    EXPECT_LE(total, 8u * 1024u * 1024u) << "the sounds ship with the game; the tool's budget keeps them under 8 MB";
 }
 
 TEST(ShippedAssets, WavReaderRefusesBrokenFiles) {
-    std::string good = readBytes(kShipped / soundRows().at(0).path);
+    std::string good = readBytes(kShipped / "sounds/click.wav");
     ASSERT_EQ(readWav(good).error, "");
     EXPECT_NE(readWav("").error, "");
     EXPECT_NE(readWav("RIFF\0\0\0\0WAVX").error, "");
@@ -146,6 +184,16 @@ TEST(ShippedAssets, WavReaderRefusesBrokenFiles) {
     std::string notPcm = good;
     notPcm[20] = 3;  // format tag of the first chunk ("fmt " right after the header)
     EXPECT_EQ(readWav(notPcm).error, "not PCM");
+}
+
+TEST(ShippedAssets, OggReaderRefusesBrokenFiles) {
+    std::string good = readBytes(kShipped / "sounds/bgm.ogg");
+    ASSERT_EQ(readOgg(good).error, "");
+    EXPECT_EQ(readOgg("").error, "not an Ogg file");
+    EXPECT_EQ(readOgg(readBytes(kShipped / "sounds/click.wav")).error, "not an Ogg file");
+    std::string notVorbis = good;
+    notVorbis[27 + uint8_t(good[26]) + 1] = 'V';  // "Vorbis": some other codec's header
+    EXPECT_EQ(readOgg(notVorbis).error, "no Vorbis identification header");
 }
 
 }  // namespace

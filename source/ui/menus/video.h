@@ -25,7 +25,7 @@ public:
     // Without taps, seconds from the first tick to the close.
     static constexpr float kWholeComic = 29.08f;
 
-    static constexpr const char* kMusicAfter = "sounds/bgm.wav";
+    static constexpr const char* kMusicAfter = "sounds/bgm.ogg";
     static constexpr const char* kSoundPanel1 = "sounds/video_hejiu.wav";
     static constexpr const char* kSoundPanel2 = "sounds/video_baoguodiudi.wav";
     static constexpr const char* kSoundPanel3 = "sounds/video_dakaibaoguo.wav";
