@@ -211,10 +211,14 @@ bool Battle::init(UILayoutEx* root) {
     heroHpBar->setPercentTxt(heroLabel);
     heroHpBar->setGlobalZOrder(kBarGlobalZ);
 
+    // The enemies' bar the same way: its label (and head) read above the red fill.
+    enemyLabel->setGlobalZOrder(kBarLabelGlobalZ);
     enemyHpBar = makeBar(enemyHpBox, "gui/bar/bar_red.png");
     if (!enemyHpBar) return false;
+    enemyHead->setGlobalZOrder(kBarLabelGlobalZ);
     enemyHpBar->setUserData(enemyHead);
     enemyHpBar->setPercentTxt(enemyLabel);
+    enemyHpBar->setGlobalZOrder(kBarGlobalZ);
 
     rageBar = makeBar(rageBox, "gui/bar/bar_yellowred.png");
     if (!rageBar) return false;

@@ -74,6 +74,22 @@ TEST_F(HudDrawingTest, TheHeroBarIsDrawnOverTheBattleFieldWithItsHeadAndLabelOnT
     EXPECT_GT(topAt.front(), barAt.front()) << "the head and the label over the bar";
 }
 
+// The enemies' percent is read on top of its red bar, as the hero's is on its green one.
+TEST_F(HudDrawingTest, TheEnemyBarsLabelIsDrawnOverItsBar) {
+    fight();
+    const engine::Node* enemyBar = hud()->getEnemyHpBar();
+    const engine::Node* enemyLabel = widget("hp_num", "bg_hp_monster");
+    ASSERT_TRUE(enemyBar && enemyLabel);
+    engine::render::DrawList list = engine::render::buildRunningSceneList();
+    std::vector<size_t> barAt = drawnAt(list, [&](const engine::Node* n) { return n == enemyBar; });
+    std::vector<size_t> labelAt = drawnAt(list, [&](const engine::Node* n) { return isUnder(n, enemyLabel); });
+    std::vector<size_t> fieldAt = drawnAt(list, [](const engine::Node* n) { return isUnder(n, layer()); });
+    ASSERT_EQ(barAt.size(), 1u);
+    ASSERT_FALSE(labelAt.empty());
+    EXPECT_GT(labelAt.front(), barAt.back()) << "the label over the bar";
+    EXPECT_GT(barAt.front(), fieldAt.back()) << "over all of the battle field";
+}
+
 // The windows the battle opens over itself, each reached as in a battle: the pause menu from
 // its button, the revive offer from the hero's death.
 struct Opener {
