@@ -162,7 +162,7 @@ if "$zavel" --help | grep -q -- '--screenshot'; then
   echo "-- a level played in the window: a running battle draws the HUD, the hero, monsters and bullets"
   printf '200 down 900 300\n230 move 950 350\n260 move 1000 250\n' >"$tmp/fire.txt"
   for shot in battle.txt battle.png; do
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --level 2 --frames 300 --data-dir "$tmp/l$shot" \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZAVEL_FIXED_STEP=1 "$zavel" --level 2 --frames 300 --data-dir "$tmp/l$shot" \
       --script "$tmp/fire.txt" --screenshot "$tmp/$shot" 2>/dev/null || fail "the level run exited $?"
   done
   for drawn in 'name=icon_gun_bg' 'name=bg_hp_my' 'name=bg_hp_monster' '^armature .*art=hero' '^armature .*art=grunt' \

@@ -63,7 +63,8 @@ TEST_F(LevelOnScreen, ARunningBattleShowsTheHudTheHeroMonstersAndBullets) {
     const std::string shot = dir + "/battle.txt";
     const ProgramRun run = programrun::run(
         kHost, {"--level", "2", "--frames", "300", "--data-dir", dir + "/d", "--script", dir + "/fire.txt", "--screenshot", shot},
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        // On a fixed step the script's frames are the same game time on a busy machine.
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZAVEL_FIXED_STEP=1");
     const std::string& output = run.output;
     if (output.find("no window backend in this build") != std::string::npos)
         GTEST_SKIP() << "built without SDL";
