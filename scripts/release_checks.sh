@@ -157,6 +157,9 @@ if "$zavel" --help | grep -q -- '--screenshot'; then
   echo "-- the window on SDL's dummy drivers: 120 frames, exit 0"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --frames 120 --data-dir "$tmp/w" 2>"$tmp/wlog" ||
     fail "the 120-frame window run exited $?"
+  grep -q '^\[I\]' "$tmp/wlog" && fail "a player's window run printed info lines (warnings and errors only)"
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --frames 120 --data-dir "$tmp/w" --log-level info \
+    2>"$tmp/wlog" || fail "the 120-frame window run with --log-level info exited $?"
   grep -q 'window: 1280x720' "$tmp/wlog" || fail "the window run opened no 1280x720 window"
 
   echo "-- a level played in the window: a running battle draws the HUD, the hero, monsters and bullets"
@@ -207,6 +210,7 @@ XEOF
       fail "the click on the cancel button did not change the screen"
 
     echo "-- under Xvfb: the road from a fresh folder (comic skipped, title start, level 1) to the battle"
-    road_check "window" xvfb-run -a -s "-screen 0 1280x1024x24" "$zavel" --window 1280x720
+    road_check "window" env ZAVEL_FIXED_STEP=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$zavel" --window 1280x720 \
+      --log-level info
   fi
 fi

@@ -154,6 +154,7 @@ TEST_P(ScriptedRoadTest, TheScriptReachesTheBattleAndTheQuitSavesTheFourFiles) {
     std::vector<std::string> args = {"--frames", "420", "--data-dir", data, "--script", dir + "/road.txt",
                                      "--screenshot", dir + "/last.txt", "--mute"};
     if (!window) args.insert(args.begin(), "--headless");
+    if (window) args.insert(args.end(), {"--log-level", "info"});  // a window run logs warnings only
     const ProgramRun run = runHost(window ? "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZAVEL_FIXED_STEP=1" : "", args);
     if (run.output.find("needs a build with SDL2") != std::string::npos) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
