@@ -2,6 +2,8 @@
 
 #if defined(ZAVEL_HAVE_SDL_BACKEND) && __has_include("engine/sdl/window.h")
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/game_manager.h"
@@ -33,6 +35,9 @@ public:
         options.mute = settings_.mute;
         options.fullscreen = settings_.fullscreen;
         options.screenshot = settings_.screenshot;
+        // Tests and checks that script a window run ask for game time by the frame.
+        const char* fixed = std::getenv("ZAVEL_FIXED_STEP");
+        options.fixedStep = fixed != nullptr && *fixed != '\0' && std::strcmp(fixed, "0") != 0;
         if (!window_.open(options)) {
             std::fprintf(stderr, "zavel: the window did not open\n");
             return false;

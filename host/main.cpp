@@ -69,6 +69,7 @@ struct Options {
     std::string screenshot;
     std::string windowShots;  // folder for a picture of every window the run reaches
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool logLevelGiven = false;  // else: warnings and errors in the window, info headless
 };
 
 void printUsage() {
@@ -93,7 +94,8 @@ void printUsage() {
         "  --window-shots DIR    write DIR/window_<id>.png (and the frame's draw list as\n"
         "                        window_<id>.txt) of each window the run shows, once: after\n"
         "                        90 frames on top, or 20 for a window that goes sooner\n"
-        "  --log-level LEVEL     debug, info, warning, error or off (default info)\n"
+        "  --log-level LEVEL     debug, info, warning, error or off (default: warning in the\n"
+        "                        window, info headless)\n"
         "  --analytics-log FILE  append every analytics report to FILE as a JSON line\n"
         "  --script FILE         replay touches and back-key presses from FILE (see README)\n"
         "  --level N             start level N at once, as the map would (energy is paid),\n"
@@ -210,6 +212,7 @@ int parseArgs(int argc, char** argv, Options* o) {
         } else if (std::strcmp(a, "--log-level") == 0) {
             if (!value || !engine::parseLogLevel(value, &o->logLevel))
                 return needs("--log-level needs debug, info, warning, error or off");
+            o->logLevelGiven = true;
             ++i;
         } else if (const PathOption* path = findOption(kPathOptions, a)) {
             if (!value || value[0] == '\0') return usageError(std::string(a) + " needs a path (see --help)");
@@ -545,7 +548,9 @@ int main(int argc, char** argv) {
         std::printf("zavel %s\n", ZAVEL_VERSION);
         return 0;
     }
-    engine::setLogLevel(opts.logLevel);
+    // A player's window shows only what went wrong; a headless run (checks, scripts) tells
+    // everything it did. --log-level chooses either way.
+    engine::setLogLevel(opts.logLevelGiven || opts.headless ? opts.logLevel : engine::LogLevel::Warning);
     std::vector<host::ScriptCommand> script;
     if (int rc = loadScript(opts, &script)) return rc;
     std::string assets = findAssets(opts);

@@ -162,12 +162,15 @@ if "$zavel" --help | grep -q -- '--screenshot'; then
   echo "-- the window on SDL's dummy drivers: 120 frames, exit 0"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --frames 120 --data-dir "$tmp/w" 2>"$tmp/wlog" ||
     fail "the 120-frame window run exited $?"
+  grep -q '^\[I\]' "$tmp/wlog" && fail "a player's window run printed info lines (warnings and errors only)"
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --frames 120 --data-dir "$tmp/w" --log-level info \
+    2>"$tmp/wlog" || fail "the 120-frame window run with --log-level info exited $?"
   grep -q 'window: 1280x720' "$tmp/wlog" || fail "the window run opened no 1280x720 window"
 
   echo "-- a level played in the window: a running battle draws the HUD, the hero, monsters and bullets"
   printf '200 down 900 300\n230 move 950 350\n260 move 1000 250\n' >"$tmp/fire.txt"
   for shot in battle.txt battle.png; do
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$zavel" --level 2 --frames 300 --data-dir "$tmp/l$shot" \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZAVEL_FIXED_STEP=1 "$zavel" --level 2 --frames 300 --data-dir "$tmp/l$shot" \
       --script "$tmp/fire.txt" --screenshot "$tmp/$shot" 2>/dev/null || fail "the level run exited $?"
   done
   for drawn in 'name=icon_gun_bg' 'name=bg_hp_my' 'name=bg_hp_monster' '^armature .*art=hero' '^armature .*art=grunt' \
@@ -212,6 +215,7 @@ XEOF
       fail "the click on the cancel button did not change the screen"
 
     echo "-- under Xvfb: the road from a fresh folder (comic skipped, title start, level 1) to the battle"
-    road_check "window" xvfb-run -a -s "-screen 0 1280x1024x24" "$zavel" --window 1280x720
+    road_check "window" env ZAVEL_FIXED_STEP=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$zavel" --window 1280x720 \
+      --log-level info
   fi
 fi

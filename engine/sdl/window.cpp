@@ -114,6 +114,7 @@ bool Window::open(const WindowOptions& options) {
         logf(LogLevel::Error, "window: bad screenshot '%s' (FILE or FILE@FRAME)", options.screenshot.c_str());
         shotFile_.clear();
     }
+    if (options.fixedStep) Director::getInstance()->setClock([this] { return fixedNow_; });
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_StopTextInput();
     openMixerAudio(options.mute);
@@ -454,6 +455,7 @@ bool Window::frame() {
         fullscreenAtFirstFrame_ = false;
         if (!isFullscreen()) toggleFullscreen();
     }
+    if (options_.fixedStep) fixedNow_ += d->getAnimationInterval();
     if (!d->mainLoop()) pumpEvents();  // a stopped director still hears the window
     if (closeRequested_) {
         if (onClose_) onClose_();
@@ -482,6 +484,7 @@ void Window::close() {
         if (shotWritten_) logf(LogLevel::Info, "screenshot: %s (last frame)", shotFile_.c_str());
     }
     Director* d = Director::getInstance();
+    if (options_.fixedStep) d->setClock({});
     d->setInputHook({});
     d->setRenderHook({});
     GLView::setFactory({});

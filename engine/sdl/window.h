@@ -50,6 +50,10 @@ struct WindowOptions {
     std::string screenshot;
     // Frames are paced to the director's frame interval (1/60 s by default).
     bool pace = true;
+    // Every frame advances the game by exactly the frame interval, whatever time
+    // really passed (as a headless run does), so a scripted window run plays the
+    // same on a busy machine.
+    bool fixedStep = false;
 };
 
 // Parses "FILE[@FRAME]": the PNG to write and the frame after which to write it
@@ -148,6 +152,7 @@ private:
     bool shotWritten_ = false;
     int f12Count_ = 0;
     double nextFrameAt_ = 0;
+    double fixedNow_ = 0;  // the director's clock on a fixed step
     render::DrawList last_;
     std::function<void()> onClose_;
     std::function<void(bool)> onFocus_;

@@ -158,6 +158,7 @@ int BattleManager::prepareGame(int levelId) {
         errorData();
         return PREPARE_REFUSED;
     }
+    std::vector<int> unmade;
     for (int monsterId : monsterIds) {
         TableRow* row = cfg->monsterTable.FindRowById(monsterId);
         if (row == nullptr) {
@@ -166,8 +167,42 @@ int BattleManager::prepareGame(int levelId) {
             errorData();
             return PREPARE_DATA_ERROR;
         }
-        wantAvatar(row->Get("avatar").toInt());
+        // A monster (not a tool thrower) whose avatar has no row can never be made: it is left
+        // out of the waves, so the level's count holds only monsters that can be killed.
+        int avatarId = row->Get("avatar").toInt();
+        if (row->Get("toolid").toInt() < 1 && cfg->avatarTable.FindRowById(avatarId) == nullptr) {
+            engine::logf(engine::LogLevel::Warning,
+                         "level %d: monster %d has avatar %d, which has no row in avatar.txt; the level goes on "
+                         "without it",
+                         levelId, monsterId, avatarId);
+            unmade.push_back(monsterId);
+            continue;
+        }
+        wantAvatar(avatarId);
         addSkillBullet(row, bulletIds);
+    }
+    if (!unmade.empty()) {
+        for (GameMonsterData& wave : levelWaves) {
+            wave.ids.erase(std::remove_if(wave.ids.begin(), wave.ids.end(),
+                                          [&](int id) { return contains(unmade, id); }),
+                           wave.ids.end());
+        }
+        // Nothing left to fight, or a boss level without its boss, could never end.
+        bool bossLeftOut = false;
+        if (gameConfig->Get("isboss").toInt() > 0) {
+            for (int id : unmade) {
+                TableRow* skill = cfg->skillTable.FindRowById(cfg->monsterTable.FindRowById(id)->Get("skill").toInt());
+                if (skill && skill->Get("sptype").toInt() > 0) bossLeftOut = true;
+            }
+        }
+        bool anyLeft = false;
+        for (const GameMonsterData& wave : levelWaves) anyLeft = anyLeft || !wave.ids.empty();
+        if (!anyLeft || bossLeftOut) {
+            engine::logf(engine::LogLevel::Warning, "level %d: %s; it does not start", levelId,
+                         bossLeftOut ? "its boss cannot be made" : "none of its monsters can be made");
+            errorData();
+            return PREPARE_DATA_ERROR;
+        }
     }
     wantAvatar(kAvatarAlwaysLoaded);
 
@@ -258,11 +293,12 @@ void BattleManager::loadAvatar() {
     bool roles = loadMode == LOAD_ROLE_AVATARS;
     TableRow* row = BattleConfig::config()->avatarTable.FindRowById(avatarId);
     if (row == nullptr) {
-        // No load can start for it: it counts as done and the battle shows a placeholder body.
+        // No load can start for it: it counts as done, and no unit of it is made (the level's
+        // monsters of it were left out at set-up).
         static std::vector<int> told;
         if (!contains(told, avatarId)) {
             told.push_back(avatarId);
-            engine::logf(engine::LogLevel::Warning, "avatar %d has no row in avatar.txt; a placeholder stands in",
+            engine::logf(engine::LogLevel::Warning, "avatar %d has no row in avatar.txt; no unit of it can be made",
                          avatarId);
         }
         loadingAvatarId = 0;

@@ -432,7 +432,9 @@ TEST_F(HostTest, AScreenshotThatCannotBeWrittenExits1AfterSaving) {
 TEST_F(HostTest, WindowedRunOnDummyDriversSavesAndQuits) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    HostRun r = runHost({"--frames", "20", "--data-dir", dir + "/w", "--window", "1024x768", "--mute"});
+    // Info lines are asked for: a window run prints warnings and errors only by default.
+    HostRun r = runHost({"--frames", "20", "--data-dir", dir + "/w", "--window", "1024x768", "--mute", "--log-level",
+                         "info"});
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     if (r.output.find("no window backend in this build") != std::string::npos)

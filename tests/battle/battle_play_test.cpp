@@ -69,6 +69,26 @@ TEST_F(PlayTest, TheFirstLevelPlaysFromItsFirstWaveToAWin) {
     EXPECT_EQ(mgr()->getMonsterPool().size(), 6u);
 }
 
+// A monster whose avatar has no row is never made: the level goes on without it, so killing
+// the others reports 0 and the battle is won.
+TEST_F(PlayTest, AMonsterThatCannotBeMadeDoesNotHoldTheWinBack) {
+    ScriptedDraws draws({});
+    addRow(config()->monsterTable, {{"id", "9103"}, {"avatar", "9193"}, {"skill", "1"}, {"bodysize", "1"}}, true);
+    config()->gameTable.FindRowById(1)->Get("monsters") = TableCell("1001_9103_1001|9103|1001_9103");
+    startBattle(1);
+    ASSERT_EQ(mgr()->getMonsterTotal(), 3);
+
+    for (int ticks = 0; ticks < 6000 && ui.count("over 1") == 0; ++ticks) {
+        for (battle::Monster* m : mgr()->getMonsters())
+            if (!m->isDead()) kill(m);
+        tickBattle();
+        playHud();
+    }
+    EXPECT_EQ(ui.count("over 1"), 1);
+    EXPECT_EQ(mgr()->getKillNum(), 3);
+    EXPECT_EQ(eventLog.with("26").back(), "26 0");
+}
+
 // Left alone, the monsters reach the boat and beat the hero: the loss opens the revive window,
 // records nothing on the level, and giving up ends the battle.
 TEST_F(PlayTest, LeftAloneTheMonstersBeatTheHero) {

@@ -37,6 +37,9 @@ protected:
         level(9002, "");                 // no waves
         level(9003, "|1001");            // an empty first wave
         level(9004, "1001_9999");        // a monster without a row
+        // A monster whose avatar has no row can never be made.
+        addRow(config()->monsterTable, {{"id", "9103"}, {"avatar", "9193"}, {"skill", "1"}, {"bodysize", "1"}}, true);
+        level(9005, "9103|9103");        // nothing that can be made
     }
 };
 
@@ -50,6 +53,7 @@ TEST_F(PrepareTest, ResultsAndEnergyByCase) {
         {"no waves", 9002, 20, 2, 20, errorText.c_str()},
         {"empty first wave", 9003, 20, 1, 20, errorText.c_str()},
         {"monster row missing", 9004, 20, 2, 20, errorText.c_str()},
+        {"no monster can be made", 9005, 20, 2, 20, errorText.c_str()},
         {"starts", 9001, 20, 0, 20 - kPrice, "loading 1 1 9001"},
         {"starts with exactly the price", 9001, kPrice, 0, 0, "loading 1 1 9001"},
     };
@@ -179,7 +183,14 @@ TEST_F(PrepareTest, AMissingAvatarRowOrAFailedLoadStillEndsTheLoading) {
     int n = mgr()->getLoadTotal();
     ASSERT_FALSE(progress.seen.empty());
     EXPECT_EQ(progress.seen.back(), "1 " + std::to_string(n) + " " + std::to_string(n) + " loading...");
-    EXPECT_EQ(logCount("avatar 9191 has no row"), 1);
+    // The monster that cannot be made is left out of the waves and of the level's count.
+    EXPECT_EQ(logCount("level 9010: monster 9101 has avatar 9191, which has no row in avatar.txt; the level goes on "
+                       "without it"),
+              1);
+    EXPECT_EQ(logCount("placeholder"), 0);
+    EXPECT_EQ(mgr()->getMonsterTotal(), 1);
+    ASSERT_EQ(mgr()->getWaves().size(), 1u);
+    EXPECT_EQ(mgr()->getWaves()[0].ids, std::vector<int>{9102});
     EXPECT_EQ(logCount("avatar 9192: skeleton \"broken_one\" did not load"), 1);
     const std::vector<int>& loaded = mgr()->getLoadedAvatars();
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), 9191), loaded.end());

@@ -439,6 +439,8 @@ void BattleResult::onTouchMap(engine::Ref* sender, TouchEventType type) {
     WindowManager* windows = WindowManager::GetSingleton();
     windows->close(WindowId::Battle);
     windows->close(WINDOW_ID);
+    // A battle started from the command line has no map under it: the map opens now.
+    if (!windows->isOpen(WindowId::MainUI)) windows->open(WindowId::MainUI);
 }
 
 void BattleResult::showEffect(engine::ui::ImageView* button, int level) {

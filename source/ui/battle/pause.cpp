@@ -162,6 +162,8 @@ void Pause::onTouchMap(engine::Ref* sender, TouchEventType type) {
     WindowManager* windows = WindowManager::GetSingleton();
     windows->close(WindowId::Battle);
     windows->close(WINDOW_ID);
+    // A battle started from the command line has no map under it: the map opens now.
+    if (!windows->isOpen(WindowId::MainUI)) windows->open(WindowId::MainUI);
 }
 
 void Pause::onTouchContinue(engine::Ref* sender, TouchEventType type) {

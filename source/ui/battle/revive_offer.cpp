@@ -189,11 +189,12 @@ void ReviveOffer::onTouchRevive(engine::Ref* sender, TouchEventType type) {
     pauseTick(true);
     const int answer = PlayerManager::GetSingleton()->reborn();
     if (answer == kReviveDone) return;  // event 37 brings the rest
-    // Refused (no price set, or too little bread): the player is told, the countdown runs out
-    // and the battle is given up.
+    // Refused (no price set, or too little bread): the player is told and the countdown goes
+    // on; the offer stays answerable (give up now, or try again).
     const char* key = answer == kReviveNoPrice ? "ui_error_data" : "ui_bread_notenough";
     CommonFunc::showAlertResult(1, CommonConfig::GetSingleton()->getMsgString(key).c_str());
     pauseTick(false);
+    buttonsOn = true;
 }
 
 void ReviveOffer::onReviveSuccess() {

@@ -56,6 +56,9 @@ public:
     // Closes this window through the window manager.
     virtual void close();
     virtual int getTag() const = 0;
+    // The window's picture hides the whole screen: the window manager does not draw the
+    // windows under it.
+    virtual bool coversScreen() const { return false; }
     // Installs the root layout's touch callback (onTouchRoot); the window listens to taps again
     // (isClosing false).
     virtual void onEnter();

@@ -55,8 +55,9 @@ bool flyOutEnergyCost(Widget* root, Widget* flyTemplate, int tag, engine::ui::Im
     flyOut->setTag(tag);
     flyOut->setPosition(root->convertToNodeSpace(from));
     root->addChild(flyOut, kFlyOutZ);
-    // Without its frames the fly-out still runs, only the sparkle is missing.
-    if (effect) flyOut->addChild(effect);
+    // Without its frames the fly-out still runs, only the sparkle is missing. The sparkle
+    // stays beneath the icon and its "-cost", so the cost reads over it.
+    if (effect) flyOut->addChild(effect, -1);
     Widget* flyIcon = findWidget(flyOut, "icon");
     auto* num = findWidget<engine::ui::TextBMFont>(flyIcon, "num");
     if (num) {

@@ -156,6 +156,7 @@ bool WindowManager::openWindow(BaseWindow* w) {
     windowLayer->addChild(layout);  // enters the scene: the window's onEnter runs here
     layout->setLocalZOrder(static_cast<int>(windowLayer->getChildrenCount()) + 1);
     openStack.pushBack(w);
+    updateCovered();
     EventCenter::GetSingleton()->postWindowEvent(EventCenter::kOpenWindow, w->getTag());
     w->release();
     return true;
@@ -169,6 +170,8 @@ void WindowManager::close(int id) {
     w->retain();
     openStack.eraseObject(w);
     windowLayer->removeChild(layout, true);  // leaves the scene: the window's onExit runs here
+    layout->setVisible(true);                // a covered window that closes is drawn when it comes back
+    updateCovered();
     EventCenter::GetSingleton()->postWindowEvent(EventCenter::kCloseWindow, w->getTag());
     w->release();
 }
@@ -199,6 +202,16 @@ bool WindowManager::isTopWin(int id) {
 
 WindowManager::BaseWindow* WindowManager::getTopWindow() const {
     return openStack.back();
+}
+
+void WindowManager::updateCovered() {
+    // From the top down: below a window that covers the screen nothing is drawn (nor touched).
+    bool covered = false;
+    for (std::size_t i = openStack.size(); i-- > 0;) {
+        BaseWindow* w = openStack.at(i);
+        if (UILayoutEx* layout = w->getLayout()) layout->setVisible(!covered);
+        covered = covered || w->coversScreen();
+    }
 }
 
 void WindowManager::addMask(bool on) {

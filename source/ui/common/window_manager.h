@@ -186,6 +186,8 @@ private:
     void initBattleLayer();
     // Reports a window opened with arguments its post does not take.
     static void logWrongArguments(int id, int count);
+    // Hides the open windows that one opened over them covers the screen with, shows the rest.
+    void updateCovered();
 
     // How many rounds closeAll takes down windows that others opened while they left.
     static constexpr int kCloseAllPasses = 8;

@@ -194,6 +194,14 @@ bool Battle::init(UILayoutEx* root) {
     for (engine::ui::Widget* w :
          {boatLayer, uiLayer, cableLayer, rewardLayer, colorLayer, titleLayer, hurtWarning})
         w->setContentSize(game);
+    // The backdrop reaches past the screen by the farthest shake, so a shaking battle screen
+    // never uncovers what lies under it.
+    if (bg) {
+        if (auto* backdrop = dynamic_cast<engine::ui::ImageView*>(bg)) backdrop->ignoreContentAdaptWithSize(false);
+        bg->setAnchorPoint(engine::Vec2(0, 0));
+        bg->setContentSize(engine::Size(game.width + 2 * kShakeReach, game.height + 2 * kShakeReach));
+        bg->setPosition(engine::Vec2(-kShakeReach, -kShakeReach));
+    }
     uiLayer->setLocalZOrder(kUiLayerZ);
     cableLayer->setLocalZOrder(kCableLayerZ);
     rageMax = static_cast<int>(CommonConfig::GetSingleton()->ini["anger_max"]);
@@ -211,10 +219,14 @@ bool Battle::init(UILayoutEx* root) {
     heroHpBar->setPercentTxt(heroLabel);
     heroHpBar->setGlobalZOrder(kBarGlobalZ);
 
+    // The enemies' bar the same way: its label (and head) read above the red fill.
+    enemyLabel->setGlobalZOrder(kBarLabelGlobalZ);
     enemyHpBar = makeBar(enemyHpBox, "gui/bar/bar_red.png");
     if (!enemyHpBar) return false;
+    enemyHead->setGlobalZOrder(kBarLabelGlobalZ);
     enemyHpBar->setUserData(enemyHead);
     enemyHpBar->setPercentTxt(enemyLabel);
+    enemyHpBar->setGlobalZOrder(kBarGlobalZ);
 
     rageBar = makeBar(rageBox, "gui/bar/bar_yellowred.png");
     if (!rageBar) return false;

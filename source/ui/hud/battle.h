@@ -69,6 +69,11 @@ public:
     // Without a level there is no battle to show: the argument-less open is refused.
     bool post() override { return false; }
     int getTag() const override { return WINDOW_ID; }
+    // The battle's backdrop fills the screen, shaking included (kShakeReach).
+    bool coversScreen() const override { return true; }
+    // The farthest a screen shake moves the battle screen; its backdrop reaches that far
+    // past every edge.
+    static constexpr float kShakeReach = 20.0f;
     void onEnter() override;
     void onExit() override;
 

@@ -58,7 +58,8 @@ void Battle::initGunBtn() {
     const auto& guns = lent ? PveManager::GetSingleton()->getLotteryWeapons()
                             : WeaponManager::GetSingleton()->getWeaponList();
     gunButtons.clear();
-    const float spacing = toolButtonBox->getCustomSize().width + kButtonGap;
+    // The buttons are clones of the gun button: its own drawn width spaces them.
+    const float spacing = gunButtonBox->getCustomSize().width * gunButtonBox->getScaleX() + kButtonGap;
     const float y = kButtonsY * GameManager::GetSingleton()->getGameHeightScale();
     int i = 0;
     for (const auto& owned : guns) {

@@ -1,5 +1,6 @@
 // The battle HUD: the rage bar and button, the rage intro, rage stars, the screen shake and
 // flash, the boss sign and the icons that fly between the HUD and the flying saucer.
+#include <algorithm>
 #include <string>
 
 #include "app/game_manager.h"
@@ -164,7 +165,8 @@ void Battle::setAngerStarPlist(float dt) {
 // Shake and flash
 
 void Battle::shake(float amplitude) {
-    const float n = static_cast<float>(static_cast<int>(amplitude));
+    // Never past the backdrop's reach, so nothing under the battle screen shows at its edges.
+    const float n = std::clamp(static_cast<float>(static_cast<int>(amplitude)), -kShakeReach, kShakeReach);
     layout->setPosition(engine::Vec2(0, 0));
     const engine::Vec2 steps[8] = {{n, n}, {-n, -n}, {n, -n}, {-n, n}, {-n, -n}, {n, n}, {n, -n}, {-n, n}};
     engine::Vector<engine::FiniteTimeAction*> moves;

@@ -7,6 +7,7 @@
 #include "battle/battle_manager.h"
 #include "battle/moveable.h"
 #include "battle/role.h"
+#include "battle/shot_gun.h"
 #include "core/cell_parser.h"
 #include "core/common_config.h"
 #include "engine/action/actions_instant.h"
@@ -311,6 +312,13 @@ void Battle::onAddOthers(int choice, int kind) {
                 currentGunButton ? static_cast<WeaponData*>(currentGunButton->getUserData()) : nullptr;
             if (gun && pve->useOtherItem(kRefillAmmo, 1)) {
                 WeaponManager::GetSingleton()->fillWeaponBullet(gun);
+                // The refill comes loaded: the clip is full at once, so the button and the
+                // clip show the new stock now, not after a reload.
+                if (battle::Role* role = battle::BattleManager::GetSingleton()->getRole()) {
+                    for (battle::ShotGun* shot : role->getWeapons())
+                        if (shot->getWeaponData() == gun) shot->loaded(true);
+                }
+                updateGunBtn(currentGunButton, false);
                 updateClip();
             }
         } else if (kind == kRefillTools) {

@@ -689,7 +689,7 @@ void MainUI::onTouchLevel(engine::Ref* sender, TouchEventType type) {
     fly->setPosition(layout->convertToNodeSpace(at));
     layout->addChild(fly);
     flyOut = fly;
-    fly->addChild(effect);
+    fly->addChild(effect, -1);  // beneath the icon and its "-cost", which read over it
     Widget* icon = findWidget(fly, "icon");
     auto* num = findWidget<engine::ui::TextBMFont>(icon, "num");
     if (icon) icon->setOpacity(0);

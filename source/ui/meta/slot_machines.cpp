@@ -73,6 +73,7 @@ bool SlotMachines::init(UILayoutEx* root) {
     itemTemplate = dynamic_cast<ImageView*>(layout->getChildByName("item"));
     if (!btnRocker || !reelView || !itemTemplate) return false;
     leverHint = engine::ui::findWidget<ImageView>(btnRocker, "touch");
+    leverText = engine::ui::findWidget(bg, "txt_hint");
     leverHome = btnRocker->getPosition();
     itemTemplate->setVisible(false);
     return true;
@@ -109,6 +110,7 @@ bool SlotMachines::post() {
             reelItems[c].push_back(item);
         }
     }
+    if (leverText) leverText->setVisible(true);
     if (leverHint) {
         leverHint->setVisible(true);
         leverHint->setOpacity(255);
@@ -136,6 +138,8 @@ void SlotMachines::onTouchStart(engine::Ref* sender, TouchEventType type) {
     btnRocker->setScaleY(-1.0f);
     btnRocker->setPositionY(btnRocker->getPositionY() + kLeverLift);
     btnRocker->setTouchEnabled(false);
+    // The lever is pulled: its hints go.
+    if (leverText) leverText->setVisible(false);
     if (leverHint) {
         leverHint->setVisible(false);
         leverHint->stopAllActions();

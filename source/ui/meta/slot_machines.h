@@ -109,6 +109,7 @@ private:
 
     engine::ui::Button* btnRocker = nullptr;
     engine::ui::ImageView* leverHint = nullptr;  // "touch" of the lever
+    engine::ui::Widget* leverText = nullptr;     // "txt_hint" below it: "Pull the lever"
     engine::ui::ScrollView* reelView = nullptr;  // "scroll"
     engine::ui::ImageView* itemTemplate = nullptr;
     std::vector<engine::ui::ImageView*> reelItems[kReels];

@@ -283,6 +283,9 @@ void Shop::onExit() {
 // ---- counters ---------------------------------------------------------------------------
 
 void Shop::setPropNum(bool refresh) {
+    // Every change of the currencies (a purchase on another card included) colours every
+    // price by what the player can afford now.
+    for (ImageView* card : getCards()) ShopCard::recolourPrices(card);
     if (!refresh) return;
     PlayerManager* player = PlayerManager::GetSingleton();
     // "num1" bread, "num2" energy, "num3" coins; never coloured as short.
@@ -384,7 +387,6 @@ bool Shop::tabLists(int tab, TableRow* row) {
 
 void Shop::initScrollView() {
     clearScrollList();
-    updateBtnsNew();
 
     const TabInfo* t = tabInfo(curTab);
     DataTable* table = tabTable(curTab);
@@ -414,6 +416,8 @@ void Shop::initScrollView() {
     updateItemBtn();
     loadTick();
     clearTabNew(curTab);
+    // The tab being viewed has nothing new any more: its badge goes out with the flags.
+    updateBtnsNew();
 }
 
 void Shop::loadTick() {

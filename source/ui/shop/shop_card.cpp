@@ -130,6 +130,7 @@ void ShopCard::dressUnlockPlate(const Plate& p) {
 }
 
 void ShopCard::padlockPlate(const Plate& p) {
+    if (p.curImg) p.curImg->setUserInt(0);
     setShown(p.lock, true);
     setTouch(p.plate, false);
     loadPicture(p.plate, "gui/button/labelbg2.png");
@@ -140,6 +141,7 @@ void ShopCard::padlockPlate(const Plate& p) {
 }
 
 void ShopCard::showMax(const Plate& p) {
+    if (p.curImg) p.curImg->setUserInt(0);
     setShown(p.num, true);
     setLabel(p.num, kMaxText);
     setTint(p.num, kMaxColor);
@@ -152,6 +154,19 @@ void ShopCard::showPrice(const Plate& p, int costType, int amount, bool check) {
     setShown(p.curImg, true);
     setShown(p.num, true);
     CommonFunc::setMoneyIcon(p.curImg, p.num, costType, amount, check);
+    // A price coloured by what the player holds is kept on the plate, so a change of the
+    // currencies colours it again (recolourPrices).
+    if (p.curImg) p.curImg->setUserInt(check ? costType : 0);
+    if (p.num) p.num->setUserInt(check ? amount : 0);
+}
+
+void ShopCard::recolourPrices(ImageView* card) {
+    if (!card) return;
+    const Anatomy a = findAnatomy(card);
+    for (const Plate* p : {&a.bg1, &a.bg2}) {
+        if (!p->curImg || !p->num || p->curImg->getUserInt() <= 0 || !p->num->isVisible()) continue;
+        CommonFunc::setMoneyIcon(p->curImg, p->num, p->curImg->getUserInt(), p->num->getUserInt(), true);
+    }
 }
 
 void ShopCard::rebuildLevelBar(const Anatomy& a, float level, float maxLevel, bool animate) {

@@ -100,6 +100,8 @@ public:
     static std::string levelText(float value);
     // The card's table row, from its user data (null when it has none).
     static TableRow* cardRow(const Widget* card);
+    // Colours the card's prices again by what the player holds now (those drawn with check).
+    static void recolourPrices(ImageView* card);
 
 protected:
     struct Plate {

@@ -261,6 +261,9 @@ TEST_F(BattleResultTest, MapLeavesTheBattleAndTapsDuringThePopInDoNothing) {
     EXPECT_FALSE(isOpen(WindowId::Battle));
     EXPECT_FALSE(battle()->isBattleStart());
     EXPECT_EQ(windowEvents("CLOSE 2"), 1);
+    // No map was under this battle (as in a run started at a level): the map comes up.
+    EXPECT_TRUE(isOpen(WindowId::MainUI));
+    EXPECT_EQ(windowEvents("OPEN 0"), 1);
 }
 
 TEST_F(BattleResultTest, SparklesComeOnAWinAndGoWithTheScreen) {

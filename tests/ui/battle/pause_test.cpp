@@ -211,8 +211,21 @@ TEST_F(PauseTest, MapGivesTheGoodsBackAndLeavesTheBattle) {
     EXPECT_FALSE(isOpen(WindowId::Pause));
     EXPECT_FALSE(isOpen(WindowId::Battle));
     EXPECT_FALSE(battle()->isBattleStart());
-    EXPECT_EQ(std::vector<std::string>(windowLog.end() - 2, windowLog.end()),
-              (std::vector<std::string>{"CLOSE 2", "CLOSE 16"}));
+    // A battle started with no map under it (from the command line) brings the map up.
+    EXPECT_EQ(std::vector<std::string>(windowLog.end() - 3, windowLog.end()),
+              (std::vector<std::string>{"CLOSE 2", "CLOSE 16", "OPEN 0"}));
+    EXPECT_TRUE(isOpen(WindowId::MainUI));
+}
+
+// Entered from the map, the battle leaves to the same map: it is not opened a second time.
+TEST_F(PauseTest, MapFromABattleEnteredFromTheMapKeepsThatMap) {
+    ASSERT_TRUE(manager->open(WindowId::MainUI));
+    enterBattle(2);
+    openReady(true);
+    ASSERT_TRUE(tap(part("btn_map")));
+    EXPECT_TRUE(isOpen(WindowId::MainUI));
+    EXPECT_FALSE(isOpen(WindowId::Battle));
+    EXPECT_EQ(windowEvents("OPEN 0"), 1);
 }
 
 }  // namespace battlewin

@@ -111,17 +111,21 @@ TEST_F(ReviveOfferTest, ReviveSpendsTheBreadBringsTheHeroBackAndResumesTheBattle
     EXPECT_EQ(player()->getProp(ItemType::Bread), 1);
 }
 
-TEST_F(ReviveOfferTest, ARefusedReviveShowsItsToastAndTheCountdownRunsOutToTheBanner) {
+// A refused revive tells the player why and the countdown goes on; the offer's buttons work
+// again, so the player can still give up at once, or revive once the bread is there.
+TEST_F(ReviveOfferTest, ARefusedReviveShowsItsToastAndTheButtonsWorkAgain) {
     struct Case {
         const char* price;
         int bread;
         const char* toast;
+        bool thenRevive;  // with bread given meanwhile, the second tap revives; else close
     };
-    const Case cases[] = {{"0", 3, "Something is wrong with the game data."},
-                          {"1", 0, "Not enough bread to revive."}};
+    const Case cases[] = {{"0", 3, "Something is wrong with the game data.", false},
+                          {"1", 0, "Not enough bread to revive.", true},
+                          {"1", 0, "Not enough bread to revive.", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.toast);
-        setIni("ui_reborn_ticktime", "3");
+        SCOPED_TRACE(std::string(c.toast) + (c.thenRevive ? " then revive" : " then close"));
+        setIni("ui_reborn_ticktime", "10");
         setIni("ui_reborn_breadnum", c.price);
         player()->setProp(ItemType::Bread, c.bread);
         if (!battle()->isBattleStart()) enterBattle(2);
@@ -132,20 +136,35 @@ TEST_F(ReviveOfferTest, ARefusedReviveShowsItsToastAndTheCountdownRunsOutToTheBa
         EXPECT_EQ(textOf(widget(WindowId::AlertResult, "txt_context")), c.toast);
         EXPECT_EQ(player()->getProp(ItemType::Bread), c.bread);
         EXPECT_FALSE(offer()->isTickPaused());
-        // The countdown goes on; the buttons stay inert, so the battle is given up at its end.
+        EXPECT_TRUE(offer()->areButtonsOn());
+        // The countdown goes on.
         const double left = offer()->getSecondsLeft();
         advance(1.1);
         EXPECT_LT(offer()->getSecondsLeft(), left);
-        tap(part("btn_close"));
-        EXPECT_TRUE(isOpen(WindowId::ReviveOffer));
-        ASSERT_TRUE(stepUntil([this] { return bannerLost(); }, 400));
-        EXPECT_EQ(battleEvents.count("37"), 0);
-        step();
-        EXPECT_EQ(battleEvents.count("5"), 1);
-        // Ready for the next case: a new battle.
-        advance(3.0);
-        manager->close(WindowId::BattleResult);
-        manager->close(WindowId::Battle);
+        ASSERT_TRUE(stepUntil([this] { return !isOpen(WindowId::AlertResult); }, 400));
+        if (c.thenRevive) {
+            player()->setProp(ItemType::Bread, 1);
+            ASSERT_TRUE(tap(part("btn")));
+            ASSERT_TRUE(stepUntil([this] { return !isOpen(WindowId::ReviveOffer); }, 400));
+            EXPECT_EQ(player()->getProp(ItemType::Bread), 0);
+            EXPECT_EQ(battleEvents.count("37"), 1);
+            EXPECT_FALSE(bannerLost());
+            EXPECT_FALSE(battle()->isBattlePause());
+            EXPECT_TRUE(battle()->isBattleStart());
+            battle()->gameOverEnd();  // the next case starts a new battle
+            step();
+            manager->close(WindowId::Battle);
+        } else {
+            ASSERT_TRUE(tap(part("btn_close")));
+            EXPECT_FALSE(isOpen(WindowId::ReviveOffer));
+            EXPECT_TRUE(bannerLost());
+            EXPECT_EQ(battleEvents.count("37"), 0);
+            step();
+            EXPECT_EQ(battleEvents.count("5"), 1);
+            advance(3.0);
+            manager->close(WindowId::BattleResult);
+            manager->close(WindowId::Battle);
+        }
         battleEvents.seen.clear();
     }
 }

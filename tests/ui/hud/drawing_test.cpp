@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_manager.h"
 #include "battle/monster.h"
 #include "engine/anim/armature.h"
 #include "engine/render/draw_list.h"
@@ -13,6 +14,7 @@
 #include "ui/battle/pause.h"
 #include "ui/battle/revive_offer.h"
 #include "ui/common/rolling_bar.h"
+#include "ui/menus/main_ui.h"
 
 namespace hudtest {
 namespace {
@@ -74,6 +76,22 @@ TEST_F(HudDrawingTest, TheHeroBarIsDrawnOverTheBattleFieldWithItsHeadAndLabelOnT
     EXPECT_GT(topAt.front(), barAt.front()) << "the head and the label over the bar";
 }
 
+// The enemies' percent is read on top of its red bar, as the hero's is on its green one.
+TEST_F(HudDrawingTest, TheEnemyBarsLabelIsDrawnOverItsBar) {
+    fight();
+    const engine::Node* enemyBar = hud()->getEnemyHpBar();
+    const engine::Node* enemyLabel = widget("hp_num", "bg_hp_monster");
+    ASSERT_TRUE(enemyBar && enemyLabel);
+    engine::render::DrawList list = engine::render::buildRunningSceneList();
+    std::vector<size_t> barAt = drawnAt(list, [&](const engine::Node* n) { return n == enemyBar; });
+    std::vector<size_t> labelAt = drawnAt(list, [&](const engine::Node* n) { return isUnder(n, enemyLabel); });
+    std::vector<size_t> fieldAt = drawnAt(list, [](const engine::Node* n) { return isUnder(n, layer()); });
+    ASSERT_EQ(barAt.size(), 1u);
+    ASSERT_FALSE(labelAt.empty());
+    EXPECT_GT(labelAt.front(), barAt.back()) << "the label over the bar";
+    EXPECT_GT(barAt.front(), fieldAt.back()) << "over all of the battle field";
+}
+
 // The windows the battle opens over itself, each reached as in a battle: the pause menu from
 // its button, the revive offer from the hero's death.
 struct Opener {
@@ -123,6 +141,49 @@ INSTANTIATE_TEST_SUITE_P(
                           "Revive", WindowId::ReviveOffer,
                           [](HudDrawingTest* t) { static_cast<HudWindowOverBattleTest*>(t)->killHero(); }}),
     [](const ::testing::TestParamInfo<Opener>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// The battle screen covers the screen: the map it was entered from is not drawn under it, and
+// comes back when the battle closes. A shake at its farthest still shows backdrop at every edge.
+TEST_F(HudDrawingTest, TheBattleScreenHidesTheMapUnderItEvenWhileItShakes) {
+    windows()->registerWindow<ui::window::MainUI>();
+    ASSERT_TRUE(windows()->open(WindowId::MainUI));
+    const engine::Node* map = windows()->getWindow(WindowId::MainUI)->getLayout();
+    fight();
+    auto mapItems = [&] {
+        engine::render::DrawList list = engine::render::buildRunningSceneList();
+        return drawnAt(list, [&](const engine::Node* n) { return isUnder(n, map); }).size();
+    };
+    EXPECT_EQ(mapItems(), 0u);
+    EXPECT_TRUE(windows()->isOpen(WindowId::MainUI));
+
+    // The farthest shake there is, and one asked past it: the backdrop still covers the screen.
+    const engine::Size game = GameManager::GetSingleton()->getGameSize();
+    const engine::Rect screen(0, 0, game.width, game.height);
+    for (float amplitude : {ui::window::Battle::kShakeReach, 3 * ui::window::Battle::kShakeReach}) {
+        deliver(GameEvent::ScreenShake, amplitude);
+        for (int frame = 0; frame < 30; ++frame) {
+            const engine::Node* backdrop = findChild<engine::ui::Widget>(hud()->getLayout(), "bg");
+            ASSERT_NE(backdrop, nullptr);
+            const engine::Vec2 low = backdrop->convertToWorldSpace(engine::Vec2(0, 0));
+            const engine::Vec2 high = backdrop->convertToWorldSpace(
+                engine::Vec2(backdrop->getContentSize().width, backdrop->getContentSize().height));
+            EXPECT_LE(low.x, screen.getMinX()) << frame;
+            EXPECT_LE(low.y, screen.getMinY()) << frame;
+            EXPECT_GE(high.x, screen.getMaxX()) << frame;
+            EXPECT_GE(high.y, screen.getMaxY()) << frame;
+            step();
+        }
+    }
+
+    windows()->close(WindowId::Battle);
+    EXPECT_GT(mapItems(), 0u);
+}
 
 }  // namespace
 }  // namespace hudtest

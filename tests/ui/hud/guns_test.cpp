@@ -49,7 +49,12 @@ TEST_F(HudGunTest, ButtonsStandInARowAndTheFirstIsSelected) {
     equipThree();
     ASSERT_TRUE(runningBattle(kPlainLevel));
     ASSERT_EQ(hud()->getGunButtons().size(), 3u);
-    const float w = widget("icon_bomb_bg")->getCustomSize().width;
+    // Spaced by the gun button's own drawn width (the tool button's is narrower: they
+    // overlapped), 5 points apart.
+    const float w = widget("icon_gun_bg")->getCustomSize().width * button(0)->getScaleX();
+    ASSERT_GT(w, widget("icon_bomb_bg")->getCustomSize().width);
+    const engine::Rect first = button(0)->getBoundingBox(), second = button(1)->getBoundingBox();
+    EXPECT_FLOAT_EQ(second.getMinX() - first.getMaxX(), 5.0f);
     ASSERT_GT(w, 0.0f);
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(button(i)->getPositionX(), 240.0f + (w + 5.0f) * static_cast<float>(i)) << i;
@@ -214,7 +219,15 @@ TEST_F(HudGunTest, AnAcceptedRefillFillsTheSelectedGunAndResumesTheBattle) {
     rifle->clip = 0;
     mgr()->pauseBattle(true);
     hud()->onAddOthers(1, 2);
-    EXPECT_EQ(rifle->amm, WeaponManager::maxAmmunition(*rifle));
+    // The stock is full and the clip loaded at once: the button and the clip show it now.
+    const int max = WeaponManager::maxAmmunition(*rifle);
+    EXPECT_EQ(rifle->amm + rifle->clip, max);
+    EXPECT_EQ(rifle->clip, 5);
+    EXPECT_EQ(findChild<engine::ui::TextBMFont>(button(0), "bullet_num")->getString(), std::to_string(max));
+    int shown = 0;
+    for (engine::ui::ImageView* icon : hud()->getClipIcons())
+        shown += findChild<engine::ui::Widget>(icon, "icon")->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 5);
     EXPECT_EQ(pve()->getOtherDataByType(2)->num, 0);
     EXPECT_FALSE(mgr()->isBattlePause());
     mgr()->pauseBattle(true);

@@ -62,8 +62,11 @@ TEST_F(LevelOnScreen, ARunningBattleShowsTheHudTheHeroMonstersAndBullets) {
     std::ofstream(dir + "/fire.txt") << "200 down 900 300\n230 move 950 350\n260 move 1000 250\n";
     const std::string shot = dir + "/battle.txt";
     const ProgramRun run = programrun::run(
-        kHost, {"--level", "2", "--frames", "300", "--data-dir", dir + "/d", "--script", dir + "/fire.txt", "--screenshot", shot},
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        kHost,
+        {"--level", "2", "--frames", "300", "--data-dir", dir + "/d", "--script", dir + "/fire.txt", "--screenshot", shot,
+         "--log-level", "info"},
+        // On a fixed step the script's frames are the same game time on a busy machine.
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZAVEL_FIXED_STEP=1");
     const std::string& output = run.output;
     if (output.find("no window backend in this build") != std::string::npos)
         GTEST_SKIP() << "built without SDL";
@@ -86,6 +89,33 @@ TEST_F(LevelOnScreen, ARunningBattleShowsTheHudTheHeroMonstersAndBullets) {
     EXPECT_EQ(hero, 1);
     EXPECT_GE(monsters, 1);
     EXPECT_GE(bullets, 1) << "the hero is firing";
+}
+
+}  // namespace
+
+namespace {
+
+// A player's window run prints what went wrong only: no per-frame or per-object lines (the
+// monster count, the tools' farewells, the file lookups); --log-level brings them back.
+TEST_F(LevelOnScreen, AWindowRunLogsWarningsAndErrorsOnlyUnlessAskedForMore) {
+    std::ofstream(dir + "/fire.txt") << "200 down 900 300\n260 up 1000 250\n";
+    auto runWith = [&](const std::vector<std::string>& more) {
+        std::vector<std::string> args = {"--level", "2", "--frames", "240", "--data-dir", dir + "/d", "--script",
+                                         dir + "/fire.txt", "--mute"};
+        args.insert(args.end(), more.begin(), more.end());
+        return programrun::run(kHost, args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZAVEL_FIXED_STEP=1");
+    };
+    const ProgramRun quiet = runWith({});
+    if (quiet.output.find("no window backend in this build") != std::string::npos)
+        GTEST_SKIP() << "built without SDL";
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    for (const char* chatty : {"[I]", "[D]", "MonsterNum", "window: 1280x720"})
+        EXPECT_EQ(quiet.output.find(chatty), std::string::npos) << chatty << " in:\n" << quiet.output;
+
+    const ProgramRun told = runWith({"--log-level", "info"});
+    ASSERT_EQ(told.status, 0) << told.output;
+    EXPECT_NE(told.output.find("window: 1280x720"), std::string::npos) << told.output;
+    EXPECT_NE(told.output.find("MonsterNum"), std::string::npos) << told.output;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 // that do not run 1..N.
 
 #include "battle/battle_manager.h"
+#include "battle/effect.h"
 #include "core/cell_parser.h"
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
+#include "engine/render/draw_list.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "menu_fixture.h"
@@ -259,13 +261,38 @@ TEST_F(LevelMapTest, ALevelTapInEachOfItsCases) {
             // Touches wait for the fly-out, which shows the cost.
             EXPECT_FALSE(menu()->getCanTouch());
             bool shown = false;
+            engine::Node* costLabel = nullptr;
+            engine::Node* sparkle = nullptr;
             for (engine::Node* n : menu()->getLayout()->getChildren())
                 if (n != widgetOf(WindowId::MainUI, "level_effect") && n->getName() == "level_effect") {
                     auto* label = dynamic_cast<engine::ui::TextBMFont*>(engine::ui::findWidget(n, "num"));
                     shown = label && label->getString() == "-" + std::to_string(cost);
+                    costLabel = label;
+                    for (engine::Node* part : n->getChildren())
+                        if (dynamic_cast<Effect*>(part)) sparkle = part;
                 }
             EXPECT_TRUE(shown);
-            advance(0.9);
+            EXPECT_NE(sparkle, nullptr);
+            // The cost reads over its sparkle: the label is drawn after every picture of it.
+            if (costLabel && sparkle) {
+                advance(0.3);  // the label has faded in and the sparkle runs
+                auto under = [](const engine::Node* node, const engine::Node* top) {
+                    for (const engine::Node* p = node; p; p = p->getParent())
+                        if (p == top) return true;
+                    return false;
+                };
+                const engine::render::DrawList list = engine::render::buildRunningSceneList();
+                long labelAt = -1, sparkleAt = -1;
+                for (size_t i = 0; i < list.items.size(); ++i) {
+                    if (under(list.items[i].node, costLabel)) labelAt = static_cast<long>(i);
+                    if (under(list.items[i].node, sparkle)) sparkleAt = static_cast<long>(i);
+                }
+                ASSERT_GE(labelAt, 0);
+                EXPECT_GT(labelAt, sparkleAt);
+                advance(0.6);
+            } else {
+                advance(0.9);
+            }
             EXPECT_FALSE(windows->isOpen(WindowId::Loading));
             EXPECT_EQ(player()->getProp(ItemType::Energy), c.energy);
             advance(0.15);

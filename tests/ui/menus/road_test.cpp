@@ -154,19 +154,20 @@ TEST_P(ScriptedRoadTest, TheScriptReachesTheBattleAndTheQuitSavesTheFourFiles) {
     std::vector<std::string> args = {"--frames", "420", "--data-dir", data, "--script", dir + "/road.txt",
                                      "--screenshot", dir + "/last.txt", "--mute"};
     if (!window) args.insert(args.begin(), "--headless");
-    const ProgramRun run = runHost(window ? "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy" : "", args);
+    if (window) args.insert(args.end(), {"--log-level", "info"});  // a window run logs warnings only
+    const ProgramRun run = runHost(window ? "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ZAVEL_FIXED_STEP=1" : "", args);
     if (run.output.find("needs a build with SDL2") != std::string::npos) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
 
     // The loading screen ended by opening the battle HUD, which the last frame shows (its gun
-    // button) over the map.
+    // button); the map stays open under it but is not drawn.
     EXPECT_NE(run.output.find("loading: level 1 is loaded, the battle screen opens"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("did not open for level 1"), std::string::npos) << run.output;
     const std::string last = TempDir::read(dir + "/last.txt");
     EXPECT_EQ(last.find("name=img_loadingBg"), std::string::npos);  // the loading screen is gone
     EXPECT_NE(last.find("name=icon_gun"), std::string::npos);
-    EXPECT_NE(last.find("name=temp"), std::string::npos);  // the map's level buttons, beneath
+    EXPECT_EQ(last.find("name=temp"), std::string::npos);  // the map's level buttons, covered
 
     if (!window) {
         // Headless time is the frames': the loading screen is up at frame 330.

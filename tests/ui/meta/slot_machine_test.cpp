@@ -236,6 +236,9 @@ TEST_F(SlotTest, TheLeverPullsOnceAndACancelledPressDoesNotStartIt) {
     engine::ui::Button* lever = slot->getLever();
     const engine::Vec2 home = lever->getPosition();
     const int clicks = heard(SlotMachines::kClickSound);
+    engine::ui::Widget* textHint = engine::ui::findWidget(lever->getParent(), "txt_hint");
+    ASSERT_NE(textHint, nullptr);
+    EXPECT_TRUE(textHint->isVisible());
     // A press dragged off the lever and released there.
     runner.touchDown(middleOf(lever));
     runner.touchMove(engine::Vec2(20, 20));
@@ -251,6 +254,8 @@ TEST_F(SlotTest, TheLeverPullsOnceAndACancelledPressDoesNotStartIt) {
     EXPECT_EQ(lever->getPositionY(), home.y + 20);
     auto* hint = engine::ui::findWidget(lever, "touch");
     EXPECT_FALSE(hint->isVisible());
+    // "Pull the lever" goes with the pull too.
+    EXPECT_FALSE(textHint->isVisible());
     const int counted = slot->getFrameCount();
     EXPECT_GE(counted, 1);
     // Further taps do nothing: no click, and the reels keep one update a frame.

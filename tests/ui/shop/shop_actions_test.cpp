@@ -532,3 +532,25 @@ TEST_F(ShopActionsTest, ButtonsOfCardsAlreadyMadeWorkWhileTheListIsStillBuilt) {
     EXPECT_EQ(tools()->getToolData(1)->num, 6);
     finishBuild();
 }
+
+// A purchase on one card colours the prices of the others by what is left: an upgrade the
+// player could pay before and cannot now turns to the shortage colour.
+TEST_F(ShopActionsTest, APurchaseColoursTheOtherCardsPricesByWhatIsLeft) {
+    const int pistolLevel = weapons()->getWeaponData(1)->level;
+    const int pistolPrice = prog::levelValue(gunRow(1), "upgrade_cost", pistolLevel);
+    const int shotgunPrice = prog::levelValue(gunRow(2), "upgrade_cost", 3);
+    ASSERT_GT(pistolPrice, 0);
+    player()->setProp(ItemType::Coin, pistolPrice + shotgunPrice - 1);
+    shop()->updateAllScrollItem();
+    auto pistolPriceColour = [this] { return colourText(child(child(card(1), "bg2"), "num")->getColor()); };
+    ASSERT_EQ(pistolPriceColour(), kCoinColour);
+
+    tapOnCard(2, "bg2");
+    ASSERT_EQ(weapons()->getWeaponData(2)->level, 4);
+    runner.advance(0.05);  // the currencies' change is delivered with the next frame
+    EXPECT_EQ(pistolPriceColour(), kShortColour);
+    // Coins come in again (a reward): affordable again, without the list being drawn again.
+    player()->addItem(ItemType::Coin, 0, shotgunPrice, true, 0);
+    runner.advance(0.05);
+    EXPECT_EQ(pistolPriceColour(), kCoinColour);
+}

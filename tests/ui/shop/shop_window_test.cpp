@@ -305,9 +305,12 @@ TEST_F(ShopTest, NewBadgesShowWhileATabHasNewItemsAndItsListClearsThem) {
     ImageView* first = shop()->findCard(1);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(child(first, "img_new")->isVisible());
-    EXPECT_TRUE(badge(ShopTab::Tools));  // the badges are drawn when a list starts
+    // The viewed tab's badge goes out with its flags; the other tabs keep theirs.
+    EXPECT_FALSE(badge(ShopTab::Tools));
+    EXPECT_TRUE(badge(ShopTab::Boats));
     tapTab(ShopTab::Boats);
     EXPECT_FALSE(badge(ShopTab::Tools));
+    EXPECT_FALSE(badge(ShopTab::Boats));
     EXPECT_FALSE(player()->haveBoatIsNew());
 }
 
