@@ -155,6 +155,19 @@ struct Walker {
         }
     }
 
+    // Whether some visible picture under an armature comes from a real art file.
+    static bool showsBoneArt(const Node* n) {
+        for (const Node* c : n->getChildren()) {
+            if (!c->isVisible()) continue;
+            if (auto* s = dynamic_cast<const Sprite*>(c)) {
+                const Texture2D* tex = s->getTexture();
+                if (tex && !tex->isPlaceholder()) return true;
+            }
+            if (showsBoneArt(c)) return true;
+        }
+        return false;
+    }
+
     // What the node itself shows. inArmature: bone pictures draw only when their
     // art exists (the armature's own box stands in for the rest).
     void emit(const Node* n, const AffineTransform& t, bool clipped, const Rect& clip, bool inArmature) {
@@ -170,6 +183,8 @@ struct Walker {
             }
             d.art = arm->getArmatureName();
             d.label = arm->getArmatureName();
+            // The box stands in for the figure only while no bone shows a real picture.
+            d.artMissing = !showsBoneArt(n);
             d.text = (movement.empty() ? std::string("-") : movement) + " " + std::to_string(frame);
             push(std::move(d));
             return;

@@ -29,7 +29,9 @@ enum class DrawKind {
     Image,
     // Text in `text`, laid out in the quad by the alignments.
     Text,
-    // A skeletal animation: its box, labelled with its name, movement and frame.
+    // A skeletal animation: its box, labelled with its name, movement and frame. Its bones'
+    // pictures follow as their own items; `artMissing` says that none of them is a real
+    // picture, and only then does the painter draw the box in their place.
     Armature,
 };
 

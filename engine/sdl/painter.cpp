@@ -424,7 +424,8 @@ void Painter::paint(const render::DrawList& list, const SDL_Rect& viewport, floa
                 drawText(d, d.text, d.fontSize, d.hAlign, d.vAlign, d.color);
                 break;
             case DrawKind::Armature:
-                drawPlaceholder(d, d.label, d.text);
+                // A figure whose bones show real pictures is drawn by them alone.
+                if (d.artMissing) drawPlaceholder(d, d.label, d.text);
                 break;
         }
     }

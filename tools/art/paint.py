@@ -335,21 +335,34 @@ def polygon(w, h, points, fill, rim=None, rim_px=2):
 
 
 class Canvas:
-    """A supersampled drawing surface for shapes drawn by hand: coordinates in output pixels,
-    fills may be colours or gradient pictures. `done()` gives the output-size picture."""
+    """A supersampled drawing surface for shapes drawn by hand: coordinates in units of a w x h
+    box, drawn at `out` pixels (default w x h); fills may be colours or gradient pictures made
+    by grad(). `done()` gives the output-size picture."""
 
-    def __init__(self, w, h):
-        self.w, self.h = int(w), int(h)
-        self.img = new(self.w * SS, self.h * SS)
+    def __init__(self, w, h, out=None):
+        self.w, self.h = w, h
+        self.ow, self.oh = (int(out[0]), int(out[1])) if out else (int(w), int(h))
+        self.k = SS * self.ow / w
+        self.ky = SS * self.oh / h
+        self.img = new(self.ow * SS, self.oh * SS)
+
+    def _pt(self, x, y):
+        return x * self.k, y * self.ky
 
     def _shape(self, kind, box, fill, rim=None, rim_px=2, **kw):
         W, H = self.img.size
-        box = [v * SS for v in box]
+        if kind == "polygon":
+            pts = [self._pt(box[i], box[i + 1]) for i in range(0, len(box), 2)]
+            box = [c for p in pts for c in p]
+        else:
+            x0, y0 = self._pt(box[0], box[1])
+            x1, y1 = self._pt(box[2], box[3])
+            box = [min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1)]
         m = Image.new("L", (W, H), 0)
         d = ImageDraw.Draw(m)
         getattr(d, kind)(box, fill=255, **kw)
         if rim:
-            g = m.filter(ImageFilter.MaxFilter(int(rim_px * SS) * 2 + 1))
+            g = m.filter(ImageFilter.MaxFilter(max(1, int(rim_px * self.k)) * 2 + 1))
             self.img.alpha_composite(mask_fill(g, rim))
         if isinstance(fill, Image.Image):
             fill = fill.resize((W, H)) if fill.size != (W, H) else fill
@@ -360,25 +373,32 @@ class Canvas:
         return self._shape("ellipse", box, fill, rim, rim_px)
 
     def rect(self, box, fill, rim=None, rim_px=2, radius=0):
-        return self._shape("rounded_rectangle", box, fill, rim, rim_px, radius=radius * SS)
+        return self._shape("rounded_rectangle", box, fill, rim, rim_px, radius=radius * self.k)
 
     def poly(self, pts, fill, rim=None, rim_px=2):
         return self._shape("polygon", [c for p in pts for c in p], fill, rim, rim_px)
 
     def line(self, pts, colour, width):
-        ImageDraw.Draw(self.img).line([(x * SS, y * SS) for x, y in pts], fill=rgba(colour), width=int(width * SS),
+        ImageDraw.Draw(self.img).line([self._pt(x, y) for x, y in pts], fill=rgba(colour), width=max(1, int(width * self.k)),
                                       joint="curve")
 
     def grad(self, box, top, bottom):
         """A gradient picture spanning the canvas whose colours change over box's height."""
         W, H = self.img.size
-        y0, y1 = box[1] * SS, box[3] * SS
-        return vgrad(W, H, top, bottom, stops=[(0, top), (max(0, y0 / H), top), (min(1, y1 / H), bottom),
+        y0, y1 = box[1] * self.ky, box[3] * self.ky
+        return vgrad(W, H, top, bottom, stops=[(0, top), (max(0, y0 / H), top), (min(1, max(y0 + 1, y1) / H), bottom),
                                                (1, bottom)])
 
-    def paste(self, img, x, y):
-        big = img.resize((img.width * SS, img.height * SS), Image.LANCZOS)
-        self.img.alpha_composite(big, (int(x * SS), int(y * SS)))
+    def paste(self, img, x, y, w=None, h=None):
+        """A picture placed with its top-left corner at (x, y), w x h units (default its own size)."""
+        w = w or img.width * self.w / self.ow
+        h = h or img.height * self.h / self.oh
+        pw, ph = max(1, int(w * self.k)), max(1, int(h * self.ky))
+        big = img.resize((pw, ph), Image.LANCZOS)
+        layer = new(*self.img.size)
+        px, py = self._pt(x, y)
+        layer.paste(big, (int(px), int(py)), big)
+        self.img.alpha_composite(layer)
 
     def done(self):
-        return down(self.img, self.w, self.h)
+        return down(self.img, self.ow, self.oh)
