@@ -47,7 +47,12 @@ def blast(w, h, t, rnd, small=False):
                         rgba(outer, 0), 1.1)
     img.alpha_composite(fire, (int(cx - r), int(cy - r)))
     # billowing puffs: hot yellow at first, orange, then grey smoke
-    hot = (255, 245, 170) if t < 0.2 else paint.mix((255, 200, 80), (120, 105, 100), min(1, (t - 0.2) / 0.6))
+    if t < 0.3:
+        hot = paint.mix((255, 250, 190), (255, 170, 40), t / 0.3)
+    elif t < 0.6:
+        hot = paint.mix((255, 170, 40), (230, 80, 30), (t - 0.3) / 0.3)
+    else:
+        hot = paint.mix((200, 80, 40), (110, 100, 100), (t - 0.6) / 0.4)
     for k in range(11):
         a = rnd.uniform(0, 2 * math.pi)
         d = r * rnd.uniform(0.15, 0.8)
@@ -55,7 +60,7 @@ def blast(w, h, t, rnd, small=False):
         puff = paint.radial(int(pr * 2), int(pr * 2), rgba(hot, int(250 * fade)), rgba(paint.darker(hot, 0.8), 0), 0.7)
         img.alpha_composite(puff, (int(cx + d * math.cos(a) - pr), int(cy + d * math.sin(a) - pr - t * h * 0.06)))
     if t < 0.5:
-        core = paint.radial(int(r * 1.1), int(r * 1.1), (255, 255, 240, int(255 * (1 - t * 2))), (255, 230, 120, 0), 0.8)
+        core = paint.radial(int(r * 1.2), int(r * 1.2), (255, 255, 235, int(255 * (1 - t * 2))), (255, 210, 90, 0), 0.9)
         img.alpha_composite(core, (int(cx - r * 0.55), int(cy - r * 0.55)))
     # a shock ring at the start
     if t < 0.25 and not small:
