@@ -151,6 +151,7 @@ struct Walker {
             DrawItem line = d;
             line.local =
                 Rect(d.local.getMinX(), top - lineHeight * static_cast<float>(i + 1), box.width, lineHeight);
+            line.font = bm->getFntFile();
             pushText(line, lines[i], lineHeight * 0.8f, Align::Center, Align::Center);
         }
     }
@@ -287,6 +288,7 @@ struct Walker {
         if (auto* label = dynamic_cast<const Label*>(n)) {
             DrawItem d = base(n, t, clipped, clip);
             d.color = tint(n, label->getTextColor());
+            if (label->getFontKind() == Label::FontKind::BMFONT) d.font = label->getBMFontFilePath();
             pushText(d, label->getString(), label->getFontSize(), fromH(label->getHorizontalAlignment()),
                      fromV(label->getVerticalAlignment()));
             return;

@@ -64,6 +64,9 @@ struct DrawItem {
     float fontSize = 20;
     Align hAlign = Align::Start;
     Align vAlign = Align::Start;
+    // A bitmap-font text: its .fnt file. When the font names a page picture the painter draws
+    // the glyphs from it, else the TrueType face stands in.
+    std::string font;
     // Name for placeholders and armatures: the node's name, else the art's file name.
     std::string label;
 

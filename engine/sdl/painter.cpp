@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/director/application.h"
 #include "engine/platform/files.h"
+#include "engine/ui/text.h"
 
 namespace engine::sdl {
 
@@ -286,6 +287,42 @@ void Painter::drawText(const DrawItem& d, const std::string& text, float fontSiz
     texture(q, tex, SDL_FRect{0, 0, 1, 1}, false, false, color);
 }
 
+bool Painter::drawBitmapText(const DrawItem& d) {
+    const ui::BitmapFont& font = ui::bitmapFont(d.font);
+    if (font.page.empty() || font.glyphs.empty() || font.lineHeight <= 0) return false;
+    if (d.color.a == 0) return true;
+    int tw = 0, th = 0;
+    SDL_Texture* tex = image(font.page, &tw, &th);
+    if (!tex || tw <= 0 || th <= 0) return false;
+    std::u32string cps = ui::codePoints(d.text);
+    auto advance = [&](char32_t cp) {
+        auto a = font.advances.find(cp);
+        return a != font.advances.end() ? a->second : font.defaultAdvance;
+    };
+    // One line at the font's size, less when the box is lower than a line; centred or aligned in
+    // the box as the text would be.
+    const Rect& box = d.local;
+    float k = box.size.height > 0 ? std::min(1.0f, box.size.height / font.lineHeight) : 1.0f;
+    float run = 0;
+    for (char32_t cp : cps) run += advance(cp) * k;
+    float x = d.hAlign == Align::Center ? box.getMidX() - run / 2
+              : d.hAlign == Align::End  ? box.getMaxX() - run
+                                        : box.getMinX();
+    float top = box.getMidY() + font.lineHeight * k / 2;
+    for (char32_t cp : cps) {
+        auto g = font.glyphs.find(cp);
+        if (g != font.glyphs.end()) {
+            const ui::BitmapGlyph& c = g->second;
+            SDL_FRect uv{c.x / static_cast<float>(tw), c.y / static_cast<float>(th), c.width / static_cast<float>(tw),
+                         c.height / static_cast<float>(th)};
+            Rect cell(x + c.xoffset * k, top - (c.yoffset + c.height) * k, c.width * k, c.height * k);
+            texture(toOutput(d, cell), tex, uv, false, false, d.color);
+        }
+        x += advance(cp) * k;
+    }
+    return true;
+}
+
 namespace {
 // Blits white text, tinted, onto the surface inside the box (x0..x1, y0 from the top).
 void blitText(SDL_Surface* dst, const std::string& text, int px, const SDL_Color& ink, int x0, int x1, int y,
@@ -421,7 +458,7 @@ void Painter::paint(const render::DrawList& list, const SDL_Rect& viewport, floa
                 drawImage(d);
                 break;
             case DrawKind::Text:
-                drawText(d, d.text, d.fontSize, d.hAlign, d.vAlign, d.color);
+                if (d.font.empty() || !drawBitmapText(d)) drawText(d, d.text, d.fontSize, d.hAlign, d.vAlign, d.color);
                 break;
             case DrawKind::Armature:
                 // A figure whose bones show real pictures is drawn by them alone.

@@ -5,6 +5,8 @@
 
 #include <SDL_ttf.h>
 
+#include <fstream>
+
 #include "engine/headless/runner.h"
 #include "engine/platform/files.h"
 #include "engine/scene/sprite.h"
@@ -98,10 +100,15 @@ TEST(Painter, ArmaturesAreBoxesWithTheirNameMovementAndFrame) {
     arm.art = "hero1";
     arm.label = "hero1";
     arm.text = "atk 3";
+    arm.artMissing = true;  // no bone shows a real picture
     DrawItem faded = arm;  // half opacity lets the backdrop through
     faded.toDesign.tx = 160;
     faded.color.a = 128;
-    Picture p(sdl::renderToSurface(list({box(0, 0, 300, 200, Color4B::BLUE), arm, faded}, 300, 200)));
+    DrawItem drawn = arm;  // its bones show real pictures: they alone draw it, never its box
+    drawn.toDesign.ty = -400;
+    drawn.artMissing = false;
+    drawn.local = Rect(0, 0, 300, 500);
+    Picture p(sdl::renderToSurface(list({box(0, 0, 300, 200, Color4B::BLUE), arm, faded, drawn}, 300, 200)));
     ASSERT_TRUE(p.ok());
     const char* keep = std::getenv("ZAVEL_KEEP_SHOTS");
     if (keep && *keep) sdl::savePng(p.s, std::string(keep) + "/armature.png");
@@ -109,6 +116,7 @@ TEST(Painter, ArmaturesAreBoxesWithTheirNameMovementAndFrame) {
     EXPECT_EQ(p.at(30, 180), rgba(c));
     uint32_t mixed = p.at(170, 180);
     EXPECT_NEAR(static_cast<int>(mixed >> 8 & 255), (c.b + 255) / 2, 3);
+    EXPECT_EQ(p.at(150, 150), rgba(Color4B::BLUE));  // between the boxes: the drawn figure left no box
     if (sdl::FontBook::instance().available()) {
         int ink = 0;
         for (int y = 80; y < 130; ++y)
@@ -167,6 +175,64 @@ TEST(Painter, RealPicturesAreDrawnFromTheSearchRoots) {
     EXPECT_EQ(p.at(5, 70), 0xc80000ffu);  // only the red half, stretched
     files::resetForTests();
     std::remove((dir + "/gui/pic.png").c_str());
+}
+
+// A bitmap-font text draws its glyphs from the font's page picture, tinted by its colour; a font
+// that names no page (or a missing one) falls back to the TrueType face.
+TEST(Painter, BitmapFontTextsDrawTheirGlyphsFromThePage) {
+    std::string dir = tempPath("font");
+    ASSERT_TRUE(files::makeDirs(dir + "/gui/font"));
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 255, 255, 255, 255));
+    SDL_Rect two{4, 0, 4, 4};
+    SDL_FillRect(page, &two, SDL_MapRGBA(page->format, 0, 0, 255, 255));
+    ASSERT_TRUE(sdl::savePng(page, dir + "/gui/font/digits.png"));
+    SDL_FreeSurface(page);
+    {
+        std::ofstream f(dir + "/gui/font/digits.fnt");
+        f << "info face=\"t\" size=4\ncommon lineHeight=10 base=8 scaleW=8 scaleH=4 pages=1\n"
+             "page id=0 file=\"digits.png\"\nchars count=2\n"
+             "char id=49 x=0 y=0 width=4 height=4 xoffset=0 yoffset=3 xadvance=10 page=0\n"
+             "char id=50 x=4 y=0 width=4 height=4 xoffset=1 yoffset=3 xadvance=10 page=0\n";
+        std::ofstream g(dir + "/gui/font/nopage.fnt");
+        g << "common lineHeight=10\nchar id=49 xadvance=10\n";
+    }
+    files::setSearchPaths({dir});
+    const ui::BitmapFont& font = ui::bitmapFont("gui/font/digits.fnt");
+    EXPECT_EQ(font.page, "gui/font/digits.png");
+    ASSERT_EQ(font.glyphs.count(50), 1u);
+    EXPECT_EQ(font.glyphs.at(50).x, 4);
+    EXPECT_EQ(font.glyphs.at(50).xoffset, 1);
+    EXPECT_EQ(font.glyphs.at(50).advance, 10);
+
+    DrawItem t = box(0, 0, 40, 10, Color4B(255, 0, 0, 255));  // a red tint
+    t.kind = DrawKind::Text;
+    t.text = "12";
+    t.fontSize = 8;
+    t.font = "gui/font/digits.fnt";
+    DrawItem plain = t;
+    plain.toDesign.ty = 50;
+    plain.font = "gui/font/nopage.fnt";
+    plain.color = Color4B::WHITE;
+    plain.local = Rect(0, 0, 100, 40);
+    plain.fontSize = 30;
+    plain.text = "88";
+    Picture p(sdl::renderToSurface(list({t, plain})));
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.at(2, 95), 0xff0000ffu);  // "1": the white cell, tinted red (design y 3..7)
+    EXPECT_EQ(p.at(13, 95), 0x000000ffu);  // "2": the blue cell under a red tint is black
+    EXPECT_EQ(p.at(8, 95), 0x000000ffu);   // between the glyphs: nothing
+    EXPECT_EQ(p.at(2, 99), 0x000000ffu);   // below the glyph's cell
+    if (sdl::FontBook::instance().available()) {
+        int lit = 0;
+        for (int y = 10; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) lit += p.at(x, y) != 0x000000ffu;
+        EXPECT_GT(lit, 50);  // the page-less font fell back to the TrueType face
+    }
+    files::resetForTests();
+    std::remove((dir + "/gui/font/digits.png").c_str());
+    std::remove((dir + "/gui/font/digits.fnt").c_str());
+    std::remove((dir + "/gui/font/nopage.fnt").c_str());
 }
 
 TEST(HeadlessScreenshotTest, WritesTheFrameAtTheDesignSize) {

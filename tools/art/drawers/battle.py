@@ -802,6 +802,51 @@ def sparkle(d, k=1.0, col=(255, 250, 200)):
     return img
 
 
+def bitmap_font(ctx, fnt, chars, px, cell, line_height, advance, top, bottom, outline):
+    """A bitmap font: one page picture of glyph cells and its .fnt text (plain BMFont format)."""
+    cw, ch = cell
+    cols = min(len(chars), 8)
+    rows = (len(chars) + cols - 1) // cols
+    page = paint.new(cols * cw, rows * ch)
+    lines = []
+    for i, c in enumerate(chars):
+        g = paint.text_picture(c, px, top=top, bottom=bottom, outline=outline, outline_px=max(2, int(px * 0.12)),
+                               face=paint.FALLBACK_FONT if c in "%x/:+" else None)
+        k = min(1.0, cw / g.width, ch / g.height)
+        if k < 1:
+            g = g.resize((max(1, round(g.width * k)), max(1, round(g.height * k))), Image.LANCZOS)
+        x, y = (i % cols) * cw, (i // cols) * ch
+        page.alpha_composite(g, (x + (cw - g.width) // 2, y + (ch - g.height) // 2))
+        lines.append(f"char id={ord(c)} x={x} y={y} width={cw} height={ch} xoffset={(advance - cw) // 2} "
+                     f"yoffset={(line_height - ch) // 2} xadvance={advance} page=0 chnl=15")
+    png = fnt[:-4] + ".png"
+    name = png.rsplit("/", 1)[-1]
+    ctx.out.png(png, page)
+    ctx.out.text(fnt, f'info face="Quicksand Bold" size={px} bold=1 italic=0 charset="" unicode=1 stretchH=100 '
+                      f'smooth=1 aa=1 padding=0,0,0,0 spacing=0,0 outline={max(2, int(px * 0.14))}\n'
+                      f"common lineHeight={line_height} base={line_height - 4} scaleW={page.width} "
+                      f"scaleH={page.height} pages=1 packed=0\n"
+                      f'page id=0 file="{name}"\n'
+                      f"chars count={len(chars)}\n" + "\n".join(lines) + "\n")
+
+
+def fonts(ctx):
+    """The hit numbers (tinted red by the game, so drawn light with a dark outline) and the HUD's
+    digits; the bar and clip labels keep the advances and line height they are measured with."""
+    bitmap_font(ctx, "gui/font/sjszzt.fnt", "-+0123456789", 38, (28, 38), 26, 21, (255, 255, 255), (255, 236, 200),
+                (40, 0, 0))
+    bitmap_font(ctx, "gui/font/num.fnt", "0123456789%x+-/:.", 31, (24, 32), 32, 19, (255, 255, 255), (255, 232, 150),
+                (40, 24, 10))
+    w, h = ctx.size("gui/font/num_atlas.png")
+    cw = w // 10
+    atlas = paint.new(w, h)
+    for i in range(10):
+        g = paint.text_picture(str(i), h * 0.8, top=(255, 250, 200), bottom=(255, 190, 40), outline=(90, 50, 0))
+        g = paint.fit(g, cw, h) if g.width > cw or g.height > h else g
+        atlas.alpha_composite(g, (i * cw + (cw - g.width) // 2, (h - g.height) // 2))
+    ctx.out.png("gui/font/num_atlas.png", atlas)
+
+
 @drawer("battle", "the battle: backdrop, boat, HUD, guns, tools, bullets, icons, tutorial markers")
 def battle(ctx):
     ctx.out.png("gui/background/battle_bg.png", backdrop())
@@ -809,3 +854,4 @@ def battle(ctx):
     hud(ctx)
     icons(ctx)
     guide(ctx)
+    fonts(ctx)
