@@ -286,10 +286,17 @@ def round_back(d, col, rim=None, ring=None):
     """A round button backing: glossy disc with a darker rim."""
     img = paint.circle_button(d, col[0], col[1], rim=rim)
     if ring:
-        c = Canvas(d, d)
-        c.ellipse((d * 0.1, d * 0.1, d * 0.9, d * 0.86), (0, 0, 0, 0), rim=rgba(ring), rim_px=d * 0.03)
-        img.alpha_composite(c.done())
+        img.alpha_composite(ring_picture(d, d, (0.1, 0.1, 0.9, 0.86), ring, d * 0.03))
     return img
+
+
+def ring_picture(w, h, box, colour, width):
+    """An elliptic ring (box in shares of w x h), supersampled."""
+    k = paint.SS
+    m = Image.new("L", (int(w) * k, int(h) * k), 0)
+    ImageDraw.Draw(m).ellipse([box[0] * w * k, box[1] * h * k, box[2] * w * k, box[3] * h * k], outline=255,
+                              width=max(1, int(width * k)))
+    return paint.down(paint.mask_fill(m, rgba(colour)), w, h)
 
 
 def pause_button(d):
@@ -528,9 +535,10 @@ def icons(ctx):
     img = paint.text_picture("HEADSHOT", h * 0.5, top=(255, 255, 255), bottom=(255, 90, 60), outline=(90, 0, 10),
                              box=(w, h))
     out.png("other/double.png", img)
-    for path, col in (("other/target_green.png", (90, 255, 120)), ("other/target_mon.png", (255, 80, 70))):
-        w, h = sz(path)
-        out.png(path, target(w, h, col))
+    w, h = sz("other/target_green.png")
+    out.png("other/target_green.png", tap_arrow(w, h))
+    w, h = sz("other/target_mon.png")
+    out.png("other/target_mon.png", target(w, h, (255, 80, 70)))
     for path, col in (("other/bar_blood_bg.png", None), ("other/bar_blood.png", paint.DANGER)):
         w, h = sz(path)
         if col:
@@ -664,10 +672,28 @@ def spikes(w, h):
     return c.done()
 
 
+def tap_arrow(w, h):
+    """The tutorial's drop marker, shown above a drop: "TAP" over a fat green arrow whose tip
+    points down at the drop."""
+    c = Canvas(w, h)
+    g = c.grad((0, h * 0.3, 0, h), (150, 255, 140), (30, 170, 60))
+    pts = [(w * 0.34, h * 0.3), (w * 0.66, h * 0.3), (w * 0.66, h * 0.6), (w * 0.9, h * 0.6), (w * 0.5, h * 0.98),
+           (w * 0.1, h * 0.6), (w * 0.34, h * 0.6)]
+    c.poly(pts, g, rim=(255, 255, 255, 255), rim_px=w * 0.035)
+    c.poly([(w * 0.38, h * 0.33), (w * 0.5, h * 0.33), (w * 0.5, h * 0.58), (w * 0.38, h * 0.58)], (255, 255, 255, 70))
+    img = c.done()
+    word = paint.text_picture("TAP", h * 0.26, top=(255, 255, 255), bottom=(200, 255, 190), outline=(20, 90, 30),
+                              box=(w, int(h * 0.32)))
+    img.alpha_composite(word, (0, 0))
+    halo = paint.mask_fill(grow(img, 2).filter(ImageFilter.GaussianBlur(2)), (20, 60, 20, 120))
+    halo.alpha_composite(img)
+    return halo
+
+
 def target(w, h, col):
     c = Canvas(w, h)
-    for k, a in ((0.04, 255), (0.2, 255)):
-        c.ellipse((w * k, h * k, w * (1 - k), h * (1 - k)), (0, 0, 0, 0), rim=rgba(col, a), rim_px=w * 0.035)
+    for k in (0.06, 0.22):
+        c.paste(ring_picture(w, h, (k, k, 1 - k, 1 - k), col, w * 0.05), 0, 0)
     for x0, y0, x1, y1 in ((0.46, 0.0, 0.54, 0.26), (0.46, 0.74, 0.54, 1.0), (0.0, 0.46, 0.26, 0.54), (0.74, 0.46, 1.0, 0.54)):
         c.rect((w * x0, h * y0, w * x1, h * y1), rgba(col), rim=(20, 40, 20, 200), rim_px=0.8, radius=2)
     c.ellipse((w * 0.44, h * 0.44, w * 0.56, h * 0.56), rgba(col))
