@@ -69,9 +69,10 @@ def backdrop():
         (0.0, (70, 150, 235)), (HORIZON / H * 0.6, (120, 195, 245)), (HORIZON / H, (205, 242, 250)),
         (HORIZON / H + 0.001, (120, 210, 230)), (0.55, (60, 170, 215)), (1.0, (20, 100, 170))])
     # the sun's glow, high on the right
+    # (between the two bars, so the bars and the heads stay clear of it)
     sun = paint.glow(420, 420, (255, 250, 215, 200), 1.0, 1.4)
-    img.alpha_composite(sun, (840, -150))
-    img.alpha_composite(paint.emoji("sun", 96), (980, 24))
+    img.alpha_composite(sun, (378, -132))
+    img.alpha_composite(paint.emoji("sun", 96), (540, 30))
     clouds(img, rnd, 10, 110, 5, 1.0)
     clouds(img, rnd, 120, 185, 4, 0.6, 200)
     # distant islands on the horizon
@@ -405,12 +406,16 @@ def hud(ctx):
         c.poly([(x, h - 34), (x + 16, h - 34), (x + 2, h - 10), (x - 14, h - 10)], (40, 20, 20, 160))
     c.paste(paint.emoji("skull", 54), 16, (h - 54) / 2)
     c.paste(paint.emoji("skull", 54), w - 70, (h - 54) / 2)
-    img.alpha_composite(c.done())
+    marks = c.done()
+    marks.putalpha(Image.composite(marks.getchannel("A"), Image.new("L", img.size, 0),
+                                   img.getchannel("A").point(lambda v: 255 if v > 200 else 0)))
+    img.alpha_composite(marks)
     out.png("gui/battle/boss_warning.png", img)
     if not out.has("gui/txt/boss.png"):
-        w, h = sz("gui/txt/boss.png")
+        # drawn larger than the manifest's 100 x 40: the word fills the warning banner's middle
+        w, h = 260, 96
         out.png("gui/txt/boss.png", paint.text_picture("BOSS!", h * 0.8, top=(255, 255, 255), bottom=(255, 220, 90),
-                                                       box=(w, h)))
+                                                       outline=(90, 0, 10), box=(w, h)))
     # the hurt glow: red at the screen's edges, gone well before the controls
     w, h = sz("gui/battle/hurt_side.png")
     side = paint.new(w, h)
