@@ -147,15 +147,26 @@ TEST(Painter, TextsAreDrawnWithTheTrueTypeFont) {
     }
 }
 
+namespace {
+
+// A w x h PNG whose left half is `left` and right half `right`.
+bool twoColourPng(const std::string& path, int w, int h, const Color4B& left, const Color4B& right) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!src) return false;
+    SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, left.r, left.g, left.b, left.a));
+    SDL_Rect half{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(src, &half, SDL_MapRGBA(src->format, right.r, right.g, right.b, right.a));
+    bool ok = sdl::savePng(src, path);
+    SDL_FreeSurface(src);
+    return ok;
+}
+
+}  // namespace
+
 TEST(Painter, RealPicturesAreDrawnFromTheSearchRoots) {
     std::string dir = tempPath("art");
     ASSERT_TRUE(files::makeDirs(dir + "/gui"));
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, 0, 200, 0, 255));
-    SDL_Rect right{2, 0, 2, 2};
-    SDL_FillRect(src, &right, SDL_MapRGBA(src->format, 200, 0, 0, 255));
-    ASSERT_TRUE(sdl::savePng(src, dir + "/gui/pic.png"));
-    SDL_FreeSurface(src);
+    ASSERT_TRUE(twoColourPng(dir + "/gui/pic.png", 4, 2, Color4B(0, 200, 0, 255), Color4B(200, 0, 0, 255)));
     files::setSearchPaths({dir});
 
     DrawItem img = box(0, 0, 40, 20, Color4B::WHITE);
@@ -182,12 +193,7 @@ TEST(Painter, RealPicturesAreDrawnFromTheSearchRoots) {
 TEST(Painter, BitmapFontTextsDrawTheirGlyphsFromThePage) {
     std::string dir = tempPath("font");
     ASSERT_TRUE(files::makeDirs(dir + "/gui/font"));
-    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 255, 255, 255, 255));
-    SDL_Rect two{4, 0, 4, 4};
-    SDL_FillRect(page, &two, SDL_MapRGBA(page->format, 0, 0, 255, 255));
-    ASSERT_TRUE(sdl::savePng(page, dir + "/gui/font/digits.png"));
-    SDL_FreeSurface(page);
+    ASSERT_TRUE(twoColourPng(dir + "/gui/font/digits.png", 8, 4, Color4B::WHITE, Color4B(0, 0, 255, 255)));
     {
         std::ofstream f(dir + "/gui/font/digits.fnt");
         f << "info face=\"t\" size=4\ncommon lineHeight=10 base=8 scaleW=8 scaleH=4 pages=1\n"

@@ -418,23 +418,9 @@ def hud(ctx):
                                                        outline=(90, 0, 10), box=(w, h)))
     # the hurt glow: red at the screen's edges, gone well before the controls
     w, h = sz("gui/battle/hurt_side.png")
-    side = paint.new(w, h)
-    px = side.load()
-    for x in range(w):
-        a = int(150 * (1 - x / w) ** 2.2)
-        for y in range(h):
-            edge = min(y, h - 1 - y) / (h * 0.5)
-            px[x, y] = (220, 20, 20, int(a * min(1, 0.4 + edge * 1.2)))
-    out.png("gui/battle/hurt_side.png", side)
+    out.png("gui/battle/hurt_side.png", edge_glow(w, h, 150, 0.4, 1.2))
     w, h = sz("gui/battle/hurt_top.png")
-    top = paint.new(w, h)
-    px = top.load()
-    for y in range(h):
-        a = int(140 * (1 - y / h) ** 2.2)
-        for x in range(w):
-            edge = min(x, w - 1 - x) / (w * 0.5)
-            px[x, y] = (220, 20, 20, int(a * min(1, 0.3 + edge * 2)))
-    out.png("gui/battle/hurt_top.png", top)
+    out.png("gui/battle/hurt_top.png", edge_glow(h, w, 140, 0.3, 2.0).transpose(Image.TRANSPOSE))
     # the level's title plate and the rage skill's band
     w, h = sz("gui/battle/title_bg.png")
     out.png("gui/battle/title_bg.png", paint.panel(w, h, (60, 110, 200, 220), (20, 50, 120, 230), rim=(250, 220, 150),
@@ -460,6 +446,19 @@ def hud(ctx):
         img = paint.glow(w, h, (255, 230, 120, 220), 1.0, 1.3)
         img.alpha_composite(paint.emoji(head, int(w * 0.78)), (int(w * 0.11), int(h * 0.11)))
         out.png(path, img)
+
+
+def edge_glow(w, h, alpha, floor, rise):
+    """Red light strongest at the left edge (x = 0), gone at the right; along the edge it dims
+    towards both ends (to `floor` of its strength)."""
+    img = paint.new(w, h)
+    px = img.load()
+    for x in range(w):
+        a = int(alpha * (1 - x / w) ** 2.2)
+        for y in range(h):
+            along = min(y, h - 1 - y) / (h * 0.5)
+            px[x, y] = (220, 20, 20, int(a * min(1, floor + along * rise)))
+    return img
 
 
 def icons(ctx):
