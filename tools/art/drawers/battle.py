@@ -877,11 +877,61 @@ def fonts(ctx):
     ctx.out.png("gui/font/num_atlas.png", atlas)
 
 
+def ending(ctx, backdrop_img):
+    """What a battle ends on: the battle-over banner with its reward frames and lights, and the
+    result screen's backdrops (won, lost), titles, cloud, rays and glows."""
+    out, sz = ctx.out, ctx.size
+    w, h = sz("gui/battle/over_banner.png")
+    img = paint.new(w, h)
+    ribbon = paint.panel(w - 120, h - 40, (60, 90, 170, 235), (20, 35, 90, 240), rim=(255, 214, 90), rim_px=4, radius=30)
+    for side in (0, 1):
+        tail = paint.polygon(90, 120, [(0, 10), (90, 10), (90, 110), (0, 110), (28, 60)] if side == 0 else
+                             [(0, 10), (90, 10), (62, 60), (90, 110), (0, 110)], (150, 30, 40), rim=(90, 10, 20))
+        img.alpha_composite(tail, (0 if side == 0 else w - 90, 40))
+    img.alpha_composite(ribbon, (60, 20))
+    out.png("gui/battle/over_banner.png", img)
+    w, h = sz("gui/battle/reward_frame.png")
+    frame = paint.panel(w, h, *paint.GOLD, rim=(150, 80, 10), radius=22)
+    inner = paint.panel(w - 24, h - 24, (255, 255, 255), (220, 230, 245), rim=(200, 150, 60), rim_px=2, radius=14,
+                        drop=False)
+    frame.alpha_composite(inner, (12, 10))
+    out.png("gui/battle/reward_frame.png", frame)
+    w, h = sz("gui/battle/reward_light.png")
+    out.png("gui/battle/reward_light.png", rays(w, h, (255, 240, 150)))
+    w, h = sz("gui/battle/result_glow.png")
+    out.png("gui/battle/result_glow.png", paint.glow(w, h, (255, 250, 200, 220), 1.0, 1.5))
+    w, h = sz("gui/battle/result_ray.png")
+    ray = paint.polygon(w, h, [(w * 0.5, h), (0, 0), (w, 0)], (255, 250, 200, 150))
+    fade = Image.linear_gradient("L").resize((w, h))
+    ray.putalpha(Image.composite(ray.getchannel("A"), Image.new("L", (w, h), 0), fade.point(lambda v: 255 - v)))
+    out.png("gui/battle/result_ray.png", ray.filter(ImageFilter.GaussianBlur(1.5)))
+    w, h = sz("gui/battle/result_cloud.png")
+    cl = paint.new(w, h)
+    clouds(cl, random.Random("result_cloud"), 0, h * 0.35, 7, 1.2)
+    out.png("gui/battle/result_cloud.png", cl)
+    w, h = sz("gui/battle/icon_map.png")
+    out.png("gui/battle/icon_map.png", paint.emoji("world-map" if paint.emoji_exists("world-map") else "compass", w, h))
+    for name, tint, amount in (("battle_win_bg", (20, 40, 90), 0.45), ("battle_fail_bg", (40, 30, 50), 0.62)):
+        bg = backdrop_img.copy()
+        if name == "battle_fail_bg":
+            bg = paint.desaturate(bg, 0.6)
+        dim = paint.new(W, H, rgba(tint, int(255 * amount)))
+        bg.alpha_composite(dim)
+        out.png(f"gui/background/{name}.png", bg)
+    for name, word, top, bottom, line in (("battle_win", "VICTORY!", (255, 255, 220), (255, 190, 40), (110, 50, 0)),
+                                          ("battle_fail", "DEFEAT", (230, 235, 245), (130, 140, 170), (30, 30, 60))):
+        w, h = sz(f"gui/background/{name}.png")
+        out.png(f"gui/background/{name}.png", paint.text_picture(word, h * 0.6, top=top, bottom=bottom, outline=line,
+                                                                 box=(w, h)))
+
+
 @drawer("battle", "the battle: backdrop, boat, HUD, guns, tools, bullets, icons, tutorial markers")
 def battle(ctx):
-    ctx.out.png("gui/background/battle_bg.png", backdrop())
+    bg = backdrop()
+    ctx.out.png("gui/background/battle_bg.png", bg)
     boat_parts(ctx)
     hud(ctx)
     icons(ctx)
     guide(ctx)
     fonts(ctx)
+    ending(ctx, bg)
