@@ -128,6 +128,13 @@ struct Walker {
         push(std::move(d));
     }
 
+    static void setAtlas(DrawItem& d, const std::string& picture, int itemWidth, int itemHeight, int startChar) {
+        if (picture.empty() || itemWidth <= 0 || itemHeight <= 0) return;
+        d.atlas = picture;
+        d.atlasCell = Size(static_cast<float>(itemWidth), static_cast<float>(itemHeight));
+        d.atlasStart = startChar;
+    }
+
     // A bitmap-font text: one item per line, each a band of the font's line height (less
     // when the label's box is too short for all of them), the bands stacked and centred in
     // the box both ways, as the label centres its text.
@@ -249,6 +256,8 @@ struct Walker {
         if (auto* atlas = dynamic_cast<const ui::TextAtlas*>(n)) {
             DrawItem d = base(n, t, clipped, clip);
             float h = static_cast<float>(atlas->getItemHeight());
+            setAtlas(d, atlas->getCharMapFile(), atlas->getItemWidth(), atlas->getItemHeight(),
+                     static_cast<unsigned char>(atlas->getStartChar()));
             pushText(d, atlas->getString(), h > 0 ? h : 24, Align::Start, Align::Center);
             return;
         }
@@ -296,6 +305,7 @@ struct Walker {
         if (auto* la = dynamic_cast<const LabelAtlas*>(n)) {
             DrawItem d = base(n, t, clipped, clip);
             float h = static_cast<float>(la->getItemHeight());
+            setAtlas(d, la->getCharMapFile(), la->getItemWidth(), la->getItemHeight(), la->getStartChar());
             pushText(d, la->getString(), h > 0 ? h : 24, Align::Start, Align::Center);
             return;
         }

@@ -67,6 +67,12 @@ struct DrawItem {
     // A bitmap-font text: its .fnt file. When the font names a page picture the painter draws
     // the glyphs from it, else the TrueType face stands in.
     std::string font;
+    // A digit-atlas text: the grid picture (cells of atlasCell, left to right, top to bottom,
+    // the first showing atlasStart). When the picture is a real file the painter draws the
+    // characters from it, else the TrueType face stands in.
+    std::string atlas;
+    Size atlasCell;
+    int atlasStart = 0;
     // Name for placeholders and armatures: the node's name, else the art's file name.
     std::string label;
 

@@ -73,6 +73,8 @@ private:
     // A bitmap-font text from its font's page picture; false when the font has none (or it is
     // missing), so the caller draws the text in the TrueType face.
     bool drawBitmapText(const render::DrawItem& d);
+    // A digit-atlas text from its grid picture; false when the picture is missing.
+    bool drawAtlasText(const render::DrawItem& d);
     void setClip(const render::DrawItem& d);
     SDL_Texture* image(const std::string& art, int* w, int* h);
     SDL_Texture* textTexture(const std::string& text, int pixelSize, int wrap, int* w, int* h);

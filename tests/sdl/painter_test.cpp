@@ -241,6 +241,41 @@ TEST(Painter, BitmapFontTextsDrawTheirGlyphsFromThePage) {
     std::remove((dir + "/gui/font/nopage.fnt").c_str());
 }
 
+// A digit-atlas text draws one grid cell per character, from the box's left edge; a missing grid
+// picture leaves it to the TrueType face.
+TEST(Painter, AtlasTextsDrawTheirCellsFromTheGrid) {
+    std::string dir = tempPath("atlas");
+    ASSERT_TRUE(files::makeDirs(dir + "/gui/font"));
+    ASSERT_TRUE(twoColourPng(dir + "/gui/font/grid.png", 8, 4, Color4B::WHITE, Color4B(0, 0, 255, 255)));
+    files::setSearchPaths({dir});
+    DrawItem t = box(10, 0, 40, 4, Color4B::WHITE);
+    t.kind = DrawKind::Text;
+    t.text = "212";
+    t.fontSize = 4;
+    t.atlas = "gui/font/grid.png";
+    t.atlasCell = Size(4, 4);
+    t.atlasStart = '1';
+    DrawItem gone = t;
+    gone.toDesign.ty = 50;
+    gone.local = Rect(0, 0, 100, 40);
+    gone.fontSize = 30;
+    gone.atlas = "gui/font/none.png";
+    Picture p(sdl::renderToSurface(list({t, gone})));
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.at(12, 98), 0x0000ffffu);  // "2": the second cell
+    EXPECT_EQ(p.at(16, 98), 0xffffffffu);  // "1": the first
+    EXPECT_EQ(p.at(20, 98), 0x0000ffffu);
+    EXPECT_EQ(p.at(25, 98), 0x000000ffu);  // three cells, then nothing
+    if (sdl::FontBook::instance().available()) {
+        int lit = 0;
+        for (int y = 10; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) lit += p.at(x, y) != 0x000000ffu;
+        EXPECT_GT(lit, 50);
+    }
+    files::resetForTests();
+    std::remove((dir + "/gui/font/grid.png").c_str());
+}
+
 TEST(HeadlessScreenshotTest, WritesTheFrameAtTheDesignSize) {
     std::string shot = tempPath("headless.png");
     const char* keep = std::getenv("ZAVEL_KEEP_SHOTS");

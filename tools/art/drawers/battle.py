@@ -842,6 +842,7 @@ def bitmap_font(ctx, fnt, chars, px, cell, line_height, advance, top, bottom, ou
     for i, c in enumerate(chars):
         g = paint.text_picture(c, px, top=top, bottom=bottom, outline=outline, outline_px=max(2, int(px * 0.12)),
                                face=paint.FALLBACK_FONT if c in "%x/:+" else None)
+        g = g.crop(g.getbbox())
         k = min(1.0, cw / g.width, ch / g.height)
         if k < 1:
             g = g.resize((max(1, round(g.width * k)), max(1, round(g.height * k))), Image.LANCZOS)
@@ -871,7 +872,8 @@ def fonts(ctx):
     cw = w // 10
     atlas = paint.new(w, h)
     for i in range(10):
-        g = paint.text_picture(str(i), h * 0.8, top=(255, 250, 200), bottom=(255, 190, 40), outline=(90, 50, 0))
+        g = paint.text_picture(str(i), h * 1.2, top=(255, 250, 200), bottom=(255, 190, 40), outline=(90, 50, 0))
+        g = g.crop(g.getbbox())
         g = paint.fit(g, cw, h) if g.width > cw or g.height > h else g
         atlas.alpha_composite(g, (i * cw + (cw - g.width) // 2, (h - g.height) // 2))
     ctx.out.png("gui/font/num_atlas.png", atlas)
