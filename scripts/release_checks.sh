@@ -179,6 +179,26 @@ if "$zavel" --help | grep -q -- '--screenshot'; then
   done
   python3 "$tools/png_check.py" expect "$tmp/battle.png" 1280 720 || fail "the running battle's screenshot"
 
+  echo "-- a battle in motion, headless: frames of one seeded level 2 with shots, a hit and a bomb's blast"
+  # The same seed and touches give the same battle, so one run per frame shows its motion.
+  printf '200 down 1150 400\n300 move 1100 380\n360 up 1100 380\n380 down 666 55\n390 move 900 250\n400 move 1050 300\n410 up 1050 300\n430 down 1100 350\n560 up 1100 350\n' \
+    >"$tmp/motion.txt"
+  mkdir -p "$out/battle_motion"
+  for frame in 330 440 476 484 492 500; do
+    for shot in "$out/battle_motion/frame_$frame.png" "$tmp/motion_$frame.txt"; do
+      rm -rf "$tmp/m"
+      "$zavel" --headless --mute --seed 7 --level 2 --frames "$frame" --data-dir "$tmp/m" --script "$tmp/motion.txt" \
+        --screenshot "$shot" 2>/dev/null || fail "the battle-in-motion run to frame $frame exited $?"
+    done
+    python3 "$tools/png_check.py" expect "$out/battle_motion/frame_$frame.png" 1280 720 >/dev/null ||
+      fail "the battle-in-motion picture of frame $frame"
+    ! grep -q 'art=[^ ]* missing' "$tmp/motion_$frame.txt" || fail "frame $frame of the battle draws missing art"
+  done
+  grep -q 'text="-' "$tmp"/motion_*.txt || fail "the battle in motion shows no hit number"
+  grep -q 'art=effect/hit_spark' "$tmp"/motion_*.txt || fail "the battle in motion shows no hit spark"
+  grep -q 'art=effect/explosion_big' "$tmp"/motion_*.txt || fail "the battle in motion shows no blast"
+  echo "   pictures of the battle in motion: $out/battle_motion/"
+
   echo "-- a headless screenshot of the first window (the quit box the back key opens)"
   printf '5 back\n' >"$tmp/back.txt"
   "$zavel" --headless --frames 60 --data-dir "$tmp/h" --script "$tmp/back.txt" --screenshot "$tmp/h.png" \

@@ -13,7 +13,8 @@ bullets of datas/bullet.txt ("maxframe" 1 or more): a sheet at "effpath" + ".pli
 with the frames "effect" + index + ".png".
 
 The files reference no image; the engine's texture store gives placeholders of the
-declared sizes. Formats: docs/animation-format.md.
+declared sizes. This is the fallback of the art tool (tools/art/make_art.py): a descriptor
+or sheet whose picture ships as a real file was drawn there and is never overwritten here. Formats: docs/animation-format.md.
 
   make_placeholders.py [--assets DIR] [--check]
 
@@ -415,7 +416,9 @@ def update_manifest(path, textures):
 
 
 def write(plan, assets):
-    written = 0
+    """Writes the stand-ins for what tools/art has not drawn: a descriptor or sheet whose
+    picture ships as a real file is kept as it is (each kept or written file is counted)."""
+    written = kept = 0
     textures = {}
     for aid, a in sorted(plan.avatars.items()):
         path = descriptor_path(a["row"])
@@ -423,11 +426,20 @@ def write(plan, assets):
             print(f"datas/avatar.txt: avatar {aid}: \"xml\" names no skeleton file; skipped", file=sys.stderr)
             continue
         out = assets / safe_name(path, "skeleton file")
+        png = str(a["row"].get("png", "")).strip()
+        if out.is_file() and png and (assets / safe_name(png, "picture")).is_file():
+            kept += 1   # drawn by tools/art: a real figure is never replaced by a stand-in
+            continue
+        print(f"{path}: no drawn figure; written as a placeholder", file=sys.stderr)
         out.parent.mkdir(parents=True, exist_ok=True)
         out.write_text(dump_descriptor(make_descriptor(aid, a)))
         written += 1
     for path, sheet in sorted(plan.sheets.items()):
         out = assets / safe_name(path, "sheet")
+        if out.is_file() and sheet["texture"] and (assets / safe_name(sheet["texture"], "picture")).is_file():
+            kept += 1   # a drawn sheet with its picture stays as tools/art made it
+            continue
+        print(f"{path}: no drawn sheet; written as a placeholder", file=sys.stderr)
         out.parent.mkdir(parents=True, exist_ok=True)
         text, width, height = make_sheet(sheet)
         out.write_text(text)
@@ -435,6 +447,8 @@ def write(plan, assets):
         if sheet["texture"]:
             textures[sheet["texture"]] = [width, height]
     update_manifest(assets / MANIFEST, textures)
+    if kept:
+        print(f"placeholders: kept {kept} drawn files", file=sys.stderr)
     return written
 
 

@@ -128,6 +128,13 @@ struct Walker {
         push(std::move(d));
     }
 
+    static void setAtlas(DrawItem& d, const std::string& picture, int itemWidth, int itemHeight, int startChar) {
+        if (picture.empty() || itemWidth <= 0 || itemHeight <= 0) return;
+        d.atlas = picture;
+        d.atlasCell = Size(static_cast<float>(itemWidth), static_cast<float>(itemHeight));
+        d.atlasStart = startChar;
+    }
+
     // A bitmap-font text: one item per line, each a band of the font's line height (less
     // when the label's box is too short for all of them), the bands stacked and centred in
     // the box both ways, as the label centres its text.
@@ -151,8 +158,22 @@ struct Walker {
             DrawItem line = d;
             line.local =
                 Rect(d.local.getMinX(), top - lineHeight * static_cast<float>(i + 1), box.width, lineHeight);
+            line.font = bm->getFntFile();
             pushText(line, lines[i], lineHeight * 0.8f, Align::Center, Align::Center);
         }
+    }
+
+    // Whether some visible picture under an armature comes from a real art file.
+    static bool showsBoneArt(const Node* n) {
+        for (const Node* c : n->getChildren()) {
+            if (!c->isVisible()) continue;
+            if (auto* s = dynamic_cast<const Sprite*>(c)) {
+                const Texture2D* tex = s->getTexture();
+                if (tex && !tex->isPlaceholder()) return true;
+            }
+            if (showsBoneArt(c)) return true;
+        }
+        return false;
     }
 
     // What the node itself shows. inArmature: bone pictures draw only when their
@@ -170,6 +191,8 @@ struct Walker {
             }
             d.art = arm->getArmatureName();
             d.label = arm->getArmatureName();
+            // The box stands in for the figure only while no bone shows a real picture.
+            d.artMissing = !showsBoneArt(n);
             d.text = (movement.empty() ? std::string("-") : movement) + " " + std::to_string(frame);
             push(std::move(d));
             return;
@@ -233,6 +256,8 @@ struct Walker {
         if (auto* atlas = dynamic_cast<const ui::TextAtlas*>(n)) {
             DrawItem d = base(n, t, clipped, clip);
             float h = static_cast<float>(atlas->getItemHeight());
+            setAtlas(d, atlas->getCharMapFile(), atlas->getItemWidth(), atlas->getItemHeight(),
+                     static_cast<unsigned char>(atlas->getStartChar()));
             pushText(d, atlas->getString(), h > 0 ? h : 24, Align::Start, Align::Center);
             return;
         }
@@ -272,6 +297,7 @@ struct Walker {
         if (auto* label = dynamic_cast<const Label*>(n)) {
             DrawItem d = base(n, t, clipped, clip);
             d.color = tint(n, label->getTextColor());
+            if (label->getFontKind() == Label::FontKind::BMFONT) d.font = label->getBMFontFilePath();
             pushText(d, label->getString(), label->getFontSize(), fromH(label->getHorizontalAlignment()),
                      fromV(label->getVerticalAlignment()));
             return;
@@ -279,6 +305,7 @@ struct Walker {
         if (auto* la = dynamic_cast<const LabelAtlas*>(n)) {
             DrawItem d = base(n, t, clipped, clip);
             float h = static_cast<float>(la->getItemHeight());
+            setAtlas(d, la->getCharMapFile(), la->getItemWidth(), la->getItemHeight(), la->getStartChar());
             pushText(d, la->getString(), h > 0 ? h : 24, Align::Start, Align::Center);
             return;
         }

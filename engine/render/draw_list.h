@@ -29,7 +29,9 @@ enum class DrawKind {
     Image,
     // Text in `text`, laid out in the quad by the alignments.
     Text,
-    // A skeletal animation: its box, labelled with its name, movement and frame.
+    // A skeletal animation: its box, labelled with its name, movement and frame. Its bones'
+    // pictures follow as their own items; `artMissing` says that none of them is a real
+    // picture, and only then does the painter draw the box in their place.
     Armature,
 };
 
@@ -62,6 +64,15 @@ struct DrawItem {
     float fontSize = 20;
     Align hAlign = Align::Start;
     Align vAlign = Align::Start;
+    // A bitmap-font text: its .fnt file. When the font names a page picture the painter draws
+    // the glyphs from it, else the TrueType face stands in.
+    std::string font;
+    // A digit-atlas text: the grid picture (cells of atlasCell, left to right, top to bottom,
+    // the first showing atlasStart). When the picture is a real file the painter draws the
+    // characters from it, else the TrueType face stands in.
+    std::string atlas;
+    Size atlasCell;
+    int atlasStart = 0;
     // Name for placeholders and armatures: the node's name, else the art's file name.
     std::string label;
 

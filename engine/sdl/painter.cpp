@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/director/application.h"
 #include "engine/platform/files.h"
+#include "engine/ui/text.h"
 
 namespace engine::sdl {
 
@@ -286,6 +287,71 @@ void Painter::drawText(const DrawItem& d, const std::string& text, float fontSiz
     texture(q, tex, SDL_FRect{0, 0, 1, 1}, false, false, color);
 }
 
+bool Painter::drawBitmapText(const DrawItem& d) {
+    const ui::BitmapFont& font = ui::bitmapFont(d.font);
+    if (font.page.empty() || font.glyphs.empty() || font.lineHeight <= 0) return false;
+    if (d.color.a == 0) return true;
+    int tw = 0, th = 0;
+    SDL_Texture* tex = image(font.page, &tw, &th);
+    if (!tex || tw <= 0 || th <= 0) return false;
+    std::u32string cps = ui::codePoints(d.text);
+    auto advance = [&](char32_t cp) {
+        auto a = font.advances.find(cp);
+        return a != font.advances.end() ? a->second : font.defaultAdvance;
+    };
+    // One line at the font's size, less when the box is lower than a line; centred or aligned in
+    // the box as the text would be.
+    const Rect& box = d.local;
+    float k = box.size.height > 0 ? std::min(1.0f, box.size.height / font.lineHeight) : 1.0f;
+    float run = 0;
+    for (char32_t cp : cps) run += advance(cp) * k;
+    float x = d.hAlign == Align::Center ? box.getMidX() - run / 2
+              : d.hAlign == Align::End  ? box.getMaxX() - run
+                                        : box.getMinX();
+    float top = box.getMidY() + font.lineHeight * k / 2;
+    for (char32_t cp : cps) {
+        auto g = font.glyphs.find(cp);
+        if (g != font.glyphs.end()) {
+            const ui::BitmapGlyph& c = g->second;
+            SDL_FRect uv{c.x / static_cast<float>(tw), c.y / static_cast<float>(th), c.width / static_cast<float>(tw),
+                         c.height / static_cast<float>(th)};
+            Rect cell(x + c.xoffset * k, top - (c.yoffset + c.height) * k, c.width * k, c.height * k);
+            texture(toOutput(d, cell), tex, uv, false, false, d.color);
+        }
+        x += advance(cp) * k;
+    }
+    return true;
+}
+
+bool Painter::drawAtlasText(const DrawItem& d) {
+    int tw = 0, th = 0;
+    SDL_Texture* tex = image(d.atlas, &tw, &th);
+    const float cw = d.atlasCell.width, ch = d.atlasCell.height;
+    if (!tex || tw <= 0 || th <= 0 || cw <= 0 || ch <= 0) return false;
+    if (d.color.a == 0 || d.text.empty()) return true;
+    const int columns = std::max(1, static_cast<int>(static_cast<float>(tw) / cw));
+    const int cells = columns * std::max(1, static_cast<int>(static_cast<float>(th) / ch));
+    // One cell per character from the box's left edge (centred when the box is narrower), as
+    // the atlas text measures itself.
+    const Rect& box = d.local;
+    float k = box.size.height > 0 ? std::min(1.0f, box.size.height / ch) : 1.0f;
+    std::u32string cps = ui::codePoints(d.text);
+    float run = cw * k * static_cast<float>(cps.size());
+    float x = run > box.size.width && box.size.width > 0 ? box.getMidX() - run / 2 : box.getMinX();
+    float y = box.getMidY() - ch * k / 2;
+    for (char32_t cp : cps) {
+        long i = static_cast<long>(cp) - d.atlasStart;
+        if (i >= 0 && i < cells) {
+            float u = static_cast<float>(i % columns) * cw, v = static_cast<float>(i / columns) * ch;
+            SDL_FRect uv{u / static_cast<float>(tw), v / static_cast<float>(th), cw / static_cast<float>(tw),
+                         ch / static_cast<float>(th)};
+            texture(toOutput(d, Rect(x, y, cw * k, ch * k)), tex, uv, false, false, d.color);
+        }
+        x += cw * k;
+    }
+    return true;
+}
+
 namespace {
 // Blits white text, tinted, onto the surface inside the box (x0..x1, y0 from the top).
 void blitText(SDL_Surface* dst, const std::string& text, int px, const SDL_Color& ink, int x0, int x1, int y,
@@ -421,10 +487,12 @@ void Painter::paint(const render::DrawList& list, const SDL_Rect& viewport, floa
                 drawImage(d);
                 break;
             case DrawKind::Text:
-                drawText(d, d.text, d.fontSize, d.hAlign, d.vAlign, d.color);
+                if ((d.font.empty() || !drawBitmapText(d)) && (d.atlas.empty() || !drawAtlasText(d)))
+                    drawText(d, d.text, d.fontSize, d.hAlign, d.vAlign, d.color);
                 break;
             case DrawKind::Armature:
-                drawPlaceholder(d, d.label, d.text);
+                // A figure whose bones show real pictures is drawn by them alone.
+                if (d.artMissing) drawPlaceholder(d, d.label, d.text);
                 break;
         }
     }

@@ -70,6 +70,11 @@ private:
     void drawPlaceholder(const render::DrawItem& d, const std::string& label, const std::string& second);
     void drawText(const render::DrawItem& d, const std::string& text, float fontSize, render::Align h,
                   render::Align v, const Color4B& color);
+    // A bitmap-font text from its font's page picture; false when the font has none (or it is
+    // missing), so the caller draws the text in the TrueType face.
+    bool drawBitmapText(const render::DrawItem& d);
+    // A digit-atlas text from its grid picture; false when the picture is missing.
+    bool drawAtlasText(const render::DrawItem& d);
     void setClip(const render::DrawItem& d);
     SDL_Texture* image(const std::string& art, int* w, int* h);
     SDL_Texture* textTexture(const std::string& text, int pixelSize, int wrap, int* w, int* h);

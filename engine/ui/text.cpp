@@ -61,11 +61,7 @@ TextExtent measureLines(const std::string& s, Advance advance) {
     return e;
 }
 
-struct BitmapFont {
-    float lineHeight = 32;
-    float defaultAdvance = 19;
-    std::map<uint32_t, float> advances;
-};
+}  // namespace
 
 const BitmapFont& bitmapFont(const std::string& file) {
     static std::map<std::string, BitmapFont> cache;
@@ -82,20 +78,47 @@ const BitmapFont& bitmapFont(const std::string& file) {
             *out = std::strtol(l.c_str() + p + std::char_traits<char>::length(key), nullptr, 10);
             return true;
         };
+        auto sane = [](long v) { return v > -4096 && v < 4096; };
         while (std::getline(in, line)) {
             long v = 0, id = 0;
             if (line.rfind("common ", 0) == 0 && field(line, "lineHeight=", &v) && v > 0 && v < 4096) {
                 font.lineHeight = static_cast<float>(v);
+            } else if (line.rfind("page ", 0) == 0) {
+                size_t p = line.find("file=\"");
+                size_t q = p == std::string::npos ? p : line.find('"', p + 6);
+                if (q != std::string::npos && q > p + 6) {
+                    // Beside the .fnt file (appended in place: GCC 12 at -O3 warns falsely on a + of
+                    // two substrings).
+                    size_t slash = file.rfind('/');
+                    std::string page = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+                    page.append(line, p + 6, q - p - 6);
+                    font.page = std::move(page);
+                }
             } else if (line.rfind("char ", 0) == 0 && field(line, " id=", &id) &&
                        field(line, "xadvance=", &v) && id >= 0 && v >= 0 && v < 4096) {
-                font.advances[static_cast<uint32_t>(id)] = static_cast<float>(v);
+                uint32_t cp = static_cast<uint32_t>(id);
+                font.advances[cp] = static_cast<float>(v);
+                long x = 0, y = 0, w = 0, h = 0, xo = 0, yo = 0;
+                if (field(line, " x=", &x) && field(line, " y=", &y) && field(line, " width=", &w) &&
+                    field(line, " height=", &h) && x >= 0 && y >= 0 && w > 0 && h > 0 && sane(x) && sane(y) &&
+                    sane(w) && sane(h)) {
+                    field(line, " xoffset=", &xo);
+                    field(line, " yoffset=", &yo);
+                    font.glyphs[cp] = BitmapGlyph{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                                                  static_cast<float>(h), sane(xo) ? static_cast<float>(xo) : 0,
+                                                  sane(yo) ? static_cast<float>(yo) : 0, static_cast<float>(v)};
+                }
             }
         }
     }
     return cache.emplace(file, std::move(font)).first->second;
 }
 
-}  // namespace
+std::u32string codePoints(const std::string& text) {
+    std::u32string out;
+    forEachCodePoint(text, [&](uint32_t cp) { out.push_back(cp); });
+    return out;
+}
 
 std::size_t utf8Length(const std::string& text) {
     std::size_t n = 0;

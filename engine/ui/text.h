@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/base/color.h"
@@ -13,6 +15,29 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 // Number of UTF-8 characters (a broken sequence counts one per byte).
 std::size_t utf8Length(const std::string& text);
+
+// The code points of a UTF-8 text in order; a byte that starts no valid sequence stands for itself.
+std::u32string codePoints(const std::string& text);
+
+// One character of a bitmap font: its cell in the page picture (pixels from the top left), where
+// the cell sits against the pen (offsets down from the line's top) and how far the pen moves.
+struct BitmapGlyph {
+    float x = 0, y = 0, width = 0, height = 0, xoffset = 0, yoffset = 0, advance = 0;
+};
+
+// A bitmap font as its .fnt text gives it ("common lineHeight=", "page file=", "char id= x= y=
+// width= height= xoffset= yoffset= xadvance="). A missing or broken file gives the defaults and
+// no page: the text is then measured with them and drawn in the TrueType face.
+struct BitmapFont {
+    float lineHeight = 32;
+    float defaultAdvance = 19;
+    std::map<uint32_t, float> advances;
+    std::map<uint32_t, BitmapGlyph> glyphs;
+    std::string page;  // the page picture's asset path, beside the .fnt file
+};
+
+// Read on first use and kept for the run.
+const BitmapFont& bitmapFont(const std::string& fntFile);
 
 // A label in a system or TrueType font. Its size follows the text (measured with
 // fixed advances: half the font size for ASCII, the full size for other

@@ -1,6 +1,7 @@
 // Monsters: creation and reuse, properties from the rows, the barrel shield, hiding, bones and
 // their displays, the tutorial target.
 #include "core/event_ids.h"
+#include "engine/anim/armature_data_manager.h"
 #include "engine/anim/bone.h"
 #include "engine/scene/sprite.h"
 #include "monster_fixture.h"
@@ -163,7 +164,12 @@ TEST_F(MonsterSetupTest, BonesTakeTheirDisplays) {
     EXPECT_EQ(boneArt(copy.m, "hat"), "monster/test_hat.png");
     engine::anim::Bone* body = copy->getArmature()->getBone("body");
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->getDisplayCount(), 0);  // untouched: its piece names no display
+    // Untouched: its piece names no display, so it shows what the figure's descriptor gives it.
+    auto data = engine::anim::ArmatureDataManager::getInstance()->getArmatureData(copy->getArmature()->getName());
+    ASSERT_TRUE(data);
+    int at = data->findBone("body");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(body->getDisplayCount(), static_cast<int>(data->bones[static_cast<size_t>(at)].displays.size()));
 }
 
 // Reuse: the same avatar keeps its body, another avatar gets a new one; a walker made a bird

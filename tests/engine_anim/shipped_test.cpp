@@ -1,5 +1,6 @@
-// The placeholder descriptors and sheets shipped under assert/ load through the
+// The descriptors and sheets shipped under assert/ load through the
 // engine's own readers and hold what the tables ask of them.
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -97,5 +98,85 @@ TEST_F(Shipped, EveryEffectRowHasItsFrames) {
             EXPECT_TRUE(cache->hasSpriteFrame(anim::sequenceFrameName(row.at("name"), n, 4, ".png"))) << n;
         }
         EXPECT_TRUE(cache->hasSpriteFrame(row.at("name") + "point.png"));
+    }
+}
+
+namespace {
+
+// "x_y_w_h|..." cells: the first box, or false when the cell holds none.
+bool firstBox(const std::string& cell, float box[4]) {
+    std::stringstream ss(cell.substr(0, cell.find('|')));
+    std::string part;
+    for (int i = 0; i < 4; ++i) {
+        if (!std::getline(ss, part, '_') || part.empty()) return false;
+        box[i] = std::stof(part);
+    }
+    return box[2] > 0 && box[3] > 0;
+}
+
+bool keysDiffer(const anim::BoneKey& a, const anim::BoneKey& b) {
+    auto apart = [](float u, float v) { return std::fabs(u - v) > 0.01f; };
+    return apart(a.x, b.x) || apart(a.y, b.y) || apart(a.rotation, b.rotation) || apart(a.scaleX, b.scaleX) ||
+           apart(a.scaleY, b.scaleY);
+}
+
+}  // namespace
+
+// Every movement of every shipped figure moves some bone: a track with two keys that differ in
+// place, turn or scale (a movement of display changes alone, or of one key a bone, stands still).
+TEST_F(Shipped, EveryMovementOfAShippedFigureMovesABone) {
+    std::vector<Row> avatars = readTable(datas + "avatar.txt");
+    if (avatars.empty()) GTEST_SKIP() << "no avatar table shipped";
+    auto* lib = anim::ArmatureDataManager::getInstance();
+    for (const Row& row : avatars) {
+        SCOPED_TRACE("avatar " + row.at("id") + " " + row.at("role"));
+        ASSERT_TRUE(lib->addArmatureFileInfo(row.at("png"), row.at("plist"), row.at("xml")));
+        auto data = lib->getArmatureData(row.at("role"));
+        ASSERT_TRUE(data);
+        ASSERT_FALSE(data->movements.empty());
+        for (const anim::MovementData& m : data->movements) {
+            bool moves = false;
+            for (const anim::BoneTrack& t : m.tracks) {
+                for (size_t k = 1; k < t.keys.size() && !moves; ++k) moves = keysDiffer(t.keys[0], t.keys[k]);
+            }
+            EXPECT_TRUE(moves) << "movement \"" << m.name << "\" has no key frame that moves a bone";
+        }
+    }
+}
+
+// The drawn head of every shipped figure lies in its row's head_rect (figure space: x from the
+// body's left edge, y up from the feet), so a shot at the drawn head is a head shot; and the
+// drawn body reaches over most of hit_rect's height.
+TEST_F(Shipped, TheDrawnHeadLiesInHeadRect) {
+    std::vector<Row> avatars = readTable(datas + "avatar.txt");
+    if (avatars.empty()) GTEST_SKIP() << "no avatar table shipped";
+    auto* lib = anim::ArmatureDataManager::getInstance();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    for (const Row& row : avatars) {
+        SCOPED_TRACE("avatar " + row.at("id") + " " + row.at("role"));
+        float head[4], hit[4];
+        if (!firstBox(row.at("head_rect"), head) || !firstBox(row.at("hit_rect"), hit)) continue;
+        ASSERT_TRUE(lib->addArmatureFileInfo(row.at("png"), row.at("plist"), row.at("xml")));
+        auto data = lib->getArmatureData(row.at("role"));
+        ASSERT_TRUE(data);
+        int bone = data->findBone("head");
+        ASSERT_GE(bone, 0) << "no head bone";
+        const anim::BoneData& b = data->bones[static_cast<size_t>(bone)];
+        ASSERT_FALSE(b.displays.empty()) << "the head bone shows no picture";
+        engine::SpriteFrame* f = frames->getSpriteFrameByName(b.displays[0]);
+        ASSERT_NE(f, nullptr) << b.displays[0];
+        // The bone's place at rest: the sum of its chain (the shipped figures stand untilted).
+        float x = 0, y = 0;
+        for (int i = bone; i >= 0; i = data->bones[static_cast<size_t>(i)].parent) {
+            x += data->bones[static_cast<size_t>(i)].x;
+            y += data->bones[static_cast<size_t>(i)].y;
+        }
+        float w = f->getRect().size.width, h = f->getRect().size.height;
+        const float slack = 1.5f;
+        EXPECT_GE(x - w / 2, head[0] - slack);
+        EXPECT_LE(x + w / 2, head[0] + head[2] + slack);
+        EXPECT_GE(y - h / 2, head[1] - slack);
+        EXPECT_LE(y + h / 2, head[1] + head[3] + slack);
+        EXPECT_GE(y + h / 2, hit[1] + hit[3] * 0.6f) << "the head sits too low for the body to fill hit_rect";
     }
 }

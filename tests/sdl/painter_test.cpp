@@ -5,6 +5,8 @@
 
 #include <SDL_ttf.h>
 
+#include <fstream>
+
 #include "engine/headless/runner.h"
 #include "engine/platform/files.h"
 #include "engine/scene/sprite.h"
@@ -98,10 +100,15 @@ TEST(Painter, ArmaturesAreBoxesWithTheirNameMovementAndFrame) {
     arm.art = "hero1";
     arm.label = "hero1";
     arm.text = "atk 3";
+    arm.artMissing = true;  // no bone shows a real picture
     DrawItem faded = arm;  // half opacity lets the backdrop through
     faded.toDesign.tx = 160;
     faded.color.a = 128;
-    Picture p(sdl::renderToSurface(list({box(0, 0, 300, 200, Color4B::BLUE), arm, faded}, 300, 200)));
+    DrawItem drawn = arm;  // its bones show real pictures: they alone draw it, never its box
+    drawn.toDesign.ty = -400;
+    drawn.artMissing = false;
+    drawn.local = Rect(0, 0, 300, 500);
+    Picture p(sdl::renderToSurface(list({box(0, 0, 300, 200, Color4B::BLUE), arm, faded, drawn}, 300, 200)));
     ASSERT_TRUE(p.ok());
     const char* keep = std::getenv("ZAVEL_KEEP_SHOTS");
     if (keep && *keep) sdl::savePng(p.s, std::string(keep) + "/armature.png");
@@ -109,6 +116,7 @@ TEST(Painter, ArmaturesAreBoxesWithTheirNameMovementAndFrame) {
     EXPECT_EQ(p.at(30, 180), rgba(c));
     uint32_t mixed = p.at(170, 180);
     EXPECT_NEAR(static_cast<int>(mixed >> 8 & 255), (c.b + 255) / 2, 3);
+    EXPECT_EQ(p.at(150, 150), rgba(Color4B::BLUE));  // between the boxes: the drawn figure left no box
     if (sdl::FontBook::instance().available()) {
         int ink = 0;
         for (int y = 80; y < 130; ++y)
@@ -139,15 +147,26 @@ TEST(Painter, TextsAreDrawnWithTheTrueTypeFont) {
     }
 }
 
+namespace {
+
+// A w x h PNG whose left half is `left` and right half `right`.
+bool twoColourPng(const std::string& path, int w, int h, const Color4B& left, const Color4B& right) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!src) return false;
+    SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, left.r, left.g, left.b, left.a));
+    SDL_Rect half{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(src, &half, SDL_MapRGBA(src->format, right.r, right.g, right.b, right.a));
+    bool ok = sdl::savePng(src, path);
+    SDL_FreeSurface(src);
+    return ok;
+}
+
+}  // namespace
+
 TEST(Painter, RealPicturesAreDrawnFromTheSearchRoots) {
     std::string dir = tempPath("art");
     ASSERT_TRUE(files::makeDirs(dir + "/gui"));
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, 0, 200, 0, 255));
-    SDL_Rect right{2, 0, 2, 2};
-    SDL_FillRect(src, &right, SDL_MapRGBA(src->format, 200, 0, 0, 255));
-    ASSERT_TRUE(sdl::savePng(src, dir + "/gui/pic.png"));
-    SDL_FreeSurface(src);
+    ASSERT_TRUE(twoColourPng(dir + "/gui/pic.png", 4, 2, Color4B(0, 200, 0, 255), Color4B(200, 0, 0, 255)));
     files::setSearchPaths({dir});
 
     DrawItem img = box(0, 0, 40, 20, Color4B::WHITE);
@@ -167,6 +186,94 @@ TEST(Painter, RealPicturesAreDrawnFromTheSearchRoots) {
     EXPECT_EQ(p.at(5, 70), 0xc80000ffu);  // only the red half, stretched
     files::resetForTests();
     std::remove((dir + "/gui/pic.png").c_str());
+}
+
+// A bitmap-font text draws its glyphs from the font's page picture, tinted by its colour; a font
+// that names no page (or a missing one) falls back to the TrueType face.
+TEST(Painter, BitmapFontTextsDrawTheirGlyphsFromThePage) {
+    std::string dir = tempPath("font");
+    ASSERT_TRUE(files::makeDirs(dir + "/gui/font"));
+    ASSERT_TRUE(twoColourPng(dir + "/gui/font/digits.png", 8, 4, Color4B::WHITE, Color4B(0, 0, 255, 255)));
+    {
+        std::ofstream f(dir + "/gui/font/digits.fnt");
+        f << "info face=\"t\" size=4\ncommon lineHeight=10 base=8 scaleW=8 scaleH=4 pages=1\n"
+             "page id=0 file=\"digits.png\"\nchars count=2\n"
+             "char id=49 x=0 y=0 width=4 height=4 xoffset=0 yoffset=3 xadvance=10 page=0\n"
+             "char id=50 x=4 y=0 width=4 height=4 xoffset=1 yoffset=3 xadvance=10 page=0\n";
+        std::ofstream g(dir + "/gui/font/nopage.fnt");
+        g << "common lineHeight=10\nchar id=49 xadvance=10\n";
+    }
+    files::setSearchPaths({dir});
+    const ui::BitmapFont& font = ui::bitmapFont("gui/font/digits.fnt");
+    EXPECT_EQ(font.page, "gui/font/digits.png");
+    ASSERT_EQ(font.glyphs.count(50), 1u);
+    EXPECT_EQ(font.glyphs.at(50).x, 4);
+    EXPECT_EQ(font.glyphs.at(50).xoffset, 1);
+    EXPECT_EQ(font.glyphs.at(50).advance, 10);
+
+    DrawItem t = box(0, 0, 40, 10, Color4B(255, 0, 0, 255));  // a red tint
+    t.kind = DrawKind::Text;
+    t.text = "12";
+    t.fontSize = 8;
+    t.font = "gui/font/digits.fnt";
+    DrawItem plain = t;
+    plain.toDesign.ty = 50;
+    plain.font = "gui/font/nopage.fnt";
+    plain.color = Color4B::WHITE;
+    plain.local = Rect(0, 0, 100, 40);
+    plain.fontSize = 30;
+    plain.text = "88";
+    Picture p(sdl::renderToSurface(list({t, plain})));
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.at(2, 95), 0xff0000ffu);  // "1": the white cell, tinted red (design y 3..7)
+    EXPECT_EQ(p.at(13, 95), 0x000000ffu);  // "2": the blue cell under a red tint is black
+    EXPECT_EQ(p.at(8, 95), 0x000000ffu);   // between the glyphs: nothing
+    EXPECT_EQ(p.at(2, 99), 0x000000ffu);   // below the glyph's cell
+    if (sdl::FontBook::instance().available()) {
+        int lit = 0;
+        for (int y = 10; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) lit += p.at(x, y) != 0x000000ffu;
+        EXPECT_GT(lit, 50);  // the page-less font fell back to the TrueType face
+    }
+    files::resetForTests();
+    std::remove((dir + "/gui/font/digits.png").c_str());
+    std::remove((dir + "/gui/font/digits.fnt").c_str());
+    std::remove((dir + "/gui/font/nopage.fnt").c_str());
+}
+
+// A digit-atlas text draws one grid cell per character, from the box's left edge; a missing grid
+// picture leaves it to the TrueType face.
+TEST(Painter, AtlasTextsDrawTheirCellsFromTheGrid) {
+    std::string dir = tempPath("atlas");
+    ASSERT_TRUE(files::makeDirs(dir + "/gui/font"));
+    ASSERT_TRUE(twoColourPng(dir + "/gui/font/grid.png", 8, 4, Color4B::WHITE, Color4B(0, 0, 255, 255)));
+    files::setSearchPaths({dir});
+    DrawItem t = box(10, 0, 40, 4, Color4B::WHITE);
+    t.kind = DrawKind::Text;
+    t.text = "212";
+    t.fontSize = 4;
+    t.atlas = "gui/font/grid.png";
+    t.atlasCell = Size(4, 4);
+    t.atlasStart = '1';
+    DrawItem gone = t;
+    gone.toDesign.ty = 50;
+    gone.local = Rect(0, 0, 100, 40);
+    gone.fontSize = 30;
+    gone.atlas = "gui/font/none.png";
+    Picture p(sdl::renderToSurface(list({t, gone})));
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.at(12, 98), 0x0000ffffu);  // "2": the second cell
+    EXPECT_EQ(p.at(16, 98), 0xffffffffu);  // "1": the first
+    EXPECT_EQ(p.at(20, 98), 0x0000ffffu);
+    EXPECT_EQ(p.at(25, 98), 0x000000ffu);  // three cells, then nothing
+    if (sdl::FontBook::instance().available()) {
+        int lit = 0;
+        for (int y = 10; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) lit += p.at(x, y) != 0x000000ffu;
+        EXPECT_GT(lit, 50);
+    }
+    files::resetForTests();
+    std::remove((dir + "/gui/font/grid.png").c_str());
 }
 
 TEST(HeadlessScreenshotTest, WritesTheFrameAtTheDesignSize) {

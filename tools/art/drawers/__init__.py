@@ -1,0 +1,1 @@
+"""Drawer modules: every module here is imported by make_art.py and registers its drawers."""
