@@ -62,8 +62,9 @@ def sea_scene(w, h, seed, sky=(SKY_TOP, SKY_LOW), sea=(SEA_TOP, SEA_LOW), horizo
         img.alpha_composite(cl, (int(rnd.uniform(-0.05, 0.95) * w), int(rnd.uniform(0.04, 0.4) * hy)))
     for i in range(islands):
         iw = int(w * rnd.uniform(0.12, 0.2))
-        isl = island(iw, int(iw * 0.42), far=True)
-        img.alpha_composite(isl, (int(rnd.uniform(0.02, 0.85) * w), hy - isl.height + 4))
+        isl = island(iw, int(iw * 0.2), far=True)
+        img.alpha_composite(isl.crop((0, 0, isl.width, isl.height // 2 + 2)), (int(rnd.uniform(0.02, 0.85) * w),
+                                                                              hy - isl.height // 2))
     img.alpha_composite(waves(w, h - hy, seed, *sea), (0, hy))
     return img
 
@@ -80,11 +81,15 @@ def cloud(w, h, colour=(255, 255, 255, 235)):
 
 def island(w, h, far=False):
     c = paint.Canvas(100, 42, (w, h))
-    sand = (236, 214, 150) if not far else (150, 190, 200)
-    green = (80, 170, 90) if not far else (110, 160, 175)
-    c.ellipse((0, 22, 100, 50), sand)
-    c.ellipse((14, 6, 70, 40), green)
-    c.ellipse((40, 0, 92, 38), paint.darker(green, 0.88))
+    if far:   # a low hazy hill on the horizon
+        c.ellipse((0, 18, 100, 70), (120, 176, 190))
+        c.ellipse((20, 8, 70, 60), (108, 166, 182))
+        return c.done()
+    c.ellipse((0, 22, 100, 50), (236, 214, 150))
+    c.ellipse((14, 6, 70, 40), (80, 170, 90))
+    c.ellipse((40, 0, 92, 38), (70, 150, 80))
+    c.rect((60, 4, 63, 22), (130, 90, 50))
+    c.ellipse((50, -2, 74, 8), (60, 150, 70))
     return c.done()
 
 
