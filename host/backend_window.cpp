@@ -33,6 +33,7 @@ public:
         options.mute = settings_.mute;
         options.fullscreen = settings_.fullscreen;
         options.screenshot = settings_.screenshot;
+        options.icon = settings_.icon;
         if (!window_.open(options)) {
             std::fprintf(stderr, "zavel: the window did not open\n");
             return false;

@@ -50,6 +50,8 @@ struct WindowOptions {
     std::string screenshot;
     // Frames are paced to the director's frame interval (1/60 s by default).
     bool pace = true;
+    // A PNG shown as the window's icon (title bar, task switcher); empty or unreadable: none.
+    std::string icon;
 };
 
 // Parses "FILE[@FRAME]": the PNG to write and the frame after which to write it

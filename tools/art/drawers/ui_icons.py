@@ -164,3 +164,20 @@ def sources_int(v):
         return int(v)
     except (TypeError, ValueError):
         return -1
+
+
+def app_icon(size):
+    """The game's icon: a rounded tile of sea and sky with the hero's boat and a monster."""
+    sea = kit.sea_scene(size, size, "app-icon", horizon=0.56, clouds=1, islands=0)
+    out = paint.mask_fill(paint.rounded_mask(size, size, int(size * 0.22)), sea)
+    boat = paint.emoji("sailboat", int(size * 0.62))
+    out.alpha_composite(boat, (int(size * 0.04), int(size * 0.3)))
+    monster = paint.emoji("ogre", int(size * 0.42), flip=True)
+    out.alpha_composite(monster, (int(size * 0.56), int(size * 0.5)))
+    return out
+
+
+@drawer("ui_zicon", "the game's icon: the window's and the desktop entry's")
+def ui_app_icon(ctx):
+    for size in (48, 128, 256):
+        ctx.out.png(f"icon/zavel_{size}.png", app_icon(size))

@@ -108,7 +108,7 @@ def waves(w, h, seed, top=SEA_TOP, bottom=SEA_LOW):
     return img
 
 
-def window_frame(w, h, body=((250, 244, 226), (232, 214, 178)), rim=(120, 72, 36), band=paint.WOOD, title_h=0):
+def window_frame(w, h, body=((62, 98, 156), (30, 50, 96)), rim=(120, 72, 36), band=paint.WOOD, title_h=0):
     """A window's panel: a wooden rim, a light body and (title_h) a coloured band on top."""
     out = paint.panel(w, h, *band, radius=min(w, h) * 0.08, rim_px=3)
     inset = max(10, int(min(w, h) * 0.035))
@@ -125,7 +125,8 @@ def sea_frame(w, h, seed):
     """A window whose body shows a small sea scene (reward and offer windows)."""
     out = paint.panel(w, h, *paint.WOOD, radius=min(w, h) * 0.08, rim_px=3)
     inset = max(10, int(min(w, h) * 0.035))
-    sc = sea_scene(w - inset * 2, h - inset * 2 - 4, seed, horizon=0.7, clouds=3, islands=1)
+    sc = sea_scene(w - inset * 2, h - inset * 2 - 4, seed, sky=((36, 90, 170), (110, 180, 235)), horizon=0.74,
+                   clouds=0, islands=1, sun=False)
     m = paint.rounded_mask(sc.width, sc.height, int(min(w, h) * 0.06))
     out.alpha_composite(paint.mask_fill(m, sc), (inset, inset))
     return out
@@ -232,3 +233,32 @@ def lock_dim(img):
     """A locked picture: grey at half saturation and a little darker, still readable."""
     d = paint.desaturate(img, 0.5)
     return Image.blend(d, paint.tinted(d, (60, 60, 70)), 0.2)
+
+
+WOOD_C = ((206, 130, 60), (140, 70, 30))
+BAND_C = ((255, 222, 110), (210, 140, 30))
+
+
+def chest_base(w, h):
+    """The lower half of the reward chest, filling its picture (the lid sits on its top edge)."""
+    c = paint.Canvas(100, 60, (w, h))
+    c.rect((4, 4, 96, 58), c.grad((0, 4, 0, 58), *WOOD_C), rim=(90, 45, 20), rim_px=2, radius=6)
+    c.rect((4, 14, 96, 22), c.grad((0, 14, 0, 22), *BAND_C))
+    c.rect((42, 4, 58, 32), c.grad((0, 4, 0, 32), *BAND_C), rim=(130, 80, 10), rim_px=1, radius=2)
+    c.ellipse((46, 14, 54, 22), (90, 50, 10))
+    return c.done()
+
+
+def chest_lid(w, h, open_=False):
+    """The reward chest's lid, filling its picture: closed a rounded cover, open tipped back."""
+    c = paint.Canvas(100, 50, (w, h))
+    if open_:
+        c.poly([(8, 48), (92, 48), (82, 4), (18, 4)], c.grad((0, 4, 0, 48), *WOOD_C), rim=(90, 45, 20), rim_px=2)
+        c.rect((16, 12, 84, 18), c.grad((0, 12, 0, 18), *BAND_C))
+        c.rect((10, 40, 90, 46), (80, 40, 16))
+    else:
+        c.rect((3, 4, 97, 48), c.grad((0, 4, 0, 48), WOOD_C[0], paint.darker(WOOD_C[1], 0.9)), rim=(90, 45, 20), rim_px=2,
+               radius=18)
+        c.rect((3, 34, 97, 42), c.grad((0, 34, 0, 42), *BAND_C))
+        c.rect((42, 28, 58, 48), c.grad((0, 28, 0, 48), *BAND_C), rim=(130, 80, 10), rim_px=1, radius=2)
+    return c.done()

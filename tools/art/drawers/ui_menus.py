@@ -58,17 +58,21 @@ def map_strip(w, h):
 
 @pic("gui/background/shop_bg.png")
 def shop_bg(w, h):
-    img = paint.vgrad(w, h, (60, 110, 170), (20, 40, 80))
-    d = ImageDraw.Draw(img, "RGBA")
-    for x in range(0, w, 80):   # planks of a harbour shop
-        d.rectangle([x, 0, x + 3, h], fill=(0, 0, 0, 40))
-    img.alpha_composite(paint.glow(w, int(h * 1.2), (140, 200, 255, 90)), (0, -int(h * 0.3)))
+    """The harbour shop: the sea seen dim behind a wooden counter."""
+    img = kit.sea_scene(w, h, "shop", horizon=0.55, clouds=3, islands=2)
+    img.alpha_composite(paint.new(w, h, (10, 24, 50, 130)))
+    planks = paint.vgrad(w, int(h * 0.2), (150, 100, 60), (90, 56, 30))
+    d = ImageDraw.Draw(planks, "RGBA")
+    for x in range(0, w, 96):
+        d.line([(x, 0), (x, planks.height)], fill=(60, 30, 10, 120), width=3)
+    img.alpha_composite(planks, (0, h - planks.height))
     return img
 
 
 @pic("gui/background/battle_win_bg.png")
 def win_bg(w, h):
-    img = kit.sea_scene(w, h, "win", sky=((255, 190, 90), (255, 236, 170)), horizon=0.72, clouds=3, islands=2)
+    img = kit.sea_scene(w, h, "win", sky=((255, 190, 90), (255, 236, 170)), horizon=0.72, clouds=3, islands=2,
+                        sun=False)
     img.alpha_composite(kit.rays(w, int(h * 1.4), (255, 250, 210), 16, 110), (0, -int(h * 0.45)))
     img.alpha_composite(paint.new(w, h, (0, 20, 50, 60)))
     return img
@@ -88,7 +92,13 @@ def framed(seed_band=paint.WOOD):
     return f
 
 
-for p in ("gui/common/alert_bg.png", "gui/common/pause_frame.png", "gui/common/reborn_bg.png", "gui/common/pbb_bg.png",
+@pic("gui/common/alert_bg.png")
+def alert_bg(w, h):
+    """The confirm box: light, for its dark words."""
+    return kit.window_frame(w, h, body=((252, 248, 236), (232, 218, 188)))
+
+
+for p in ("gui/common/pause_frame.png", "gui/common/reborn_bg.png", "gui/common/pbb_bg.png",
           "gui/common/about_bg.png", "gui/background/code_bg.png", "gui/background/slot_bg.png"):
     PICS[p] = framed()
 
@@ -107,32 +117,32 @@ def pack_bg(w, h):
 
 @pic("gui/background/shop_item_bg.png")
 def shop_card(w, h):
-    return paint.panel(w, h, (255, 250, 236), (228, 210, 176), rim=(140, 96, 50), radius=18)
+    return paint.panel(w, h, (70, 110, 170), (34, 58, 104), rim=(200, 220, 255), radius=18)
 
 
 @pic("gui/background/shop_role_card.png")
 def role_card(w, h):
-    return paint.panel(w, h, (255, 250, 236), (228, 210, 176), rim=(140, 96, 50), radius=22)
+    return paint.panel(w, h, (70, 110, 170), (34, 58, 104), rim=(200, 220, 255), radius=22)
 
 
 @pic("gui/background/shop_btn_bg.png")
 def shop_btn_bg(w, h):
-    return paint.panel(w, h, (236, 222, 196), (206, 186, 150), rim=(160, 120, 70), radius=16, gloss=False)
+    return paint.panel(w, h, (40, 66, 116), (24, 40, 76), rim=(120, 150, 200), radius=16, gloss=False)
 
 
 @pic("gui/common/code_entry_bg.png", "gui/common/item_bg.png", "gui/common/pbb_item.png", "gui/common/shop_info_alter.png")
 def inset_panel(w, h):
-    return paint.panel(w, h, (255, 252, 240), (236, 222, 192), rim=(170, 130, 80), radius=min(w, h) * 0.16, gloss=False)
+    return paint.panel(w, h, (36, 58, 104), (22, 36, 70), rim=(150, 180, 230), radius=min(w, h) * 0.16, gloss=False)
 
 
 @pic("gui/common/code_input_bg.png")
 def input_bg(w, h):
-    return paint.panel(w, h, (255, 255, 255), (236, 240, 246), rim=(90, 110, 140), radius=h * 0.3, gloss=False)
+    return paint.panel(w, h, (20, 30, 56), (34, 48, 84), rim=(200, 220, 255), radius=h * 0.3, gloss=False, drop=False)
 
 
 @pic("gui/common/des_bg.png")
 def des_bg(w, h):
-    return kit.window_frame(w, h, band=paint.BLUE, body=((246, 250, 255), (214, 230, 246)))
+    return kit.window_frame(w, h, band=paint.BLUE, body=((46, 70, 120), (24, 38, 74)))
 
 
 @pic("gui/common/tip_bg.png")
@@ -171,7 +181,6 @@ PLATES = {
     "gui/icon/iconbg_purple.png": paint.PURPLE,
     "gui/icon/iconbg_gray.png": paint.GREY,
     "gui/icon/shop_btnbg.png": paint.GREEN,
-    "gui/icon/btn_gray.png": paint.GREY,
     "gui/button/shopbtn2.png": ((110, 170, 230), (40, 90, 170)),
     "gui/button/shopbtn1.png": ((255, 214, 110), (230, 140, 30)),
     "gui/button/labelbg.png": paint.GREEN,
@@ -198,6 +207,18 @@ def plate_for(colours, path):
 
 for p, c in PLATES.items():
     PICS[p] = plate_for(c, p)
+
+
+@pic("gui/icon/btn_gray.png")
+def unavailable(w, h):
+    """A button that cannot be pressed now: flat, sunken and grey, no gloss."""
+    img = paint.panel(w, h, (150, 150, 156), (186, 186, 192), rim=(110, 110, 118), radius=min(w, h) * 0.3, gloss=False,
+                      rim_px=2)
+    m = paint.rounded_mask(w, h, int(min(w, h) * 0.3), 5)
+    img.alpha_composite(paint.mask_fill(m, paint.vgrad(w, h, (0, 0, 0, 0), (0, 0, 0, 0), stops=[(0, (40, 40, 50, 70)),
+                                                                                            (0.25, (40, 40, 50, 0)),
+                                                                                            (1, (40, 40, 50, 0))])))
+    return img
 
 
 @pic("gui/button/shopbtn_light.png", "gui/button/mainui_btn_light.png", "gui/button/btn_close_light.png")
@@ -290,7 +311,7 @@ def em(name, k=0.9, bg=None):
 
 
 for p, name in {
-        "gui/icon/bread.png": "bread", "gui/icon/coin_gold.png": "coin", "gui/icon/glodcoin.png": "coin",
+        "gui/icon/bread.png": "bread", "gui/icon/coin_gold.png": "gem-stone", "gui/icon/glodcoin.png": "coin",
         "gui/icon/oilbottle.png": "high-voltage", "gui/icon/bomb.png": "bomb", "gui/icon/warning.png": "warning",
         "gui/icon/icon_vip.png": "crown", "gui/icon/shop_lock.png": "locked", "gui/icon/shop_info.png": "information",
         "gui/icon/reborn_die.png": "skull", "gui/icon/reborn_reborn.png": "red-heart", "gui/icon/boos_iskill.png": "skull",
@@ -327,7 +348,7 @@ def empty_slot(w, h):
 def countdown_ring(w, h):
     c = paint.Canvas(100, 100, (w, h))
     c.ellipse((4, 4, 96, 96), c.grad((0, 4, 0, 96), (255, 240, 200), (240, 170, 60)), rim=(150, 80, 20), rim_px=3)
-    c.ellipse((16, 16, 84, 84), (255, 252, 240))
+    c.ellipse((16, 16, 84, 84), c.grad((0, 16, 0, 84), (40, 60, 100), (20, 30, 60)))
     return c.done()
 
 
@@ -338,7 +359,7 @@ def level_locked(w, h):
 
 @pic("gui/icon/mainui_lvlbtn1.png")
 def level_passed(w, h):
-    return level_button(w, h, ((120, 220, 255), (30, 120, 210)), stars=True)
+    return level_button(w, h, ((120, 220, 255), (30, 120, 210)))
 
 
 def level_button(w, h, colours, lock=False, stars=False):
@@ -402,9 +423,15 @@ def ship(w, h):
     return paint.fit(paint.emoji("sailboat", h, h), w, h)
 
 
-@pic("gui/pic/star.png", "gui/pic/plistStar.png")
+@pic("gui/pic/star.png")
 def small_star(w, h):
     return kit.sparkle(w, h)
+
+
+@pic("gui/pic/plistStar.png")
+def falling_star(w, h):
+    """The win's falling stars (the screen scales them up): a soft gold star."""
+    return kit.star_shape(w, h, rim=(200, 120, 20))
 
 
 @pic("gui/bar/bar_bg.png", "gui/bar/load_bar_bg.png")
@@ -515,17 +542,17 @@ def big_box_open(w, h):
 
 @pic("gui/pic/box_down.png")
 def box_down(w, h):
-    return kit.chest(w, h, lid_only="down")
+    return kit.chest_base(w, h)
 
 
 @pic("gui/pic/box_up_close.png")
 def box_up_close(w, h):
-    return kit.chest(w, h, lid_only="up")
+    return kit.chest_lid(w, h)
 
 
 @pic("gui/pic/box_up_open.png")
 def box_up_open(w, h):
-    return kit.chest(w, h, open_=True, lid_only="up")
+    return kit.chest_lid(w, h, open_=True)
 
 
 @pic("gui/pic/slot_line.png")
@@ -593,18 +620,25 @@ def guide_hand(w, h):
     return paint.fit(paint.emoji("backhand-index-pointing-up-default", w, h), w, h)
 
 
-@pic("gui/guide/guide_chatbg.png", "gui/chat/chat_left.png", "gui/chat/chat_right.png")
+@pic("gui/guide/guide_chatbg.png")
+def guide_bubble(w, h):
+    """The tutorial girl's bubble: light, for its dark words; its tail points at her (left)."""
+    return speech(w, h, True, ((255, 255, 250), (238, 230, 210)), (120, 90, 50))
+
+
+@pic("gui/chat/chat_left.png", "gui/chat/chat_right.png")
 def bubble(w, h, path=""):
-    return speech(w, h, tail_left="right" not in path)
+    """A dialogue line's bubble: dark, for its white words; the tail points at the speaker."""
+    return speech(w, h, "right" not in path, ((60, 92, 150), (30, 50, 96)), (220, 230, 255))
 
 
-def speech(w, h, tail_left=True):
+def speech(w, h, tail_left, body, rim):
     c = paint.Canvas(w, h)
-    c.rect((4, 4, w - 4, h - 18), (120, 90, 50), radius=min(w, h) * 0.18)
-    c.rect((7, 7, w - 7, h - 21), c.grad((0, 7, 0, h - 21), (255, 255, 250), (238, 230, 210)), radius=min(w, h) * 0.16)
+    c.rect((4, 4, w - 4, h - 18), rim, radius=min(w, h) * 0.18)
+    c.rect((7, 7, w - 7, h - 21), c.grad((0, 7, 0, h - 21), *body), radius=min(w, h) * 0.16)
     x = w * 0.18 if tail_left else w * 0.82
-    c.poly([(x - 16, h - 24), (x + 16, h - 24), (x - 4 if tail_left else x + 4, h - 2)], (120, 90, 50))
-    c.poly([(x - 11, h - 24), (x + 11, h - 24), (x - 3 if tail_left else x + 3, h - 8)], (238, 230, 210))
+    c.poly([(x - 16, h - 24), (x + 16, h - 24), (x - 4 if tail_left else x + 4, h - 2)], rim)
+    c.poly([(x - 11, h - 24), (x + 11, h - 24), (x - 3 if tail_left else x + 3, h - 8)], body[1])
     return c.done()
 
 
@@ -623,7 +657,7 @@ def comic_frame(img):
 def scene(w, h, seed, night=False, horizon=0.62, **kw):
     if night:
         return kit.sea_scene(w, h, seed, sky=(kit.NIGHT_TOP, kit.NIGHT_LOW), sea=((40, 60, 120), (12, 20, 50)),
-                             horizon=horizon, dusk=True, **kw)
+                             horizon=horizon, dusk=True, sun=False, **kw)
     return kit.sea_scene(w, h, seed, horizon=horizon, **kw)
 
 

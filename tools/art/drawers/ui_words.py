@@ -28,7 +28,7 @@ WORDS = {
     "gui/txt/shop_gun.png": ("Guns", kit.WHITE_BLUE),
     "gui/txt/shop_item.png": ("Tools", kit.WHITE_BLUE),
     "gui/txt/shop_role.png": ("Heroes", kit.WHITE_BLUE),
-    "gui/txt/shop_sheep.png": ("Extras", kit.WHITE_BLUE),
+    "gui/txt/shop_sheep.png": ("Items", kit.WHITE_BLUE),
     "gui/txt/shop_txt_equiped.png": ("Equipped", kit.WHITE_GREEN),
     "gui/txt/tool.png": ("Tools", kit.WHITE_GOLD),
     "gui/txt/upgrade.png": ("Upgrade", kit.WHITE_GOLD),
