@@ -52,6 +52,16 @@ if [ "$rc" -ne 2 ]; then
   fail "unknown flag exited $rc, expected 2"
 fi
 
+echo "-- cmake --install: the program, its data, a desktop entry and the icon in the icon theme's sizes"
+cmake --install "$build" --prefix "$tmp/inst" >/dev/null || fail "cmake --install exited $?"
+for f in bin/zavel share/zavel/assert/icon/zavel_128.png share/applications/zavel.desktop \
+         share/icons/hicolor/48x48/apps/zavel.png share/icons/hicolor/128x128/apps/zavel.png \
+         share/icons/hicolor/256x256/apps/zavel.png; do
+  [ -s "$tmp/inst/$f" ] || fail "the install lacks $f"
+done
+grep -qx 'Icon=zavel' "$tmp/inst/share/applications/zavel.desktop" || fail "the desktop entry names no icon"
+grep -qx 'Exec=zavel' "$tmp/inst/share/applications/zavel.desktop" || fail "the desktop entry starts no zavel"
+
 echo "-- data check on the shipped data, with every picture, sheet, figure and sound it names"
 "$zavel" --check-data --assets assert --check-assets
 
@@ -140,6 +150,18 @@ def patch(name, key, **values):
 patch("data_player_0.dat", "player", guide=0, guide_next=0, coin=99999, gold=999)
 patch("data_pve_0.dat", "pve", curLevel={"level": 12})
 PYEOF
+# The same player with empty pockets, for the refusals.
+cp -r "$tmp/played" "$tmp/poor"
+python3 - "$tmp/poor/data/data_player_0.dat" <<'PYEOF'
+import json, plistlib, sys
+with open(sys.argv[1], "rb") as f:
+    d = plistlib.load(f)
+v = json.loads(d["player"])
+v.update(coin=0, gold=0)
+d["player"] = json.dumps(v, separators=(",", ":"))
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump(d, f)
+PYEOF
 window_run() {
   local what="$1" frames="$2" from="$3" touches="$4"; shift 4
   rm -rf "$tmp/w_$what"
@@ -177,7 +199,14 @@ window_run shop 1000 played "$signed"'800 down 1170 55\n801 up 1170 55\n' 6
 window_run shop_info 1300 played "$signed"'800 down 1170 55\n801 up 1170 55\n1000 down 378 517\n1001 up 378 517\n' 6 22
 window_run slot 1100 played "$signed"'800 down 110 55\n801 up 110 55\n' 1 21
 window_run pack 1000 played "$signed"'800 down 1200 460\n801 up 1200 460\n' 23
+window_run pack_bought 1300 played "$signed"'800 down 1200 460\n801 up 1200 460\n1000 down 825 187\n1001 up 825 187\n' 23 24
+window_run toast 1300 poor "$signed"'800 down 1170 55\n801 up 1170 55\n1000 down 1027 365\n1001 up 1027 365\n' 6 4
+# The first level's opening dialogue: the comic skipped, level 1 from the map, the new monster's
+# description tapped away.
+window_run dialogue 1400 fresh '10 down 1180 670\n11 up 1180 670\n'"$start"'240 down 150 180\n241 up 150 180\n600 down 640 360\n601 up 640 360\n700 down 640 360\n701 up 640 360\n' 22 14
 for step in 330 560 800 1050 1300 1550; do frame_shot "comic_$step" "$step" fresh ''; done
+# The toast fades out within its 20 frames: a picture of it while it is shown.
+frame_shot toast 1030 poor "$signed"'800 down 1170 55\n801 up 1170 55\n1000 down 1027 365\n1001 up 1027 365\n'
 for tab in 504 418 332 246 160; do
   frame_shot "shop_tab_$tab" 1100 played "$signed"'800 down 1170 55\n801 up 1170 55\n1000 down 97 '"$tab"'\n1001 up 97 '"$tab"'\n'
 done

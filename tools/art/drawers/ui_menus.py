@@ -189,7 +189,7 @@ PLATES = {
     "gui/icon/shop_slot_bg.png": ((236, 222, 196), (200, 176, 140)),
     "gui/common/des_icon_bg.png": ((236, 244, 255), (190, 210, 236)),
     "gui/chat/face_bg.png": ((255, 250, 236), (226, 206, 170)),
-    "gui/common/tip_sign_bg.png": paint.DANGER,
+    "gui/common/tip_sign_bg.png": ((255, 255, 255), (200, 214, 236)),
     "gui/icon/shop_btn_numbg.png": ((50, 70, 110, 210), (20, 30, 60, 230)),
     "gui/icon/shop_btn_numbg2.png": ((120, 70, 20, 210), (80, 40, 10, 230)),
 }
@@ -314,8 +314,8 @@ for p, name in {
         "gui/icon/bread.png": "bread", "gui/icon/coin_gold.png": "gem-stone", "gui/icon/glodcoin.png": "coin",
         "gui/icon/oilbottle.png": "high-voltage", "gui/icon/bomb.png": "bomb", "gui/icon/warning.png": "warning",
         "gui/icon/icon_vip.png": "crown", "gui/icon/shop_lock.png": "locked", "gui/icon/shop_info.png": "information",
-        "gui/icon/reborn_die.png": "skull", "gui/icon/reborn_reborn.png": "red-heart", "gui/icon/boos_iskill.png": "skull",
-        "gui/icon/battleR_icon1.png": "star", "gui/icon/anger2.png": "anger-symbol", "gui/icon/pack_heart.png": "red-heart",
+        "gui/icon/reborn_die.png": "cross-mark", "gui/icon/reborn_reborn.png": "red-heart", "gui/icon/boos_iskill.png": "skull",
+        "gui/icon/battleR_icon1.png": "check-mark-button", "gui/icon/anger2.png": "anger-symbol", "gui/icon/pack_heart.png": "red-heart",
         "gui/common/icon_music.png": "musical-note", "gui/common/icon_sound.png": "speaker-high-volume",
         "gui/common/icon_continue.png": "play-button", "gui/common/img_cha.png": "cross-mark",
         "gui/icon/mainui_dian.png": "red-circle", "gui/icon/btn_pause.png": "pause-button",
@@ -628,8 +628,8 @@ def guide_bubble(w, h):
 
 @pic("gui/chat/chat_left.png", "gui/chat/chat_right.png")
 def bubble(w, h, path=""):
-    """A dialogue line's bubble: dark, for its white words; the tail points at the speaker."""
-    return speech(w, h, "right" not in path, ((60, 92, 150), (30, 50, 96)), (220, 230, 255))
+    """A dialogue line's bubble: light, for its dark words; the tail points at the speaker."""
+    return speech(w, h, "right" not in path, ((255, 255, 250), (238, 230, 210)), (120, 90, 50))
 
 
 def speech(w, h, tail_left, body, rim):
