@@ -430,8 +430,11 @@ def small_star(w, h):
 
 @pic("gui/pic/plistStar.png")
 def falling_star(w, h):
-    """The win's falling stars (the screen scales them up): a soft gold star."""
-    return kit.star_shape(w, h, rim=(200, 120, 20))
+    """The win's twinkles around the title (the screen scales them up to eight times): a soft,
+    see-through glint, so the title stays readable under them."""
+    from PIL import ImageFilter
+    img = kit.sparkle(w * 4, h * 4, (255, 240, 170)).filter(ImageFilter.GaussianBlur(3))
+    return paint.faded(img.resize((w, h), Image.LANCZOS), 150)
 
 
 @pic("gui/bar/bar_bg.png", "gui/bar/load_bar_bg.png")

@@ -11,6 +11,9 @@ def banner(w, h):
     out = paint.new(w, h)
     body = paint.panel(w, int(h * 0.86), (70, 110, 190), (30, 50, 110), rim=(255, 220, 120), radius=h * 0.16, rim_px=5,
                        gloss=False)
+    sea = kit.waves(int(w * 0.9), int(h * 0.22), "banner", (60, 120, 200, 0), (40, 90, 170, 200))
+    body.alpha_composite(paint.mask_fill(paint.rounded_mask(sea.width, sea.height, int(h * 0.08)), sea),
+                         (int(w * 0.05), body.height - sea.height - int(h * 0.04)))
     out.alpha_composite(body, (0, int(h * 0.07)))
     band = paint.panel(int(w * 0.56), int(h * 0.24), *paint.GOLD, radius=h * 0.1)
     out.alpha_composite(band, ((w - band.width) // 2, int(h * 0.167) - band.height // 2))
