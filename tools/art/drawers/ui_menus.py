@@ -177,7 +177,7 @@ def line(w, h):
 
 PLATES = {
     "gui/icon/iconbg_blue.png": paint.BLUE,
-    "gui/icon/iconbg_yellow.png": paint.GOLD,
+    "gui/icon/iconbg_yellow.png": ((250, 180, 60), (196, 104, 14)),   # deep enough for the light price digits
     "gui/icon/iconbg_purple.png": paint.PURPLE,
     "gui/icon/iconbg_gray.png": paint.GREY,
     "gui/icon/shop_btnbg.png": paint.GREEN,
@@ -597,18 +597,14 @@ def skill_img(w, h):
     return img
 
 
-ROLE_HEADS = {1: "man-red-hair-default", 2: "woman-default", 3: "man-beard-default"}
-
-
 def role_picture(index):
     def f(w, h):
-        sea = kit.sea_scene(w, h, "role%d" % index, horizon=0.7, islands=1, clouds=2)
+        """The backdrop the hero's own figure stands on in the shop: sea, sky and a deck."""
+        sea = kit.sea_scene(w, h, "role%d" % index, horizon=0.62, islands=1, clouds=2, sun=False)
+        deck = paint.vgrad(w, int(h * 0.16), (196, 136, 82), (120, 72, 36))
+        sea.alpha_composite(deck, (0, int(h * 0.58)))
         m = paint.rounded_mask(w, h, int(min(w, h) * 0.08))
-        img = paint.mask_fill(m, sea)
-        s = int(min(w, h) * 0.78)
-        hero = paint.emoji(ROLE_HEADS.get(index, "person-default"), s)
-        img.alpha_composite(paint.fit_shadow(hero, s, s), ((w - s) // 2, int(h * 0.12)))
-        return img
+        return paint.mask_fill(m, sea)
     return f
 
 
