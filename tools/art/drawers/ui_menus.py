@@ -372,8 +372,8 @@ def level_button(w, h, colours, lock=False, stars=False):
             st = kit.star_shape(s, s)
             img.alpha_composite(st, (int(w / 2 + dx * d - s / 2), int(h / 2 - d * 0.5 - s * (0.1 if i == 1 else -0.15))))
     if lock:
-        s = int(d * 0.3)
-        img.alpha_composite(paint.emoji("locked", s), (int(w / 2 + d * 0.2), int(h / 2 + d * 0.12)))
+        s = int(d * 0.42)   # in the middle: the level's number sits at the lower right
+        img.alpha_composite(paint.emoji("locked", s), ((w - s) // 2, (h - s) // 2 - int(d * 0.04)))
     return img
 
 
