@@ -38,6 +38,7 @@ struct WindowSettings {
     bool mute = false;          // no audio device
     bool fullscreen = false;
     std::string screenshot;  // "FILE[@FRAME]", empty for none
+    std::string icon;        // the window icon's PNG, empty for none
 };
 
 // screenshot: "FILE[@FRAME]" rendered off-screen (needs the SDL build), empty for none.

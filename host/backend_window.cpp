@@ -38,6 +38,7 @@ public:
         // Tests and checks that script a window run ask for game time by the frame.
         const char* fixed = std::getenv("ZAVEL_FIXED_STEP");
         options.fixedStep = fixed != nullptr && *fixed != '\0' && std::strcmp(fixed, "0") != 0;
+        options.icon = settings_.icon;
         if (!window_.open(options)) {
             std::fprintf(stderr, "zavel: the window did not open\n");
             return false;

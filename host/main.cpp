@@ -562,7 +562,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::FrameBackend> backend =
         opts.headless ? host::makeHeadlessBackend(opts.screenshot)
                       : host::makeWindowBackend({opts.windowWidth, opts.windowHeight, opts.mute,
-                                                 opts.fullscreen, opts.screenshot});
+                                                 opts.fullscreen, opts.screenshot, assets + "/icon/zavel_128.png"});
     if (!backend) {
         std::fprintf(stderr, "zavel: no window backend in this build; run with --headless\n");
         return 1;

@@ -52,6 +52,16 @@ if [ "$rc" -ne 2 ]; then
   fail "unknown flag exited $rc, expected 2"
 fi
 
+echo "-- cmake --install: the program, its data, a desktop entry and the icon in the icon theme's sizes"
+cmake --install "$build" --prefix "$tmp/inst" >/dev/null || fail "cmake --install exited $?"
+for f in bin/zavel share/zavel/assert/icon/zavel_128.png share/applications/zavel.desktop \
+         share/icons/hicolor/48x48/apps/zavel.png share/icons/hicolor/128x128/apps/zavel.png \
+         share/icons/hicolor/256x256/apps/zavel.png; do
+  [ -s "$tmp/inst/$f" ] || fail "the install lacks $f"
+done
+grep -qx 'Icon=zavel' "$tmp/inst/share/applications/zavel.desktop" || fail "the desktop entry names no icon"
+grep -qx 'Exec=zavel' "$tmp/inst/share/applications/zavel.desktop" || fail "the desktop entry starts no zavel"
+
 echo "-- data check on the shipped data, with every picture, sheet, figure and sound it names"
 "$zavel" --check-data --assets assert --check-assets
 
@@ -124,12 +134,100 @@ with open(sys.argv[1], "wb") as f:
 PYEOF
 battle_check refill 900 'window shot: window 17' 17
 grep -q 'text="Rage Potion"' "$out/windows/refill/window_17.txt" || fail "the refill offer did not show the potion"
+
+# Every other window a player can reach, each in a run of its own: from a fresh folder (the comic,
+# the title, the map, the first level's tutorial) or from a played folder (the won run's, with the
+# tutorial done, coins to spend and level 12 reached). Touches are in game points, y upwards.
+# $1 names the run (its pictures go to $out/windows/<run>/), $2 the frames, $3 the folder it
+# starts from (fresh or played), $4 the touches (printf text); the rest are the windows it must show.
+cp -r "$tmp/won_battle" "$tmp/played"
+python3 - "$tmp/played/data" <<'PYEOF'
+import json, plistlib, sys
+def patch(name, key, **values):
+    path = f"{sys.argv[1]}/{name}"
+    with open(path, "rb") as f:
+        d = plistlib.load(f)
+    v = json.loads(d[key])
+    v.update(values)
+    d[key] = json.dumps(v, separators=(",", ":"))
+    with open(path, "wb") as f:
+        plistlib.dump(d, f)
+patch("data_player_0.dat", "player", guide=0, guide_next=0, coin=99999, gold=999)
+patch("data_pve_0.dat", "pve", curLevel={"level": 12})
+PYEOF
+# The same player with empty pockets, for the refusals.
+cp -r "$tmp/played" "$tmp/poor"
+python3 - "$tmp/poor/data/data_player_0.dat" <<'PYEOF'
+import json, plistlib, sys
+with open(sys.argv[1], "rb") as f:
+    d = plistlib.load(f)
+v = json.loads(d["player"])
+v.update(coin=0, gold=0)
+d["player"] = json.dumps(v, separators=(",", ":"))
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump(d, f)
+PYEOF
+window_run() {
+  local what="$1" frames="$2" from="$3" touches="$4"; shift 4
+  rm -rf "$tmp/w_$what"
+  [ "$from" = fresh ] || cp -r "$tmp/$from" "$tmp/w_$what"
+  printf "$touches" >"$tmp/$what.txt"
+  "$zavel" --headless --mute --frames "$frames" --seed 7 --data-dir "$tmp/w_$what" --script "$tmp/$what.txt" \
+    --window-shots "$out/windows/$what" >"$tmp/w_$what.log" 2>&1 || fail "the window run $what exited $?"
+  for id in "$@"; do
+    [ -s "$out/windows/$what/window_$id.txt" ] || fail "the window run $what never showed window $id"
+  done
+}
+# A picture of one frame of a run ($1 names it, $2 the frame, $3 the folder, $4 the touches).
+frame_shot() {
+  local what="$1" frame="$2" from="$3" touches="$4"
+  "$zavel" --help | grep -q -- '--screenshot' || return 0
+  rm -rf "$tmp/f_$what"
+  [ "$from" = fresh ] || cp -r "$tmp/$from" "$tmp/f_$what"
+  printf "$touches" >"$tmp/f_$what.txt"
+  mkdir -p "$out/windows/frames"
+  "$zavel" --headless --mute --frames "$((frame + 1))" --seed 7 --data-dir "$tmp/f_$what" --script "$tmp/f_$what.txt" \
+    --screenshot "$out/windows/frames/$what.png@$frame" >/dev/null 2>&1 || fail "the frame run $what exited $?"
+}
+echo "-- headless: a picture of every window a player reaches"
+start='200 down 640 150\n201 up 640 150\n'          # the title's start
+signin='400 down 240 400\n401 up 240 400\n'          # the sign-in's first box, its reward, then a tap outside
+signed="$start$signin"'700 down 640 700\n701 up 640 700\n'
+window_run comic 200 fresh '' 18
+window_run road 1400 fresh '10 down 1180 670\n11 up 1180 670\n'"$start"'240 down 150 180\n241 up 150 180\n' 12 0 1 11 22
+window_run title 300 played '' 12
+window_run quit 300 played '200 back\n' 12 3
+window_run settings 400 played '200 down 80 70\n201 up 80 70\n' 16
+window_run gift_code 400 played '200 down 1200 650\n201 up 1200 650\n' 20
+window_run sign_in 600 played "$signed" 0 8 13
+window_run shop 1000 played "$signed"'800 down 1170 55\n801 up 1170 55\n' 6
+window_run shop_info 1300 played "$signed"'800 down 1170 55\n801 up 1170 55\n1000 down 378 517\n1001 up 378 517\n' 6 22
+window_run slot 1100 played "$signed"'800 down 110 55\n801 up 110 55\n' 1 21
+window_run pack 1000 played "$signed"'800 down 1200 460\n801 up 1200 460\n' 23
+window_run pack_bought 1300 played "$signed"'800 down 1200 460\n801 up 1200 460\n1000 down 825 187\n1001 up 825 187\n' 23 24
+window_run toast 1300 poor "$signed"'800 down 1170 55\n801 up 1170 55\n1000 down 1027 365\n1001 up 1027 365\n' 6 4
+# The first level's opening dialogue: the comic skipped, level 1 from the map, the new monster's
+# description tapped away.
+window_run dialogue 1400 fresh '10 down 1180 670\n11 up 1180 670\n'"$start"'240 down 150 180\n241 up 150 180\n600 down 640 360\n601 up 640 360\n700 down 640 360\n701 up 640 360\n' 22 14
+for step in 330 560 800 1050 1300 1550; do frame_shot "comic_$step" "$step" fresh ''; done
+# The toast fades out within its 20 frames: a picture of it while it is shown.
+frame_shot toast 1030 poor "$signed"'800 down 1170 55\n801 up 1170 55\n1000 down 1027 365\n1001 up 1027 365\n'
+for tab in 504 418 332 246 160; do
+  frame_shot "shop_tab_$tab" 1100 played "$signed"'800 down 1170 55\n801 up 1170 55\n1000 down 97 '"$tab"'\n1001 up 97 '"$tab"'\n'
+done
+
 if "$zavel" --help | grep -q -- '--screenshot'; then
-  for png in "$out"/windows/*/window_*.png; do
+  for png in "$out"/windows/*/window_*.png "$out"/windows/frames/*.png; do
     python3 "$tools/png_check.py" expect "$png" 1280 720 >/dev/null || fail "the picture $png"
   done
 fi
 echo "   pictures of every window reached: $out/windows/"
+echo "-- the windows' draw lists: no picture missing, no button without a picture or a caption"
+# The battle's own pictures (figures, effects, bullets, the battle screen's folder and its
+# thrown tools) come with the battle's art; until then they are counted, not failed.
+python3 "$tools/window_shots_check.py" "$out/windows" \
+  --battle-owed anim/,effect/,gui/battle,gui/background/battle_bg.png,gui/font/num_atlas.png,icon/bullet/,icon/tool/pic_,icon/tool/yun_,icon/tool/barrel_broke,icon/weapon/handgun_,other/ ||
+  fail "a window's draw list shows a missing picture or a button without a caption"
 
 # The play-through player (bench/play): the whole game from a fresh folder through its real
 # screens and touches, over every shipped map level, at most three tries a level; then the soak,

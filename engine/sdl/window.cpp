@@ -158,6 +158,15 @@ WindowView* Window::createView(const std::string& name, const Rect& rect) {
             closeRequested_ = true;  // nothing to show the game in: the run ends
             return nullptr;
         }
+        if (!options_.icon.empty()) {
+            // Decoded once, only when a window opens (a headless run never reads it).
+            if (SDL_Surface* icon = IMG_Load(options_.icon.c_str())) {
+                SDL_SetWindowIcon(window_, icon);
+                SDL_FreeSurface(icon);
+            } else {
+                logf(LogLevel::Warning, "window: cannot read the icon %s (%s)", options_.icon.c_str(), IMG_GetError());
+            }
+        }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {

@@ -54,6 +54,8 @@ struct WindowOptions {
     // really passed (as a headless run does), so a scripted window run plays the
     // same on a busy machine.
     bool fixedStep = false;
+    // A PNG shown as the window's icon (title bar, task switcher); empty or unreadable: none.
+    std::string icon;
 };
 
 // Parses "FILE[@FRAME]": the PNG to write and the frame after which to write it

@@ -34,6 +34,7 @@ const char* const kCodeMessages[] = {"ui_notice", "ui_bread_notenough", "ui_shop
                                      "ui_code_error_already",
                                      "ui_code_succeed",
                                      "ui_pause_title",
+                                     "ui_settings_title",
                                      "ui_btnname_music",
                                      "ui_btnname_sound",
                                      "ui_btnname_map",

@@ -97,9 +97,10 @@ bool Pause::post(bool inBattle) {
     showCross(musicButton, !game->isMusic());
     showCross(soundButton, !game->isSound());
 
+    // A battle's pause menu, or the title screen's settings: the heading says which.
     Widget* titleBg = findWidget(panelImage, "title_bg");
     if (auto* title = findWidget<engine::ui::TextBMFont>(titleBg, "title"))
-        title->setString(CommonConfig::GetSingleton()->getMsgString("ui_pause_title"));
+        title->setString(CommonConfig::GetSingleton()->getMsgString(inBattle ? "ui_pause_title" : "ui_settings_title"));
     setName(musicButton, "ui_btnname_music");
     setName(soundButton, "ui_btnname_sound");
     setName(mapButton, "ui_btnname_map");

@@ -544,7 +544,7 @@ void MainUI::placeRewards(int position, TableRow* row, float x, float y, bool od
         scroll->addChild(icon, kZReward);
         setIntData(icon, position);
         rewardIcons.pushBack(icon);
-        tintWithIcon(icon, position > curLevel ? Color3B::BLACK : Color3B::WHITE);
+        tintWithIcon(icon, position > curLevel ? kLockedTint : Color3B::WHITE);
     }
 }
 
@@ -553,7 +553,7 @@ void MainUI::setLevelImg() {
     light->setVisible(false);
     light->stopAllActions();
 
-    for (ImageView* icon : rewardIcons) tintWithIcon(icon, intData(icon) > cur ? Color3B::BLACK : Color3B::WHITE);
+    for (ImageView* icon : rewardIcons) tintWithIcon(icon, intData(icon) > cur ? kLockedTint : Color3B::WHITE);
 
     const float midHeight = scroll->getContentSize().height / 2;
     for (ImageView* button : levelBtns) {
@@ -593,7 +593,7 @@ void MainUI::setLevelImg() {
             if (ImageView* ufo = makeMark(kSaucer, kSaucerHome, kTagSaucer)) {
                 button->addChild(ufo);
                 if (locked) {
-                    ufo->setColor(Color3B::BLACK);
+                    ufo->setColor(kLockedTint);
                 } else {
                     ufoMove(ufo);
                 }

@@ -51,6 +51,7 @@ TEST_F(PauseTest, InABattleItPausesItAndContinueResumesIt) {
 
 TEST_F(PauseTest, AsSettingsItShowsTheTwoSwitchesOnAShortPanelAndTouchesNoBattle) {
     openReady(false);
+    EXPECT_EQ(textOf(widget(WindowId::Pause, "title_bg", "title")), "Settings");
     EXPECT_TRUE(part("btn_music")->isVisible());
     EXPECT_TRUE(part("btn_sound")->isVisible());
     for (const char* name : {"btn_map", "btn_retry", "btn_continue", "line"}) {

@@ -126,12 +126,12 @@ TEST_F(LevelMapTest, PassedCurrentAndLockedLooks) {
     // The label sits by the picture's right edge.
     EXPECT_EQ(engine::ui::findWidget(boss10, "txt")->getPosition(), Vec2(boss10->getContentSize().width - 30, 20));
 
-    // Saucer levels: passed ones hover, locked ones are black and still.
+    // Saucer levels: passed ones hover, locked ones are dimmed grey and still.
     engine::Node* ufo6 = button(6)->getChildByTag(MainUI::kTagSaucer);
     engine::Node* ufo25 = button(25)->getChildByTag(MainUI::kTagSaucer);
     ASSERT_NE(ufo6, nullptr);
     ASSERT_NE(ufo25, nullptr);
-    EXPECT_EQ(ufo25->getColor(), engine::Color3B::BLACK);
+    EXPECT_EQ(ufo25->getColor(), engine::Color3B(100, 100, 100));
     const Vec2 at6 = ufo6->getPosition();
     advance(0.7);
     EXPECT_NE(ufo6->getPosition(), at6);
@@ -148,9 +148,9 @@ TEST_F(LevelMapTest, PassedCurrentAndLockedLooks) {
     for (ImageView* dot : menu()->getRoadDots())
         EXPECT_EQ(dot->getTextureFile(),
                   MainUI::intData(dot) < 12 ? "gui/icon/mainui_lu1.png" : "gui/icon/mainui_lu0.png");
-    // Rewards of levels above the current one are black silhouettes, the current one's in colour.
+    // Rewards of levels above the current one are dimmed grey (still recognisable), the current one's in colour.
     for (ImageView* icon : menu()->getRewardIcons())
-        EXPECT_EQ(icon->getColor(), MainUI::intData(icon) > 12 ? engine::Color3B::BLACK : engine::Color3B::WHITE);
+        EXPECT_EQ(icon->getColor(), MainUI::intData(icon) > 12 ? engine::Color3B(100, 100, 100) : engine::Color3B::WHITE);
 }
 
 TEST_F(LevelMapTest, EventSixteenRedrawsAndBossMarksNeverStack) {
