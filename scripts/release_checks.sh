@@ -223,10 +223,7 @@ if "$zavel" --help | grep -q -- '--screenshot'; then
 fi
 echo "   pictures of every window reached: $out/windows/"
 echo "-- the windows' draw lists: no picture missing, no button without a picture or a caption"
-# The battle's own pictures (figures, effects, bullets, the battle screen's folder and its
-# thrown tools) come with the battle's art; until then they are counted, not failed.
-python3 "$tools/window_shots_check.py" "$out/windows" \
-  --battle-owed anim/,effect/,gui/battle,gui/background/battle_bg.png,gui/font/num_atlas.png,icon/bullet/,icon/tool/pic_,icon/tool/yun_,icon/tool/barrel_broke,icon/weapon/handgun_,other/ ||
+python3 "$tools/window_shots_check.py" "$out/windows" ||
   fail "a window's draw list shows a missing picture or a button without a caption"
 
 # The play-through player (bench/play): the whole game from a fresh folder through its real

@@ -6,10 +6,9 @@ fails on what a player would see as unfinished:
   - a button (a widget named btn..., ..._btn, button...) drawn as a bare box, or with a missing
     picture, and no caption on it.
 
-  window_shots_check.py DIR [--battle-owed PREFIX,...]
+  window_shots_check.py DIR
 
---battle-owed names picture folders whose art another change still brings (they are counted and
-named, not failed). Exit 1 on a problem, 2 on bad use. Standard library only.
+Exit 1 on a problem, 2 on bad use. Standard library only.
 """
 import pathlib
 import re
@@ -45,24 +44,21 @@ def inside(a, b):
     return b["x"] <= cx <= b["x"] + b["w"] and b["y"] <= cy <= b["y"] + b["h"]
 
 
-def check(items, owed):
-    problems, owed_seen = [], set()
+def check(items):
+    problems = []
     for it in items:
         if it["missing"]:
-            if any(it["art"].startswith(p) for p in owed):
-                owed_seen.add(it["art"])
-            else:
-                problems.append(f"picture missing: {it['art']} (widget {it['name']})")
+            problems.append(f"picture missing: {it['art']} (widget {it['name']})")
     for it in items:
         if not BUTTON.search(it["name"]):
             continue
-        bare = it["kind"] == "box" or (it["missing"] and not any(it["art"].startswith(p) for p in owed))
+        bare = it["kind"] == "box" or it["missing"]
         if not bare:
             continue
         captioned = any(o is not it and (o["text"] or (o["art"] and not o["missing"])) and inside(o, it) for o in items)
         if not captioned:
             problems.append(f"button {it['name']} has neither a picture nor a caption")
-    return problems, owed_seen
+    return problems
 
 
 def main(argv):
@@ -70,21 +66,17 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     root = pathlib.Path(argv[1])
-    owed = []
-    if len(argv) > 3 and argv[2] == "--battle-owed":
-        owed = [p for p in argv[3].split(",") if p]
     lists = sorted(root.rglob("window_*.txt"))
     if not lists:
         print(f"window_shots_check: no window_*.txt under {root}", file=sys.stderr)
         return 2
-    bad, owed_all = 0, set()
+    bad = 0
     for path in lists:
-        problems, owed_seen = check(parse(path), owed)
-        owed_all |= owed_seen
+        problems = check(parse(path))
         for p in sorted(set(problems)):
             print(f"{path.relative_to(root)}: {p}")
             bad += 1
-    print(f"window shots: {len(lists)} draw lists, {bad} problems, {len(owed_all)} pictures still owed by the battle's art")
+    print(f"window shots: {len(lists)} draw lists, {bad} problems")
     return 1 if bad else 0
 
 
