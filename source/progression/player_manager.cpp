@@ -23,12 +23,24 @@ constexpr const char* kAllyKey = "ally";
 constexpr const char* kRoleListKey = "role_list";
 constexpr const char* kCodeKey = "code";
 
-// The sections of the player file and what each must hold.
+// The sections of the player file and what each must hold: every key the save writes.
 const std::vector<SaveSection>& sectionShapes() {
+    static const prog::SavedKeys playerKeys = {
+        {"nickname", true}, {"guide"},  {"guide_next"}, {"coin"},   {"gold"},
+        {"exp"},            {"energy"}, {"energy_max"}, {"level"},  {"reborn"},
+        {"anger"},          {"is_gm"},  {"last_energy_add_time"}, {"last_get_reward_time"},
+        {"total_days_num"}, {"total_days_index"}, {"have_code_exchange"}};
+    static const prog::SavedKeys roleKeys = {{"id"}, {"hp_max"}};
+    static const prog::SavedKeys allyKeys = {{"id"}, {"level"}, {"type"}, {"isUse"}, {"isNewUnlock"}};
+    static const prog::SavedKeys roleListKeys = {{"id"}, {"isUse"}, {"isNewUnlock"}};
     static const std::vector<SaveSection> sections = {
-        {kPlayerKey, SectionShape::Object},    {kRoleKey, SectionShape::Object},
-        {kAllyKey, SectionShape::ArrayOrNull}, {kRoleListKey, SectionShape::ArrayOrNull},
-        {kCodeKey, SectionShape::ArrayOrNull},
+        {kPlayerKey, SectionShape::Object, [](const Json::Value& v) { return prog::missingSavedKeys(v, playerKeys); }},
+        {kRoleKey, SectionShape::Object, [](const Json::Value& v) { return prog::missingSavedKeys(v, roleKeys); }},
+        {kAllyKey, SectionShape::ArrayOrNull,
+         [](const Json::Value& v) { return prog::missingInEntries(v, allyKeys); }},
+        {kRoleListKey, SectionShape::ArrayOrNull,
+         [](const Json::Value& v) { return prog::missingInEntries(v, roleListKeys); }},
+        {kCodeKey, SectionShape::ArrayOrNull, prog::notAllTexts},
     };
     return sections;
 }

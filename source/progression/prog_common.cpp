@@ -92,6 +92,37 @@ int32_t savedCount(const Json::Value& object, const char* key, const std::string
     return count;
 }
 
+std::string missingSavedKeys(const Json::Value& object, const SavedKeys& keys) {
+    if (!object.isObject()) return "not an object";
+    for (const SavedKey& k : keys) {
+        if (!object.isMember(k.key)) return std::string("\"") + k.key + "\" is missing";
+        Json::ValueType type = object[k.key].type();
+        bool fits = k.text ? type == Json::stringValue
+                           : type == Json::intValue || type == Json::uintValue || type == Json::realValue;
+        if (!fits) return std::string("\"") + k.key + "\" is not " + (k.text ? "a text" : "a number");
+    }
+    return std::string();
+}
+
+std::string missingInEntries(const Json::Value& list, const SavedKeys& keys) {
+    if (list.isNull()) return std::string();
+    if (!list.isArray()) return "not a list";
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        std::string why = missingSavedKeys(list[i], keys);
+        if (!why.empty()) return "entry " + std::to_string(i + 1) + ": " + why;
+    }
+    return std::string();
+}
+
+std::string notAllTexts(const Json::Value& list) {
+    if (list.isNull()) return std::string();
+    if (!list.isArray()) return "not a list";
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        if (!list[i].isString()) return "entry " + std::to_string(i + 1) + " is not a text";
+    }
+    return std::string();
+}
+
 bool parseSection(const std::string& text, Json::Value& out) {
     return engine::json::parse(text, &out);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <json/json.h>
 
@@ -99,6 +100,21 @@ int pickIndex(int n);
 // (an edited or damaged file) is logged with the file and the key, once for each pair in a
 // run; a value of another kind reads as 0, as before.
 int32_t savedCount(const Json::Value& object, const char* key, const std::string& file);
+
+// A key the game always writes into an object of a save section, and the kind of its value.
+struct SavedKey {
+    const char* key;
+    bool text = false;  // a JSON string; else a JSON number
+};
+using SavedKeys = std::vector<SavedKey>;
+// Why object is not an object holding every key of keys with a value of its kind; "" when it is.
+// A key missing or of another kind (a gun level that is text, a null) is damage: reading it as
+// 0 would lose what it held.
+std::string missingSavedKeys(const Json::Value& object, const SavedKeys& keys);
+// The same for every entry of a list section (an array, or null for none); texts: every entry
+// is a JSON string instead.
+std::string missingInEntries(const Json::Value& list, const SavedKeys& keys);
+std::string notAllTexts(const Json::Value& list);
 
 // JSON helpers for the save sections.
 bool parseSection(const std::string& text, Json::Value& out);

@@ -67,6 +67,23 @@ int jsonInt(const Json::Value& obj, const char* key) {
 
 constexpr const char* kPveKey = "pve";
 
+// What the level section holds, as writeData writes it.
+std::string savedLevelsCheck(const Json::Value& root) {
+    static const prog::SavedKeys rootKeys = {
+        {"last_sheep_change_time"}, {"rand_left_add"}, {"rand_left"}, {"last_rand_add_time"}};
+    static const prog::SavedKeys levelKeys = {{"id"}, {"chat1"}, {"chat2"}, {"checknew"}};
+    static const prog::SavedKeys otherKeys = {{"id"}, {"num"}};
+    std::string why = prog::missingSavedKeys(root, rootKeys);
+    if (why.empty()) why = prog::missingSavedKeys(engine::json::member(root, "curLevel"), {{"level"}});
+    if (!why.empty()) return why;
+    for (const char* list : {"levelList", "otherList"}) {
+        if (!root.isMember(list)) return std::string("\"") + list + "\" is missing";
+        why = prog::missingInEntries(root[list], std::string(list) == "levelList" ? levelKeys : otherKeys);
+        if (!why.empty()) return std::string("\"") + list + "\" " + why;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 PveManager::PveManager() {
@@ -107,7 +124,7 @@ void PveManager::loadFile(bool allowDefaults) {
     // The section is one object; anything else is damage, as for text that is not JSON.
     if (loadSaveSectionInto(
             path, kPveKey, SectionShape::Object, [this](const std::string& text) { readData(text); },
-            [this] { saveData(); })) {
+            [this] { saveData(); }, savedLevelsCheck)) {
         return;
     }
     curLevel = iniInt("default_curlevel");

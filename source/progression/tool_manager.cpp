@@ -25,6 +25,12 @@ bool listable(TableRow* row) {
     return row && prog::cellInt(row, "cost_type") >= 1;
 }
 
+// What every saved tool holds, as writeData writes it.
+std::string savedToolsCheck(const Json::Value& list) {
+    static const prog::SavedKeys keys = {{"id"}, {"level"}, {"realNum"}, {"isuse"}, {"num"}, {"isNewUnlock"}};
+    return prog::missingInEntries(list, keys);
+}
+
 }  // namespace
 
 ToolManager::ToolManager() = default;
@@ -50,7 +56,7 @@ void ToolManager::setDefaultData() {
                  path.c_str());
     if (loadSaveSectionInto(
             path, kToolsKey, SectionShape::ArrayOrNull, [this](const std::string& text) { readData(text); },
-            [this] { saveData(); })) {
+            [this] { saveData(); }, savedToolsCheck)) {
         return;
     }
     std::vector<IdNum> tools;

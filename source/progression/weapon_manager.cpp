@@ -32,6 +32,13 @@ bool gunRows(int id, TableRow*& weaponRow, TableRow*& bulletRow) {
     return false;
 }
 
+// What every saved gun holds, as writeData writes it.
+std::string savedGunsCheck(const Json::Value& list) {
+    static const prog::SavedKeys keys = {{"id"},    {"level"}, {"realAmm"}, {"isuse"},
+                                         {"isNewUnlock"}, {"amm"}};
+    return prog::missingInEntries(list, keys);
+}
+
 bool unlimited(const WeaponData& weapon) {
     return prog::cellInt(weapon.weaponRow, "nolimit") >= 1;
 }
@@ -61,7 +68,7 @@ void WeaponManager::setDefaultData() {
                  "----WeaponManager::setDefaultData--------------------path--------%s", path.c_str());
     if (loadSaveSectionInto(
             path, kWeaponsKey, SectionShape::ArrayOrNull, [this](const std::string& text) { readData(text); },
-            [this] { saveData(); })) {
+            [this] { saveData(); }, savedGunsCheck)) {
         return;
     }
     std::vector<IdNum> guns;
