@@ -178,17 +178,24 @@ void PlayerManager::readAllySection(const std::string& text) {
     clearAllyData();
     // Named in the warning of a level held in range.
     const std::string file = savePath(true);
-    prog::readListSection(text, [this, &file](const Json::Value& e) {
+    prog::readListSection(text, [this, &file](const Json::Value& e, unsigned index) {
         CommonConfig* cfg = prog::config();
         int id = getInt(e, "id");
         TableRow* monsterRow = cfg->monsterTable.FindRowById(id);
-        if (!monsterRow) return;
+        if (!monsterRow) {
+            prog::keepEntry(keptAllies, index, e, "ally", file);
+            return;
+        }
         int type = prog::cellInt(monsterRow, "isAlly");
         TableRow* skillRow = nullptr;
         if (type < 3) {
             skillRow = cfg->skillTable.FindRowById(prog::cellInt(monsterRow, "skill"));
-            // An ally whose skill row is gone is skipped; the allies after it still load.
-            if (!skillRow) return;
+            // An ally whose skill row is gone is kept aside in the file; the allies after it
+            // still load.
+            if (!skillRow) {
+                prog::keepEntry(keptAllies, index, e, "ally", file);
+                return;
+            }
         }
         auto ally = std::make_unique<AllyData>();
         ally->id = id;
@@ -208,10 +215,14 @@ void PlayerManager::readRoleListSection(const std::string& text) {
     int savedRoleId = (int)roleProps[kRoleId];
     int lastRead = 0;
     bool anyRead = false;
-    prog::readListSection(text, [&](const Json::Value& e) {
+    const std::string file = savePath(true);
+    prog::readListSection(text, [&](const Json::Value& e, unsigned index) {
         int id = getInt(e, "id");
         TableRow* row = prog::config()->roleTable.FindRowById(id);
-        if (!row) return;
+        if (!row) {
+            prog::keepEntry(keptRoles, index, e, "hero role", file);
+            return;
+        }
         auto role = std::make_unique<RoleData>();
         role->id = id;
         role->isUse = getInt(e, "isUse") >= 1;
@@ -281,7 +292,7 @@ std::string PlayerManager::writeAllySection() const {
         e["isUse"] = ally->isUse ? 1 : 0;
         e["isNewUnlock"] = ally->isNewUnlock ? 1 : 0;
         return e;
-    });
+    }, keptAllies);
 }
 
 std::string PlayerManager::writeRoleListSection() const {
@@ -291,7 +302,7 @@ std::string PlayerManager::writeRoleListSection() const {
         e["isUse"] = role->isUse ? 1 : 0;
         e["isNewUnlock"] = role->isNewUnlock ? 1 : 0;
         return e;
-    });
+    }, keptRoles);
 }
 
 std::string PlayerManager::writeCodeSection() const {
@@ -339,10 +350,12 @@ void PlayerManager::clearRoleData() {
 
 void PlayerManager::clearAllyData() {
     allyList.clear();
+    keptAllies.clear();
 }
 
 void PlayerManager::clearRoleListData() {
     roleList.clear();
+    keptRoles.clear();
 }
 
 void PlayerManager::clearCodeData() {

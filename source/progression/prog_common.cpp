@@ -123,6 +123,32 @@ std::string notAllTexts(const Json::Value& list) {
     return std::string();
 }
 
+void keepEntry(KeptEntries& kept, unsigned index, const Json::Value& entry, const char* what,
+               const std::string& file) {
+    std::string text = engine::json::writeCompact(entry);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    engine::logf(engine::LogLevel::Warning,
+                 "save: '%s': the %s %s has no row in the game data; kept in the file as it is, not offered "
+                 "in play",
+                 file.c_str(), what, text.c_str());
+    kept.emplace_back(index, std::move(text));
+}
+
+void appendKept(Json::Value& v, const KeptEntries& kept) {
+    if (kept.empty()) return;
+    // The kept entries are in the order read, so each goes back to its own index.
+    Json::Value merged(Json::arrayValue);
+    Json::ArrayIndex next = 0;
+    Json::ArrayIndex count = v.isArray() ? v.size() : 0;
+    for (const auto& entry : kept) {
+        while (next < count && merged.size() < entry.first) merged.append(v[next++]);
+        Json::Value value;
+        if (engine::json::parse(entry.second, &value)) merged.append(value);
+    }
+    while (next < count) merged.append(v[next++]);
+    v = merged;
+}
+
 bool parseSection(const std::string& text, Json::Value& out) {
     return engine::json::parse(text, &out);
 }

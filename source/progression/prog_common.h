@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <json/json.h>
@@ -128,20 +130,36 @@ template <class Each>
 void readListSection(const std::string& text, Each each) {
     Json::Value v;
     if (text.empty() || !parseSection(text, v)) return;
-    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) each(engine::json::element(v, i));
+    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) {
+        if constexpr (std::is_invocable_v<Each, const Json::Value&, unsigned>) {
+            each(engine::json::element(v, i), static_cast<unsigned>(i));
+        } else {
+            each(engine::json::element(v, i));
+        }
+    }
 }
-// The JSON value of a list of items, entry(item) giving each one's value: an array, or null
-// when there are none.
+// Entries of a list section whose table row is missing, each with its place in the list as
+// read, kept to be written back as they were.
+using KeptEntries = std::vector<std::pair<unsigned, std::string>>;
+// Keeps entry, the index-th of its list; told in the log (what: "gun", "tool", ...).
+void keepEntry(KeptEntries& kept, unsigned index, const Json::Value& entry, const char* what,
+               const std::string& file);
+// Puts the kept entries back into the list value v at their places.
+void appendKept(Json::Value& v, const KeptEntries& kept);
+
+// The JSON value of a list of items, entry(item) giving each one's value, then the kept entries
+// (as they were read): an array, or null when there are none.
 template <class List, class Entry>
-Json::Value listValue(const List& items, Entry entry) {
+Json::Value listValue(const List& items, Entry entry, const KeptEntries& kept = {}) {
     Json::Value v(Json::nullValue);
     for (const auto& item : items) v.append(entry(item));
+    appendKept(v, kept);
     return v;
 }
-// The list section of items, entry(item) giving each one's JSON value.
+// The list section of items, entry(item) giving each one's JSON value, then the kept entries.
 template <class List, class Entry>
-std::string writeListSection(const List& items, Entry entry) {
-    return writeSection(listValue(items, entry));
+std::string writeListSection(const List& items, Entry entry, const KeptEntries& kept = {}) {
+    return writeSection(listValue(items, entry, kept));
 }
 
 }  // namespace prog

@@ -143,11 +143,16 @@ void PveManager::readData(const std::string& text) {
     CommonConfig* config = cfg();
     const Json::Value& levels = engine::json::member(root, "levelList");
     if (levels.isArray()) {
+        unsigned index = 0;
         for (const Json::Value& item : levels) {
+            unsigned at = index++;
             if (!item.isObject()) continue;
             int id = jsonInt(item, "id");
             TableRow* row = config->gameTable.FindRowById(id);
-            if (!row) continue;
+            if (!row) {
+                prog::keepEntry(keptLevels, at, item, "level", filePath(true));
+                continue;
+            }
             auto data = std::make_unique<PveData>();
             data->id = id;
             data->chat1 = jsonInt(item, "chat1") >= 1;
@@ -187,7 +192,7 @@ std::string PveManager::writeData() const {
         o["chat2"] = d->chat2 ? 1 : 0;
         o["checknew"] = d->checknew ? 1 : 0;
         return o;
-    });
+    }, keptLevels);
     Json::Value cur(Json::objectValue);
     cur["level"] = curLevel;
     root["curLevel"] = cur;
@@ -216,6 +221,7 @@ void PveManager::saveData() {
 
 void PveManager::clearData() {
     levelList.clear();
+    keptLevels.clear();
     otherList.clear();
 }
 

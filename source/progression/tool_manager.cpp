@@ -69,10 +69,13 @@ void ToolManager::readData(const std::string& text) {
     clearData();
     // Named in the warning of a count held in range.
     const std::string file = savePath(true);
-    prog::readListSection(text, [this, &file](const Json::Value& e) {
+    prog::readListSection(text, [this, &file](const Json::Value& e, unsigned index) {
         int id = engine::json::getInt(e, "id");
         TableRow* row = prog::config()->toolTable.FindRowById(id);
-        if (!row) return;
+        if (!row) {
+            prog::keepEntry(keptTools, index, e, "tool", file);
+            return;
+        }
         auto tool = std::make_unique<ToolData>();
         tool->id = id;
         tool->level = prog::savedCount(e, "level", file);
@@ -101,7 +104,7 @@ std::string ToolManager::writeData() const {
         e["num"] = tool->num;
         e["isNewUnlock"] = tool->isNewUnlock ? 1 : 0;
         return e;
-    });
+    }, keptTools);
 }
 
 void ToolManager::saveData() {
@@ -115,6 +118,7 @@ void ToolManager::saveData() {
 
 void ToolManager::clearData() {
     toolList.clear();
+    keptTools.clear();
 }
 
 ToolData* ToolManager::getToolData(int id) const {

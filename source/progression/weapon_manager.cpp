@@ -81,11 +81,14 @@ void WeaponManager::readData(const std::string& text) {
     clearData();
     // Named in the warning of a count held in range.
     const std::string file = savePath(true);
-    prog::readListSection(text, [this, &file](const Json::Value& e) {
+    prog::readListSection(text, [this, &file](const Json::Value& e, unsigned index) {
         int id = engine::json::getInt(e, "id");
         TableRow* weaponRow = nullptr;
         TableRow* bulletRow = nullptr;
-        if (!gunRows(id, weaponRow, bulletRow)) return;
+        if (!gunRows(id, weaponRow, bulletRow)) {
+            prog::keepEntry(keptGuns, index, e, "gun", file);
+            return;
+        }
         auto weapon = std::make_unique<WeaponData>();
         weapon->id = id;
         weapon->level = prog::savedCount(e, "level", file);
@@ -116,7 +119,7 @@ std::string WeaponManager::writeData() const {
         e["isNewUnlock"] = weapon->isNewUnlock ? 1 : 0;
         e["amm"] = prog::addClamped(weapon->amm, weapon->clip);
         return e;
-    });
+    }, keptGuns);
 }
 
 void WeaponManager::saveData() {
@@ -130,6 +133,7 @@ void WeaponManager::saveData() {
 
 void WeaponManager::clearData() {
     weaponList.clear();
+    keptGuns.clear();
 }
 
 WeaponData* WeaponManager::getWeaponData(int id) const {

@@ -6,6 +6,7 @@
 // the log says what happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -377,6 +378,59 @@ TEST_F(SaveFaults, AGunTableWithoutAColumnHoldsTheSavesAndLeavesTheFilesAsTheyWe
     EXPECT_EQ(logCount("the column \"bulletid\" the saves are matched by is missing"), 1);
     EXPECT_EQ(logCount("this run writes no save files"), 1);
     EXPECT_EQ(ui.toasts.size(), 1u);
+}
+
+// ---- a replaced table without the row of an owned item ---------------------------------------
+
+// The shipped table name (under datas/) without the rows of the ids given, as a replacement in
+// the writable folder.
+void writeWithoutRows(const std::string& folder, const std::string& name, const std::vector<std::string>& ids) {
+    std::istringstream in(TempDir::read(std::string(ZAVEL_SOURCE_DIR) + "/assert/datas/" + name));
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::string first = line.substr(0, line.find('\t'));
+        if (std::find(ids.begin(), ids.end(), first) == ids.end()) out += line + "\n";
+    }
+    engine::files::makeDirs(folder + "datas");
+    TempDir::write(folder + "datas/" + name, out);
+}
+
+// Tables that lack the rows of a gun, a tool, an ally and a passed level the player owns: the
+// items are not offered in play, but the files keep them as they were, through two runs (the
+// backup too), and they are all back once the tables are.
+TEST_F(SaveFaults, AnOwnedItemWhoseRowIsMissingStaysInTheSave) {
+    writeWithoutRows(dir.path(), "weapon.txt", {"3"});
+    writeWithoutRows(dir.path(), "tool.txt", {"2"});
+    writeWithoutRows(dir.path(), "monster.txt", {"3000"});
+    writeWithoutRows(dir.path(), "game.txt", {"2"});
+    loadData();
+    for (int run = 0; run < 2; ++run) {
+        Game game;
+        game.start();
+        EXPECT_EQ(game.profile(),
+                  std::string("coin ") + (run == 0 ? "12345" : "12346") +
+                      " gold 678 level 7 | allies 2000:2 | guns 1:3:120 | tools 1:2:9 | levels 1 3 cur 4 | codes "
+                      "WELCOME2026");
+        EXPECT_EQ(game.weapons.getWeaponData(3), nullptr);
+        game.player.addProp(PlayerManager::kCoin, 1, 1);
+        game.weapons.useGun(1, true);
+        game.tools.expendTool(1);
+        game.tools.addToolData(1, 1, 1, false, false);
+        game.pve.setChatShowed(3, 2);
+        game.quit();
+    }
+    EXPECT_EQ(logCount("this run writes no save files"), 0);
+    EXPECT_GE(logCount("has no row in the game data; kept in the file as it is"), 4);
+    std::filesystem::remove_all(dir.path() + "datas");
+    loadData();
+    std::string profile = kProfile;
+    EXPECT_EQ(readBack(), profile.replace(profile.find("12345"), 5, "12347"));
+    for (int i = 0; i < 4; ++i) {
+        // The backups hold them too.
+        std::filesystem::copy_file(file(i) + ".bak", file(i), std::filesystem::copy_options::overwrite_existing);
+    }
+    profile = kProfile;
+    EXPECT_EQ(readBack(), profile.replace(profile.find("12345"), 5, "12346"));
 }
 
 // ---- texts written so that any reader takes them --------------------------------------------
