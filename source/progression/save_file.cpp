@@ -276,8 +276,6 @@ Version readVersion(const std::string& path) {
 void reconcile(const std::string& path) {
     WriteMemory& mem = memory();
     if (mem.takeBackup.count(path)) return;
-    // The files as they will be once this run's saves on their way are written.
-    writer().drain();
     std::string folder = folderOf(path);
     std::vector<std::string> paths{path};
     std::map<std::string, Version> mains, backups;
@@ -344,9 +342,9 @@ void reconcile(const std::string& path) {
     for (const std::string& p : paths) {
         auto at = std::find(parts.begin(), parts.end(), p);
         bool back = at != parts.end() && ((best >> (at - parts.begin())) & 1u);
-        mem.takeBackup[p] = back;
         const Version& v = back || !mains[p].usable ? backups[p] : mains[p];
-        mem.generations[p] = v.generation;
+        // A file this run has written already is its own newest version: what it knows wins.
+        if (mem.takeBackup.try_emplace(p, back).second) mem.generations.try_emplace(p, v.generation);
     }
 }
 
@@ -593,6 +591,9 @@ void commitSaves() {
     WriteMemory& mem = memory();
     std::lock_guard<std::recursive_mutex> lock(mem.mutex);
     if (mem.stagedOrder.empty()) return;
+    // The generations of the files on disk are known before this change numbers its own: a
+    // file written before its folder was ever loaded still comes after what is there.
+    for (const std::string& path : mem.stagedOrder) reconcile(path);
     std::vector<std::string> failing = writer().failing();
     struct Staged {
         std::string path;
