@@ -451,23 +451,15 @@ SaveLoadResult loadWhole(const std::string& path, const std::vector<SaveSection>
         }
         result.reason = "missing, and its backup is " + backupReason;
         std::string backupKept = held ? std::string() : keepAside(backup);
-        if (backupSoft) {
-            result.fromBackup = true;
-            result.salvaged = true;
-            engine::logf(engine::LogLevel::Error,
-                         "save: '%s' is missing and its backup '%s' is damaged (%s); kept as '%s'; loaded what "
-                         "the backup still holds",
-                         path.c_str(), backup.c_str(), backupReason.c_str(),
-                         backupKept.empty() ? "left in place" : backupKept.c_str());
-            return SaveLoadResult::Loaded;
-        }
-        out.clear();
+        // A backup damaged only inside its sections still holds more than the defaults.
+        if (!backupSoft) out.clear();
+        result.fromBackup = backupSoft;
+        result.salvaged = backupSoft;
         engine::logf(engine::LogLevel::Error,
-                     "save: '%s' is missing and its backup '%s' is damaged (%s); kept as '%s'; starting from "
-                     "the defaults",
-                     path.c_str(), backup.c_str(), backupReason.c_str(),
-                     backupKept.empty() ? "left in place" : backupKept.c_str());
-        return SaveLoadResult::Damaged;
+                     "save: '%s' is missing and its backup '%s' is damaged (%s); kept as '%s'; %s", path.c_str(),
+                     backup.c_str(), backupReason.c_str(), backupKept.empty() ? "left in place" : backupKept.c_str(),
+                     backupSoft ? "loaded what the backup still holds" : "starting from the defaults");
+        return backupSoft ? SaveLoadResult::Loaded : SaveLoadResult::Damaged;
     }
 
     result.reason = reason;

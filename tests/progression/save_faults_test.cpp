@@ -185,6 +185,12 @@ protected:
     }
 
     std::string file(int i) const { return dir.path() + "data/" + kFiles[i]; }
+    // The prepared player file with raw bytes (not UTF-8, say) for the nickname.
+    void writeNickname(const std::string& raw) {
+        std::string xml = engine::plist::toXml(playerDict(playerSection("NICK", "12345", "678")));
+        xml.replace(xml.find("NICK"), 4, raw);
+        TempDir::write(file(0), xml);
+    }
     static engine::plist::Dict prepared(int i) {
         switch (i) {
             case 0:
@@ -437,9 +443,7 @@ TEST_F(SaveFaults, AnOwnedItemWhoseRowIsMissingStaysInTheSave) {
 
 TEST_F(SaveFaults, TextsThatAreNotUtf8AreWrittenAsReplacementCharacters) {
     // A nickname with stray bytes in the file (written by an old version, by hand).
-    std::string xml = engine::plist::toXml(playerDict(playerSection("NICK", "12345", "678")));
-    xml.replace(xml.find("NICK"), 4, "Mira\xff\xc3");
-    TempDir::write(file(0), xml);
+    writeNickname("Mira\xff\xc3");
     loadData();
     {
         Game game;
@@ -638,9 +642,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Bytes that are not UTF-8 in a file that loads are never kept as its backup: a standard
 // property-list reader must take every file the game leaves, the backup included.
 TEST_F(SaveFaults, AFileWithBytesThatAreNotUtf8NeverBecomesTheBackup) {
-    std::string xml = engine::plist::toXml(playerDict(playerSection("NICK", "12345", "678")));
-    xml.replace(xml.find("NICK"), 4, "Mira\xff");
-    TempDir::write(file(0), xml);
+    writeNickname("Mira\xff");
     loadData();
     {
         Game game;
