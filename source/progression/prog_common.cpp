@@ -127,10 +127,17 @@ void keepEntry(KeptEntries& kept, unsigned index, const Json::Value& entry, cons
                const std::string& file) {
     std::string text = engine::json::writeCompact(entry);
     if (!text.empty() && text.back() == '\n') text.pop_back();
-    engine::logf(engine::LogLevel::Warning,
-                 "save: '%s': the %s %s has no row in the game data; kept in the file as it is, not offered "
-                 "in play",
-                 file.c_str(), what, text.c_str());
+    // A few lines name the entries; a file of thousands does not flood the log.
+    constexpr std::size_t kNamed = 8;
+    if (kept.size() < kNamed) {
+        engine::logf(engine::LogLevel::Warning,
+                     "save: '%s': the %s %s has no row in the game data; kept in the file as it is, not "
+                     "offered in play",
+                     file.c_str(), what, text.c_str());
+    } else if (kept.size() == kNamed) {
+        engine::logf(engine::LogLevel::Warning, "save: '%s': more entries without a row are kept the same way",
+                     file.c_str());
+    }
     kept.emplace_back(index, std::move(text));
 }
 
