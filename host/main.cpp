@@ -1,6 +1,7 @@
 // The desktop host: runs the game in a window, or headless for tests and CI.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -265,14 +266,27 @@ std::string findAssets(const Options& o) {
 
 // One running game to a writable folder: two would remove each other's temporary files
 // and race on keeping damaged saves aside. The lock is held on "<folder>.lock" until the
-// process ends. False, with the message printed, when another game holds it.
+// process ends. False, with the message printed, when another game holds it. A link (or a
+// pipe, a folder) in the lock file's place is never followed nor opened for writing: a link
+// to nowhere would make its target wherever it points.
 bool lockFolder(const std::string& folder) {
     std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + ".lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only folder
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
+    if (fd < 0 && errno != ELOOP) fd = ::open(path.c_str(), O_RDONLY | kFlags);  // a read-only folder
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
     if (fd < 0) {
+        int err = errno;
         engine::logf(engine::LogLevel::Warning, "cannot open the lock file '%s': %s; running without it",
-                     path.c_str(), std::strerror(errno));
+                     path.c_str(),
+                     err == ELOOP    ? "it is a symbolic link, which is not followed"
+                     : err == EINVAL ? "it is not a regular file"
+                                     : std::strerror(err));
         return true;
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

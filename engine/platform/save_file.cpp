@@ -135,17 +135,17 @@ public:
         // 3. the backup
         if (!begin(SaveStep::Backup)) return result_;
         if (!prepareBackup()) return fail(SaveStep::Backup, errno);
-        // 4. in place
-        if (!begin(SaveStep::Rename)) return result_;
-        if (::rename(temp_.c_str(), path_.c_str()) != 0) return fail(SaveStep::Rename, errno);
-        tempExists_ = false;
-        // 5. the old file becomes the backup
+        // 4. the old file becomes the backup, before the new one takes its place
         if (!begin(SaveStep::KeepBackup)) return result_;
         if (backupTempExists_) {
             if (::rename(backupTemp_.c_str(), backup_.c_str()) != 0) return fail(SaveStep::KeepBackup, errno);
             backupTempExists_ = false;
         }
-        // 5. the folder entry on the disk too
+        // 5. in place
+        if (!begin(SaveStep::Rename)) return result_;
+        if (::rename(temp_.c_str(), path_.c_str()) != 0) return fail(SaveStep::Rename, errno);
+        tempExists_ = false;
+        // 6. the folder entry on the disk too
         if (!begin(SaveStep::SyncFolder)) return result_;
         if (!syncFolder()) return fail(SaveStep::SyncFolder, errno);
         std::size_t slash = path_.rfind('/');
@@ -196,7 +196,7 @@ private:
         result_.ok = false;
         result_.failedStep = step;
         result_.error = error;
-        if (step == SaveStep::KeepBackup || step == SaveStep::SyncFolder) {
+        if (step == SaveStep::SyncFolder) {
             logf(LogLevel::Error, "save: '%s' was written but could not %s: %s", path_.c_str(),
                  saveStepName(step), std::strerror(error));
         } else {

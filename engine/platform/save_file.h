@@ -6,14 +6,16 @@
 //   2. fsync it and check close;
 //   3. link the current file as "<file>.bak.tmp.<pid>" (a copy where hard links
 //      are not possible);
-//   4. rename the temp file over the target;
-//   5. rename "<file>.bak.tmp.<pid>" over "<file>.bak";
+//   4. rename "<file>.bak.tmp.<pid>" over "<file>.bak";
+//   5. rename the temp file over the target;
 //   6. fsync the folder.
-// A failure up to step 4 leaves the target and "<file>.bak" as they were; the temp
-// files are removed and the failure is logged with the path and errno text. A
-// failure in step 5 or 6 leaves the new file in place (and in 5 the old backup)
-// and is reported all the same. At every moment the target is whole: the old
-// content or the new one.
+// A failure up to step 5 leaves the target as it was, and "<file>.bak" as it was or (a
+// failure in step 5) a copy of the target; the temp files are removed and the failure
+// is logged with the path and errno text. A failure in step 6 leaves the new file in
+// place and is reported all the same. At every moment the target is whole: the old
+// content or the new one; and once the target holds the new content, "<file>.bak"
+// holds the content it replaced (when that was kept), so a change written over several
+// files can always be taken back to the files as they were before it.
 //
 // saveFile runs on the caller's thread. The game never calls it inside a frame: its
 // saves go through SaveWriter (save_writer.h), whose thread calls it.
@@ -30,8 +32,8 @@ enum class SaveStep {
     SyncTemp,    // fsync the temp file
     CloseTemp,   // close it
     Backup,      // link the current file as the next backup
-    Rename,      // rename the temp file over the target
     KeepBackup,  // put the next backup in place of "<file>.bak"
+    Rename,      // rename the temp file over the target
     SyncFolder,  // fsync the folder
 };
 inline constexpr int kSaveStepCount = 8;

@@ -25,14 +25,66 @@ SaveWriter& SaveWriter::shared() {
     return writer;
 }
 
+bool SaveWriter::waitingLocked(const std::string& path) const {
+    for (const Job& job : waiting_) {
+        if (job.path == path) return true;
+    }
+    return false;
+}
+
+bool SaveWriter::runningLocked(const std::string& path) const {
+    if (!running_) return false;
+    for (const Job& job : runningJobs_) {
+        if (job.path == path) return true;
+    }
+    return false;
+}
+
 const std::string* SaveWriter::expectedLocked(const std::string& path) const {
-    auto waiting = waiting_.find(path);
-    if (waiting != waiting_.end()) return waiting->second.bytes.get();
-    if (running_ && runningPath_ == path) return runningBytes_.get();
+    for (const Job& job : waiting_) {
+        if (job.path == path) return job.bytes.get();
+    }
+    if (running_) {
+        for (const Job& job : runningJobs_) {
+            if (job.path == path) return job.bytes.get();
+        }
+    }
     auto good = lastGood_.find(path);
     // A file removed behind the game's back is written again.
     if (good != lastGood_.end() && fileExists(path)) return good->second.get();
     return nullptr;
+}
+
+bool SaveWriter::addLocked(Job job) {
+    for (Job& waiting : waiting_) {
+        if (waiting.path != job.path) continue;
+        waiting.bytes = std::move(job.bytes);
+        waiting.options = std::move(job.options);
+        ++stats_.coalesced;
+        return true;
+    }
+    waiting_.push_back(std::move(job));
+    return false;
+}
+
+void SaveWriter::startLocked(std::unique_lock<std::mutex>& lock) {
+    if (!thread_.joinable()) {
+        try {
+            thread_ = std::thread(&SaveWriter::run, this);
+            threadId_ = thread_.get_id();
+        } catch (const std::system_error& e) {
+            // No thread to be had (the process is at its limit): write here and now rather
+            // than queue a save nobody would write. The next save tries for a thread again.
+            lock.unlock();
+            logf(LogLevel::Error, "save: no writer thread (%s); the saves are written on the caller's thread",
+                 e.what());
+            lock.lock();
+            if (!running_) writeNextLocked(lock);
+            return;
+        }
+    }
+    lock.unlock();
+    wake_.notify_one();
 }
 
 SaveWriter::Handed SaveWriter::write(const std::string& path, std::string bytes, SaveOptions options) {
@@ -42,34 +94,35 @@ SaveWriter::Handed SaveWriter::write(const std::string& path, std::string bytes,
         ++stats_.unchanged;
         return Handed::Unchanged;
     }
-    auto shared = std::make_shared<const std::string>(std::move(bytes));
-    auto waiting = waiting_.find(path);
-    if (waiting != waiting_.end()) {
-        waiting->second.bytes = std::move(shared);
-        waiting->second.options = std::move(options);
-        ++stats_.coalesced;
-        return Handed::Coalesced;
+    bool coalesced =
+        addLocked(Job{path, std::make_shared<const std::string>(std::move(bytes)), std::move(options)});
+    startLocked(lock);
+    return coalesced ? Handed::Coalesced : Handed::Queued;
+}
+
+void SaveWriter::writeBatch(std::vector<Entry> entries) {
+    if (entries.empty()) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (Entry& entry : entries) {
+        addLocked(Job{std::move(entry.path), std::make_shared<const std::string>(std::move(entry.bytes)),
+                      std::move(entry.options)});
     }
-    waiting_.emplace(path, Job{std::move(shared), std::move(options)});
-    queue_.push_back(path);
-    if (!thread_.joinable()) {
-        try {
-            thread_ = std::thread(&SaveWriter::run, this);
-            threadId_ = thread_.get_id();
-        } catch (const std::system_error& e) {
-            // No thread to be had (the process is at its limit): write here and now rather
-            // than queue a save nobody would write. The next save tries for a thread again.
-            lock.unlock();
-            logf(LogLevel::Error, "save: no writer thread (%s); '%s' is written on the caller's thread",
-                 e.what(), path.c_str());
-            lock.lock();
-            writeNextLocked(lock);
-            return Handed::Queued;
-        }
+    startLocked(lock);
+}
+
+void SaveWriter::setHandOver(std::function<void()> handOver) {
+    std::lock_guard<std::mutex> lock(handOverMutex_);
+    handOver_ = std::move(handOver);
+}
+
+void SaveWriter::runHandOver() {
+    if (onWriterThread()) return;
+    std::function<void()> handOver;
+    {
+        std::lock_guard<std::mutex> lock(handOverMutex_);
+        handOver = handOver_;
     }
-    lock.unlock();
-    wake_.notify_one();
-    return Handed::Queued;
+    if (handOver) handOver();
 }
 
 bool SaveWriter::onWriterThread() const {
@@ -77,22 +130,22 @@ bool SaveWriter::onWriterThread() const {
 }
 
 void SaveWriter::waitFor(const std::string& path) {
+    runHandOver();
     std::unique_lock<std::mutex> lock(mutex_);
     if (onWriterThread()) return;
-    done_.wait(lock, [this, &path] {
-        return waiting_.find(path) == waiting_.end() && !(running_ && runningPath_ == path);
-    });
+    done_.wait(lock, [this, &path] { return !waitingLocked(path) && !runningLocked(path); });
 }
 
 void SaveWriter::drain() {
+    runHandOver();
     std::unique_lock<std::mutex> lock(mutex_);
     if (onWriterThread()) return;
-    done_.wait(lock, [this] { return queue_.empty() && !running_; });
+    done_.wait(lock, [this] { return waiting_.empty() && !running_; });
 }
 
 bool SaveWriter::pending(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return waiting_.find(path) != waiting_.end() || (running_ && runningPath_ == path);
+    return waitingLocked(path) || runningLocked(path);
 }
 
 void SaveWriter::forget(const std::string& path) {
@@ -117,40 +170,35 @@ std::vector<std::string> SaveWriter::failing() const {
 }
 
 void SaveWriter::writeNextLocked(std::unique_lock<std::mutex>& lock) {
-    std::string path = std::move(queue_.front());
-    queue_.pop_front();
-    auto node = waiting_.extract(path);
-    Job job = std::move(node.mapped());
+    runningJobs_.swap(waiting_);
+    waiting_.clear();
     running_ = true;
-    runningPath_ = path;
-    runningBytes_ = job.bytes;
-    lock.unlock();
-
-    // saveFile logs a failure itself (the path and the errno text).
-    SaveResult result = saveFile(path, *job.bytes, job.options);
-
-    lock.lock();
-    running_ = false;
-    runningPath_.clear();
-    runningBytes_.reset();
-    if (result.ok) {
-        lastGood_[path] = std::move(job.bytes);
-        failing_.erase(path);
-        ++stats_.written;
-    } else {
-        // What is on disk is not known to be these bytes: the next write goes through.
-        lastGood_.erase(path);
-        failing_.insert(path);
-        ++stats_.failed;
+    for (Job& job : runningJobs_) {
+        lock.unlock();
+        // saveFile logs a failure itself (the path and the errno text).
+        SaveResult result = saveFile(job.path, *job.bytes, job.options);
+        lock.lock();
+        if (result.ok) {
+            lastGood_[job.path] = job.bytes;
+            failing_.erase(job.path);
+            ++stats_.written;
+        } else {
+            // What is on disk is not known to be these bytes: the next write goes through.
+            lastGood_.erase(job.path);
+            failing_.insert(job.path);
+            ++stats_.failed;
+        }
     }
+    running_ = false;
+    runningJobs_.clear();
     done_.notify_all();
 }
 
 void SaveWriter::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        if (queue_.empty()) break;  // stopping, and nothing is left to write
+        wake_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
+        if (waiting_.empty()) break;  // stopping, and nothing is left to write
         writeNextLocked(lock);
     }
 }

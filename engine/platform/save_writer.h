@@ -16,23 +16,29 @@
 // the caller's thread instead (logged), so no save is ever left unwritten.
 //
 // Rules:
-// - Coalescing: while a write of a path waits for the writer, a newer write of the same
-//   path replaces its bytes (the newest bytes win) and keeps its place in the queue. A
-//   write already running finishes; the newest pending one follows it. Writes of one
+// - Batches: writeBatch() hands several files that belong to one change; the writer writes
+//   batches one after the other, in the order they were handed over, so no file of a later
+//   change reaches the disk before every file of an earlier one. write() is a batch of one.
+// - Coalescing: everything handed over while the writer is busy waits in one batch; a newer
+//   write of a path in it replaces its bytes (the newest bytes win). So the writes waiting
+//   are always one state of the files, written after the one running, never ahead of it.
+//   A write already running finishes; the newest pending one follows it. Writes of one
 //   path therefore happen in order, and the file ends with the newest bytes.
 // - Bytes equal to what the path will hold once the queued writes are done (the last
 //   good write when nothing is queued, and the file still exists) are not written again.
 // - A failed write is logged by saveFile and forgotten: the next write of the path is
 //   written whatever its bytes.
 // - Reading a file: call waitFor(path) first, so the read sees the newest bytes and not
-//   a file about to be replaced.
+//   a file about to be replaced. waitFor() and drain() first run the hand-over hook
+//   (setHandOver), so a caller that gathers its saves before handing them over (the game,
+//   one batch per frame) hands them over before anyone waits for them.
 // - Exiting: drain() waits until everything queued is on disk. The destructor drains and
 //   stops the thread; the quit paths drain before they end the process.
 // - A child made by fork() has no writer thread: it makes a SaveWriter of its own.
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,6 +78,20 @@ public:
     // Hands the bytes for path to the writer thread; returns at once.
     Handed write(const std::string& path, std::string bytes, SaveOptions options = {});
 
+    // One file of a batch.
+    struct Entry {
+        std::string path;
+        std::string bytes;
+        SaveOptions options;
+    };
+    // Hands the files of one change to the writer thread, written after everything handed
+    // over before; returns at once. Entries of one path: the last one counts.
+    void writeBatch(std::vector<Entry> entries);
+
+    // Run (on the caller's thread, never on the writer's) at the start of waitFor() and
+    // drain(): hands over what the caller gathered. An empty function removes it.
+    void setHandOver(std::function<void()> handOver);
+
     // Waits until no write of path is waiting or running. Returns at once on the writer
     // thread itself (its own reads are part of the write).
     void waitFor(const std::string& path);
@@ -94,14 +114,22 @@ public:
 
 private:
     struct Job {
+        std::string path;
         std::shared_ptr<const std::string> bytes;
         SaveOptions options;
     };
 
     void run();
-    // Writes the first queued path; called with the lock held, which it drops while the
-    // file is written.
+    // Writes the waiting batch; called with the lock held, which it drops while the files
+    // are written.
     void writeNextLocked(std::unique_lock<std::mutex>& lock);
+    // Puts one job into the waiting batch; true when it replaced a waiting write of its path.
+    bool addLocked(Job job);
+    // Starts the thread when there is none (or writes here when none can be started).
+    void startLocked(std::unique_lock<std::mutex>& lock);
+    void runHandOver();
+    bool waitingLocked(const std::string& path) const;
+    bool runningLocked(const std::string& path) const;
     bool onWriterThread() const;
     // The bytes path will hold once what is queued for it is done; null when unknown.
     const std::string* expectedLocked(const std::string& path) const;
@@ -109,11 +137,11 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;        // the writer: work arrived, or stop
     std::condition_variable done_;        // waiters: a write finished
-    std::deque<std::string> queue_;       // paths waiting, in the order they were first queued
-    std::map<std::string, Job> waiting_;  // path -> the newest bytes not yet started
-    bool running_ = false;                // the writer is writing runningPath_
-    std::string runningPath_;
-    std::shared_ptr<const std::string> runningBytes_;
+    std::vector<Job> waiting_;            // the batch not yet started, in the order first handed
+    bool running_ = false;                // the writer is writing running_ batch
+    std::vector<Job> runningJobs_;
+    std::function<void()> handOver_;
+    std::mutex handOverMutex_;
     std::map<std::string, std::shared_ptr<const std::string>> lastGood_;  // path -> its last good write
     std::set<std::string> failing_;                                       // paths whose newest write failed
     Stats stats_;

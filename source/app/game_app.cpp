@@ -3,6 +3,7 @@
 #include "engine/director/director.h"
 #include "engine/director/gl_view.h"
 #include "game_manager.h"
+#include "progression/save_file.h"
 #include "main_scene.h"
 #include "services/sdk_analytics.h"
 
@@ -49,6 +50,8 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() {
     SdkAnalytics::GetSingleton()->tjApplicationDidEnterBackground();
     engine::Director::getInstance()->stopAnimation();
+    // No step runs in the background to hand the last saves over; the system may end the app.
+    commitSaves();
 }
 
 void GameApp::applicationWillEnterForeground() {

@@ -8,6 +8,7 @@
 #include "engine/input/event_listener.h"
 #include "game_manager.h"
 #include "progression/player_manager.h"
+#include "progression/save_file.h"
 #include "sdk_login.h"
 #include "services/resource_manager.h"
 #include "ui/common/window_manager.h"
@@ -74,4 +75,6 @@ void MainScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event
 void MainScene::gameLoop(float dt) {
     (void)dt;
     GameManager::GetSingleton()->Tick(GameManager::kTickSeconds);
+    // What this step and the touches before it saved goes to the disk as one change.
+    commitSaves();
 }

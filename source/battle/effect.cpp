@@ -1,6 +1,7 @@
 // Frame effects: one effect.txt row's frame animation on a sprite.
 #include "battle/effect.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "battle/shot_wait.h"
@@ -55,8 +56,8 @@ bool Effect::init(int effectId, bool atEnd) {
     setScale(row->Get("scale").toFloat());
 
     const std::string name = row->Get("name").str();
-    int first = row->Get("start").toInt();
-    int last = row->Get("end").toInt();
+    int first = std::clamp(row->Get("start").toInt(), 0, kLastFrameNumber);
+    int last = std::clamp(row->Get("end").toInt(), 0, kLastFrameNumber);
     int count = (last >= first ? last - first : first - last) + 1;
     int step = last < first ? -1 : 1;
     CellParser::readStringData(row->Get("ani1").str(), ranges[1]);

@@ -20,6 +20,12 @@ class ShotWait;
 // ranges 1 to 3 are its "ani1".."ani3" (1-based positions in the frame list).
 class Effect : public engine::Sprite {
 public:
+    // Frame numbers are four digits: "start" and "end" are held to 0..kLastFrameNumber, so a
+    // row of a huge (or negative) number sets up in a bounded time instead of trying billions
+    // of frame names.
+    static constexpr int kLastFrameNumber = 9999;
+
+public:
     // Called with the effect when a non-looping run reaches its callback frame.
     using SEL_CallFuncN = void (engine::Ref::*)(engine::Node*);
 

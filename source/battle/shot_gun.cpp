@@ -147,7 +147,7 @@ void ShotGun::fire(const engine::Vec2& point, bool first) {
 
     // One pull takes one round, however many bullets it fires.
     weaponData->clip -= 1;
-    int bullets = row->Get("bulletnum").toInt();
+    int bullets = std::min(row->Get("bulletnum").toInt(), kMaxBulletsPerShot);
     BattleLayer* layer = BattleLayer::GetSingleton();
     for (int i = 0; i < bullets; ++i) {
         engine::Vec2 from = firePos;

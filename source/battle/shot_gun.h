@@ -14,6 +14,10 @@ namespace battle {
 // bursts and continuous fire.
 class ShotGun : public engine::Ref {
 public:
+    // The most bullets one pull fires, whatever the row's "bulletnum" says: a shot of a
+    // million bullets would stall the frame it is fired in.
+    static constexpr int kMaxBulletsPerShot = 100;
+
     // Autoreleased; null on failure.
     static ShotGun* create(WeaponData* record);
 

@@ -1,6 +1,7 @@
 // What the player fights with: buffs, bullets, guns and tools.
 #include <algorithm>
 
+#include "battle/shot_gun.h"
 #include "core/base_function.h"
 #include "core/cell_parser.h"
 #include "datacheck/checks.h"
@@ -136,6 +137,10 @@ void checkWeapons(CheckRun& run) {
         if (ct != 0 && ct != 1) run.add({t, i, "clip_type"}, "must be 0 (icons) or 1 (bar)");
         int bulletnum = icell(r, "bulletnum"), maxframe = icell(r, "maxframe");
         if (bulletnum < 1) run.add({t, i, "bulletnum"}, "a shot needs at least one bullet");
+        if (bulletnum > battle::ShotGun::kMaxBulletsPerShot)
+            run.add({t, i, "bulletnum"}, "at most " + str(battle::ShotGun::kMaxBulletsPerShot) +
+                                             " bullets a shot (the game fires no more)");
+        bulletnum = std::min(bulletnum, battle::ShotGun::kMaxBulletsPerShot);
         if (std::max(maxframe, 1) + bulletnum - 1 > frameMax)
             run.add({t, i, "maxframe"},
                     "bullets numbered above bullet_frame_max (" + str(frameMax) + ") never strike");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "battle/effect.h"
 #include "core/cell_parser.h"
 #include "datacheck/checks.h"
 
@@ -215,7 +216,15 @@ void checkEffects(CheckRun& run) {
     Table* t = run.table("effect");
     run.rows("effect", [&](int i, TableRow& r) {
         int start = icell(r, "start"), end = icell(r, "end");
-        if (start < 1 || end < 1) run.add({t, i, "start"}, "frame numbers start at 1");
+        for (const char* col : {"start", "end"}) {
+            int n = icell(r, col);
+            if (n < 1) run.add({t, i, col}, "frame numbers start at 1");
+            if (n > Effect::kLastFrameNumber)
+                run.add({t, i, col}, "frame numbers have four digits: at most " + str(Effect::kLastFrameNumber) +
+                                         " (the game holds it there)");
+        }
+        start = std::clamp(start, 0, Effect::kLastFrameNumber);
+        end = std::clamp(end, 0, Effect::kLastFrameNumber);
         int frames = (int)std::min<long long>(std::llabs((long long)end - start) + 1, INT32_MAX);
         for (const char* col : {"ani1", "ani2", "ani3"}) {
             const std::string& v = cell(r, col);

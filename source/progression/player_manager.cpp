@@ -23,12 +23,24 @@ constexpr const char* kAllyKey = "ally";
 constexpr const char* kRoleListKey = "role_list";
 constexpr const char* kCodeKey = "code";
 
-// The sections of the player file and what each must hold.
+// The sections of the player file and what each must hold: every key the save writes.
 const std::vector<SaveSection>& sectionShapes() {
+    static const prog::SavedKeys playerKeys = {
+        {"nickname", true}, {"guide"},  {"guide_next"}, {"coin"},   {"gold"},
+        {"exp"},            {"energy"}, {"energy_max"}, {"level"},  {"reborn"},
+        {"anger"},          {"is_gm"},  {"last_energy_add_time"}, {"last_get_reward_time"},
+        {"total_days_num"}, {"total_days_index"}, {"have_code_exchange"}};
+    static const prog::SavedKeys roleKeys = {{"id"}, {"hp_max"}};
+    static const prog::SavedKeys allyKeys = {{"id"}, {"level"}, {"type"}, {"isUse"}, {"isNewUnlock"}};
+    static const prog::SavedKeys roleListKeys = {{"id"}, {"isUse"}, {"isNewUnlock"}};
     static const std::vector<SaveSection> sections = {
-        {kPlayerKey, SectionShape::Object},    {kRoleKey, SectionShape::Object},
-        {kAllyKey, SectionShape::ArrayOrNull}, {kRoleListKey, SectionShape::ArrayOrNull},
-        {kCodeKey, SectionShape::ArrayOrNull},
+        {kPlayerKey, SectionShape::Object, [](const Json::Value& v) { return prog::missingSavedKeys(v, playerKeys); }},
+        {kRoleKey, SectionShape::Object, [](const Json::Value& v) { return prog::missingSavedKeys(v, roleKeys); }},
+        {kAllyKey, SectionShape::ArrayOrNull,
+         [](const Json::Value& v) { return prog::missingInEntries(v, allyKeys); }},
+        {kRoleListKey, SectionShape::ArrayOrNull,
+         [](const Json::Value& v) { return prog::missingInEntries(v, roleListKeys); }},
+        {kCodeKey, SectionShape::ArrayOrNull, prog::notAllTexts},
     };
     return sections;
 }
@@ -166,17 +178,24 @@ void PlayerManager::readAllySection(const std::string& text) {
     clearAllyData();
     // Named in the warning of a level held in range.
     const std::string file = savePath(true);
-    prog::readListSection(text, [this, &file](const Json::Value& e) {
+    prog::readListSection(text, [this, &file](const Json::Value& e, unsigned index) {
         CommonConfig* cfg = prog::config();
         int id = getInt(e, "id");
         TableRow* monsterRow = cfg->monsterTable.FindRowById(id);
-        if (!monsterRow) return;
+        if (!monsterRow) {
+            prog::keepEntry(keptAllies, index, e, "ally", file);
+            return;
+        }
         int type = prog::cellInt(monsterRow, "isAlly");
         TableRow* skillRow = nullptr;
         if (type < 3) {
             skillRow = cfg->skillTable.FindRowById(prog::cellInt(monsterRow, "skill"));
-            // An ally whose skill row is gone is skipped; the allies after it still load.
-            if (!skillRow) return;
+            // An ally whose skill row is gone is kept aside in the file; the allies after it
+            // still load.
+            if (!skillRow) {
+                prog::keepEntry(keptAllies, index, e, "ally", file);
+                return;
+            }
         }
         auto ally = std::make_unique<AllyData>();
         ally->id = id;
@@ -196,10 +215,14 @@ void PlayerManager::readRoleListSection(const std::string& text) {
     int savedRoleId = (int)roleProps[kRoleId];
     int lastRead = 0;
     bool anyRead = false;
-    prog::readListSection(text, [&](const Json::Value& e) {
+    const std::string file = savePath(true);
+    prog::readListSection(text, [&](const Json::Value& e, unsigned index) {
         int id = getInt(e, "id");
         TableRow* row = prog::config()->roleTable.FindRowById(id);
-        if (!row) return;
+        if (!row) {
+            prog::keepEntry(keptRoles, index, e, "hero role", file);
+            return;
+        }
         auto role = std::make_unique<RoleData>();
         role->id = id;
         role->isUse = getInt(e, "isUse") >= 1;
@@ -269,7 +292,7 @@ std::string PlayerManager::writeAllySection() const {
         e["isUse"] = ally->isUse ? 1 : 0;
         e["isNewUnlock"] = ally->isNewUnlock ? 1 : 0;
         return e;
-    });
+    }, keptAllies);
 }
 
 std::string PlayerManager::writeRoleListSection() const {
@@ -279,7 +302,7 @@ std::string PlayerManager::writeRoleListSection() const {
         e["isUse"] = role->isUse ? 1 : 0;
         e["isNewUnlock"] = role->isNewUnlock ? 1 : 0;
         return e;
-    });
+    }, keptRoles);
 }
 
 std::string PlayerManager::writeCodeSection() const {
@@ -327,10 +350,12 @@ void PlayerManager::clearRoleData() {
 
 void PlayerManager::clearAllyData() {
     allyList.clear();
+    keptAllies.clear();
 }
 
 void PlayerManager::clearRoleListData() {
     roleList.clear();
+    keptRoles.clear();
 }
 
 void PlayerManager::clearCodeData() {

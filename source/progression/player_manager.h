@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/singleton.h"
@@ -189,6 +190,11 @@ private:
     int32_t totalDaysIndex = 0;
     AllyList allyList;
     RoleList roleList;
+    // Saved entries whose table row is missing (a replaced table that lacks it): kept in the
+    // file as they were (their place in the list, compact JSON), not offered in play, back in
+    // play when the row is.
+    std::vector<std::pair<unsigned, std::string>> keptAllies;
+    std::vector<std::pair<unsigned, std::string>> keptRoles;
     std::vector<std::string> codeList;
     int32_t haveCodeExchange = 0;
     bool initialized = false;  // Init has run: saves may write the file

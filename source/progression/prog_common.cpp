@@ -92,6 +92,70 @@ int32_t savedCount(const Json::Value& object, const char* key, const std::string
     return count;
 }
 
+std::string missingSavedKeys(const Json::Value& object, const SavedKeys& keys) {
+    if (!object.isObject()) return "not an object";
+    for (const SavedKey& k : keys) {
+        if (!object.isMember(k.key)) return std::string("\"") + k.key + "\" is missing";
+        Json::ValueType type = object[k.key].type();
+        bool fits = k.text ? type == Json::stringValue
+                           : type == Json::intValue || type == Json::uintValue || type == Json::realValue;
+        if (!fits) return std::string("\"") + k.key + "\" is not " + (k.text ? "a text" : "a number");
+    }
+    return std::string();
+}
+
+std::string missingInEntries(const Json::Value& list, const SavedKeys& keys) {
+    if (list.isNull()) return std::string();
+    if (!list.isArray()) return "not a list";
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        std::string why = missingSavedKeys(list[i], keys);
+        if (!why.empty()) return "entry " + std::to_string(i + 1) + ": " + why;
+    }
+    return std::string();
+}
+
+std::string notAllTexts(const Json::Value& list) {
+    if (list.isNull()) return std::string();
+    if (!list.isArray()) return "not a list";
+    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+        if (!list[i].isString()) return "entry " + std::to_string(i + 1) + " is not a text";
+    }
+    return std::string();
+}
+
+void keepEntry(KeptEntries& kept, unsigned index, const Json::Value& entry, const char* what,
+               const std::string& file) {
+    std::string text = engine::json::writeCompact(entry);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    // A few lines name the entries; a file of thousands does not flood the log.
+    constexpr std::size_t kNamed = 8;
+    if (kept.size() < kNamed) {
+        engine::logf(engine::LogLevel::Warning,
+                     "save: '%s': the %s %s has no row in the game data; kept in the file as it is, not "
+                     "offered in play",
+                     file.c_str(), what, text.c_str());
+    } else if (kept.size() == kNamed) {
+        engine::logf(engine::LogLevel::Warning, "save: '%s': more entries without a row are kept the same way",
+                     file.c_str());
+    }
+    kept.emplace_back(index, std::move(text));
+}
+
+void appendKept(Json::Value& v, const KeptEntries& kept) {
+    if (kept.empty()) return;
+    // The kept entries are in the order read, so each goes back to its own index.
+    Json::Value merged(Json::arrayValue);
+    Json::ArrayIndex next = 0;
+    Json::ArrayIndex count = v.isArray() ? v.size() : 0;
+    for (const auto& entry : kept) {
+        while (next < count && merged.size() < entry.first) merged.append(v[next++]);
+        Json::Value value;
+        if (engine::json::parse(entry.second, &value)) merged.append(value);
+    }
+    while (next < count) merged.append(v[next++]);
+    v = merged;
+}
+
 bool parseSection(const std::string& text, Json::Value& out) {
     return engine::json::parse(text, &out);
 }

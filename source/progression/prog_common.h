@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <json/json.h>
 
@@ -100,6 +103,21 @@ int pickIndex(int n);
 // run; a value of another kind reads as 0, as before.
 int32_t savedCount(const Json::Value& object, const char* key, const std::string& file);
 
+// A key the game always writes into an object of a save section, and the kind of its value.
+struct SavedKey {
+    const char* key;
+    bool text = false;  // a JSON string; else a JSON number
+};
+using SavedKeys = std::vector<SavedKey>;
+// Why object is not an object holding every key of keys with a value of its kind; "" when it is.
+// A key missing or of another kind (a gun level that is text, a null) is damage: reading it as
+// 0 would lose what it held.
+std::string missingSavedKeys(const Json::Value& object, const SavedKeys& keys);
+// The same for every entry of a list section (an array, or null for none); texts: every entry
+// is a JSON string instead.
+std::string missingInEntries(const Json::Value& list, const SavedKeys& keys);
+std::string notAllTexts(const Json::Value& list);
+
 // JSON helpers for the save sections.
 bool parseSection(const std::string& text, Json::Value& out);
 std::string writeSection(const Json::Value& value);
@@ -112,20 +130,36 @@ template <class Each>
 void readListSection(const std::string& text, Each each) {
     Json::Value v;
     if (text.empty() || !parseSection(text, v)) return;
-    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) each(engine::json::element(v, i));
+    for (Json::ArrayIndex i = 0; i < engine::json::size(v); ++i) {
+        if constexpr (std::is_invocable_v<Each, const Json::Value&, unsigned>) {
+            each(engine::json::element(v, i), static_cast<unsigned>(i));
+        } else {
+            each(engine::json::element(v, i));
+        }
+    }
 }
-// The JSON value of a list of items, entry(item) giving each one's value: an array, or null
-// when there are none.
+// Entries of a list section whose table row is missing, each with its place in the list as
+// read, kept to be written back as they were.
+using KeptEntries = std::vector<std::pair<unsigned, std::string>>;
+// Keeps entry, the index-th of its list; told in the log (what: "gun", "tool", ...).
+void keepEntry(KeptEntries& kept, unsigned index, const Json::Value& entry, const char* what,
+               const std::string& file);
+// Puts the kept entries back into the list value v at their places.
+void appendKept(Json::Value& v, const KeptEntries& kept);
+
+// The JSON value of a list of items, entry(item) giving each one's value, then the kept entries
+// (as they were read): an array, or null when there are none.
 template <class List, class Entry>
-Json::Value listValue(const List& items, Entry entry) {
+Json::Value listValue(const List& items, Entry entry, const KeptEntries& kept = {}) {
     Json::Value v(Json::nullValue);
     for (const auto& item : items) v.append(entry(item));
+    appendKept(v, kept);
     return v;
 }
-// The list section of items, entry(item) giving each one's JSON value.
+// The list section of items, entry(item) giving each one's JSON value, then the kept entries.
 template <class List, class Entry>
-std::string writeListSection(const List& items, Entry entry) {
-    return writeSection(listValue(items, entry));
+std::string writeListSection(const List& items, Entry entry, const KeptEntries& kept = {}) {
+    return writeSection(listValue(items, entry, kept));
 }
 
 }  // namespace prog

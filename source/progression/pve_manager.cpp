@@ -67,6 +67,23 @@ int jsonInt(const Json::Value& obj, const char* key) {
 
 constexpr const char* kPveKey = "pve";
 
+// What the level section holds, as writeData writes it.
+std::string savedLevelsCheck(const Json::Value& root) {
+    static const prog::SavedKeys rootKeys = {
+        {"last_sheep_change_time"}, {"rand_left_add"}, {"rand_left"}, {"last_rand_add_time"}};
+    static const prog::SavedKeys levelKeys = {{"id"}, {"chat1"}, {"chat2"}, {"checknew"}};
+    static const prog::SavedKeys otherKeys = {{"id"}, {"num"}};
+    std::string why = prog::missingSavedKeys(root, rootKeys);
+    if (why.empty()) why = prog::missingSavedKeys(engine::json::member(root, "curLevel"), {{"level"}});
+    if (!why.empty()) return why;
+    for (const char* list : {"levelList", "otherList"}) {
+        if (!root.isMember(list)) return std::string("\"") + list + "\" is missing";
+        why = prog::missingInEntries(root[list], std::string(list) == "levelList" ? levelKeys : otherKeys);
+        if (!why.empty()) return std::string("\"") + list + "\" " + why;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 PveManager::PveManager() {
@@ -107,7 +124,7 @@ void PveManager::loadFile(bool allowDefaults) {
     // The section is one object; anything else is damage, as for text that is not JSON.
     if (loadSaveSectionInto(
             path, kPveKey, SectionShape::Object, [this](const std::string& text) { readData(text); },
-            [this] { saveData(); })) {
+            [this] { saveData(); }, savedLevelsCheck)) {
         return;
     }
     curLevel = iniInt("default_curlevel");
@@ -126,11 +143,16 @@ void PveManager::readData(const std::string& text) {
     CommonConfig* config = cfg();
     const Json::Value& levels = engine::json::member(root, "levelList");
     if (levels.isArray()) {
+        unsigned index = 0;
         for (const Json::Value& item : levels) {
+            unsigned at = index++;
             if (!item.isObject()) continue;
             int id = jsonInt(item, "id");
             TableRow* row = config->gameTable.FindRowById(id);
-            if (!row) continue;
+            if (!row) {
+                prog::keepEntry(keptLevels, at, item, "level", filePath(true));
+                continue;
+            }
             auto data = std::make_unique<PveData>();
             data->id = id;
             data->chat1 = jsonInt(item, "chat1") >= 1;
@@ -170,7 +192,7 @@ std::string PveManager::writeData() const {
         o["chat2"] = d->chat2 ? 1 : 0;
         o["checknew"] = d->checknew ? 1 : 0;
         return o;
-    });
+    }, keptLevels);
     Json::Value cur(Json::objectValue);
     cur["level"] = curLevel;
     root["curLevel"] = cur;
@@ -199,6 +221,7 @@ void PveManager::saveData() {
 
 void PveManager::clearData() {
     levelList.clear();
+    keptLevels.clear();
     otherList.clear();
 }
 

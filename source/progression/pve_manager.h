@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_port.h"
@@ -100,6 +101,10 @@ private:
 
     int curLevel = 1;
     std::vector<std::unique_ptr<PveData>> levelList;
+    // Saved entries whose table row is missing (a replaced table that lacks it): kept in the
+    // file as they were (their place in the list, compact JSON), not offered in play, back in
+    // play when the row is.
+    std::vector<std::pair<unsigned, std::string>> keptLevels;
     std::vector<std::unique_ptr<OtherToolData>> otherList;
     int sheepDays = 0;
     int lastSheepChangeTime = 0;

@@ -15,13 +15,19 @@
 //   What was damaged has been kept aside ("<file>.corrupt-<time>", "<file>.bak.corrupt-
 //   <time>"), so nothing is overwritten; the manager starts from its defaults.
 // Every file the game writes holds all its sections, so a listed section that is missing,
-// empty or not a text (a dictionary, a number) is damage; a key missing inside a good
-// section is not (the managers take its default). Every damaged or missing file replaced by
+// empty or not a text (a dictionary, a number) is damage; so is a section whose check
+// (SaveSection::check) finds an entry or a value the game always writes gone or of another
+// kind. When neither the file nor its ".bak" is clean but one is damaged only that way, what
+// it holds is loaded (info->salvaged), the damaged copies kept aside.
+// Before the first file of a folder loads, the generations the files carry are compared (see
+// commitSaves): a file written by a change that a kill cut short loads from its ".bak", and
+// is kept aside as "<file>.unfinished-<time>". Every damaged or missing file replaced by
 // its backup writes one log line naming the file, the reason and the outcome. While the
 // saves are held (holdSaves) nothing is moved aside either.
 //
-// Writing never waits for the disk: the caller's thread turns the dictionary into its
-// property-list bytes and hands them to the engine's save writer (engine/platform/
+// Writing never waits for the disk: the caller's thread gathers the dictionaries of one step
+// of the game and, at its end (commitSaves), turns them into their property-list bytes and
+// hands them as one change to the engine's save writer (engine/platform/
 // save_writer.h), whose thread writes them with the crash-safe save primitive (temporary
 // file, fsync, rename, ".bak" kept). The file being replaced becomes the ".bak" only when it
 // is itself clean (the check loading makes), so a damaged file never pushes out a good
@@ -34,7 +40,10 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <json/json.h>
 
 #include "engine/platform/plist_dict.h"
 
@@ -52,6 +61,10 @@ struct SaveLoadInfo {
     bool fromBackup = false;  // the dictionary came from "<file>.bak"
     std::string keptAs;       // where the damaged file was moved; empty when nothing was moved
     std::string reason;       // why the file counted as damaged; empty when it did not
+    // Neither the file nor its ".bak" was clean, but one of them was a whole file of good
+    // sections with only entries or values gone: what it still holds was loaded (and must be
+    // written back, the damaged copies being kept aside).
+    bool salvaged = false;
 };
 
 // What a section's JSON text must hold for the file to count as clean.
@@ -61,9 +74,20 @@ enum class SectionShape {
     ArrayOrNull,  // a list: an array, or null for an empty one
 };
 
+// What else a section must hold to count as clean: the reason it does not ("" when it does),
+// given its parsed JSON. Runs on the save writer's thread too (the check before a file
+// becomes the backup), so it looks at the value only.
+using SectionCheck = std::function<std::string(const Json::Value&)>;
+
 struct SaveSection {
+    SaveSection(std::string key_, SectionShape shape_ = SectionShape::Any, SectionCheck check_ = {})
+        : key(std::move(key_)), shape(shape_), check(std::move(check_)) {}
     std::string key;
     SectionShape shape = SectionShape::Any;
+    // The entries and values the game always writes (a gun's id and level, the coins):
+    // a section whose load would have to drop an entry or take a default for one of them
+    // is damage, kept aside with the backup tried; empty: no more than the shape.
+    SectionCheck check;
 };
 
 // Reads the dictionary at path (or its ".bak", see above). The sections listed must be
@@ -90,20 +114,31 @@ bool loadSaveFileInto(const std::string& path, const std::vector<SaveSection>& s
 // The same for a file with a single section.
 bool loadSaveSectionInto(const std::string& path, const char* key, SectionShape shape,
                          const std::function<void(const std::string&)>& read,
-                         const std::function<void()>& save);
+                         const std::function<void()>& save, const SectionCheck& check = {});
 
 // The section of the file, or of its ".bak" copy when the file is not clean; false (text
 // empty) when neither is. Moves and writes nothing and logs no damage: for a look before the
 // data is loaded, which loadSaveSectionInto follows.
-bool peekSaveSection(const std::string& path, const char* key, SectionShape shape, std::string& text);
+bool peekSaveSection(const std::string& path, const char* key, SectionShape shape, std::string& text,
+                     const SectionCheck& check = {});
 
-// Hands the dictionary to the save writer for path. True when it was handed over (or the
-// file holds it already); false when saves are held or it cannot be serialised. Whether
-// the disk took it is logged by the writer.
+// Gathers the dictionary as the next save of path. True when it was taken (or the file holds
+// it already); false when saves are held or it cannot be serialised. What is gathered is
+// handed to the save writer by commitSaves; whether the disk took it is logged by the writer.
 bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict);
 bool writeSaveSection(const std::string& path, const char* key, const std::string& text);
 
-// Waits until every save handed over so far is on disk (or has failed and been logged).
+// Hands everything gathered since the last call to the save writer as one change: every
+// file of it carries the same new generation, and each names the generations of the other
+// save files of its folder at that moment (the "generation" entry), so a start after a kill
+// part way through the change finds the files disagreeing and takes the newest set of them
+// (each file or its ".bak") that agrees: the files as they were at one moment. The game
+// calls it at the end of every step of its loop, so one change is all a step did; waiting
+// for a file (loading it, flushSaves, the engine's drain) calls it first.
+void commitSaves();
+
+// Waits until every save gathered or handed over so far is on disk (or has failed and been
+// logged).
 void flushSaves();
 
 // Holds every save write of this process: a run whose game data did not load completely

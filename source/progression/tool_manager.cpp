@@ -25,6 +25,12 @@ bool listable(TableRow* row) {
     return row && prog::cellInt(row, "cost_type") >= 1;
 }
 
+// What every saved tool holds, as writeData writes it.
+std::string savedToolsCheck(const Json::Value& list) {
+    static const prog::SavedKeys keys = {{"id"}, {"level"}, {"realNum"}, {"isuse"}, {"num"}, {"isNewUnlock"}};
+    return prog::missingInEntries(list, keys);
+}
+
 }  // namespace
 
 ToolManager::ToolManager() = default;
@@ -50,7 +56,7 @@ void ToolManager::setDefaultData() {
                  path.c_str());
     if (loadSaveSectionInto(
             path, kToolsKey, SectionShape::ArrayOrNull, [this](const std::string& text) { readData(text); },
-            [this] { saveData(); })) {
+            [this] { saveData(); }, savedToolsCheck)) {
         return;
     }
     std::vector<IdNum> tools;
@@ -63,10 +69,13 @@ void ToolManager::readData(const std::string& text) {
     clearData();
     // Named in the warning of a count held in range.
     const std::string file = savePath(true);
-    prog::readListSection(text, [this, &file](const Json::Value& e) {
+    prog::readListSection(text, [this, &file](const Json::Value& e, unsigned index) {
         int id = engine::json::getInt(e, "id");
         TableRow* row = prog::config()->toolTable.FindRowById(id);
-        if (!row) return;
+        if (!row) {
+            prog::keepEntry(keptTools, index, e, "tool", file);
+            return;
+        }
         auto tool = std::make_unique<ToolData>();
         tool->id = id;
         tool->level = prog::savedCount(e, "level", file);
@@ -95,7 +104,7 @@ std::string ToolManager::writeData() const {
         e["num"] = tool->num;
         e["isNewUnlock"] = tool->isNewUnlock ? 1 : 0;
         return e;
-    });
+    }, keptTools);
 }
 
 void ToolManager::saveData() {
@@ -109,6 +118,7 @@ void ToolManager::saveData() {
 
 void ToolManager::clearData() {
     toolList.clear();
+    keptTools.clear();
 }
 
 ToolData* ToolManager::getToolData(int id) const {

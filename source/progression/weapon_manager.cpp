@@ -32,6 +32,13 @@ bool gunRows(int id, TableRow*& weaponRow, TableRow*& bulletRow) {
     return false;
 }
 
+// What every saved gun holds, as writeData writes it.
+std::string savedGunsCheck(const Json::Value& list) {
+    static const prog::SavedKeys keys = {{"id"},    {"level"}, {"realAmm"}, {"isuse"},
+                                         {"isNewUnlock"}, {"amm"}};
+    return prog::missingInEntries(list, keys);
+}
+
 bool unlimited(const WeaponData& weapon) {
     return prog::cellInt(weapon.weaponRow, "nolimit") >= 1;
 }
@@ -61,7 +68,7 @@ void WeaponManager::setDefaultData() {
                  "----WeaponManager::setDefaultData--------------------path--------%s", path.c_str());
     if (loadSaveSectionInto(
             path, kWeaponsKey, SectionShape::ArrayOrNull, [this](const std::string& text) { readData(text); },
-            [this] { saveData(); })) {
+            [this] { saveData(); }, savedGunsCheck)) {
         return;
     }
     std::vector<IdNum> guns;
@@ -74,11 +81,14 @@ void WeaponManager::readData(const std::string& text) {
     clearData();
     // Named in the warning of a count held in range.
     const std::string file = savePath(true);
-    prog::readListSection(text, [this, &file](const Json::Value& e) {
+    prog::readListSection(text, [this, &file](const Json::Value& e, unsigned index) {
         int id = engine::json::getInt(e, "id");
         TableRow* weaponRow = nullptr;
         TableRow* bulletRow = nullptr;
-        if (!gunRows(id, weaponRow, bulletRow)) return;
+        if (!gunRows(id, weaponRow, bulletRow)) {
+            prog::keepEntry(keptGuns, index, e, "gun", file);
+            return;
+        }
         auto weapon = std::make_unique<WeaponData>();
         weapon->id = id;
         weapon->level = prog::savedCount(e, "level", file);
@@ -109,7 +119,7 @@ std::string WeaponManager::writeData() const {
         e["isNewUnlock"] = weapon->isNewUnlock ? 1 : 0;
         e["amm"] = prog::addClamped(weapon->amm, weapon->clip);
         return e;
-    });
+    }, keptGuns);
 }
 
 void WeaponManager::saveData() {
@@ -123,6 +133,7 @@ void WeaponManager::saveData() {
 
 void WeaponManager::clearData() {
     weaponList.clear();
+    keptGuns.clear();
 }
 
 WeaponData* WeaponManager::getWeaponData(int id) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/singleton.h"
@@ -80,5 +81,9 @@ public:
 
 private:
     WeaponList weaponList;
+    // Saved entries whose table row is missing (a replaced table that lacks it): kept in the
+    // file as they were (their place in the list, compact JSON), not offered in play, back in
+    // play when the row is.
+    std::vector<std::pair<unsigned, std::string>> keptGuns;
     bool initialized = false;  // Init has run: saves may write the file
 };

@@ -278,6 +278,22 @@ TEST_F(HostTest, ARunWhoseLastSavesFailedExits1AndLeavesTheFilesWhole) {
     EXPECT_EQ(snapshotOf(data + "/data"), before);
 }
 
+// A link in the place of the writable folder's lock file is not followed: a link to nowhere
+// makes nothing where it points, and the run goes on (without the lock) and saves as usual.
+TEST_F(HostTest, ALinkInPlaceOfTheLockFileIsNotFollowed) {
+    std::string data = dir + "/d";
+    std::string target = dir + "/elsewhere/made_by_the_lock";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(dir + "/elsewhere");
+    std::filesystem::create_symlink(target, data + "/.lock");
+    HostRun r = runHost({"--headless", "--frames", "5", "--data-dir", data});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target))) << r.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(data + "/.lock"));
+    EXPECT_NE(r.output.find("it is a symbolic link, which is not followed"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(data + "/data/data_player_0.dat")) << r.output;
+}
+
 // A second game on the same writable folder says so on one line and exits 1 before it reads
 // or writes anything; the first goes on and saves as usual.
 TEST_F(HostTest, ASecondGameOnTheSameFolderExits1AndTheFirstGoesOnSaving) {

@@ -89,6 +89,23 @@ TEST_F(EffectTest, RowsWithoutFramesOrWithoutARowMakeNothing) {
     EXPECT_EQ(Effect::create(9590, false), nullptr);
 }
 
+// Frame numbers far outside four digits are held to 0..9999: the set-up tries at most ten
+// thousand names (not billions) and plays the frames there are.
+TEST_F(EffectTest, HugeOrNegativeFrameNumbersSetUpInBoundedTime) {
+    row(9591, "1", "99999999999", "1", "0");
+    row(9592, "-2147483648", "10", "1", "0");
+    row(9593, "2147483647", "-2147483648", "1", "0");
+    for (int id : {9591, 9592}) {
+        Effect* e = make(id);
+        ASSERT_NE(e, nullptr) << id;
+        EXPECT_EQ(e->getFrameCount(), 10) << id;
+    }
+    Effect* backwards = make(9593);
+    ASSERT_NE(backwards, nullptr);
+    EXPECT_EQ(backwards->getFrameCount(), 10);
+    EXPECT_EQ(shown(backwards), 9);  // played from 9999 down: frame 10 comes first
+}
+
 // Ten frames at speed 1: 1/24 s each, the callback once frame 10 (index 9) has been shown.
 TEST_F(EffectTest, OneShotCallsBackAtTheLastFrameAndRestsThere) {
     Effect* e = make(9501);

@@ -170,6 +170,20 @@ TEST_F(GunTest, AMultiBulletPullTakesOneRoundAndNumbersItsBullets) {
     gun->release();
 }
 
+// A row of a million bullets a shot fires the most a shot may have, in the same frame.
+TEST_F(GunTest, AShotFiresAtMostItsBound) {
+    WeaponData* record = makeRecord({{"clip", "6"}, {"nolimit", "0"}, {"bulletnum", "1000000"}, {"maxframe", "1"},
+                                     {"continue_cd", "0_0"}},
+                                    20);
+    record->bulletRow = bulletRow(2);
+    GunProbe* gun = makeGun<GunProbe>(record);
+    ASSERT_NE(gun, nullptr);
+    gun->fire({900, 400}, true);
+    EXPECT_EQ(bullets().size(), static_cast<size_t>(battle::ShotGun::kMaxBulletsPerShot));
+    EXPECT_EQ(record->clip, 5);
+    gun->release();
+}
+
 TEST_F(GunTest, AnEmptyClipFiresNothingAndEndsTheTriggerPull) {
     WeaponData* record = makeRecord({{"clip", "3"}, {"nolimit", "0"}, {"bulletnum", "1"}}, 0);
     battle::ShotGun* gun = makeGun(record);

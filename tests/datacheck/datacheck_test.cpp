@@ -353,6 +353,24 @@ const BrokenCase kCases[] = {
      [](const DataCopy& c) {
          return E{"effect.txt", c.lineOf("effect.txt", "11\t"), "callback", "beyond the last frame"};
      }},
+    // Frame numbers the effect's set-up would try billions of names for, and a shot of a
+    // million bullets: each at its own cell.
+    {"EffectEndBeyondFourDigits", [](DataCopy& c) { c.setCell("effect.txt", "11", "end", "99999999999"); },
+     [](const DataCopy& c) {
+         return E{"effect.txt", c.lineOf("effect.txt", "11\t"), "end", "frame numbers have four digits"};
+     }},
+    {"EffectStartAtTheIntMinimum", [](DataCopy& c) { c.setCell("effect.txt", "11", "start", "-2147483648"); },
+     [](const DataCopy& c) {
+         return E{"effect.txt", c.lineOf("effect.txt", "11\t"), "start", "frame numbers start at 1"};
+     }},
+    {"EffectEndBelowOne", [](DataCopy& c) { c.setCell("effect.txt", "11", "end", "0"); },
+     [](const DataCopy& c) {
+         return E{"effect.txt", c.lineOf("effect.txt", "11\t"), "end", "frame numbers start at 1"};
+     }},
+    {"AMillionBulletsAShot", [](DataCopy& c) { c.setCell("weapon.txt", "2", "bulletnum", "1000000"); },
+     [](const DataCopy& c) {
+         return E{"weapon.txt", c.lineOf("weapon.txt", "2\t"), "bulletnum", "at most 100 bullets a shot"};
+     }},
     {"CallbackBelowZero", [](DataCopy& c) { c.setCell("effect.txt", "11", "callback", "-1"); },
      [](const DataCopy& c) {
          return E{"effect.txt", c.lineOf("effect.txt", "11\t"), "callback", "below 0"};

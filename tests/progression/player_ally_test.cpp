@@ -158,7 +158,8 @@ TEST_F(PlayerAllies, TheBoatBonusFollowsEveryChangeOfTheOwnedAllies) {
 
     // A file written with a stale bonus loads with the boats' own.
     writePlayerFile({{"role", "{\"id\":1.0,\"hp_max\":7.0}\n"},
-                     {"ally", "[{\"id\":3000,\"level\":2,\"type\":100},{\"id\":3005,\"level\":3}]\n"}});
+                     {"ally", "[{\"id\":3000,\"isNewUnlock\":0,\"isUse\":1,\"level\":2,\"type\":100},"
+                              "{\"id\":3005,\"isNewUnlock\":0,\"isUse\":0,\"level\":3,\"type\":0}]\n"}});
     PlayerManager again;
     again.Init();
     EXPECT_EQ(again.getRoleProp(1), 75.0f + 30.0f);

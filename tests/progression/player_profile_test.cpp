@@ -126,24 +126,41 @@ TEST_F(PlayerProfile, EveryFieldSurvivesARestart) {
     EXPECT_TRUE(again.getRoleData(3)->isNewUnlock);
 }
 
-TEST_F(PlayerProfile, NullListsReadAsEmptyAndMissingKeysKeepStartValues) {
-    writeFile(playerFile(), {{"player", "{}\n"},
-                             {"role", "{}\n"},
-                             {"role_list", "null\n"},
-                             {"ally", "null\n"},
-                             {"code", "null\n"}});
+TEST_F(PlayerProfile, NullListsReadAsEmpty) {
+    writePlayerFile({{"player", "{\"anger\":0,\"coin\":5,\"energy\":30,\"energy_max\":30,\"exp\":0,\"gold\":1,"
+                                "\"guide\":0,\"guide_next\":0,\"have_code_exchange\":0,\"is_gm\":0,"
+                                "\"last_energy_add_time\":0.0,\"last_get_reward_time\":0,\"level\":2,"
+                                "\"nickname\":\"\",\"reborn\":0,\"total_days_index\":0,\"total_days_num\":0}\n"},
+                     {"role", "{\"hp_max\":0.0,\"id\":1.0}\n"}});
     player()->Init();
-    EXPECT_EQ(player()->getProp(1), 0);
-    EXPECT_EQ(player()->getGuide(), 0);
+    EXPECT_EQ(player()->getProp(1), 5);
     EXPECT_TRUE(player()->getAllyList().empty());
     EXPECT_TRUE(player()->getRoleList().empty());
     EXPECT_TRUE(player()->getCodeList().empty());
     // Nothing was written: the file counted as loaded.
-    EXPECT_EQ(readDict(playerFile()).size(), 5u);
-    EXPECT_EQ(readDict(playerFile())["player"], "{}\n");
+    EXPECT_EQ(saveFileWriteCount(), 0);
     player()->saveData();
     EXPECT_EQ(readDict(playerFile())["ally"], "null\n");
     EXPECT_EQ(readDict(playerFile())["role_list"], "null\n");
+}
+
+// A section that lost keys the game always writes is damage, not zeros: with no backup to
+// load instead, what it still holds loads, the file is kept aside as it was, and the profile
+// is written back whole.
+TEST_F(PlayerProfile, KeysMissingInsideASectionAreDamageAndWhatIsLeftLoads) {
+    writeFile(playerFile(), {{"player", "{\"coin\":77}\n"},
+                             {"role", "{}\n"},
+                             {"role_list", "null\n"},
+                             {"ally", "null\n"},
+                             {"code", "null\n"}});
+    std::string before = TempDir::read(playerFile());
+    player()->Init();
+    EXPECT_EQ(player()->getProp(1), 77);
+    EXPECT_EQ(player()->getGuide(), 0);
+    EXPECT_TRUE(logged("\"nickname\" is missing"));
+    EXPECT_EQ(TempDir::read(playerFile() + ".corrupt-1766738400"), before);
+    EXPECT_EQ(section(playerFile(), "player")["coin"].asInt(), 77);
+    EXPECT_TRUE(section(playerFile(), "player").isMember("total_days_num"));
 }
 
 // Every file the game writes holds all its sections: one without its "player" section is
@@ -336,7 +353,10 @@ TEST_F(PlayerProfile, FilesOfAnotherPropertyListToolLoadAndOursReadThere) {
         GTEST_SKIP() << "no python3 with plistlib";
     engine::files::makeDirs(dir.path() + "data");
     ASSERT_EQ(dir.python(R"(import plistlib, sys
-d = {"player": '{"coin": 321, "gold": 4, "guide": 7, "last_energy_add_time": 1766738400.5}\n',
+d = {"player": '{"coin": 321, "gold": 4, "guide": 7, "last_energy_add_time": 1766738400.5, '
+               '"anger": 0, "energy": 3, "energy_max": 30, "exp": 0, "guide_next": 0, "have_code_exchange": 0, '
+               '"is_gm": 0, "last_get_reward_time": 0, "level": 1, "nickname": "", "reborn": 0, '
+               '"total_days_index": 0, "total_days_num": 0}\n',
      "role": '{"id": 1, "hp_max": 0}\n',
      "ally": '[{"id": 2000, "level": 2, "type": 1, "isUse": 1, "isNewUnlock": 0}]\n',
      "role_list": '[{"id": 1, "isUse": 1, "isNewUnlock": 0}]\n',
@@ -357,7 +377,7 @@ with open(sys.argv[1] + "data/data_player_0.dat", "wb") as f:
     flushSaves();
     EXPECT_EQ(dir.python(R"(import json, plistlib, sys
 d = plistlib.load(open(sys.argv[1] + "data/data_player_0.dat", "rb"))
-assert sorted(d) == ["ally", "code", "player", "role", "role_list"], d
+assert sorted(d) == ["ally", "code", "generation", "player", "role", "role_list"], d
 p = json.loads(d["player"])
 assert p["coin"] == 321 and p["gold"] == 99 and p["last_energy_add_time"] == 1766738400.5, p
 assert json.loads(d["code"]) == ["Gift"]

@@ -182,11 +182,13 @@ protected:
     std::string toolFile() const { return dataFile("data_tool_0.dat"); }
     std::string pvePath() const { return dataFile("data_pve_0.dat"); }
 
-    // The sections of a save file, read by the property-list and JSON readers.
+    // The sections of a save file, read by the property-list and JSON readers (without the
+    // generations every file the game writes carries beside them).
     static engine::plist::Dict readDict(const std::string& path) {
         engine::plist::DictStatus status = engine::plist::DictStatus::Missing;
         engine::plist::Dict dict = engine::plist::readDict(path, &status);
         EXPECT_EQ(status, engine::plist::DictStatus::Ok) << path;
+        dict.erase("generation");
         return dict;
     }
     static Json::Value section(const std::string& path, const std::string& key) {
@@ -223,9 +225,14 @@ protected:
     }
 
     // Writes a whole player file as another program would: the sections given, and every
-    // other one as a new file holds it (an empty object, an empty list).
+    // other one whole and empty (every key at zero, no entries).
     void writePlayerFile(engine::plist::Dict sections) {
-        for (const char* key : {"player", "role"}) sections.emplace(key, "{}\n");
+        sections.emplace("player",
+                         "{\"anger\":0,\"coin\":0,\"energy\":0,\"energy_max\":0,\"exp\":0,\"gold\":0,\"guide\":0,"
+                         "\"guide_next\":0,\"have_code_exchange\":0,\"is_gm\":0,\"last_energy_add_time\":0.0,"
+                         "\"last_get_reward_time\":0,\"level\":0,\"nickname\":\"\",\"reborn\":0,"
+                         "\"total_days_index\":0,\"total_days_num\":0}\n");
+        sections.emplace("role", "{\"hp_max\":0.0,\"id\":0.0}\n");
         for (const char* key : {"ally", "role_list", "code"}) sections.emplace(key, "null\n");
         writeFile(playerFile(), sections);
     }

@@ -103,7 +103,7 @@ TEST_F(PveTest, EarlyLoadWithoutFileCreatesNothing) {
     EXPECT_EQ(pve()->getCurLevel(), 1);
 }
 
-TEST_F(PveTest, FileRoundTripsAndDropsLevelsWithoutRows) {
+TEST_F(PveTest, FileRoundTripsAndKeepsLevelsWithoutRowsAsTheyWere) {
     writePve(
         "{\"curLevel\":{\"level\":3},\"last_rand_add_time\":77,\"last_sheep_change_time\":66,"
         "\"levelList\":[{\"checknew\":1,\"chat1\":0,\"chat2\":2,\"id\":1},{\"id\":55,\"chat1\":1},"
@@ -126,9 +126,11 @@ TEST_F(PveTest, FileRoundTripsAndDropsLevelsWithoutRows) {
 
     pve()->saveData();
     Json::Value v = pveJson();
-    ASSERT_EQ(v["levelList"].size(), 2u);
+    ASSERT_EQ(v["levelList"].size(), 3u);
     EXPECT_EQ(v["levelList"][0]["chat2"].asInt(), 1);  // flags are written as 0 or 1
-    EXPECT_EQ(v["levelList"][1]["id"].asInt(), 2);
+    // Level 55 has no row: not in play, but kept in the file as it was, at its place.
+    EXPECT_EQ(engine::json::writeCompact(v["levelList"][1]), "{\"chat1\":1,\"id\":55}\n");
+    EXPECT_EQ(v["levelList"][2]["id"].asInt(), 2);
     EXPECT_EQ(v["otherList"][1]["id"].asInt(), 9);  // saved again unchanged
     EXPECT_EQ(v["otherList"][1]["num"].asInt(), 7);
     EXPECT_EQ(v["last_rand_add_time"].asInt(), 77);

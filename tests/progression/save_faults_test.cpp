@@ -6,6 +6,7 @@
 // the log says what happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle_port.h"
 #include "core/common_config.h"
 #include "core/events_dispatcher.h"
 #include "engine/base/log.h"
@@ -29,6 +31,7 @@
 #include "progression/tool_manager.h"
 #include "progression/weapon_manager.h"
 #include "services/resource_manager.h"
+#include "shop_result.h"
 #include "support/game_env.h"
 #include "support/temp_dir.h"
 #include "ui_port.h"
@@ -66,23 +69,46 @@ struct Game {
         pve.saveData();
         flushSaves();
     }
-    // What the player would miss: currencies, allies, guns, tools, levels, codes.
-    std::string profile() const {
-        std::ostringstream o;
-        o << "coin " << player.getProp(PlayerManager::kCoin) << " gold "
-          << player.getProp(PlayerManager::kGold) << " level " << player.getProp(PlayerManager::kLevel)
-          << " | allies";
-        for (const auto& a : player.getAllyList()) o << " " << a->id << ":" << a->level;
-        o << " | guns";
-        for (const auto& g : weapons.getWeaponList()) o << " " << g->id << ":" << g->level << ":" << g->amm;
-        o << " | tools";
-        for (const auto& t : tools.getToolList()) o << " " << t->id << ":" << t->level << ":" << t->num;
-        o << " | levels";
-        for (const auto& l : pve.getLevelList()) o << " " << l->id;
-        o << " cur " << pve.getCurLevel() << " | codes";
-        for (const std::string& c : player.getCodeList()) o << " " << c;
-        return o.str();
+    std::string profile() const;
+};
+
+// What the player would miss: currencies, allies, guns, tools, levels, codes.
+std::string profileOf(const PlayerManager& player, const WeaponManager& weapons, const ToolManager& tools,
+                      const PveManager& pve) {
+    std::ostringstream o;
+    o << "coin " << player.getProp(PlayerManager::kCoin) << " gold " << player.getProp(PlayerManager::kGold)
+      << " level " << player.getProp(PlayerManager::kLevel) << " | allies";
+    for (const auto& a : player.getAllyList()) o << " " << a->id << ":" << a->level;
+    o << " | guns";
+    for (const auto& g : weapons.getWeaponList()) o << " " << g->id << ":" << g->level << ":" << g->amm;
+    o << " | tools";
+    for (const auto& t : tools.getToolList()) o << " " << t->id << ":" << t->level << ":" << t->num;
+    o << " | levels";
+    for (const auto& l : pve.getLevelList()) o << " " << l->id;
+    o << " cur " << pve.getCurLevel() << " | codes";
+    for (const std::string& c : player.getCodeList()) o << " " << c;
+    return o.str();
+}
+
+std::string Game::profile() const {
+    return profileOf(player, weapons, tools, pve);
+}
+
+// The game's own managers (a change of several files goes through them), started again from
+// the disk as a new run of the game starts them.
+struct TheGame {
+    PlayerManager& player = *PlayerManager::GetSingleton();
+    WeaponManager& weapons = *WeaponManager::GetSingleton();
+    ToolManager& tools = *ToolManager::GetSingleton();
+    PveManager& pve = *PveManager::GetSingleton();
+
+    void start() {
+        player.Init();
+        weapons.Init();
+        tools.Init();
+        pve.Init();
     }
+    std::string profile() const { return profileOf(player, weapons, tools, pve); }
 };
 
 // The profile the tests start from, as the game writes it.
@@ -131,11 +157,18 @@ protected:
         useFreshFolder(kNow);
         EventsDispatcher::GetSingleton()->Init();
         UiPort::install(&ui);
+        writePrepared();
+    }
+    // The prepared profile, each file with its good backup, and nothing else in the folder.
+    void writePrepared() {
+        flushSaves();
+        std::filesystem::remove_all(dir.path() + "data");
         engine::files::makeDirs(dir.path() + "data");
         for (int i = 0; i < 4; ++i) {
             TempDir::write(file(i), engine::plist::toXml(prepared(i)));
             TempDir::write(file(i) + ".bak", engine::plist::toXml(prepared(i)));
         }
+        forgetSaveWrites();
     }
     void TearDown() override {
         flushSaves();
@@ -152,6 +185,12 @@ protected:
     }
 
     std::string file(int i) const { return dir.path() + "data/" + kFiles[i]; }
+    // The prepared player file with raw bytes (not UTF-8, say) for the nickname.
+    void writeNickname(const std::string& raw) {
+        std::string xml = engine::plist::toXml(playerDict(playerSection("NICK", "12345", "678")));
+        xml.replace(xml.find("NICK"), 4, raw);
+        TempDir::write(file(0), xml);
+    }
     static engine::plist::Dict prepared(int i) {
         switch (i) {
             case 0:
@@ -347,13 +386,64 @@ TEST_F(SaveFaults, AGunTableWithoutAColumnHoldsTheSavesAndLeavesTheFilesAsTheyWe
     EXPECT_EQ(ui.toasts.size(), 1u);
 }
 
+// ---- a replaced table without the row of an owned item ---------------------------------------
+
+// The shipped table name (under datas/) without the rows of the ids given, as a replacement in
+// the writable folder.
+void writeWithoutRows(const std::string& folder, const std::string& name, const std::vector<std::string>& ids) {
+    std::istringstream in(TempDir::read(std::string(ZAVEL_SOURCE_DIR) + "/assert/datas/" + name));
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::string first = line.substr(0, line.find('\t'));
+        if (std::find(ids.begin(), ids.end(), first) == ids.end()) out += line + "\n";
+    }
+    engine::files::makeDirs(folder + "datas");
+    TempDir::write(folder + "datas/" + name, out);
+}
+
+// Tables that lack the rows of a gun, a tool, an ally and a passed level the player owns: the
+// items are not offered in play, but the files keep them as they were, through two runs (the
+// backup too), and they are all back once the tables are.
+TEST_F(SaveFaults, AnOwnedItemWhoseRowIsMissingStaysInTheSave) {
+    writeWithoutRows(dir.path(), "weapon.txt", {"3"});
+    writeWithoutRows(dir.path(), "tool.txt", {"2"});
+    writeWithoutRows(dir.path(), "monster.txt", {"3000"});
+    writeWithoutRows(dir.path(), "game.txt", {"2"});
+    loadData();
+    for (int run = 0; run < 2; ++run) {
+        Game game;
+        game.start();
+        EXPECT_EQ(game.profile(),
+                  std::string("coin ") + (run == 0 ? "12345" : "12346") +
+                      " gold 678 level 7 | allies 2000:2 | guns 1:3:120 | tools 1:2:9 | levels 1 3 cur 4 | codes "
+                      "WELCOME2026");
+        EXPECT_EQ(game.weapons.getWeaponData(3), nullptr);
+        game.player.addProp(PlayerManager::kCoin, 1, 1);
+        game.weapons.useGun(1, true);
+        game.tools.expendTool(1);
+        game.tools.addToolData(1, 1, 1, false, false);
+        game.pve.setChatShowed(3, 2);
+        game.quit();
+    }
+    EXPECT_EQ(logCount("this run writes no save files"), 0);
+    EXPECT_GE(logCount("has no row in the game data; kept in the file as it is"), 4);
+    std::filesystem::remove_all(dir.path() + "datas");
+    loadData();
+    std::string profile = kProfile;
+    EXPECT_EQ(readBack(), profile.replace(profile.find("12345"), 5, "12347"));
+    for (int i = 0; i < 4; ++i) {
+        // The backups hold them too.
+        std::filesystem::copy_file(file(i) + ".bak", file(i), std::filesystem::copy_options::overwrite_existing);
+    }
+    profile = kProfile;
+    EXPECT_EQ(readBack(), profile.replace(profile.find("12345"), 5, "12346"));
+}
+
 // ---- texts written so that any reader takes them --------------------------------------------
 
 TEST_F(SaveFaults, TextsThatAreNotUtf8AreWrittenAsReplacementCharacters) {
     // A nickname with stray bytes in the file (written by an old version, by hand).
-    std::string xml = engine::plist::toXml(playerDict(playerSection("NICK", "12345", "678")));
-    xml.replace(xml.find("NICK"), 4, "Mira\xff\xc3");
-    TempDir::write(file(0), xml);
+    writeNickname("Mira\xff\xc3");
     loadData();
     {
         Game game;
@@ -488,5 +578,161 @@ INSTANTIATE_TEST_SUITE_P(Steps, SaveFaultsKilled, ::testing::Range(0, engine::fi
                                  if (c == ' ') c = '_';
                              return name;
                          });
+
+// ---- damage inside a section that still reads as its shape ---------------------------------
+
+struct Inside {
+    const char* name;
+    int file;
+    const char* section;
+    const char* from;  // a piece of the prepared section
+    const char* to;    // what the damage made of it
+};
+void PrintTo(const Inside& d, std::ostream* os) {
+    *os << d.name;
+}
+class SaveFaultsInside : public SaveFaults, public ::testing::WithParamInterface<Inside> {};
+
+// A file that is still a property list of JSON sections of the right shape, but whose entries
+// lost keys or hold garbled values, is damage: it is kept aside and the good backup loads, and
+// no save of the run pushes that backup out.
+TEST_P(SaveFaultsInside, IsKeptAsideAndTheBackupLoadedAndKept) {
+    const Inside& d = GetParam();
+    engine::plist::Dict dict = prepared(d.file);
+    std::string& text = dict[d.section];
+    ASSERT_NE(text.find(d.from), std::string::npos) << text;
+    text.replace(text.find(d.from), std::string(d.from).size(), d.to);
+    std::string damaged = engine::plist::toXml(dict);
+    TempDir::write(file(d.file), damaged);
+    std::string goodBackup = TempDir::read(file(d.file) + ".bak");
+    loadData();
+    {
+        Game game;
+        game.start();
+        EXPECT_EQ(game.profile(), kProfile);
+        game.player.addProp(PlayerManager::kCoin, 1, 1);
+        game.player.addProp(PlayerManager::kCoin, -1, 1);
+        game.quit();
+    }
+    EXPECT_EQ(TempDir::read(file(d.file) + ".corrupt-1766738400"), damaged);
+    EXPECT_EQ(logCount("is damaged"), 1);
+    EXPECT_EQ(logCount("loaded its backup"), 1);
+    EXPECT_EQ(readBack(), kProfile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SaveFaultsInside,
+    ::testing::Values(
+        Inside{"guns_that_lost_their_keys", 1, "weapons",
+               "{\"amm\":120,\"id\":1,\"isNewUnlock\":0,\"isuse\":1,\"level\":3,\"realAmm\":0}",
+               "{\"amm\":120,\"im\":0}"},
+        Inside{"a_gun_level_as_text", 1, "weapons", "\"level\":3", "\"level\":\"3\""},
+        Inside{"a_gun_level_null", 1, "weapons", "\"level\":2", "\"level\":null"},
+        Inside{"an_ally_without_its_level", 0, "ally", "\"level\":2,", ""},
+        Inside{"an_ally_that_is_a_number", 0, "ally", "{\"id\":3000,\"isNewUnlock\":0,\"isUse\":0,\"level\":1,\"type\":100}",
+               "3000"},
+        Inside{"the_gold_as_text", 0, "player", "\"gold\":678", "\"gold\":\"678\""},
+        Inside{"the_player_level_gone", 0, "player", "\"level\":7,", ""},
+        Inside{"a_tool_count_as_a_list", 2, "tools", "\"num\":9", "\"num\":[9]"},
+        Inside{"the_current_level_gone", 3, "pve", "{\"level\":4}", "{}"},
+        Inside{"a_passed_level_without_its_id", 3, "pve", "\"id\":2}", "\"idd\":2}"},
+        Inside{"a_code_that_is_a_number", 0, "code", "\"WELCOME2026\"", "2026"}),
+    [](const ::testing::TestParamInfo<Inside>& info) { return std::string(info.param.name); });
+
+// Bytes that are not UTF-8 in a file that loads are never kept as its backup: a standard
+// property-list reader must take every file the game leaves, the backup included.
+TEST_F(SaveFaults, AFileWithBytesThatAreNotUtf8NeverBecomesTheBackup) {
+    writeNickname("Mira\xff");
+    loadData();
+    {
+        Game game;
+        game.start();
+        game.player.addProp(PlayerManager::kCoin, 1, 1);  // one save: the loaded file is replaced
+        game.quit();
+    }
+    EXPECT_EQ(dir.python(R"(import plistlib, sys
+for name in ["data/data_player_0.dat", "data/data_player_0.dat.bak"]:
+    plistlib.load(open(sys.argv[1] + name, "rb"))
+)"),
+              0);
+    EXPECT_EQ(logCount("the last good backup is kept"), 1);
+}
+
+// ---- a kill at every write and rename of one change of several files -----------------------
+
+struct Change {
+    const char* name;
+    void (*apply)(TheGame&);
+};
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.name;
+}
+class SaveFaultsChangeKilled : public SaveFaults, public ::testing::WithParamInterface<Change> {};
+
+// A won battle (guns, coins, the first-clear reward's tools, the level) and a purchase (the
+// price and the upgrade) each change several files. Killed before any step of any of their
+// writes, the next start loads the profile as it was before the change or after it, never
+// a mix: no level passed without its coins and reward, no price paid without its upgrade.
+TEST_P(SaveFaultsChangeKilled, TheNextStartLoadsTheFilesOfOneMoment) {
+    const Change& change = GetParam();
+    loadData();
+    std::string before;
+    std::string after;
+    int steps = 0;
+    {
+        TheGame game;
+        game.start();
+        flushSaves();
+        before = game.profile();
+        engine::files::setSaveFaultHook([&steps](SaveStep, const std::string&) {
+            ++steps;
+            return SaveFault::None;
+        });
+        change.apply(game);
+        flushSaves();
+        engine::files::setSaveFaultHook({});
+        after = game.profile();
+    }
+    ASSERT_NE(before, after);
+    ASSERT_GE(steps, 2 * engine::files::kSaveStepCount);  // more than one file
+    for (int killAt = 0; killAt <= steps; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt) + " of " + std::to_string(steps));
+        writePrepared();
+        {
+            TheGame game;
+            game.start();
+            flushSaves();
+            auto count = std::make_shared<int>(0);
+            auto mutex = std::make_shared<std::mutex>();
+            engine::files::setSaveFaultHook([count, mutex, killAt](SaveStep, const std::string&) {
+                std::lock_guard<std::mutex> lock(*mutex);
+                return (*count)++ >= killAt ? SaveFault::Crash : SaveFault::None;
+            });
+            change.apply(game);
+            flushSaves();
+        }
+        engine::files::setSaveFaultHook({});
+        forgetSaveWrites();
+        TheGame restarted;
+        restarted.start();
+        std::string profile = restarted.profile();
+        EXPECT_TRUE(profile == before || profile == after) << profile;
+        EXPECT_EQ(profile, killAt == steps ? after : profile);
+        EXPECT_EQ(logCount("starting from the defaults"), 0);
+    }
+    // Some kills came after part of the change was on disk: those files went back to their
+    // backups, kept aside as they were.
+    EXPECT_GE(logCount("was written by a change that did not reach every save file"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SaveFaultsChangeKilled,
+    ::testing::Values(Change{"a_won_battle",
+                             [](TheGame& game) {
+                                 game.weapons.getWeaponData(1)->amm = 100;  // rounds fired
+                                 game.pve.setCurLevelData(4, true, PveBattleStats{1.0f, 30});
+                             }},
+                      Change{"a_purchase", [](TheGame& game) { ASSERT_EQ(game.weapons.upgradeGun(3), SHOP_DONE); }}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,6 +29,12 @@ protected:
         engine::Clock::useSystem();
     }
     engine::plist::Dict good() const { return {{"a", "[1,2]\n"}, {"b", "{\"x\":1}\n"}}; }
+    // The sections of the file on disk, without the generations the game writes beside them.
+    static engine::plist::Dict sectionsOf(const std::string& file) {
+        engine::plist::Dict dict = engine::plist::readDict(file);
+        dict.erase("generation");
+        return dict;
+    }
     int logsMentioning(const std::string& text) const {
         int n = 0;
         for (const auto& l : logs) n += l.find(text) != std::string::npos ? 1 : 0;
@@ -174,7 +180,7 @@ TEST_F(SaveFileTest, AFileThatIsNotCleanNeverBecomesTheBackup) {
     flushSaves();
     ASSERT_TRUE(writeSaveFile(path, {{"a", "[3]\n"}, {"b", "{}\n"}}));
     flushSaves();
-    ASSERT_EQ(engine::plist::readDict(path + ".bak"), good());
+    ASSERT_EQ(sectionsOf(path + ".bak"), good());
     for (const std::string& damaged :
          {engine::plist::toXml({{"a", "[4]\n"}}), engine::plist::toXml({{"a", "[4]\n"}, {"b", "{"}}),
           engine::plist::toXml({{"a", "[4]\n"}, {"b", ""}})}) {
@@ -183,7 +189,7 @@ TEST_F(SaveFileTest, AFileThatIsNotCleanNeverBecomesTheBackup) {
         logs.clear();
         ASSERT_TRUE(writeSaveFile(path, {{"a", "[5]\n"}, {"b", "{}\n"}}));
         flushSaves();
-        EXPECT_EQ(engine::plist::readDict(path + ".bak"), good()) << damaged;
+        EXPECT_EQ(sectionsOf(path + ".bak"), good()) << damaged;
         EXPECT_EQ(logsMentioning("the last good backup is kept"), 1);
     }
 }
@@ -243,7 +249,7 @@ TEST_F(SaveFileTest, HeldSavesWriteNothingAndSayWhyOnce) {
     EXPECT_FALSE(writeSaveFile(path, {{"a", "null\n"}}));
     EXPECT_FALSE(writeSaveSection(path, "a", "[9]\n"));
     EXPECT_EQ(logsMentioning("the data is incomplete"), 1);
-    EXPECT_EQ(engine::plist::readDict(path), good());
+    EXPECT_EQ(sectionsOf(path), good());
     EXPECT_FALSE(TempDir::exists(path + ".bak"));
 
     holdSaves("");
