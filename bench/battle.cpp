@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_manager.h"
@@ -42,9 +43,18 @@
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+// Those of the game's own thread (not the save writer's, which writes an autosave's files
+// while the next frames run).
+std::atomic<long> gameThreadAllocations{0};
+const std::thread::id gameThread = std::this_thread::get_id();
+
+void countOne() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (std::this_thread::get_id() == gameThread) gameThreadAllocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 void* counted(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed)) countOne();
     void* p = std::malloc(n ? n : 1);
     if (p == nullptr) throw std::bad_alloc();
     return p;
@@ -58,11 +68,11 @@ void* operator new[](std::size_t n) {
     return counted(n);
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed)) countOne();
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed)) countOne();
     return std::malloc(n ? n : 1);
 }
 void operator delete(void* p) noexcept {
@@ -88,6 +98,8 @@ constexpr int kEffectId = 45;     // a looping frame effect of the shipped sheet
 constexpr int kHeroBullet = 1;    // the pistol round, at the monsters
 constexpr int kMonsterBullet = 21;  // the spitter's acid, at the boat
 constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWarmFrames = 1200;
+constexpr unsigned kSeed = 7;
 // Every kind that walks the field and stays on it (no self-exploder).
 constexpr int kKinds[] = {1001, 1002, 1003, 1004, 1005, 1007, 1009, 1011};
 
@@ -194,8 +206,10 @@ struct Battle {
         }
         heroRow = cfg->bulletTable.FindRowById(kHeroBullet);
         monsterRow = cfg->bulletTable.FindRowById(kMonsterBullet);
-        // Warm: the pools and the scratch lists reach their sizes.
-        for (int i = 0; i < 240; ++i) {
+        // Warm: the pools (bullets, thrown tools, health bars, effects) and the scratch lists
+        // reach the sizes this crowd keeps them at; the draws are the same every run.
+        GameRandom::seed(kSeed);
+        for (int i = 0; i < kWarmFrames; ++i) {
             refill();
             frame(true);
         }
@@ -256,11 +270,15 @@ void run(benchmark::State& state, bool engineFrame) {
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
     long allocs = 0;
     long maxAllocs = 0;
+    long besideAutosave = 0;  // the game thread's, in the ticks without an autosave
+    long plainTicks = 0;
     double bullets = 0;
     for (auto _ : state) {
         b.refill();
         bullets += Battle::bulletsInFlight();
         long before = allocations.load();
+        long gameBefore = gameThreadAllocations.load();
+        double autosaveBefore = GameManager::GetSingleton()->getAutosaveTimer();
         counting = true;
         auto t0 = std::chrono::steady_clock::now();
         mgr->tick(kDt);
@@ -270,6 +288,10 @@ void run(benchmark::State& state, bool engineFrame) {
         long made = allocations.load() - before;
         allocs += made;
         maxAllocs = std::max(maxAllocs, made);
+        if (GameManager::GetSingleton()->getAutosaveTimer() >= autosaveBefore) {  // no autosave in it
+            besideAutosave += gameThreadAllocations.load() - gameBefore;
+            ++plainTicks;
+        }
         if (!engineFrame) b.runner->step(kDt);  // the frame goes on, untimed
         double seconds = std::chrono::duration<double>(t1 - t0).count();
         ms.push_back(seconds * 1000.0);
@@ -282,6 +304,9 @@ void run(benchmark::State& state, bool engineFrame) {
     state.counters["p99_ms"] = at(0.99);
     state.counters["allocs_per_tick"] = n > 0 ? static_cast<double>(allocs) / n : 0.0;
     state.counters["allocs_max"] = static_cast<double>(maxAllocs);
+    // The aim: nothing but the autosave allocates in a warm frame.
+    state.counters["allocs_beside_autosave"] =
+        plainTicks > 0 ? static_cast<double>(besideAutosave) / static_cast<double>(plainTicks) : 0.0;
     state.counters["monsters"] = static_cast<double>(mgr->getMonsters().size());
     state.counters["alive"] = [mgr] {
         int a = 0;

@@ -38,7 +38,12 @@ void ArmatureAnimation::endPass() {
 }
 
 ArmatureAnimation::ArmatureAnimation(Armature* owner, std::shared_ptr<const SkeletonData> data)
-    : owner_(owner), data_(std::move(data)) {}
+    : owner_(owner), data_(std::move(data)) {
+    // Room for the events of a few frames is made with the armature, not at its first
+    // movements in the middle of a battle.
+    events_.reserve(kEventRoom);
+    delivering_.reserve(kEventRoom);
+}
 
 float ArmatureAnimation::getDurationSeconds() const {
     if (!current_ || !data_) return 0;

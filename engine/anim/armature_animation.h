@@ -124,6 +124,7 @@ private:
     uint64_t playedPass_ = 0;
     bool playedInPass_ = false;
     uint64_t generation_ = 0;
+    static constexpr std::size_t kEventRoom = 4;
     std::vector<Event> events_;
     std::vector<Event> delivering_;  // the room of the last delivered batch, for the next
     MovementEventCallback movementCallback_;

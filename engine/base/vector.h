@@ -113,6 +113,12 @@ public:
         old.swap(data_);
         for (T o : old) o->release();
     }
+    // clear() that keeps the list's room, for a caller that holds every object meanwhile (so
+    // no release here frees one that could reach back into this list).
+    void clearKeepingRoom() {
+        for (T o : data_) o->release();
+        data_.clear();
+    }
     void swap(Vector& other) noexcept { data_.swap(other.data_); }
     void reverse() { std::reverse(data_.begin(), data_.end()); }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <vector>
 
 #include "engine/action/action.h"
 #include "engine/action/action_manager.h"
@@ -15,6 +17,41 @@ namespace engine {
 
 namespace {
 uint64_t g_arrival = 0;
+
+// A node's children held for a walk that they may change (a child's onEnter adds or removes
+// siblings): retained, in lists kept with their room, one per nesting depth, so walking a
+// warm scene allocates nothing.
+class HeldChildren {
+public:
+    explicit HeldChildren(const Vector<Node*>& from) : list(take()) {
+        list.reserve(from.size());
+        for (Node* n : from) {
+            n->retain();
+            list.push_back(n);
+        }
+    }
+    ~HeldChildren() {
+        for (Node* n : list) n->release();
+        list.clear();
+        --depth();
+    }
+    HeldChildren(const HeldChildren&) = delete;
+    HeldChildren& operator=(const HeldChildren&) = delete;
+    std::vector<Node*>::const_iterator begin() const { return list.begin(); }
+    std::vector<Node*>::const_iterator end() const { return list.end(); }
+
+private:
+    static std::size_t& depth() {
+        static thread_local std::size_t d = 0;
+        return d;
+    }
+    static std::vector<Node*>& take() {
+        static thread_local std::deque<std::vector<Node*>> lists;  // a deque: its lists never move
+        if (lists.size() <= depth()) lists.emplace_back();
+        return lists[depth()++];
+    }
+    std::vector<Node*>& list;
+};
 }
 
 Node::Node() {
@@ -145,8 +182,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    Vector<Node*> old;
-    old.swap(children_);
+    // The list keeps its room for the next children (a pooled node dressed again).
+    HeldChildren old(children_);
+    children_.clearKeepingRoom();
     for (Node* child : old) {
         if (running_ && child->running_) child->onExit();
         if (cleanup) child->cleanup();
@@ -368,8 +406,8 @@ void Node::onEnter() {
     if (running_) return;
     running_ = true;
     resume();
-    // A child's onEnter may add or remove siblings: walk a copy.
-    Vector<Node*> kids(children_);
+    // A child's onEnter may add or remove siblings: walk the children held as they were.
+    HeldChildren kids(children_);
     for (Node* c : kids)
         if (c->parent_ == this && !c->running_) c->onEnter();
     if (onEnterCallback_) onEnterCallback_();
@@ -380,7 +418,7 @@ void Node::onExit() {
     if (onExitCallback_) onExitCallback_();
     pause();
     running_ = false;
-    Vector<Node*> kids(children_);
+    HeldChildren kids(children_);
     for (Node* c : kids)
         if (c->parent_ == this && c->running_) c->onExit();
 }
@@ -388,7 +426,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    Vector<Node*> kids(children_);
+    HeldChildren kids(children_);
     for (Node* c : kids) c->cleanup();
 }
 

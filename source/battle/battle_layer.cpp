@@ -1,6 +1,7 @@
 // The battle layer: node layers and depths, snow, hit numbers and touches.
 #include "battle/battle_layer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <ctime>
 
@@ -73,6 +74,7 @@ BattleLayer::BattleLayer() {
 
 BattleLayer::~BattleLayer() {
     releaseKeptTools();
+    releaseSpareEffects();
     for (engine::Node* n : nodeLayers) n->release();
     nodeLayers.clear();
     for (std::vector<HitFloat>* kept : {&hitNumbers, &headMarks}) {
@@ -236,6 +238,37 @@ battle::Tool* BattleLayer::freeTool(TableRow* row) {
     return made;
 }
 
+void BattleLayer::keepSpareEffect(Effect* effect) {
+    if (effect == nullptr || effect->isReversed() || spareEffects.size() >= kSpareEffects) return;
+    if (std::find(spareEffects.begin(), spareEffects.end(), effect) != spareEffects.end()) return;
+    effect->retain();
+    effect->stop();
+    effect->unbind();
+    effect->removeFromParent();
+    spareEffects.push_back(effect);
+}
+
+Effect* BattleLayer::takeEffect(int effectId) {
+    for (std::size_t i = 0; i < spareEffects.size(); ++i) {
+        Effect* effect = spareEffects[i];
+        if (effect->getId() != effectId || effect->getParent() != nullptr) continue;
+        spareEffects.erase(spareEffects.begin() + static_cast<std::ptrdiff_t>(i));
+        // As a new one would be: upright, shown, whole.
+        effect->setRotation(0.0f);
+        effect->setVisible(true);
+        effect->setOpacity(255);
+        effect->autorelease();  // the list's hold passes to the caller, as create() hands it
+        return effect;
+    }
+    return Effect::create(effectId, false);
+}
+
+void BattleLayer::releaseSpareEffects() {
+    std::vector<Effect*> gone;
+    gone.swap(spareEffects);
+    for (Effect* e : gone) e->release();
+}
+
 void BattleLayer::releaseKeptTools() {
     std::vector<battle::Tool*> gone;
     gone.swap(keptTools);
@@ -344,6 +377,7 @@ void BattleLayer::finish() {
     nodeLayers.clear();
     removeAllChildren();
     releaseKeptTools();
+    releaseSpareEffects();
 }
 
 bool BattleLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {

@@ -59,6 +59,14 @@ public:
     battle::Tool* addTool(engine::Vec2& from, engine::Vec2& to, TableRow* toolRow, int owner, int level);
     // The thrown tools the layer keeps for reuse (in play or spare), for tests.
     const std::vector<battle::Tool*>& getKeptTools() const { return keptTools; }
+    // A frame effect its user has done with (a tool dressed for a row with another blast), kept
+    // off the stage for the next one of its id; up to kSpareEffects are kept.
+    void keepSpareEffect(Effect* effect);
+    // A kept effect of that id made ready to start, or a new one (autoreleased either way, not
+    // started); null when none can be made.
+    Effect* takeEffect(int effectId);
+    const std::vector<Effect*>& getSpareEffects() const { return spareEffects; }
+    static constexpr std::size_t kSpareEffects = 32;
     // Floats the damage number (a head shot red, larger, with its picture).
     void showHit(engine::Vec2& pos, int value, int hitType);
 
@@ -99,7 +107,10 @@ private:
     battle::Tool* freeTool(TableRow* row);
     void releaseKeptTools();
 
+    void releaseSpareEffects();
+
     std::vector<battle::Tool*> keptTools;  // retained
+    std::vector<Effect*> spareEffects;     // retained, off the stage
     std::vector<HitFloat> hitNumbers;
     std::vector<HitFloat> headMarks;
     std::vector<engine::Node*> nodeLayers;  // retained

@@ -108,6 +108,14 @@ bool Bullet::init(TableRow* row) {
         if (!engine::Sprite::init()) return false;
     }
 
+    // The burst is made with the bullet, hidden till its first blast: a pooled bullet's first
+    // explosion in the middle of a battle makes nothing new.
+    const int burst = kExplode.of(row).toInt();
+    if (explodeEffect == nullptr && burst >= 1 && !(isFrameRow(row) && kFadeout.of(row).toInt() > 0)) {
+        explodeEffect = BattleLayer::GetSingleton()->addEffect(burst, false);
+        if (explodeEffect != nullptr) explodeEffect->setVisible(false);
+    }
+
     SoundManager* sound = SoundManager::GetSingleton();
     CellParser::readStringData(row->Get("explode_sound").str(), explodeSounds);
     for (int id : explodeSounds) sound->preloadEffectSoundById(id);

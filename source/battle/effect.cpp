@@ -74,6 +74,8 @@ bool Effect::init(int effectId, bool atEnd) {
         frames.push_back(frame);
     }
     if (frames.empty()) return false;
+    // Made with the effect, so its first start (a kept burst's first blast) makes nothing new.
+    makeFrameWait();
     // The whole range covers the frames that were loaded, in their play order: a row written
     // backwards ("end" below "start") plays backwards, and a missing frame never leaves the
     // effect waiting on a frame that is not there.
@@ -140,13 +142,16 @@ void Effect::update() {
     if (paused) return;
     if (frameIndex >= 0 && frameIndex < static_cast<int>(frames.size())) setSpriteFrame(frames[frameIndex]);
     stopAllActionsByTag(kFrameActionTag);
-    // One wait of a single call, kept and run again for every frame.
-    if (frameWait == nullptr) {
-        frameWait = new battle::ShotWait([this] { onUpdate(); });
-        frameWait->setTag(kFrameActionTag);
-    }
+    makeFrameWait();
     frameWait->set(speedScale * kFrameSeconds, 0.0f, 1);
     runAction(frameWait);
+}
+
+void Effect::makeFrameWait() {
+    // One wait of a single call, kept and run again for every frame.
+    if (frameWait != nullptr) return;
+    frameWait = new battle::ShotWait([this] { onUpdate(); });
+    frameWait->setTag(kFrameActionTag);
 }
 
 void Effect::onUpdate() {

@@ -73,6 +73,8 @@ public:
     int getAniIndex() const { return aniIndex; }
     TableRow* getConfig() const { return config; }
     int getId() const { return id; }
+    // Made to start on its last frame (a reversed effect).
+    bool isReversed() const { return startAtEnd; }
     // The frame index shown now (0-based in the frame list); tests and callers that place
     // things by frame read it.
     int getFrameIndex() const { return frameIndex; }
@@ -83,6 +85,8 @@ public:
 private:
     static constexpr int kFrameActionTag = 0x4546;  // the frame cycle's own action
 
+    // The frame wait, made once.
+    void makeFrameWait();
     // After the callback frame: end a one-shot run on its last frame, else go on.
     void finishStep();
     void releaseFrames();

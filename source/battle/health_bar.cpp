@@ -43,7 +43,16 @@ bool HealthBar::init() {
         bar->setPercent(100, false);
     }
     BattleLayer::GetSingleton()->addNode(this, BattleLayer::kZTop);
+    makeFade();
     return true;
+}
+
+void HealthBar::makeFade() {
+    // The hold and fade-out, made with the bar and run again at every show.
+    if (fade != nullptr) return;
+    fade = engine::Sequence::create(engine::DelayTime::create(kHoldSeconds), engine::FadeOut::create(kFadeSeconds),
+                                    engine::CallFunc::create([this] { showCallback(); }));
+    fade->retain();
 }
 
 void HealthBar::show(engine::Ref* monster, int percent) {
@@ -53,11 +62,7 @@ void HealthBar::show(engine::Ref* monster, int percent) {
     stopAllActions();
     setOpacity(255);
     bar->setPercent(percent, false);
-    if (fade == nullptr) {
-        fade = engine::Sequence::create(engine::DelayTime::create(kHoldSeconds), engine::FadeOut::create(kFadeSeconds),
-                                        engine::CallFunc::create([this] { showCallback(); }));
-        fade->retain();
-    }
+    makeFade();
     runAction(fade);
 }
 

@@ -33,6 +33,8 @@ public:
     RollingBar* getBar() const { return bar; }
 
 private:
+    void makeFade();
+
     RollingBar* bar = nullptr;     // child of the sprite
     engine::Ref* owner = nullptr;   // not owned
     engine::Action* fade = nullptr;  // hold, fade and free: made once, run again at every show

@@ -138,6 +138,9 @@ bool Monster::init(int monsterId, int monsterLevel, int unitType) {
     bodyScale = cellFloat(mConfig, kMonsterBodysize);
     avatar = cellInt(mConfig, "avatar");
     if (!initBase()) return false;
+    // The wait between the shots of an attack is made with the monster, not at its first
+    // attack in the middle of a battle, and kept for its life.
+    if (shotWait == nullptr) shotWait = new ShotWait([this] { onWaitActionEnd(); });
     if (type == UNIT_MONSTER) buff = Buff::create(this);
     CellParser::readStringData(cellText(config, "thunderpos"), thunderOffset, 1.0f);
     setProps();

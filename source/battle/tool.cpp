@@ -9,6 +9,7 @@
 #include "battle/ally.h"
 #include "battle/battle_config.h"
 #include "battle/battle_func.h"
+#include "battle/battle_layer.h"
 #include "battle/battle_manager.h"
 #include "battle/effect.h"
 #include "battle/monster.h"
@@ -62,17 +63,18 @@ void playSound(int id) {
     if (id > 0) Singleton<SoundManager>::GetSingleton()->playEffectSoundById(id, false);
 }
 
-// A kept effect (a body effect or a blast from the tool's last throw) is let go when the new
-// row plays another one, or none.
+// A kept effect (a body effect or a blast from the tool's last throw) goes to the battle
+// layer's spares when the new row plays another one, or none.
 void letGoUnlessPlays(Effect*& spare, int id) {
     if (spare == nullptr || (id > 0 && spare->getId() == id)) return;
+    ::BattleLayer::GetSingleton()->keepSpareEffect(spare);
     spare->release();
     spare = nullptr;
 }
 
-// The kept effect of that id, handed over to be the tool's child, or a new one.
+// The kept effect of that id, handed over to be the tool's child, or one of the layer's.
 Effect* takeOrCreate(Effect*& spare, int id) {
-    if (spare == nullptr) return Effect::create(id, false);
+    if (spare == nullptr) return ::BattleLayer::GetSingleton()->takeEffect(id);
     Effect* effect = spare;
     effect->autorelease();  // the tool's child from here on
     spare = nullptr;

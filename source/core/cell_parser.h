@@ -191,6 +191,9 @@ public:
 template <class T>
 class ParsedCell {
 public:
+    // Room for the usual cell text is made with the holder, so the first read in the middle of
+    // a battle does not allocate.
+    ParsedCell() { source.reserve(kTextRoom); }
     template <class... Extra>
     const T& read(const std::string& text, Extra... extra) {
         if (!parsed || text != source) {
@@ -202,6 +205,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kTextRoom = 48;
     std::string source;
     T value{};
     bool parsed = false;

@@ -1,6 +1,8 @@
 // Thrown tools: the flight, the landing by type and owner, broken pictures, mines, the blast,
 // pausing and thieves.
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "battle/buff.h"
 #include "battle/effect.h"
@@ -458,6 +460,7 @@ TEST_F(ToolDamageTest, ReusedToolStartsClean) {
     };
     const engine::Vec2 at(700, 300);
     battle::Tool* first = nullptr;
+    std::map<int, Effect*> blastOfKind;  // the first blast of each kind
     for (const Throw& t : throws) {
         SCOPED_TRACE(t.what);
         // Not held by the test: the layer may hand it out again.
@@ -500,8 +503,23 @@ TEST_F(ToolDamageTest, ReusedToolStartsClean) {
         }
         Effect* blast = tool->getExplodeEffect();
         ASSERT_NE(blast, nullptr);
+        if (t.row == 2) {
+            // Blowing up as the ice bomb, the tool gave the bomb's blast to the layer's spares.
+            const std::vector<Effect*>& spares = layer()->getSpareEffects();
+            auto bombBlast = blastOfKind.find(toolRow(1)->Get("explode").toInt());
+            ASSERT_NE(bombBlast, blastOfKind.end());
+            EXPECT_NE(std::find(spares.begin(), spares.end(), bombBlast->second), spares.end());
+        }
         EXPECT_EQ(blast->getId(), toolRow(t.row)->Get("explode").toInt());
         EXPECT_FLOAT_EQ(blast->getRotation(), -tool->getRotation());
+        // A blast of a kind thrown before is the same one again: the tool dressed for another
+        // row gave it to the layer, which handed it back (nothing is made in mid-battle).
+        auto seen = blastOfKind.find(blast->getId());
+        if (seen != blastOfKind.end()) {
+            EXPECT_EQ(blast, seen->second);
+        } else {
+            blastOfKind[blast->getId()] = blast;
+        }
         ASSERT_TRUE(stepUntil([&] { return !onLayer(tool); }, 240));
         EXPECT_EQ(brute->getTargetHinder(), nullptr);
         EXPECT_FALSE(inToolList(tool));

@@ -118,6 +118,29 @@ TEST(Node, EnterExitAndCleanupReachTheSubtree) {
               (std::vector<std::string>{"enter p", "enter c", "exit p", "exit c", "cleanup p", "cleanup c"}));
 }
 
+// Taking every child off keeps the list's room (a pooled node is dressed again without
+// allocating), and a child that takes a sibling off as it leaves is safe.
+TEST(Node, RemovingAllChildrenKeepsTheRoomAndSurvivesASiblingLeavingOnExit) {
+    engine::headless::Runner runner;
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    runner.step();
+    engine::Node* parent = engine::Node::create();
+    scene->addChild(parent);
+    engine::Node* first = engine::Node::create();
+    engine::Node* second = engine::Node::create();
+    engine::Node* third = engine::Node::create();
+    for (engine::Node* n : {first, second, third}) parent->addChild(n);
+    first->setOnExitCallback([second] { second->removeFromParent(); });
+    parent->removeAllChildren();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_GE(parent->getChildren().capacity(), 3u);
+    for (engine::Node* n : {first, second, third}) {
+        EXPECT_EQ(n->getParent(), nullptr);
+        EXPECT_FALSE(n->isRunning());
+    }
+}
+
 TEST(Node, TransformsAndSpaceConversion) {
     Node* parent = Node::create();
     parent->setPosition(100, 50);

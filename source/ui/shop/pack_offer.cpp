@@ -1,5 +1,6 @@
 #include "ui/shop/pack_offer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/base_function.h"
@@ -39,6 +40,14 @@ PlayerManager* player() {
 
 void setShown(engine::Node* node, bool shown) {
     if (node) node->setVisible(shown);
+}
+
+// Draws the label smaller when its text is wider than `width` (never larger than it was).
+void fitWidth(TextBMFont* label, float width) {
+    if (!label) return;
+    const float textWidth = label->getContentSize().width;
+    const float scale = label->getScaleX();
+    if (textWidth * scale > width && textWidth > 0) label->setScale(width / textWidth);
 }
 
 }  // namespace
@@ -110,7 +119,15 @@ bool PackOffer::post() {
         const engine::Size panel = imgBg->getContentSize();
         const float x0 = static_cast<float>(static_cast<int>(panel.width * 0.5f - kFirstCardLeft));
         const float y0 = static_cast<float>(static_cast<int>(panel.height * 0.5f - kFirstCardBelow));
-        const float step = itemTemplate->getContentSize().width + kCardGap;
+        // The row stays inside the panel: the cards close up when there are many.
+        const float cardWidth = itemTemplate->getContentSize().width;
+        const float right = panel.width - kPanelMargin;
+        float step = cardWidth + kCardGap;
+        if (items.size() > 1)
+            step = std::min(step, (right - cardWidth * 0.5f - x0) / static_cast<float>(items.size() - 1));
+        const float lastX = x0 + step * static_cast<float>(items.empty() ? 0 : items.size() - 1);
+        // Each name fits between its neighbours, and the last one inside the panel.
+        const float nameWidth = std::max(0.0f, std::min(step - kNameGap, 2 * (right - lastX)));
         for (size_t k = 0; k < items.size(); ++k) {
             auto* card = dynamic_cast<ImageView*>(itemTemplate->clone());
             if (!card) continue;
@@ -124,6 +141,7 @@ bool PackOffer::post() {
             PicMake::setIconPic(icon, items[k].type, items[k].id);
             PicMake::setIconName(name, items[k].type, items[k].id);
             showStoreItem(icon, name, items[k]);
+            fitWidth(name, nameWidth);
         }
     }
 

@@ -33,6 +33,10 @@ public:
     static constexpr float kFirstCardLeft = 47;
     static constexpr float kFirstCardBelow = 18;
     static constexpr float kCardGap = 20;
+    // The cards and their names stay this far inside the panel's right edge; the names keep
+    // this gap between them (a long name is drawn smaller to fit).
+    static constexpr float kPanelMargin = 16;
+    static constexpr float kNameGap = 8;
     // The heart's wander: one straight move of this many seconds to a point up to this far from
     // its layout place on each axis.
     static constexpr float kHeartSeconds = 1.3f;

@@ -460,3 +460,32 @@ TEST_F(PackBrokenLayoutTest, AnOfferLayoutWithoutItsButtonsIsRefusedWithAMessage
     EXPECT_EQ(PackOffer::instance, nullptr);
     EXPECT_TRUE(logged("gui/FristRecharge.json: the pack offer has no \"btn_close\""));
 }
+
+// The shipped pack's five items: their names stand side by side without touching, and every
+// card and name stays inside the panel.
+TEST_F(PackTest, TheItemNamesNeitherOverlapNorRunPastThePanel) {
+    PackOffer* w = openOffer();
+    ASSERT_NE(w, nullptr);
+    const std::vector<ImageView*>& cards = w->getRewardItems();
+    ASSERT_EQ(cards.size(), 5u);
+    Widget* panel = w->getPanel();
+    // A node's box along x in the panel's space (its scale included).
+    auto span = [panel](const engine::Node* node) {
+        const float a = panel->convertToNodeSpace(node->convertToWorldSpace(Vec2(0, 0))).x;
+        const float b = panel->convertToNodeSpace(node->convertToWorldSpace(Vec2(node->getContentSize().width, 0))).x;
+        return std::make_pair(std::min(a, b), std::max(a, b));
+    };
+    float previousRight = -1e9f;
+    for (size_t k = 0; k < cards.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Widget* name = child(cards[k], "name");
+        ASSERT_NE(name, nullptr);
+        ASSERT_FALSE(label(cards[k], "name").empty());
+        const auto [left, right] = span(name);
+        EXPECT_GT(left, previousRight) << "touches the name before it";
+        EXPECT_GE(left, 0.0f);
+        EXPECT_LE(right, panel->getContentSize().width);
+        EXPECT_LE(span(cards[k]).second, panel->getContentSize().width);
+        previousRight = right;
+    }
+}
