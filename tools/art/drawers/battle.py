@@ -527,9 +527,6 @@ def icons(ctx):
     out.png("other/box.png", paint.fit(paint.emoji("wrapped-gift", h), w, h))
     w, h = sz("point.png")
     out.png("point.png", paint.new(w, h, (255, 255, 255, 255)))
-    if not out.has("gui/point.png"):
-        w, h = sz("gui/point.png")
-        out.png("gui/point.png", paint.new(w, h, (255, 255, 255, 255)))
     w, h = sz("other/die.png")
     c = Canvas(w, h)
     c.ellipse((2, h * 0.4, w - 2, h - 2), (40, 20, 30, 110))
