@@ -16,7 +16,6 @@
 #include "core/base_function.h"
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
-#include "engine/anim/armature_data_manager.h"
 #include "engine/base/log.h"
 #include "item_types.h"
 #include "progression/player_manager.h"
@@ -80,14 +79,6 @@ namespace {
 
 constexpr int kSoundRefused = 1015;
 constexpr int kMusicBattle = 1002;
-constexpr const char* kLoadingText = "loading...";
-
-void push17(int total, int done) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::LoadingProgress, 1, total, done, kLoadingText))
-        events->SetDebugInfo(__FILE__, __LINE__);
-}
-
 void errorData() {
     UiPort::alert(1, BattleConfig::config()->getMsgString("ui_error_data"));
 }
@@ -132,7 +123,7 @@ int BattleManager::prepareGame(int levelId) {
     std::vector<int> toLoad;
     std::vector<int> bulletIds;
     auto wantAvatar = [&](int avatarId) {
-        if (!contains(loadedAvatars, avatarId)) addOnce(toLoad, avatarId);
+        if (!loadState.isLoaded(avatarId)) addOnce(toLoad, avatarId);
     };
 
     TableRow* roleRow = cfg->roleTable.FindRowById(static_cast<int>(player->getRoleProp(0)));
@@ -216,7 +207,6 @@ int BattleManager::prepareGame(int levelId) {
     callMonsterId = 0;
     callMonster = nullptr;
     monsterNum = 0;
-    avatarsToLoad.clear();
     conds.clear();
     waveWaitMode = 0;
     waveWaitTimer = -100.0;
@@ -237,7 +227,6 @@ int BattleManager::prepareGame(int levelId) {
     boatHitArea.y *= heightScale;
     boatHitArea.h *= heightScale;
 
-    avatarsToLoad = std::move(toLoad);
     waves = std::move(levelWaves);
     CellParser::readStringData(gameConfig->Get("conds").str(), conds);
     CellParser::readStringData(gameConfig->Get("levels").str(), levels);
@@ -248,12 +237,8 @@ int BattleManager::prepareGame(int levelId) {
 
     UiPort::get().openLoading(LOADING_BATTLE, 1, levelId);
 
-    loadIndex = -1;
-    loadTotal = static_cast<int>(avatarsToLoad.size());
-    ++loadGeneration;
     BulletFactory::GetSingleton()->prepareBullet(bulletIds);
-    loadMode = loadTotal == 0 ? LOAD_BATTLE_DONE : LOAD_BATTLE;
-    loading();
+    loadState.start(std::move(toLoad));
 
     SdkAnalytics::GetSingleton()->startLevel(levelId);
     return PREPARE_STARTED;
@@ -261,121 +246,6 @@ int BattleManager::prepareGame(int levelId) {
 
 bool BattleManager::isRandBattle() {
     return gameConfig != nullptr && gameConfig->Get("isboss").toInt() == -1;
-}
-
-void BattleManager::loading() {
-    loadIndex += 1;
-    if (loadTotal == 0) {
-        loadTotal = 1;
-        loadIndex = 1;
-    }
-    push17(loadTotal, loadIndex);
-    if (loadIndex >= loadTotal) return;
-    switch (loadMode) {
-        case LOAD_BATTLE:
-            loadAvatar();
-            break;
-        case LOAD_BATTLE_DONE:
-            loadRole();
-            break;
-        case LOAD_MONSTER:
-            loadMonster();
-            break;
-        default:
-            break;
-    }
-}
-
-void BattleManager::loadAvatar() {
-    if (loadMode != LOAD_BATTLE && loadMode != LOAD_ROLE_AVATARS) return;
-    if (loadIndex < 0 || loadIndex >= static_cast<int>(avatarsToLoad.size())) return;
-    int avatarId = avatarsToLoad[loadIndex];
-    bool roles = loadMode == LOAD_ROLE_AVATARS;
-    TableRow* row = BattleConfig::config()->avatarTable.FindRowById(avatarId);
-    if (row == nullptr) {
-        // No load can start for it: it counts as done, and no unit of it is made (the level's
-        // monsters of it were left out at set-up).
-        static std::vector<int> told;
-        if (!contains(told, avatarId)) {
-            told.push_back(avatarId);
-            engine::logf(engine::LogLevel::Warning, "avatar %d has no row in avatar.txt; no unit of it can be made",
-                         avatarId);
-        }
-        loadingAvatarId = 0;
-        if (roles) {
-            loadRoleAvatarCallback(1.0f);
-        } else {
-            loadAvatarCallback(1.0f);
-        }
-        return;
-    }
-    loadingAvatarId = row->Get("id").toInt();
-    unsigned generation = loadGeneration;
-    auto done = [this, generation, roles](float progress) {
-        // A load that completes after another set-up began belongs to nobody.
-        if (generation != loadGeneration) return;
-        if (roles) {
-            loadRoleAvatarCallback(progress);
-        } else {
-            loadAvatarCallback(progress);
-        }
-    };
-    engine::anim::ArmatureDataManager::getInstance()->addArmatureFileInfoAsync(
-        row->Get("png").str(), row->Get("plist").str(), row->Get("xml").str(), done);
-}
-
-void BattleManager::loadRole() {}
-
-void BattleManager::loadMonster() {}
-
-void BattleManager::markLoaded() {
-    if (loadingAvatarId <= 0) return;
-    TableRow* row = BattleConfig::config()->avatarTable.FindRowById(loadingAvatarId);
-    const std::string name = row ? row->Get("role").str() : std::string();
-    if (!name.empty() && !engine::anim::ArmatureDataManager::getInstance()->isLoaded(name)) {
-        // The engine logged why; the battle goes on with a placeholder body and tries again
-        // next time.
-        engine::logf(engine::LogLevel::Warning, "avatar %d: skeleton \"%s\" did not load", loadingAvatarId,
-                     name.c_str());
-        return;
-    }
-    addOnce(loadedAvatars, loadingAvatarId);
-}
-
-void BattleManager::loadAvatarCallback(float progress) {
-    (void)progress;
-    markLoaded();
-    if (loadIndex + 1 == static_cast<int>(avatarsToLoad.size())) loadMode = LOAD_BATTLE_DONE;
-    loading();
-}
-
-void BattleManager::loadRoleAvatarCallback(float progress) {
-    (void)progress;
-    markLoaded();
-    loadIndex += 1;
-    if (loadIndex < static_cast<int>(avatarsToLoad.size())) {
-        loadAvatar();
-        return;
-    }
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::HeroAnimsLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
-}
-
-bool BattleManager::loadRoleAvatars() {
-    avatarsToLoad.clear();
-    DataTable& roles = BattleConfig::config()->roleTable;
-    for (int i = 1; i < roles.GetRowCount(); ++i) {
-        TableRow* row = roles.GetRow(i);
-        if (row == nullptr) continue;
-        int avatarId = row->Get("avatar").toInt();
-        if (!contains(loadedAvatars, avatarId)) addOnce(avatarsToLoad, avatarId);
-    }
-    if (avatarsToLoad.empty()) return true;
-    loadIndex = 0;
-    loadMode = LOAD_ROLE_AVATARS;
-    ++loadGeneration;
-    loadAvatar();
-    return false;
 }
 
 void BattleManager::startGame(engine::Node* layer) {
@@ -487,10 +357,6 @@ void BattleManager::addSkillBullet(TableRow* unitRow, std::vector<int>& bulletId
     if (skill == nullptr) return;
     int bulletId = skill->Get("bulletid").toInt();
     if (bulletId > 0) addOnce(bulletIds, bulletId);
-}
-
-void BattleManager::addAvatarToLoad(int avatarId) {
-    if (!contains(loadedAvatars, avatarId)) addOnce(avatarsToLoad, avatarId);
 }
 
 }  // namespace battle

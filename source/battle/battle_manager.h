@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/battle_loading.h"
 #include "core/cell_parser.h"
 #include "core/singleton.h"
 #include "engine/base/geometry.h"
@@ -27,8 +28,6 @@ class UFO;
 
 // Result codes of prepareGame.
 enum PrepareResult : int { PREPARE_STARTED = 0, PREPARE_REFUSED = 1, PREPARE_DATA_ERROR = 2 };
-// Loading modes.
-enum LoadMode : int { LOAD_BATTLE = 0, LOAD_BATTLE_DONE = 1, LOAD_MONSTER = 2, LOAD_ROLE_AVATARS = 3 };
 // Death kinds passed to someOneDead.
 enum DeadKind : int { DEAD_NORMAL = 0, DEAD_SUMMONED = 1, DEAD_BOSS = 2 };
 // Ally types (the monster row's "isAlly").
@@ -39,7 +38,7 @@ enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
 // drops, and ends the battle. It owns the battle's units (hero, monsters and their pool,
 // allies, saucer) and the health-bar pool.
 //
-// The implementation is split by concern: battle_manager.cpp (state, set-up, loading, startGame,
+// The implementation is split by concern: battle_manager.cpp (state, set-up, startGame,
 // finishGame and clean-up, the health-bar pool, the battle port), battle_manager_tick.cpp (tick, waves, spawning, rage, the stab
 // line), battle_manager_hits.cpp (hits and targets), battle_manager_end.cpp (deaths, drops, rewards,
 // end of battle).
@@ -56,14 +55,12 @@ public:
     // 0 started, 1 refused or not startable, 2 data error.
     int prepareGame(int levelId);
     bool isRandBattle();
-    void loading();
-    void loadAvatar();
-    void loadRole();
-    void loadMonster();
-    void loadAvatarCallback(float progress);
-    void loadRoleAvatarCallback(float progress);
+    // The avatars' loading (battle_loading.cpp).
+    BattleLoading& loading() { return loadState; }
+    const BattleLoading& loading() const { return loadState; }
     // Starts loading every hero role's avatar not loaded yet; true when there is nothing to load.
-    bool loadRoleAvatars();
+    bool loadRoleAvatars() { return loadState.loadRoleAvatars(); }
+    int getLoadMode() const { return loadState.getLoadMode(); }
     Role* createRole();
     bool cleanup();
     void addBattleTools(Tool* tool);
@@ -187,15 +184,10 @@ public:
     int getStabTargetNum() const { return stabTargetNum; }
     const RectData& getBoatHitArea() const { return boatHitArea; }
     const IdNum& getDropTime() const { return dropTime; }
-    const std::vector<int>& getLoadedAvatars() const { return loadedAvatars; }
-    const std::vector<int>& getAvatarsToLoad() const { return avatarsToLoad; }
     int getFirstWaveSize() const { return firstWaveSize; }
     const std::vector<GameMonsterData>& getWaves() const { return waves; }
     const IdNum& getLevels() const { return levels; }
     const std::vector<IdNum>& getConds() const { return conds; }
-    int getLoadIndex() const { return loadIndex; }
-    int getLoadTotal() const { return loadTotal; }
-    int getLoadMode() const { return loadMode; }
     int getWaveIndex() const { return waveIndex; }
     int getWaveMonsterIndex() const { return waveMonsterIndex; }
     int getMonsterTotal() const { return monsterTotal; }
@@ -220,9 +212,6 @@ private:
 
     // The skill row's "bulletid" of a monster or ally row, when above 0, joins the list.
     static void addSkillBullet(TableRow* unitRow, std::vector<int>& bulletIds);
-    void addAvatarToLoad(int avatarId);
-    // The avatar loading now joins the loaded ones (unless its skeleton failed to load).
-    void markLoaded();
 
     Role* role = nullptr;                    // owned: one reference
     engine::Node* battleNode = nullptr;      // not owned
@@ -242,17 +231,12 @@ private:
     IdNum dropTime;
     bool guideBattle = false;
     bool canDropToolFlag = true;
-    std::vector<int> loadedAvatars;          // kept for the whole run
-    std::vector<int> avatarsToLoad;
     int firstWaveSize = 0;
     std::vector<GameMonsterData> waves;
     IdNum levels;
     std::vector<IdNum> conds;                // per wave: id = seconds, num = wait mode
-    int loadIndex = 0;
     TableRow* gameConfig = nullptr;       // the level's game.txt row
-    int loadTotal = 0;
-    int loadingAvatarId = 0;
-    int loadMode = LOAD_BATTLE;
+    BattleLoading loadState;
     bool bossDead = false;
     int waveIndex = 0;
     int monsterTotal = 0;
@@ -287,7 +271,6 @@ private:
     Monster* callMonster = nullptr;          // not owned
     bool inBattle = false;                   // a battle layer is started
     bool winDeclared = false;                // the win was scheduled once this battle
-    unsigned loadGeneration = 0;             // a load completing after a newer set-up is ignored
 };
 
 }  // namespace battle
