@@ -62,13 +62,14 @@ void BattleManager::installPort() {
     if (!BattlePort::isInstalled()) BattlePort::install(&port);
 }
 
-BattleManager::BattleManager() {
+BattleManager::BattleManager() : stabLine(new BattleStab(monsters)) {
     monsters.reserve(10);
     monsterPool.reserve(10);
 }
 
 BattleManager::~BattleManager() {
     cleanup();
+    stabLine->release();
 }
 
 bool BattleManager::Init() {
@@ -283,10 +284,7 @@ bool BattleManager::cleanup() {
     battleStart = false;
     monsterPause = false;
     boxShow = false;
-    if (stabEffect) {
-        stabEffect->removeFromParent();
-        stabEffect = nullptr;
-    }
+    stabLine->remove();
     if (role) {
         role->release();
         role = nullptr;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/battle_loading.h"
+#include "battle/battle_stab.h"
 #include "core/cell_parser.h"
 #include "core/singleton.h"
 #include "engine/base/geometry.h"
@@ -39,8 +40,8 @@ enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
 // allies, saucer) and the health-bar pool.
 //
 // The implementation is split by concern: battle_manager.cpp (state, set-up, startGame,
-// finishGame and clean-up, the health-bar pool, the battle port), battle_manager_tick.cpp (tick, waves, spawning, rage, the stab
-// line), battle_manager_hits.cpp (hits and targets), battle_manager_end.cpp (deaths, drops, rewards,
+// finishGame and clean-up, the health-bar pool, the battle port), battle_manager_tick.cpp (tick, waves, spawning, rage),
+// battle_stab.cpp (the stab line), battle_manager_hits.cpp (hits and targets), battle_manager_end.cpp (deaths, drops, rewards,
 // end of battle).
 class BattleManager : public Singleton<BattleManager>, public engine::Ref {
 public:
@@ -101,12 +102,11 @@ public:
     void boxIsShow();
     void onRoleRevive();
 
-    // ---- rage and the stab line (battle_manager_tick.cpp) ----
+    // ---- rage (battle_manager_tick.cpp) ----
     void setRoleAngry(bool on);
     void throwAngryBullet();
-    void createStab(engine::Vec2 position);
-    void tickStab(float dt);
-    void onStabEnd(engine::Node* node);
+    // The stab trap's line (battle_stab.cpp).
+    BattleStab& stab() { return *stabLine; }
 
     // ---- hits and targets (battle_manager_hits.cpp) ----
     void hitMonster(engine::Rect rect, int hitType, TableRow* bulletRow, int level,
@@ -179,9 +179,6 @@ public:
     const engine::Vector<HealthBar*>& getBloodBars() const { return bloodBars; }
     const engine::Vector<engine::Sprite*>& getGuideTargets() const { return guideTargets; }
     UFO* getUFO() const { return ufo; }
-    Effect* getStabEffect() const { return stabEffect; }
-    int getStabLineX() const { return stabLineX; }
-    int getStabTargetNum() const { return stabTargetNum; }
     const RectData& getBoatHitArea() const { return boatHitArea; }
     const IdNum& getDropTime() const { return dropTime; }
     int getFirstWaveSize() const { return firstWaveSize; }
@@ -203,7 +200,6 @@ public:
     float getUfoTimer() const { return ufoTimer; }
     int getVolleyNum() const { return volleyNum; }
     double getVolleyTimer() const { return volleyTimer; }
-    double getStabTimer() const { return stabTimer; }
 
 private:
     // Tests set the battle's state directly through it (tests/battle).
@@ -223,10 +219,7 @@ private:
     engine::Vector<HealthBar*> bloodBars;     // the health-bar pool
     engine::Vector<engine::Sprite*> guideTargets;
     UFO* ufo = nullptr;                      // owned: one reference
-    Effect* stabEffect = nullptr;           // on the battle layer
-    double stabTimer = 0.0;
-    int stabLineX = 0;
-    int stabTargetNum = 0;
+    BattleStab* stabLine = nullptr;          // owned: one reference (its effect may hold another)
     RectData boatHitArea;
     IdNum dropTime;
     bool guideBattle = false;

@@ -346,7 +346,7 @@ void Battle::onEnter() {
     boatShadow->setOpacity(0);
     bridge->setRotation(90.0f);
     boatWreck->setVisible(false);
-    battle::BattleManager::GetSingleton()->createStab(
+    battle::BattleManager::GetSingleton()->stab().createStab(
         battleLayer->convertToNodeSpace(stabSpot->getParent()->convertToWorldSpace(stabSpot->getPosition())));
 
     ragePart->onEnter();
