@@ -213,7 +213,7 @@ int BattleManager::prepareGame(int levelId) {
     waveWaitTimer = -100.0;
     waveIndex = 0;
     volleyNum = 0;
-    winDeclared = false;
+    endState.clearWin();
     refreshCreateTick(true, true);
 
     CellParser::readStringData(gameConfig->Get("drop_time").str(), dropTime);
@@ -312,10 +312,7 @@ bool BattleManager::cleanup() {
     ufos.clear();
     rewardNum = 0;
     ufoTimer = 0.0f;
-    gameIsWin = false;
-    flyRewardPending = false;
-    rewardPending = false;
-    ufoCrashed = false;
+    endState.reset();
     conds.clear();
     if (ufo) {
         ufo->setTarget(nullptr);

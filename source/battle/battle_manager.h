@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/battle_end.h"
 #include "battle/battle_loading.h"
 #include "battle/battle_stab.h"
 #include "core/cell_parser.h"
@@ -135,9 +136,9 @@ public:
     // ---- end of battle (battle_manager_end.cpp) ----
     void gameOver(bool win);
     void showUFOCrash();
-    void ufoIsCrashed(bool crashed);
-    void haveReward(bool pending);
-    void haveFlyReward(bool pending);
+    // What the close waits for: the win, the saucer, the rewards (battle_end.h).
+    BattleEnd& ending() { return endState; }
+    bool getGameIsWin() const { return endState.getGameIsWin(); }
     void gameOverEnd();
     void showBattleResult();
     void showBattleResultEnd();
@@ -159,16 +160,12 @@ public:
     int getGameId() const { return gameId; }
     bool isBattleStart() const { return battleStart; }
     bool isBattlePause() const { return battlePause; }
-    bool getGameIsWin() const { return gameIsWin; }
     bool isBoxShow() const { return boxShow; }
     bool isRoleAngry() const { return roleAngry; }
     int getRewardNum() const { return rewardNum; }
     void setUIIsMove(bool on) { uiIsMove = on; }
     bool isUIMove() const { return uiIsMove; }
     bool isMonsterPause() const { return monsterPause; }
-    bool isUfoCrashed() const { return ufoCrashed; }
-    bool isRewardPending() const { return rewardPending; }
-    bool isFlyRewardPending() const { return flyRewardPending; }
 
     // Read-only views for the HUD, the units and tests.
     const engine::Vector<Monster*>& getMonsters() const { return monsters; }
@@ -256,14 +253,10 @@ private:
     bool uiIsMove = false;
     int volleyNum = 0;
     double volleyTimer = 0.0;
-    bool gameIsWin = false;
-    bool ufoCrashed = false;
-    bool rewardPending = false;
-    bool flyRewardPending = false;
+    BattleEnd endState;
     int callMonsterId = 0;
     Monster* callMonster = nullptr;          // not owned
     bool inBattle = false;                   // a battle layer is started
-    bool winDeclared = false;                // the win was scheduled once this battle
 };
 
 }  // namespace battle

@@ -194,7 +194,7 @@ void BattleManager::getDropRewardIdNum(TypeIdNum& drop) {
 }
 
 void BattleManager::dropRewardTick(float dt) {
-    if (dropTime.id <= 0 || guideBattle || gameIsWin) return;
+    if (dropTime.id <= 0 || guideBattle || endState.getGameIsWin()) return;
     if (dropTimer > 0) {
         dropTimer -= dt;
         return;
@@ -221,12 +221,12 @@ void BattleManager::gameOver(bool win) {
     if (BattleConfig::iniInt("show_game_over") < 1) return;
     // A battle is won once: a second win would pay the level again, and a death after the
     // win (the saucer still flying home) is no loss.
-    if (winDeclared) return;
+    if (endState.isWinDeclared()) return;
     PveManager::GetSingleton()->setCurLevelData(gameId, win);
     if (win) {
-        winDeclared = true;
+        endState.declareWin();
         showUFOCrash();
-        gameIsWin = true;
+        endState.setWon(true);
         return;
     }
     push(GameEvent::BattlePause, true);
@@ -237,22 +237,10 @@ void BattleManager::showUFOCrash() {
     if (gameConfig == nullptr) return;
     // Without a saucer (none on the level, or it could not be made) nothing is left to wait for.
     if (gameConfig->Get("isUFO").toInt() < 1 || ufo == nullptr) {
-        ufoCrashed = true;
+        endState.ufoIsCrashed(true);
         return;
     }
     ufo->startMove(UFO::ACTION_HOME);
-}
-
-void BattleManager::ufoIsCrashed(bool crashed) {
-    ufoCrashed = crashed;
-}
-
-void BattleManager::haveReward(bool pending) {
-    rewardPending = pending;
-}
-
-void BattleManager::haveFlyReward(bool pending) {
-    flyRewardPending = pending;
 }
 
 void BattleManager::gameOverEnd() {

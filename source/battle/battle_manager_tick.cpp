@@ -164,14 +164,14 @@ void BattleManager::tick(float dt) {
 }
 
 void BattleManager::stopGameTick() {
-    if (gameIsWin && ufoCrashed && !rewardPending && !flyRewardPending) {
+    if (endState.canClose()) {
         gameOverEnd();
         showBattleResult();
     }
 }
 
 void BattleManager::showUFOTick(float dt) {
-    if (gameConfig == nullptr || gameIsWin) return;
+    if (gameConfig == nullptr || endState.getGameIsWin()) return;
     if (gameConfig->Get("isUFO").toInt() <= 0) return;
     if (ufoTimer > 0) {
         ufoTimer -= dt;

@@ -192,7 +192,7 @@ void BattleDrops::showReward(int x, int y, int type, int id, int num) {
     dropIcons.push_back(std::move(record));
     // Held from now, not from the next tick: a won battle ends in the tick's own step, before
     // the tick looks at the field again.
-    battle()->haveReward(true);
+    battle()->ending().haveReward(true);
 
     markGuideDrop(engine::Vec2(static_cast<float>(x + 3 * dx), static_cast<float>(landY)));
 }
@@ -250,7 +250,7 @@ void BattleDrops::showRewardByTime() {
     record->widget = box;
     box->setUserData(record.get());
     dropIcons.push_back(std::move(record));
-    battle()->haveReward(true);
+    battle()->ending().haveReward(true);
 
     // Without its animation the box has nothing to wait for: it is there at once.
     if (!effect) {
@@ -316,7 +316,7 @@ void BattleDrops::addCoinNumTick() {
 }
 
 void BattleDrops::checkRewardNum() {
-    battle()->haveReward(!dropIcons.empty());
+    battle()->ending().haveReward(!dropIcons.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -355,7 +355,7 @@ void BattleDrops::clickDropIconEnd(RewardImgData* record) {
     fadeAway(findChild<engine::ui::TextBMFont>(holder, "num"), 0.5f);
     holder->stopAllActions();
     holder->setTouchEnabled(false);
-    battle()->haveFlyReward(true);
+    battle()->ending().haveFlyReward(true);
     const int type = record->type;
     const int id = record->id;
     const int num = record->num;
@@ -423,7 +423,7 @@ void BattleDrops::dropIconMoveEnd(engine::Node* node, int type, int id, int num)
         default:
             break;
     }
-    battle()->haveFlyReward(false);
+    battle()->ending().haveFlyReward(false);
 }
 
 // ---------------------------------------------------------------------------------------------

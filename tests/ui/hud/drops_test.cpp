@@ -148,7 +148,7 @@ TEST_P(DropGrant, FliesToItsCounterAndIsGrantedOnArrival) {
     collect(newest());
     EXPECT_TRUE(drops().empty()) << "off the field at the tap";
     EXPECT_FALSE(holder->isTouchEnabled());
-    EXPECT_TRUE(mgr()->isFlyRewardPending());
+    EXPECT_TRUE(mgr()->ending().isFlyRewardPending());
     EXPECT_EQ(plays(1003), 1);
 
     // Where it flies: the counter, button or bar it fills.
@@ -177,7 +177,7 @@ TEST_P(DropGrant, FliesToItsCounterAndIsGrantedOnArrival) {
     EXPECT_EQ(tools()->getToolData(kBomb)->num, bombsBefore);
     EXPECT_EQ(hero->getHp(), hpBefore);
 
-    ASSERT_TRUE(stepUntil([] { return !mgr()->isFlyRewardPending(); }, 60));
+    ASSERT_TRUE(stepUntil([] { return !mgr()->ending().isFlyRewardPending(); }, 60));
     EXPECT_EQ(holder->getParent(), nullptr);
     switch (c.type) {
         case ItemType::Coin:
@@ -235,7 +235,7 @@ TEST_F(HudDropTest, AHealthDropWithoutAHeroHealsNoOne) {
     mgr()->finishGame();  // the hero goes while the drop flies
     ASSERT_EQ(mgr()->getRole(), nullptr);
     advance(1.1);
-    EXPECT_FALSE(mgr()->isFlyRewardPending());
+    EXPECT_FALSE(mgr()->ending().isFlyRewardPending());
 }
 
 TEST_F(HudDropTest, TheCoinCounterCountsUpOnePerTick) {
@@ -262,12 +262,12 @@ TEST_F(HudDropTest, AWonBattleWaitsForItsDropsToBeCollectedAndToArrive) {
     hud()->box().onAllMonsterDead();
     ASSERT_TRUE(mgr()->getGameIsWin());
     advance(0.95);
-    EXPECT_TRUE(mgr()->isRewardPending());
+    EXPECT_TRUE(mgr()->ending().isRewardPending());
     EXPECT_TRUE(mgr()->isBattleStart()) << "held while the drop lies on the field";
     runner->tap(worldOf(newest()->widget));
     step();
-    EXPECT_FALSE(mgr()->isRewardPending());
-    EXPECT_TRUE(mgr()->isFlyRewardPending());
+    EXPECT_FALSE(mgr()->ending().isRewardPending());
+    EXPECT_TRUE(mgr()->ending().isFlyRewardPending());
     advance(0.9);
     EXPECT_TRUE(mgr()->isBattleStart()) << "held while it flies";
     advance(0.2);
@@ -381,10 +381,10 @@ TEST_F(HudDropTest, ATimedBoxNeverTappedVanishesAfterTheHoldBackEnds) {
     engine::ui::ImageView* box = newest()->widget;
     Kept kept(box);
     step();
-    EXPECT_TRUE(mgr()->isRewardPending());
+    EXPECT_TRUE(mgr()->ending().isRewardPending());
     ASSERT_TRUE(stepUntil([] { return hud()->drops().getDropIcons().empty(); }, 90));
     step();
-    EXPECT_FALSE(mgr()->isRewardPending()) << "the hold-back ends at once";
+    EXPECT_FALSE(mgr()->ending().isRewardPending()) << "the hold-back ends at once";
     EXPECT_EQ(box->getParent(), layer()) << "while the box plays its vanishing";
     EXPECT_FALSE(box->isTouchEnabled());
     EXPECT_EQ(dynamic_cast<Effect*>(box->getChildByName("eff"))->getAniIndex(), 3);
@@ -408,7 +408,7 @@ TEST_F(HudDropTest, TapsOnRewardsThatHaveGoneDoNothing) {
     tapOn(expired);  // a touch that began before it went
     runner->tap(worldOf(expired));
     EXPECT_EQ(plays(1003), 0);
-    EXPECT_FALSE(mgr()->isFlyRewardPending());
+    EXPECT_FALSE(mgr()->ending().isFlyRewardPending());
 
     setIni("drop_reward_leftTime", "6");
     dropAt(500, 400, ItemType::Tool, kBomb, 2);
