@@ -62,7 +62,7 @@ void BattleManager::installPort() {
     if (!BattlePort::isInstalled()) BattlePort::install(&port);
 }
 
-BattleManager::BattleManager() : stabLine(new BattleStab(monsters)) {
+BattleManager::BattleManager() : rewardState(*this), stabLine(new BattleStab(monsters)) {
     monsters.reserve(10);
     monsterPool.reserve(10);
 }
@@ -216,8 +216,7 @@ int BattleManager::prepareGame(int levelId) {
     endState.clearWin();
     refreshCreateTick(true, true);
 
-    CellParser::readStringData(gameConfig->Get("drop_time").str(), dropTime);
-    if (dropTime.num >= dropTime.id) dropTimer = static_cast<float>(BaseFunction::Random(dropTime.id, dropTime.num));
+    rewardState.prepare(gameConfig);
     if (gameConfig->Get("isUFO").toInt() > 0) {
         IdNum ufoTime;
         CellParser::readStringData(gameConfig->Get("time_UFO").str(), ufoTime);
@@ -310,7 +309,7 @@ bool BattleManager::cleanup() {
     monsterPool.clear();
     tools.clear();
     ufos.clear();
-    rewardNum = 0;
+    rewardState.reset();
     ufoTimer = 0.0f;
     endState.reset();
     conds.clear();

@@ -4,6 +4,7 @@
 
 #include "battle/battle_end.h"
 #include "battle/battle_loading.h"
+#include "battle/battle_rewards.h"
 #include "battle/battle_stab.h"
 #include "core/cell_parser.h"
 #include "core/singleton.h"
@@ -123,15 +124,12 @@ public:
     bool findTarget(Moveable* unit);
     float getRoleHpPercent();
 
-    // ---- deaths, drops and rewards (battle_manager_end.cpp) ----
+    // ---- deaths (battle_manager_end.cpp) ----
     void someOneDead(int unitType, engine::Vec2 pos, int kind);
     int getMonsterLeftPercent();
-    void checkDropReward(engine::Vec2 pos, bool fromKill);
-    int getDropRewardType();
-    void getDropRewardIdNum(TypeIdNum& drop);
-    void dropRewardTick(float dt);
     void pauseBattle(bool pause);
-    int addRewardNum(int coins);
+    // Drops and the coins gathered (battle_rewards.cpp).
+    BattleRewards& rewards() { return rewardState; }
 
     // ---- end of battle (battle_manager_end.cpp) ----
     void gameOver(bool win);
@@ -162,7 +160,7 @@ public:
     bool isBattlePause() const { return battlePause; }
     bool isBoxShow() const { return boxShow; }
     bool isRoleAngry() const { return roleAngry; }
-    int getRewardNum() const { return rewardNum; }
+    int getRewardNum() const { return rewardState.getRewardNum(); }
     void setUIIsMove(bool on) { uiIsMove = on; }
     bool isUIMove() const { return uiIsMove; }
     bool isMonsterPause() const { return monsterPause; }
@@ -177,7 +175,6 @@ public:
     const engine::Vector<engine::Sprite*>& getGuideTargets() const { return guideTargets; }
     UFO* getUFO() const { return ufo; }
     const RectData& getBoatHitArea() const { return boatHitArea; }
-    const IdNum& getDropTime() const { return dropTime; }
     int getFirstWaveSize() const { return firstWaveSize; }
     const std::vector<GameMonsterData>& getWaves() const { return waves; }
     const IdNum& getLevels() const { return levels; }
@@ -193,7 +190,6 @@ public:
     int getSpawnGap() const { return spawnGap; }
     int getBurstSize() const { return burstSize; }
     int getBurstCount() const { return burstCount; }
-    float getDropTimer() const { return dropTimer; }
     float getUfoTimer() const { return ufoTimer; }
     int getVolleyNum() const { return volleyNum; }
     double getVolleyTimer() const { return volleyTimer; }
@@ -216,9 +212,9 @@ private:
     engine::Vector<HealthBar*> bloodBars;     // the health-bar pool
     engine::Vector<engine::Sprite*> guideTargets;
     UFO* ufo = nullptr;                      // owned: one reference
+    BattleRewards rewardState;
     BattleStab* stabLine = nullptr;          // owned: one reference (its effect may hold another)
     RectData boatHitArea;
-    IdNum dropTime;
     bool guideBattle = false;
     bool canDropToolFlag = true;
     int firstWaveSize = 0;
@@ -245,10 +241,8 @@ private:
     bool monsterPause = false;
     int roleNum = 0;
     int monsterNum = 0;
-    float dropTimer = 0.0f;
     float ufoTimer = 0.0f;
     int gameId = 0;
-    int rewardNum = 0;
     bool roleAngry = false;
     bool uiIsMove = false;
     int volleyNum = 0;

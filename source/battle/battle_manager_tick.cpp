@@ -115,7 +115,7 @@ void BattleManager::tick(float dt) {
         }
     }
 
-    dropRewardTick(dt);
+    rewardState.dropRewardTick(dt);
 
     if (role) role->Tick(dt);
 

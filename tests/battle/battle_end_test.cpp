@@ -117,7 +117,7 @@ TEST_F(EndTest, AWinsCoinsFollowTheHealthLeftAndTheCoinsPickedUp) {
     ASSERT_EQ(maxHp % 4, 0) << "a quarter of the hero's health is a whole number";
     hero->beenHit(maxHp / 4, battle::HIT_PLAIN);
     ASSERT_FLOAT_EQ(mgr()->getRoleHpPercent(), 0.75f);
-    EXPECT_EQ(mgr()->addRewardNum(30), 30);
+    EXPECT_EQ(mgr()->rewards().addRewardNum(30), 30);
 
     int before = coins();
     mgr()->gameOver(true);

@@ -110,7 +110,7 @@ TEST_F(PrepareTest, WavesCountsAndTimersFromTheRow) {
     EXPECT_EQ(mgr()->getKillNum(), 0);
     EXPECT_EQ(mgr()->getWaveIndex(), 0);
     EXPECT_DOUBLE_EQ(mgr()->getWaveWaitTimer(), -100.0);
-    EXPECT_FLOAT_EQ(mgr()->getDropTimer(), 30.0f);  // "30_30"
+    EXPECT_FLOAT_EQ(mgr()->rewards().getDropTimer(), 30.0f);  // "30_30"
     const RectData& boat = mgr()->getBoatHitArea();
     float scale = GameManager::GetSingleton()->getGameHeightScale();
     EXPECT_FLOAT_EQ(boat.x, 30.0f);
@@ -127,7 +127,7 @@ TEST_F(PrepareTest, ARandomDropIntervalDrawsWithinItsRange) {
     setIni("create_monster_tick", "50_50");
     ScriptedDraws draws({7});  // Random(20, 40) = 20 + 7 % 21
     ASSERT_EQ(prepareLevel(9001), 0);
-    EXPECT_FLOAT_EQ(mgr()->getDropTimer(), 27.0f);
+    EXPECT_FLOAT_EQ(mgr()->rewards().getDropTimer(), 27.0f);
 }
 
 TEST_F(PrepareTest, IsRandBattleOnlyWithARowOfBossMinusOne) {

@@ -111,7 +111,7 @@ void BattleDrops::tick(float dt) {
 void BattleDrops::setPropNum(int n) {
     battle::BattleManager* manager = battle();
     shownCoins = manager->getRewardNum();
-    targetCoins = manager->addRewardNum(n);
+    targetCoins = manager->rewards().addRewardNum(n);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,7 +446,7 @@ void BattleDrops::clickDropBoxEnd(RewardImgData* record) {
     if (!record || !record->widget) return;
     engine::ui::ImageView* box = record->widget;
     // The drop comes back as event 31 and lies where the box was.
-    battle()->checkDropReward(box->getPosition(), false);
+    battle()->rewards().checkDropReward(box->getPosition(), false);
     removeDropIconEnd(box);
 }
 

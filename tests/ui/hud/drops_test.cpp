@@ -240,7 +240,7 @@ TEST_F(HudDropTest, AHealthDropWithoutAHeroHealsNoOne) {
 
 TEST_F(HudDropTest, TheCoinCounterCountsUpOnePerTick) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    mgr()->addRewardNum(30);
+    mgr()->rewards().addRewardNum(30);
     dropAt(500, 400, ItemType::Coin, 0, 7);
     collect(newest());
     ASSERT_TRUE(stepUntil([] { return hud()->drops().getTargetCoins() == 37; }, 90));
