@@ -77,7 +77,9 @@ constexpr int kOpeningChat = 1;
 // The hero bar's head shows below this percent.
 constexpr int kHeadShownBelow = 98;
 constexpr float kTickSeconds = 0.016f;
-// The refill window's kinds (also the store kinds of the refills).
+// The refill window's offer of an owned refill, and its kinds (also the store kinds of the
+// refills).
+constexpr int kRefillOwnedItem = 2;
 constexpr int kRefillAmmo = 2;
 constexpr int kRefillTools = 3;
 constexpr int kRefillRage = 4;
@@ -526,6 +528,16 @@ void Battle::onTouchPause(engine::Ref* sender, TouchEventType type) {
     if (battle::BattleManager::GetSingleton()->isGuideBattle()) return;
     if (!CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
     WindowManager::GetSingleton()->open(WindowId::Pause, true);
+}
+
+void Battle::offerRefill(int kind, int id) {
+    if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
+    OtherToolData* refill = PveManager::GetSingleton()->getOtherDataByType(kind);
+    if (!refill || refill->num < 1) return;
+    // An offer already up is not made again (a tap on a dry gun asks twice).
+    WindowManager* windows = WindowManager::GetSingleton();
+    if (windows->isOpen(WindowId::FillBullet)) return;
+    windows->open(WindowId::FillBullet, kRefillOwnedItem, kind, id, this, &Battle::onAddOthers);
 }
 
 void Battle::onAddOthers(int choice, int kind) {

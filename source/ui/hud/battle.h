@@ -81,6 +81,9 @@ public:
     void onGameOverEnd();
     void onWinClose(int windowId);
     void onTouchPause(engine::Ref* sender, TouchEventType type);
+    // Offers a refill the player owns (kind 2 ammunition, 3 tools of that id, 4 rage) through
+    // the refill window, unless the level lends its goods or has a saucer, or an offer is up.
+    void offerRefill(int kind, int id);
     // The refill window's answer: choice 1 accepted, kind 2 ammunition, 3 tools, 4 rage.
     void onAddOthers(int choice, int kind);
 

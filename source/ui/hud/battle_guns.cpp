@@ -31,11 +31,8 @@ constexpr const char* kFormerBack = "gui/icon/iconbg_blue.png";
 constexpr float kButtonsX = 240.0f;
 constexpr float kButtonsY = 55.0f;
 constexpr float kButtonGap = 5.0f;
-// The refill window's owned-item offer, and its kind for ammunition.
-constexpr int kRefillOwnedItem = 2;
+// The refill kind of ammunition.
 constexpr int kRefillAmmo = 2;
-// The store kind of an ammunition refill.
-constexpr int kOtherAmmo = 2;
 
 WeaponData* gunOf(engine::Node* button) {
     return button ? static_cast<WeaponData*>(button->getUserData()) : nullptr;
@@ -206,14 +203,7 @@ void BattleGuns::updateBullet() {
 void BattleGuns::checkAddBullet(WeaponData* gun) {
     TableRow* row = gunRow(gun);
     if (!gun || !row || cellInt(row, "nolimit") >= 1 || gun->amm + gun->clip >= 1) return;
-    TableRow* levelRow = hud.getLevelRow();
-    if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
-    OtherToolData* refill = PveManager::GetSingleton()->getOtherDataByType(kOtherAmmo);
-    if (!refill || refill->num < 1) return;
-    // An offer already up is not made again (a tap on a dry gun asks twice).
-    WindowManager* windows = WindowManager::GetSingleton();
-    if (windows->isOpen(WindowId::FillBullet)) return;
-    windows->open(WindowId::FillBullet, kRefillOwnedItem, kRefillAmmo, 0, &hud, &Battle::onAddOthers);
+    hud.offerRefill(kRefillAmmo, 0);
 }
 
 }  // namespace ui::window

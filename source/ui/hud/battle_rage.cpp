@@ -45,8 +45,7 @@ constexpr const char* kRageStar = "gui/pic/plistStar.png";
 constexpr float kRageStarGap = 0.08f;
 // The rage button's number among the tutorial's buttons of this window.
 constexpr int kGuideRageButton = 2;
-// The refill window's owned-item offer and its kind for rage (also the store kind).
-constexpr int kRefillOwnedItem = 2;
+// The refill kind of rage.
 constexpr int kRefillRage = 4;
 // The hero's picture in the rage intro, by role id 1 to 3.
 const char* heroSkillPicture(int roleId) {
@@ -154,14 +153,7 @@ void BattleRage::updateAnger(bool animate) {
 
 void BattleRage::checkAddAnger() {
     if (PlayerManager::GetSingleton()->getProp(ItemType::Rage) >= rageMax) return;
-    TableRow* levelRow = hud.getLevelRow();
-    if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
-    OtherToolData* refill = PveManager::GetSingleton()->getOtherDataByType(kRefillRage);
-    if (!refill || refill->num < 1) return;
-    // An offer already up is not made again (a tap on a dry gun asks twice).
-    WindowManager* windows = WindowManager::GetSingleton();
-    if (windows->isOpen(WindowId::FillBullet)) return;
-    windows->open(WindowId::FillBullet, kRefillOwnedItem, kRefillRage, 0, &hud, &Battle::onAddOthers);
+    hud.offerRefill(kRefillRage, 0);
 }
 
 void BattleRage::onTouchAnger(engine::Ref* sender, TouchEventType type) {

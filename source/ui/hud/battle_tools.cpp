@@ -45,8 +45,7 @@ constexpr float kButtonsX = 666.0f;
 constexpr float kButtonsY = 55.0f;
 constexpr float kButtonGap = 5.0f;
 const engine::Color3B kEmptyTint(100, 100, 100);
-// The refill window's owned-item offer and its kind for tools (also the store kind).
-constexpr int kRefillOwnedItem = 2;
+// The refill kind of tools.
 constexpr int kRefillTools = 3;
 constexpr int kPlayerTool = 2;  // a thrown tool's owner: the player
 
@@ -317,15 +316,8 @@ void BattleTools::throwToolEnd(const PendingThrow& pending) {
 
 void BattleTools::checkAddTool(ToolData* tool) {
     if (!tool || !toolRow(tool) || tool->num >= 1) return;
-    TableRow* levelRow = hud.getLevelRow();
-    if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
-    OtherToolData* refill = PveManager::GetSingleton()->getOtherDataByType(kRefillTools);
-    if (!refill || refill->num < 1) return;
-    WindowManager* windows = WindowManager::GetSingleton();
-    if (windows->isOpen(WindowId::FillBullet)) return;
     ToolData* shown = toolOf(currentToolButton);
-    windows->open(WindowId::FillBullet, kRefillOwnedItem, kRefillTools, shown ? shown->id : tool->id, &hud,
-                  &Battle::onAddOthers);
+    hud.offerRefill(kRefillTools, shown ? shown->id : tool->id);
 }
 
 }  // namespace ui::window
