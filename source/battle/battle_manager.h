@@ -41,10 +41,12 @@ enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
 // drops, and ends the battle. It owns the battle's units (hero, monsters and their pool,
 // allies, saucer) and the health-bar pool.
 //
-// The implementation is split by concern: battle_manager.cpp (state, set-up, startGame,
-// finishGame and clean-up, the health-bar pool, the battle port), battle_manager_tick.cpp (tick, waves, spawning, rage),
-// battle_stab.cpp (the stab line), battle_manager_hits.cpp (hits and targets), battle_manager_end.cpp (deaths, drops, rewards,
-// end of battle).
+// Its state is grouped by concern. Parts with their own behaviour: BattleLoading (the avatars'
+// loading), BattleStab (the stab line), BattleRewards (drops and the coins gathered) and
+// BattleEnd (what the close of a battle waits for). The manager's own code: battle_manager.cpp
+// (set-up, startGame, finishGame and clean-up, the health-bar pool, the battle port),
+// battle_manager_tick.cpp (tick, waves, spawning, rage), battle_manager_hits.cpp (hits and
+// targets), battle_manager_end.cpp (deaths, the end of battle).
 class BattleManager : public Singleton<BattleManager>, public engine::Ref {
 public:
     static constexpr int kSaucerMonsterId = 4000;
