@@ -204,11 +204,9 @@ int BattleManager::prepareGame(int levelId) {
     ResourceManager* resources = ResourceManager::GetSingleton();
     if (!resources->isEffectLoaded()) resources->loadEffect();
 
-    summonNum = 0;
     callMonsterId = 0;
     callMonster = nullptr;
     monsterNum = 0;
-    conds.clear();
     waveWaitMode = 0;
     waveWaitTimer = -100.0;
     waveIndex = 0;
@@ -227,13 +225,7 @@ int BattleManager::prepareGame(int levelId) {
     boatHitArea.y *= heightScale;
     boatHitArea.h *= heightScale;
 
-    waves = std::move(levelWaves);
-    CellParser::readStringData(gameConfig->Get("conds").str(), conds);
-    CellParser::readStringData(gameConfig->Get("levels").str(), levels);
-    monsterTotal = 0;
-    for (const GameMonsterData& wave : waves) monsterTotal += static_cast<int>(wave.ids.size());
-    killNum = 0;
-    firstWaveSize = static_cast<int>(waves[0].ids.size());
+    waveState.prepare(std::move(levelWaves), gameConfig);
 
     UiPort::get().openLoading(LOADING_BATTLE, 1, levelId);
 
@@ -259,7 +251,7 @@ void BattleManager::startGame(engine::Node* layer) {
     // The tutorial battle brings its whole first wave at once; the call that finds the wave
     // exhausted sets up the wait for the next one. The bound keeps a broken wave list from
     // spinning for ever.
-    for (int guard = 0; guideBattle && waveIndex == 0 && guard <= firstWaveSize + 1; ++guard) createMonsters();
+    for (int guard = 0; guideBattle && waveIndex == 0 && guard <= waveState.getFirstWaveSize() + 1; ++guard) createMonsters();
 }
 
 void BattleManager::finishGame() {
@@ -312,7 +304,7 @@ bool BattleManager::cleanup() {
     rewardState.reset();
     ufoTimer = 0.0f;
     endState.reset();
-    conds.clear();
+    waveState.clearConds();
     if (ufo) {
         ufo->setTarget(nullptr);
         ufo->release();

@@ -6,6 +6,7 @@
 #include "battle/battle_loading.h"
 #include "battle/battle_rewards.h"
 #include "battle/battle_stab.h"
+#include "battle/battle_waves.h"
 #include "core/cell_parser.h"
 #include "core/singleton.h"
 #include "engine/base/geometry.h"
@@ -42,8 +43,9 @@ enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
 // allies, saucer) and the health-bar pool.
 //
 // Its state is grouped by concern. Parts with their own behaviour: BattleLoading (the avatars'
-// loading), BattleStab (the stab line), BattleRewards (drops and the coins gathered) and
-// BattleEnd (what the close of a battle waits for). The manager's own code: battle_manager.cpp
+// loading), BattleWaves (the level's waves and its kill count), BattleStab (the stab line),
+// BattleRewards (drops and the coins gathered) and BattleEnd (what the close of a battle waits
+// for). The manager's own code: battle_manager.cpp
 // (set-up, startGame, finishGame and clean-up, the health-bar pool, the battle port),
 // battle_manager_tick.cpp (tick, waves, spawning, rage), battle_manager_hits.cpp (hits and
 // targets), battle_manager_end.cpp (deaths, the end of battle).
@@ -128,7 +130,8 @@ public:
 
     // ---- deaths (battle_manager_end.cpp) ----
     void someOneDead(int unitType, engine::Vec2 pos, int kind);
-    int getMonsterLeftPercent();
+    // The level's waves and its kill count (battle_waves.cpp).
+    const BattleWaves& waves() const { return waveState; }
     void pauseBattle(bool pause);
     // Drops and the coins gathered (battle_rewards.cpp).
     BattleRewards& rewards() { return rewardState; }
@@ -177,15 +180,10 @@ public:
     const engine::Vector<engine::Sprite*>& getGuideTargets() const { return guideTargets; }
     UFO* getUFO() const { return ufo; }
     const RectData& getBoatHitArea() const { return boatHitArea; }
-    int getFirstWaveSize() const { return firstWaveSize; }
-    const std::vector<GameMonsterData>& getWaves() const { return waves; }
-    const IdNum& getLevels() const { return levels; }
-    const std::vector<IdNum>& getConds() const { return conds; }
     int getWaveIndex() const { return waveIndex; }
     int getWaveMonsterIndex() const { return waveMonsterIndex; }
-    int getMonsterTotal() const { return monsterTotal; }
-    int getKillNum() const { return killNum; }
-    int getSummonNum() const { return summonNum; }
+    int getMonsterTotal() const { return waveState.getMonsterTotal(); }
+    int getKillNum() const { return waveState.getKillNum(); }
     double getWaveWaitTimer() const { return waveWaitTimer; }
     int getWaveWaitMode() const { return waveWaitMode; }
     int getSpawnTickCount() const { return spawnTickCount; }
@@ -219,17 +217,11 @@ private:
     RectData boatHitArea;
     bool guideBattle = false;
     bool canDropToolFlag = true;
-    int firstWaveSize = 0;
-    std::vector<GameMonsterData> waves;
-    IdNum levels;
-    std::vector<IdNum> conds;                // per wave: id = seconds, num = wait mode
+    BattleWaves waveState;
     TableRow* gameConfig = nullptr;       // the level's game.txt row
     BattleLoading loadState;
     bool bossDead = false;
     int waveIndex = 0;
-    int monsterTotal = 0;
-    int killNum = 0;
-    int summonNum = 0;
     double waveWaitTimer = 0.0;
     int waveWaitMode = 0;
     int spawnTickCount = 0;

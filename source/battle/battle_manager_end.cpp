@@ -41,30 +41,20 @@ void BattleManager::someOneDead(int unitType, engine::Vec2 pos, int kind) {
     if (unitType == UNIT_ROLE) {
         push(GameEvent::HeroDead);
     } else if (unitType == UNIT_MONSTER) {
-        if (kind == DEAD_NORMAL) {
-            killNum += 1;
-        } else if (kind == DEAD_BOSS) {
-            killNum += 1000;
-        }
+        waveState.countKill(kind);
         // Boss levels report their progress from the boss's health instead.
         if (gameConfig && gameConfig->Get("isboss").toInt() <= 0) {
-            push(GameEvent::BattleProgress, getMonsterLeftPercent(), pos);
+            push(GameEvent::BattleProgress, waveState.getMonsterLeftPercent(), pos);
         }
         // A monster that blew itself up reports a position off the field and drops nothing.
         if (!(pos.x < 0 && pos.y < 0)) rewardState.checkDropReward(pos, true);
     }
     // The tutorial's tool drop comes once, at its kill count.
-    if (guideBattle && !canDropToolFlag && killNum == BattleConfig::iniInt("guide_drop_group")) {
+    if (guideBattle && !canDropToolFlag && waveState.getKillNum() == BattleConfig::iniInt("guide_drop_group")) {
         canDropToolFlag = true;
         pauseBattle(true);
         push(GameEvent::GuideToolDrop);
     }
-}
-
-int BattleManager::getMonsterLeftPercent() {
-    if (monsterTotal == 0) return 0;
-    float killed = static_cast<float>(killNum) / static_cast<float>(monsterTotal);
-    return static_cast<int>(100.0 - static_cast<double>(killed) * 100.0);
 }
 
 void BattleManager::pauseBattle(bool pause) {

@@ -197,6 +197,8 @@ void BattleManager::refreshCreateTick(bool shortGap, bool newBurst) {
 }
 
 void BattleManager::createMonsters() {
+    const std::vector<GameMonsterData>& waves = waveState.getWaves();
+    const std::vector<IdNum>& conds = waveState.getConds();
     if (waveMonsterIndex < 0) return;
     if (waveIndex >= static_cast<int>(waves.size())) {
         waveWaitMode = 0;  // every wave is out
@@ -208,7 +210,7 @@ void BattleManager::createMonsters() {
         waveWaitMode = 0;
         int monsterId = wave[static_cast<std::size_t>(waveMonsterIndex)];
         waveMonsterIndex += 1;
-        int level = randRange(levels);
+        int level = randRange(waveState.getLevels());
         Monster* m = createMonster(monsterId, level);
         if (m == nullptr) return;  // no row, or a tool thrown in its place
         setMonsterDestPos(m, true);
@@ -246,7 +248,7 @@ void BattleManager::createSpMonster() {
     summoner->playAni(ANI_COMMAND, 0);
     if (skill) SoundManager::GetSingleton()->playEffectSoundById(skill->Get("atk_sound").toInt(), false);
 
-    Monster* m = createMonster(callMonsterId, randRange(levels));
+    Monster* m = createMonster(callMonsterId, randRange(waveState.getLevels()));
     if (m) {
         setMonsterDestPos(m, true);
         IdNum spread;
@@ -257,7 +259,7 @@ void BattleManager::createSpMonster() {
         m->setPos(p, true);
         m->setCall(true);
         setMonsterDestPos(m, false);
-        summonNum += 1;
+        waveState.countSummon();
     }
     callMonsterId = 0;
 }

@@ -127,7 +127,7 @@ TEST_F(DropsTest, TheProgressFollowsTheKillsByKind) {
     EXPECT_EQ(eventLog.with("26"), (std::vector<std::string>{"26 66"}));
     EXPECT_FLOAT_EQ(eventLog.lastProgressPos.x, at.x);
     EXPECT_FLOAT_EQ(eventLog.lastProgressPos.y, at.y);
-    EXPECT_EQ(mgr()->getMonsterLeftPercent(), 66);
+    EXPECT_EQ(mgr()->waves().getMonsterLeftPercent(), 66);
 
     mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_SUMMONED);
     mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_NORMAL);
@@ -138,7 +138,7 @@ TEST_F(DropsTest, TheProgressFollowsTheKillsByKind) {
 
     mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_BOSS);
     EXPECT_EQ(mgr()->getKillNum(), 1003);
-    EXPECT_EQ(mgr()->getMonsterLeftPercent(), -33333);
+    EXPECT_EQ(mgr()->waves().getMonsterLeftPercent(), -33333);
 
     // The hero's death is its own event; an ally's or the saucer's changes nothing here.
     deliver();

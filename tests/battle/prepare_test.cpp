@@ -83,7 +83,7 @@ TEST_F(PrepareTest, ShortEnergyPlaysTheRefusalSound) {
     EXPECT_EQ(mgr()->prepareGame(9001), 1);
     EXPECT_EQ(effectPlays("sounds/refuse.wav"), 1);
     EXPECT_EQ(mgr()->loading().getLoadTotal(), 0);  // nothing was set up
-    EXPECT_TRUE(mgr()->getWaves().empty());
+    EXPECT_TRUE(mgr()->waves().getWaves().empty());
 }
 
 TEST_F(PrepareTest, TheTutorialBattleIsLevelOneAtItsStep) {
@@ -104,8 +104,8 @@ TEST_F(PrepareTest, TheTutorialBattleIsLevelOneAtItsStep) {
 
 TEST_F(PrepareTest, WavesCountsAndTimersFromTheRow) {
     ASSERT_EQ(prepareLevel(9001), 0);
-    ASSERT_EQ(mgr()->getWaves().size(), 2u);
-    EXPECT_EQ(mgr()->getFirstWaveSize(), 2);
+    ASSERT_EQ(mgr()->waves().getWaves().size(), 2u);
+    EXPECT_EQ(mgr()->waves().getFirstWaveSize(), 2);
     EXPECT_EQ(mgr()->getMonsterTotal(), 3);
     EXPECT_EQ(mgr()->getKillNum(), 0);
     EXPECT_EQ(mgr()->getWaveIndex(), 0);
@@ -189,8 +189,8 @@ TEST_F(PrepareTest, AMissingAvatarRowOrAFailedLoadStillEndsTheLoading) {
               1);
     EXPECT_EQ(logCount("placeholder"), 0);
     EXPECT_EQ(mgr()->getMonsterTotal(), 1);
-    ASSERT_EQ(mgr()->getWaves().size(), 1u);
-    EXPECT_EQ(mgr()->getWaves()[0].ids, std::vector<int>{9102});
+    ASSERT_EQ(mgr()->waves().getWaves().size(), 1u);
+    EXPECT_EQ(mgr()->waves().getWaves()[0].ids, std::vector<int>{9102});
     EXPECT_EQ(logCount("avatar 9192: skeleton \"broken_one\" did not load"), 1);
     const std::vector<int>& loaded = mgr()->loading().getLoadedAvatars();
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), 9191), loaded.end());
