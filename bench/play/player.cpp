@@ -45,6 +45,9 @@
 #include "ui/battle/battle_result.h"
 #include "ui/common/window_manager.h"
 #include "ui/hud/battle.h"
+#include "ui/hud/battle_box.h"
+#include "ui/hud/battle_drops.h"
+#include "ui/hud/battle_tools.h"
 #include "ui/menus/main_ui.h"
 #include "ui/overlays/guide.h"
 #include "ui/shop/shop.h"
@@ -616,12 +619,12 @@ void Player::onBattle() {
     if (hand && shown(hand) && windows()->isTopWin(WindowId::Battle)) {
         const Vec2 at = centre(hand);
         handPath.push_back(at);
-        if (handPath.size() > 90 && !hud->isThrowing()) {
+        if (handPath.size() > 90 && !hud->tools().isThrowing()) {
             Vec2 far = handPath.front();
             for (const Vec2& p : handPath)
                 if (p.distance(handPath.front()) > far.distance(handPath.front())) far = p;
             engine::ui::ImageView* button = nullptr;
-            for (engine::ui::ImageView* b : hud->getToolButtons())
+            for (engine::ui::ImageView* b : hud->tools().getToolButtons())
                 if (shown(b) && (!button || centre(b).distance(handPath.front()) < centre(button).distance(handPath.front())))
                     button = b;
             if (button) {
@@ -645,9 +648,9 @@ void Player::onBattle() {
         releaseFire();
         // The boss box of a won battle, then what comes out of it.
         if (wait == 0 && windows()->isTopWin(WindowId::Battle)) {
-            engine::ui::ImageView* box = hud->getBossBox();
+            engine::ui::ImageView* box = hud->box().getBossBox();
             Widget* reward = nullptr;
-            for (const auto& r : hud->getBoxIcons())
+            for (const auto& r : hud->box().getBoxIcons())
                 if (r->widget && shown(r->widget) && r->widget->isTouchEnabled()) reward = r->widget;
             if (reward) {
                 tap(centre(reward));
@@ -714,9 +717,9 @@ void Player::aimAndFire() {
 
 bool Player::throwTool() {
     auto* hud = static_cast<ui::window::Battle*>(windows()->getWindow(WindowId::Battle));
-    if (!hud || hud->isThrowing()) return false;
+    if (!hud || hud->tools().isThrowing()) return false;
     engine::ui::ImageView* button = nullptr;
-    for (engine::ui::ImageView* b : hud->getToolButtons()) {
+    for (engine::ui::ImageView* b : hud->tools().getToolButtons()) {
         auto* count = engine::ui::findWidget<engine::ui::TextBMFont>(b, "num");
         if (!count || !count->isVisible() || !shown(b)) continue;
         if (std::atoi(count->getString().c_str()) > 0) {
@@ -762,7 +765,7 @@ void Player::dragTool(engine::ui::ImageView* button, const Vec2& to) {
 void Player::collectDrops() {
     auto* hud = static_cast<ui::window::Battle*>(windows()->getWindow(WindowId::Battle));
     if (!hud || wait > 0) return;
-    for (const auto& r : hud->getDropIcons()) {
+    for (const auto& r : hud->drops().getDropIcons()) {
         if (r->widget && shown(r->widget) && r->widget->isTouchEnabled()) {
             tap(centre(r->widget));
             wait = 10;

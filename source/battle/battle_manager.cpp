@@ -16,7 +16,6 @@
 #include "core/base_function.h"
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
-#include "engine/anim/armature_data_manager.h"
 #include "engine/base/log.h"
 #include "item_types.h"
 #include "progression/player_manager.h"
@@ -63,13 +62,14 @@ void BattleManager::installPort() {
     if (!BattlePort::isInstalled()) BattlePort::install(&port);
 }
 
-BattleManager::BattleManager() {
+BattleManager::BattleManager() : rewardState(*this), stabLine(new BattleStab(monsters)) {
     monsters.reserve(10);
     monsterPool.reserve(10);
 }
 
 BattleManager::~BattleManager() {
     cleanup();
+    stabLine->release();
 }
 
 bool BattleManager::Init() {
@@ -80,14 +80,6 @@ namespace {
 
 constexpr int kSoundRefused = 1015;
 constexpr int kMusicBattle = 1002;
-constexpr const char* kLoadingText = "loading...";
-
-void push17(int total, int done) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::LoadingProgress, 1, total, done, kLoadingText))
-        events->SetDebugInfo(__FILE__, __LINE__);
-}
-
 void errorData() {
     UiPort::alert(1, BattleConfig::config()->getMsgString("ui_error_data"));
 }
@@ -132,7 +124,7 @@ int BattleManager::prepareGame(int levelId) {
     std::vector<int> toLoad;
     std::vector<int> bulletIds;
     auto wantAvatar = [&](int avatarId) {
-        if (!contains(loadedAvatars, avatarId)) addOnce(toLoad, avatarId);
+        if (!loadState.isLoaded(avatarId)) addOnce(toLoad, avatarId);
     };
 
     TableRow* roleRow = cfg->roleTable.FindRowById(static_cast<int>(player->getRoleProp(0)));
@@ -212,21 +204,17 @@ int BattleManager::prepareGame(int levelId) {
     ResourceManager* resources = ResourceManager::GetSingleton();
     if (!resources->isEffectLoaded()) resources->loadEffect();
 
-    summonNum = 0;
     callMonsterId = 0;
     callMonster = nullptr;
     monsterNum = 0;
-    avatarsToLoad.clear();
-    conds.clear();
     waveWaitMode = 0;
     waveWaitTimer = -100.0;
     waveIndex = 0;
     volleyNum = 0;
-    winDeclared = false;
+    endState.clearWin();
     refreshCreateTick(true, true);
 
-    CellParser::readStringData(gameConfig->Get("drop_time").str(), dropTime);
-    if (dropTime.num >= dropTime.id) dropTimer = static_cast<float>(BaseFunction::Random(dropTime.id, dropTime.num));
+    rewardState.prepare(gameConfig);
     if (gameConfig->Get("isUFO").toInt() > 0) {
         IdNum ufoTime;
         CellParser::readStringData(gameConfig->Get("time_UFO").str(), ufoTime);
@@ -237,23 +225,12 @@ int BattleManager::prepareGame(int levelId) {
     boatHitArea.y *= heightScale;
     boatHitArea.h *= heightScale;
 
-    avatarsToLoad = std::move(toLoad);
-    waves = std::move(levelWaves);
-    CellParser::readStringData(gameConfig->Get("conds").str(), conds);
-    CellParser::readStringData(gameConfig->Get("levels").str(), levels);
-    monsterTotal = 0;
-    for (const GameMonsterData& wave : waves) monsterTotal += static_cast<int>(wave.ids.size());
-    killNum = 0;
-    firstWaveSize = static_cast<int>(waves[0].ids.size());
+    waveState.prepare(std::move(levelWaves), gameConfig);
 
     UiPort::get().openLoading(LOADING_BATTLE, 1, levelId);
 
-    loadIndex = -1;
-    loadTotal = static_cast<int>(avatarsToLoad.size());
-    ++loadGeneration;
     BulletFactory::GetSingleton()->prepareBullet(bulletIds);
-    loadMode = loadTotal == 0 ? LOAD_BATTLE_DONE : LOAD_BATTLE;
-    loading();
+    loadState.start(std::move(toLoad));
 
     SdkAnalytics::GetSingleton()->startLevel(levelId);
     return PREPARE_STARTED;
@@ -261,121 +238,6 @@ int BattleManager::prepareGame(int levelId) {
 
 bool BattleManager::isRandBattle() {
     return gameConfig != nullptr && gameConfig->Get("isboss").toInt() == -1;
-}
-
-void BattleManager::loading() {
-    loadIndex += 1;
-    if (loadTotal == 0) {
-        loadTotal = 1;
-        loadIndex = 1;
-    }
-    push17(loadTotal, loadIndex);
-    if (loadIndex >= loadTotal) return;
-    switch (loadMode) {
-        case LOAD_BATTLE:
-            loadAvatar();
-            break;
-        case LOAD_BATTLE_DONE:
-            loadRole();
-            break;
-        case LOAD_MONSTER:
-            loadMonster();
-            break;
-        default:
-            break;
-    }
-}
-
-void BattleManager::loadAvatar() {
-    if (loadMode != LOAD_BATTLE && loadMode != LOAD_ROLE_AVATARS) return;
-    if (loadIndex < 0 || loadIndex >= static_cast<int>(avatarsToLoad.size())) return;
-    int avatarId = avatarsToLoad[loadIndex];
-    bool roles = loadMode == LOAD_ROLE_AVATARS;
-    TableRow* row = BattleConfig::config()->avatarTable.FindRowById(avatarId);
-    if (row == nullptr) {
-        // No load can start for it: it counts as done, and no unit of it is made (the level's
-        // monsters of it were left out at set-up).
-        static std::vector<int> told;
-        if (!contains(told, avatarId)) {
-            told.push_back(avatarId);
-            engine::logf(engine::LogLevel::Warning, "avatar %d has no row in avatar.txt; no unit of it can be made",
-                         avatarId);
-        }
-        loadingAvatarId = 0;
-        if (roles) {
-            loadRoleAvatarCallback(1.0f);
-        } else {
-            loadAvatarCallback(1.0f);
-        }
-        return;
-    }
-    loadingAvatarId = row->Get("id").toInt();
-    unsigned generation = loadGeneration;
-    auto done = [this, generation, roles](float progress) {
-        // A load that completes after another set-up began belongs to nobody.
-        if (generation != loadGeneration) return;
-        if (roles) {
-            loadRoleAvatarCallback(progress);
-        } else {
-            loadAvatarCallback(progress);
-        }
-    };
-    engine::anim::ArmatureDataManager::getInstance()->addArmatureFileInfoAsync(
-        row->Get("png").str(), row->Get("plist").str(), row->Get("xml").str(), done);
-}
-
-void BattleManager::loadRole() {}
-
-void BattleManager::loadMonster() {}
-
-void BattleManager::markLoaded() {
-    if (loadingAvatarId <= 0) return;
-    TableRow* row = BattleConfig::config()->avatarTable.FindRowById(loadingAvatarId);
-    const std::string name = row ? row->Get("role").str() : std::string();
-    if (!name.empty() && !engine::anim::ArmatureDataManager::getInstance()->isLoaded(name)) {
-        // The engine logged why; the battle goes on with a placeholder body and tries again
-        // next time.
-        engine::logf(engine::LogLevel::Warning, "avatar %d: skeleton \"%s\" did not load", loadingAvatarId,
-                     name.c_str());
-        return;
-    }
-    addOnce(loadedAvatars, loadingAvatarId);
-}
-
-void BattleManager::loadAvatarCallback(float progress) {
-    (void)progress;
-    markLoaded();
-    if (loadIndex + 1 == static_cast<int>(avatarsToLoad.size())) loadMode = LOAD_BATTLE_DONE;
-    loading();
-}
-
-void BattleManager::loadRoleAvatarCallback(float progress) {
-    (void)progress;
-    markLoaded();
-    loadIndex += 1;
-    if (loadIndex < static_cast<int>(avatarsToLoad.size())) {
-        loadAvatar();
-        return;
-    }
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::HeroAnimsLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
-}
-
-bool BattleManager::loadRoleAvatars() {
-    avatarsToLoad.clear();
-    DataTable& roles = BattleConfig::config()->roleTable;
-    for (int i = 1; i < roles.GetRowCount(); ++i) {
-        TableRow* row = roles.GetRow(i);
-        if (row == nullptr) continue;
-        int avatarId = row->Get("avatar").toInt();
-        if (!contains(loadedAvatars, avatarId)) addOnce(avatarsToLoad, avatarId);
-    }
-    if (avatarsToLoad.empty()) return true;
-    loadIndex = 0;
-    loadMode = LOAD_ROLE_AVATARS;
-    ++loadGeneration;
-    loadAvatar();
-    return false;
 }
 
 void BattleManager::startGame(engine::Node* layer) {
@@ -389,7 +251,7 @@ void BattleManager::startGame(engine::Node* layer) {
     // The tutorial battle brings its whole first wave at once; the call that finds the wave
     // exhausted sets up the wait for the next one. The bound keeps a broken wave list from
     // spinning for ever.
-    for (int guard = 0; guideBattle && waveIndex == 0 && guard <= firstWaveSize + 1; ++guard) createMonsters();
+    for (int guard = 0; guideBattle && waveIndex == 0 && guard <= waveState.getFirstWaveSize() + 1; ++guard) createMonsters();
 }
 
 void BattleManager::finishGame() {
@@ -413,10 +275,7 @@ bool BattleManager::cleanup() {
     battleStart = false;
     monsterPause = false;
     boxShow = false;
-    if (stabEffect) {
-        stabEffect->removeFromParent();
-        stabEffect = nullptr;
-    }
+    stabLine->remove();
     if (role) {
         role->release();
         role = nullptr;
@@ -442,13 +301,10 @@ bool BattleManager::cleanup() {
     monsterPool.clear();
     tools.clear();
     ufos.clear();
-    rewardNum = 0;
+    rewardState.reset();
     ufoTimer = 0.0f;
-    gameIsWin = false;
-    flyRewardPending = false;
-    rewardPending = false;
-    ufoCrashed = false;
-    conds.clear();
+    endState.reset();
+    waveState.clearConds();
     if (ufo) {
         ufo->setTarget(nullptr);
         ufo->release();
@@ -487,10 +343,6 @@ void BattleManager::addSkillBullet(TableRow* unitRow, std::vector<int>& bulletId
     if (skill == nullptr) return;
     int bulletId = skill->Get("bulletid").toInt();
     if (bulletId > 0) addOnce(bulletIds, bulletId);
-}
-
-void BattleManager::addAvatarToLoad(int avatarId) {
-    if (!contains(loadedAvatars, avatarId)) addOnce(avatarsToLoad, avatarId);
 }
 
 }  // namespace battle

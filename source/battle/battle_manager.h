@@ -2,6 +2,11 @@
 
 #include <vector>
 
+#include "battle/battle_end.h"
+#include "battle/battle_loading.h"
+#include "battle/battle_rewards.h"
+#include "battle/battle_stab.h"
+#include "battle/battle_waves.h"
 #include "core/cell_parser.h"
 #include "core/singleton.h"
 #include "engine/base/geometry.h"
@@ -27,8 +32,6 @@ class UFO;
 
 // Result codes of prepareGame.
 enum PrepareResult : int { PREPARE_STARTED = 0, PREPARE_REFUSED = 1, PREPARE_DATA_ERROR = 2 };
-// Loading modes.
-enum LoadMode : int { LOAD_BATTLE = 0, LOAD_BATTLE_DONE = 1, LOAD_MONSTER = 2, LOAD_ROLE_AVATARS = 3 };
 // Death kinds passed to someOneDead.
 enum DeadKind : int { DEAD_NORMAL = 0, DEAD_SUMMONED = 1, DEAD_BOSS = 2 };
 // Ally types (the monster row's "isAlly").
@@ -39,10 +42,13 @@ enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
 // drops, and ends the battle. It owns the battle's units (hero, monsters and their pool,
 // allies, saucer) and the health-bar pool.
 //
-// The implementation is split by concern: battle_manager.cpp (state, set-up, loading, startGame,
-// finishGame and clean-up, the health-bar pool, the battle port), battle_manager_tick.cpp (tick, waves, spawning, rage, the stab
-// line), battle_manager_hits.cpp (hits and targets), battle_manager_end.cpp (deaths, drops, rewards,
-// end of battle).
+// Its state is grouped by concern. Parts with their own behaviour: BattleLoading (the avatars'
+// loading), BattleWaves (the level's waves and its kill count), BattleStab (the stab line),
+// BattleRewards (drops and the coins gathered) and BattleEnd (what the close of a battle waits
+// for). The manager's own code: battle_manager.cpp
+// (set-up, startGame, finishGame and clean-up, the health-bar pool, the battle port),
+// battle_manager_tick.cpp (tick, waves, spawning, rage), battle_manager_hits.cpp (hits and
+// targets), battle_manager_end.cpp (deaths, the end of battle).
 class BattleManager : public Singleton<BattleManager>, public engine::Ref {
 public:
     static constexpr int kSaucerMonsterId = 4000;
@@ -56,14 +62,12 @@ public:
     // 0 started, 1 refused or not startable, 2 data error.
     int prepareGame(int levelId);
     bool isRandBattle();
-    void loading();
-    void loadAvatar();
-    void loadRole();
-    void loadMonster();
-    void loadAvatarCallback(float progress);
-    void loadRoleAvatarCallback(float progress);
+    // The avatars' loading (battle_loading.cpp).
+    BattleLoading& loading() { return loadState; }
+    const BattleLoading& loading() const { return loadState; }
     // Starts loading every hero role's avatar not loaded yet; true when there is nothing to load.
-    bool loadRoleAvatars();
+    bool loadRoleAvatars() { return loadState.loadRoleAvatars(); }
+    int getLoadMode() const { return loadState.getLoadMode(); }
     Role* createRole();
     bool cleanup();
     void addBattleTools(Tool* tool);
@@ -104,12 +108,11 @@ public:
     void boxIsShow();
     void onRoleRevive();
 
-    // ---- rage and the stab line (battle_manager_tick.cpp) ----
+    // ---- rage (battle_manager_tick.cpp) ----
     void setRoleAngry(bool on);
     void throwAngryBullet();
-    void createStab(engine::Vec2 position);
-    void tickStab(float dt);
-    void onStabEnd(engine::Node* node);
+    // The stab trap's line (battle_stab.cpp).
+    BattleStab& stab() { return *stabLine; }
 
     // ---- hits and targets (battle_manager_hits.cpp) ----
     void hitMonster(engine::Rect rect, int hitType, TableRow* bulletRow, int level,
@@ -125,22 +128,20 @@ public:
     bool findTarget(Moveable* unit);
     float getRoleHpPercent();
 
-    // ---- deaths, drops and rewards (battle_manager_end.cpp) ----
+    // ---- deaths (battle_manager_end.cpp) ----
     void someOneDead(int unitType, engine::Vec2 pos, int kind);
-    int getMonsterLeftPercent();
-    void checkDropReward(engine::Vec2 pos, bool fromKill);
-    int getDropRewardType();
-    void getDropRewardIdNum(TypeIdNum& drop);
-    void dropRewardTick(float dt);
+    // The level's waves and its kill count (battle_waves.cpp).
+    const BattleWaves& waves() const { return waveState; }
     void pauseBattle(bool pause);
-    int addRewardNum(int coins);
+    // Drops and the coins gathered (battle_rewards.cpp).
+    BattleRewards& rewards() { return rewardState; }
 
     // ---- end of battle (battle_manager_end.cpp) ----
     void gameOver(bool win);
     void showUFOCrash();
-    void ufoIsCrashed(bool crashed);
-    void haveReward(bool pending);
-    void haveFlyReward(bool pending);
+    // What the close waits for: the win, the saucer, the rewards (battle_end.h).
+    BattleEnd& ending() { return endState; }
+    bool getGameIsWin() const { return endState.getGameIsWin(); }
     void gameOverEnd();
     void showBattleResult();
     void showBattleResultEnd();
@@ -162,16 +163,12 @@ public:
     int getGameId() const { return gameId; }
     bool isBattleStart() const { return battleStart; }
     bool isBattlePause() const { return battlePause; }
-    bool getGameIsWin() const { return gameIsWin; }
     bool isBoxShow() const { return boxShow; }
     bool isRoleAngry() const { return roleAngry; }
-    int getRewardNum() const { return rewardNum; }
+    int getRewardNum() const { return rewardState.getRewardNum(); }
     void setUIIsMove(bool on) { uiIsMove = on; }
     bool isUIMove() const { return uiIsMove; }
     bool isMonsterPause() const { return monsterPause; }
-    bool isUfoCrashed() const { return ufoCrashed; }
-    bool isRewardPending() const { return rewardPending; }
-    bool isFlyRewardPending() const { return flyRewardPending; }
 
     // Read-only views for the HUD, the units and tests.
     const engine::Vector<Monster*>& getMonsters() const { return monsters; }
@@ -182,36 +179,20 @@ public:
     const engine::Vector<HealthBar*>& getBloodBars() const { return bloodBars; }
     const engine::Vector<engine::Sprite*>& getGuideTargets() const { return guideTargets; }
     UFO* getUFO() const { return ufo; }
-    Effect* getStabEffect() const { return stabEffect; }
-    int getStabLineX() const { return stabLineX; }
-    int getStabTargetNum() const { return stabTargetNum; }
     const RectData& getBoatHitArea() const { return boatHitArea; }
-    const IdNum& getDropTime() const { return dropTime; }
-    const std::vector<int>& getLoadedAvatars() const { return loadedAvatars; }
-    const std::vector<int>& getAvatarsToLoad() const { return avatarsToLoad; }
-    int getFirstWaveSize() const { return firstWaveSize; }
-    const std::vector<GameMonsterData>& getWaves() const { return waves; }
-    const IdNum& getLevels() const { return levels; }
-    const std::vector<IdNum>& getConds() const { return conds; }
-    int getLoadIndex() const { return loadIndex; }
-    int getLoadTotal() const { return loadTotal; }
-    int getLoadMode() const { return loadMode; }
     int getWaveIndex() const { return waveIndex; }
     int getWaveMonsterIndex() const { return waveMonsterIndex; }
-    int getMonsterTotal() const { return monsterTotal; }
-    int getKillNum() const { return killNum; }
-    int getSummonNum() const { return summonNum; }
+    int getMonsterTotal() const { return waveState.getMonsterTotal(); }
+    int getKillNum() const { return waveState.getKillNum(); }
     double getWaveWaitTimer() const { return waveWaitTimer; }
     int getWaveWaitMode() const { return waveWaitMode; }
     int getSpawnTickCount() const { return spawnTickCount; }
     int getSpawnGap() const { return spawnGap; }
     int getBurstSize() const { return burstSize; }
     int getBurstCount() const { return burstCount; }
-    float getDropTimer() const { return dropTimer; }
     float getUfoTimer() const { return ufoTimer; }
     int getVolleyNum() const { return volleyNum; }
     double getVolleyTimer() const { return volleyTimer; }
-    double getStabTimer() const { return stabTimer; }
 
 private:
     // Tests set the battle's state directly through it (tests/battle).
@@ -220,9 +201,6 @@ private:
 
     // The skill row's "bulletid" of a monster or ally row, when above 0, joins the list.
     static void addSkillBullet(TableRow* unitRow, std::vector<int>& bulletIds);
-    void addAvatarToLoad(int avatarId);
-    // The avatar loading now joins the loaded ones (unless its skeleton failed to load).
-    void markLoaded();
 
     Role* role = nullptr;                    // owned: one reference
     engine::Node* battleNode = nullptr;      // not owned
@@ -234,30 +212,16 @@ private:
     engine::Vector<HealthBar*> bloodBars;     // the health-bar pool
     engine::Vector<engine::Sprite*> guideTargets;
     UFO* ufo = nullptr;                      // owned: one reference
-    Effect* stabEffect = nullptr;           // on the battle layer
-    double stabTimer = 0.0;
-    int stabLineX = 0;
-    int stabTargetNum = 0;
+    BattleRewards rewardState;
+    BattleStab* stabLine = nullptr;          // owned: one reference (its effect may hold another)
     RectData boatHitArea;
-    IdNum dropTime;
     bool guideBattle = false;
     bool canDropToolFlag = true;
-    std::vector<int> loadedAvatars;          // kept for the whole run
-    std::vector<int> avatarsToLoad;
-    int firstWaveSize = 0;
-    std::vector<GameMonsterData> waves;
-    IdNum levels;
-    std::vector<IdNum> conds;                // per wave: id = seconds, num = wait mode
-    int loadIndex = 0;
+    BattleWaves waveState;
     TableRow* gameConfig = nullptr;       // the level's game.txt row
-    int loadTotal = 0;
-    int loadingAvatarId = 0;
-    int loadMode = LOAD_BATTLE;
+    BattleLoading loadState;
     bool bossDead = false;
     int waveIndex = 0;
-    int monsterTotal = 0;
-    int killNum = 0;
-    int summonNum = 0;
     double waveWaitTimer = 0.0;
     int waveWaitMode = 0;
     int spawnTickCount = 0;
@@ -271,23 +235,16 @@ private:
     bool monsterPause = false;
     int roleNum = 0;
     int monsterNum = 0;
-    float dropTimer = 0.0f;
     float ufoTimer = 0.0f;
     int gameId = 0;
-    int rewardNum = 0;
     bool roleAngry = false;
     bool uiIsMove = false;
     int volleyNum = 0;
     double volleyTimer = 0.0;
-    bool gameIsWin = false;
-    bool ufoCrashed = false;
-    bool rewardPending = false;
-    bool flyRewardPending = false;
+    BattleEnd endState;
     int callMonsterId = 0;
     Monster* callMonster = nullptr;          // not owned
     bool inBattle = false;                   // a battle layer is started
-    bool winDeclared = false;                // the win was scheduled once this battle
-    unsigned loadGeneration = 0;             // a load completing after a newer set-up is ignored
 };
 
 }  // namespace battle

@@ -1,4 +1,4 @@
-// Battle manager: the tick, waves and spawning, the monster pool, rage and the stab line.
+// Battle manager: the tick, waves and spawning, the monster pool and rage.
 #include "battle/battle_manager.h"
 
 #include <vector>
@@ -11,6 +11,7 @@
 #include "battle/bullet_factory.h"
 #include "battle/effect.h"
 #include "battle/monster.h"
+#include "battle/owned_ally.h"
 #include "battle/role.h"
 #include "battle/safe_walk.h"
 #include "battle/tool.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr const char* kGuideTargetPicture = "other/target_mon.png";
 constexpr float kGuideTargetScale = 0.6f;
 constexpr int kGuideTargetZ = 1000000;
-constexpr int kStabZ = 0;
 constexpr int kRageBulletIndex = 10;  // every bullet of a volley but the last
 constexpr int kRageLastBulletIndex = 0;
 constexpr int kGuideWaveX = 800;      // the tutorial's first wave stands from here ...
@@ -80,27 +80,6 @@ SpawnRanges& spawnRanges() {
     return ranges;
 }
 
-// The owned ally of a kind (the rage ally, the stab trap) with its monster row; no row
-// when the player owns none.
-struct OwnedAlly {
-    TableRow* row = nullptr;
-    int level = 1;
-};
-
-OwnedAlly ownedAlly(int allyType) {
-    OwnedAlly found;
-    AllyData* ally = PlayerManager::GetSingleton()->getAllyByType(allyType);
-    if (ally == nullptr) return found;
-    found.row = ally->monsterRow ? ally->monsterRow : BattleConfig::config()->monsterTable.FindRowById(ally->id);
-    found.level = ally->level;
-    return found;
-}
-
-// A unit's left edge: its x less half its body width, truncated toward zero.
-int leftEdge(Monster* m) {
-    return static_cast<int>(m->getPos().x - m->getBodySize().width / 2.0f);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -136,24 +115,24 @@ void BattleManager::tick(float dt) {
         }
     }
 
-    dropRewardTick(dt);
+    rewardState.dropRewardTick(dt);
 
     if (role) role->Tick(dt);
 
     int alive = 0;
     if (!monsterPause) {
-        stabTargetNum = 0;
+        stabLine->resetTargets();
         SafeWalk walk(monsters);
         for (std::size_t i = 0; i < walk.size(); ++i) {
             Monster* m = walk.at<Monster>(i);
             m->Tick(dt);
             if (m->isDead()) continue;
             alive += 1;
-            if (m->getMoveType() == MOVE_WALK && leftEdge(m) <= stabLineX) stabTargetNum += 1;
+            stabLine->countTarget(m);
         }
     }
 
-    tickStab(dt);
+    stabLine->tickStab(dt);
 
     if (!allies.empty()) {
         SafeWalk walk(allies);
@@ -185,14 +164,14 @@ void BattleManager::tick(float dt) {
 }
 
 void BattleManager::stopGameTick() {
-    if (gameIsWin && ufoCrashed && !rewardPending && !flyRewardPending) {
+    if (endState.canClose()) {
         gameOverEnd();
         showBattleResult();
     }
 }
 
 void BattleManager::showUFOTick(float dt) {
-    if (gameConfig == nullptr || gameIsWin) return;
+    if (gameConfig == nullptr || endState.getGameIsWin()) return;
     if (gameConfig->Get("isUFO").toInt() <= 0) return;
     if (ufoTimer > 0) {
         ufoTimer -= dt;
@@ -218,6 +197,8 @@ void BattleManager::refreshCreateTick(bool shortGap, bool newBurst) {
 }
 
 void BattleManager::createMonsters() {
+    const std::vector<GameMonsterData>& waves = waveState.getWaves();
+    const std::vector<IdNum>& conds = waveState.getConds();
     if (waveMonsterIndex < 0) return;
     if (waveIndex >= static_cast<int>(waves.size())) {
         waveWaitMode = 0;  // every wave is out
@@ -229,7 +210,7 @@ void BattleManager::createMonsters() {
         waveWaitMode = 0;
         int monsterId = wave[static_cast<std::size_t>(waveMonsterIndex)];
         waveMonsterIndex += 1;
-        int level = randRange(levels);
+        int level = randRange(waveState.getLevels());
         Monster* m = createMonster(monsterId, level);
         if (m == nullptr) return;  // no row, or a tool thrown in its place
         setMonsterDestPos(m, true);
@@ -267,7 +248,7 @@ void BattleManager::createSpMonster() {
     summoner->playAni(ANI_COMMAND, 0);
     if (skill) SoundManager::GetSingleton()->playEffectSoundById(skill->Get("atk_sound").toInt(), false);
 
-    Monster* m = createMonster(callMonsterId, randRange(levels));
+    Monster* m = createMonster(callMonsterId, randRange(waveState.getLevels()));
     if (m) {
         setMonsterDestPos(m, true);
         IdNum spread;
@@ -278,7 +259,7 @@ void BattleManager::createSpMonster() {
         m->setPos(p, true);
         m->setCall(true);
         setMonsterDestPos(m, false);
-        summonNum += 1;
+        waveState.countSummon();
     }
     callMonsterId = 0;
 }
@@ -470,56 +451,6 @@ void BattleManager::throwAngryBullet() {
         engine::Vec2 target(area.x + area.w * static_cast<float>(i) / static_cast<float>(n),
                             area.y + static_cast<float>(randBelow(height)));
         layer->addBullet(start, target, 0, bulletRow, ally.level, i == n - 1 ? kRageLastBulletIndex : kRageBulletIndex);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The stab line
-
-void BattleManager::createStab(engine::Vec2 position) {
-    OwnedAlly ally = ownedAlly(ALLY_STAB);
-    if (ally.row == nullptr) return;
-    Effect* effect = Effect::create(ally.row->Get("avatar").toInt(), false);
-    if (effect == nullptr) return;
-    if (stabEffect) {
-        // A trap made twice for one battle: the first one goes.
-        stabEffect->removeFromParent();
-        stabEffect = nullptr;
-    }
-    effect->bind(this, &BattleManager::onStabEnd);
-    stabLineX = ally.row->Get("dead_sound").toInt();
-    SoundManager::GetSingleton()->preloadEffectSoundById(ally.row->Get("barrelhp").toInt());
-    int interval = ally.row->Get("thunderbuff").toInt();
-    effect->setUserInt(interval);
-    stabTimer = interval;
-    effect->setOpacity(0);
-    effect->setPosition(position);
-    BattleLayer::GetSingleton()->addNode(effect, kStabZ);
-    effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.8f), engine::FadeIn::create(0.5f)));
-    stabEffect = effect;
-}
-
-void BattleManager::tickStab(float dt) {
-    if (stabEffect == nullptr) return;
-    stabTimer -= dt;
-    if (stabTimer < 0 && !stabEffect->isRunning() && stabTargetNum > 0) {
-        stabEffect->start(false, 0, 0.0f);
-        stabTimer = stabEffect->getUserInt();
-    }
-}
-
-void BattleManager::onStabEnd(engine::Node* node) {
-    (void)node;
-    OwnedAlly ally = ownedAlly(ALLY_STAB);
-    if (ally.row == nullptr) return;
-    SoundManager::GetSingleton()->playEffectSoundById(ally.row->Get("barrelhp").toInt(), false);
-    int buffId = ally.row->Get("hurt_change_percent").toInt();
-    // Taken at the end of the strike: a monster that reached the line meanwhile is hit too.
-    SafeWalk walk(monsters);
-    for (std::size_t i = 0; i < walk.size(); ++i) {
-        Monster* m = walk.at<Monster>(i);
-        if (m->isDead() || m->getMoveType() != MOVE_WALK || leftEdge(m) > stabLineX) continue;
-        if (Buff* buff = m->getBuff()) buff->addBuff(buffId, ally.level);
     }
 }
 

@@ -192,7 +192,7 @@ void UFO::onAnimationEvent(engine::anim::Armature* arm, engine::anim::MovementEv
         }
     } else if (kind == engine::anim::MovementEventType::LOOP_COMPLETE && stopped) {
         guide()->checkWinGuide(WindowId::Battle, kGuideCondCrashed, 0);
-        Singleton<BattleManager>::GetSingleton()->ufoIsCrashed(true);
+        Singleton<BattleManager>::GetSingleton()->ending().ufoIsCrashed(true);
     }
 }
 

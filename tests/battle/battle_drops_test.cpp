@@ -69,7 +69,7 @@ TEST_F(DropsTest, EachDropTableWithScriptedDraws) {
         {
             ScriptedDraws draws({});
             draws.draws.assign(c.draws.begin(), c.draws.end());
-            mgr()->checkDropReward(engine::Vec2(123.7f, 456.2f), c.fromKill);
+            mgr()->rewards().checkDropReward(engine::Vec2(123.7f, 456.2f), c.fromKill);
             EXPECT_EQ(draws.used, c.drawsUsed);
         }
         deliver();
@@ -105,7 +105,7 @@ TEST_F(DropsTest, EmptyDropsAndTheEdgesOfTheRatio) {
         {
             ScriptedDraws draws({});
             draws.draws.assign(c.draws.begin(), c.draws.end());
-            mgr()->checkDropReward(engine::Vec2(10, 20), true);
+            mgr()->rewards().checkDropReward(engine::Vec2(10, 20), true);
         }
         deliver();
         EXPECT_EQ(eventLog.count("31"), c.drops ? 1 : 0);
@@ -127,7 +127,7 @@ TEST_F(DropsTest, TheProgressFollowsTheKillsByKind) {
     EXPECT_EQ(eventLog.with("26"), (std::vector<std::string>{"26 66"}));
     EXPECT_FLOAT_EQ(eventLog.lastProgressPos.x, at.x);
     EXPECT_FLOAT_EQ(eventLog.lastProgressPos.y, at.y);
-    EXPECT_EQ(mgr()->getMonsterLeftPercent(), 66);
+    EXPECT_EQ(mgr()->waves().getMonsterLeftPercent(), 66);
 
     mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_SUMMONED);
     mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_NORMAL);
@@ -138,7 +138,7 @@ TEST_F(DropsTest, TheProgressFollowsTheKillsByKind) {
 
     mgr()->someOneDead(battle::UNIT_MONSTER, engine::Vec2(5, 5), battle::DEAD_BOSS);
     EXPECT_EQ(mgr()->getKillNum(), 1003);
-    EXPECT_EQ(mgr()->getMonsterLeftPercent(), -33333);
+    EXPECT_EQ(mgr()->waves().getMonsterLeftPercent(), -33333);
 
     // The hero's death is its own event; an ally's or the saucer's changes nothing here.
     deliver();
@@ -210,7 +210,7 @@ TEST_F(DropsTest, TheTutorialDropsAtItsKillCounts) {
     EXPECT_EQ(eventLog.seen, (std::vector<std::string>{"26 0", "31 600 300 8 1 2"}));
 
     eventLog.seen.clear();
-    mgr()->checkDropReward(engine::Vec2(640, 360), false);
+    mgr()->rewards().checkDropReward(engine::Vec2(640, 360), false);
     deliver();
     EXPECT_EQ(eventLog.seen, (std::vector<std::string>{"31 640 360 1 0 50"}));
 }
@@ -220,7 +220,7 @@ TEST_F(DropsTest, TheTutorialDropsAtItsKillCounts) {
 TEST_F(DropsTest, TimedRewardsComeEveryInterval) {
     addLevel(kLevel, {{"monsters", "1001_1001_1001"}, {"drop_time", "30_30"}});
     startBattle(kLevel);
-    EXPECT_FLOAT_EQ(mgr()->getDropTimer(), 30.0f);
+    EXPECT_FLOAT_EQ(mgr()->rewards().getDropTimer(), 30.0f);
     int expected = 1;  // the tick that finds the timer run out
     for (float timer = 30.0f; timer > 0;) {
         timer -= kDt;
@@ -264,8 +264,8 @@ TEST_F(DropsTest, PausingIsAnnouncedOncePerChange) {
     mgr()->pauseBattle(false);
     deliver();
     EXPECT_EQ(eventLog.with("6"), (std::vector<std::string>{"6 1", "6 0"}));
-    EXPECT_EQ(mgr()->addRewardNum(12), 12);
-    EXPECT_EQ(mgr()->addRewardNum(30), 42);
+    EXPECT_EQ(mgr()->rewards().addRewardNum(12), 12);
+    EXPECT_EQ(mgr()->rewards().addRewardNum(30), 42);
     EXPECT_EQ(mgr()->getRewardNum(), 42);
 }
 

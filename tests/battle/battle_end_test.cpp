@@ -48,17 +48,17 @@ TEST_F(EndTest, AWinReachesTheBannerOnlyAfterTheCrashWithNothingPending) {
     mgr()->startGame(layer());
     tickBattle(30);
 
-    mgr()->haveReward(true);
+    mgr()->ending().haveReward(true);
     mgr()->gameOver(true);
     EXPECT_TRUE(mgr()->getGameIsWin());
     EXPECT_EQ(saucer->getActionType(), battle::UFO::ACTION_HOME);
-    EXPECT_FALSE(mgr()->isUfoCrashed());
+    EXPECT_FALSE(mgr()->ending().isUfoCrashed());
     int paid = coins();
     mgr()->gameOver(true);  // a second "no monster left" in the same battle
     EXPECT_EQ(coins(), paid);
 
     // The saucer flies home and crashes by itself; the battle goes on meanwhile.
-    int crash = ticksUntil([] { return mgr()->isUfoCrashed(); }, 3000);
+    int crash = ticksUntil([] { return mgr()->ending().isUfoCrashed(); }, 3000);
     ASSERT_GE(crash, 1);
     EXPECT_TRUE(mgr()->isBattleStart());
     EXPECT_EQ(banners(), 0);
@@ -66,12 +66,12 @@ TEST_F(EndTest, AWinReachesTheBannerOnlyAfterTheCrashWithNothingPending) {
     // A reward on the field holds the end; then one flying to its counter.
     tickBattle(10);
     EXPECT_EQ(banners(), 0);
-    mgr()->haveReward(false);
-    mgr()->haveFlyReward(true);
+    mgr()->ending().haveReward(false);
+    mgr()->ending().haveFlyReward(true);
     tickBattle(10);
     EXPECT_EQ(banners(), 0);
     EXPECT_EQ(eventLog.count("5"), 0);
-    mgr()->haveFlyReward(false);
+    mgr()->ending().haveFlyReward(false);
     tickBattle();
     EXPECT_EQ(banners(), 1);
     EXPECT_FALSE(mgr()->isBattleStart());
@@ -90,7 +90,7 @@ TEST_F(EndTest, WithoutASaucerTheWinEndsOnTheNextTick) {
     addLevel(kLevel, {{"monsters", "1001_1001"}});
     startBattle(kLevel);
     mgr()->gameOver(true);
-    EXPECT_TRUE(mgr()->isUfoCrashed());
+    EXPECT_TRUE(mgr()->ending().isUfoCrashed());
     EXPECT_EQ(banners(), 0);
     tickBattle();
     EXPECT_EQ(banners(), 1);
@@ -101,7 +101,7 @@ TEST_F(EndTest, WithoutASaucerTheWinEndsOnTheNextTick) {
     addLevel(kLevel + 1, {{"isUFO", "1"}, {"time_UFO", "600_600"}});
     startBattle(kLevel + 1);
     mgr()->gameOver(true);
-    EXPECT_TRUE(mgr()->isUfoCrashed());
+    EXPECT_TRUE(mgr()->ending().isUfoCrashed());
 }
 
 // A won battle pays the level's coins, the health bonus for the hero's health left and the
@@ -117,7 +117,7 @@ TEST_F(EndTest, AWinsCoinsFollowTheHealthLeftAndTheCoinsPickedUp) {
     ASSERT_EQ(maxHp % 4, 0) << "a quarter of the hero's health is a whole number";
     hero->beenHit(maxHp / 4, battle::HIT_PLAIN);
     ASSERT_FLOAT_EQ(mgr()->getRoleHpPercent(), 0.75f);
-    EXPECT_EQ(mgr()->addRewardNum(30), 30);
+    EXPECT_EQ(mgr()->rewards().addRewardNum(30), 30);
 
     int before = coins();
     mgr()->gameOver(true);

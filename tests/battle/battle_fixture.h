@@ -45,7 +45,7 @@ namespace battle {
 struct BattleManagerTestAccess {
     static void setStarted(bool on) { BattleManager::GetSingleton()->battleStart = on; }
     static void setPaused(bool on) { BattleManager::GetSingleton()->battlePause = on; }
-    static void setWon(bool on) { BattleManager::GetSingleton()->gameIsWin = on; }
+    static void setWon(bool on) { BattleManager::GetSingleton()->ending().setWon(on); }
     static void setBoxShow(bool on) { BattleManager::GetSingleton()->boxShow = on; }
     static void setGameId(int id) { BattleManager::GetSingleton()->gameId = id; }
     static BattleManager* mgr() { return BattleManager::GetSingleton(); }

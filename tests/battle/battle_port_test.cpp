@@ -21,8 +21,8 @@ TEST_F(BattlePortTest, BattleStatsAreTheHerosHealthAndThePickups) {
 
     int maxHp = static_cast<int>(hero->getMaxHp());
     hero->beenHit(maxHp / 2, battle::HIT_PLAIN);
-    mgr()->addRewardNum(12);
-    mgr()->addRewardNum(18);
+    mgr()->rewards().addRewardNum(12);
+    mgr()->rewards().addRewardNum(18);
     PveBattleStats hurt = BattlePort::get().battleStats();
     EXPECT_FLOAT_EQ(hurt.hpPercent, static_cast<float>(maxHp - maxHp / 2) / static_cast<float>(maxHp));
     EXPECT_EQ(hurt.rewardNum, 30);

@@ -155,8 +155,8 @@ TEST_F(RageStabTest, TheTutorialRageEndsWithATimedReward) {
 TEST_F(RageStabTest, WithoutAStabAllyThereIsNoTrap) {
     addLevel(kLevel, {{"monsters", "1001"}});
     startBattle(kLevel);
-    mgr()->createStab(engine::Vec2(400, 200));
-    EXPECT_EQ(mgr()->getStabEffect(), nullptr);
+    mgr()->stab().createStab(engine::Vec2(400, 200));
+    EXPECT_EQ(mgr()->stab().getStabEffect(), nullptr);
     tickBattle(5);
 }
 
@@ -168,14 +168,14 @@ TEST_F(RageStabTest, TheStabStrikesWalkersThatCrossTheLine) {
     setCell(config()->monsterTable, kStabAlly, "thunderbuff", "5");
     addLevel(kLevel, {{"monsters", "1001"}});
     startBattle(kLevel);
-    mgr()->createStab(engine::Vec2(400, 200));
-    Effect* stab = mgr()->getStabEffect();
+    mgr()->stab().createStab(engine::Vec2(400, 200));
+    Effect* stab = mgr()->stab().getStabEffect();
     ASSERT_NE(stab, nullptr);
     EXPECT_EQ(stab->getParent(), layer());
     EXPECT_EQ(stab->getLocalZOrder(), 0);
     EXPECT_EQ(stab->getOpacity(), 0);
-    EXPECT_EQ(mgr()->getStabLineX(), 430);
-    EXPECT_DOUBLE_EQ(mgr()->getStabTimer(), 5.0);
+    EXPECT_EQ(mgr()->stab().getStabLineX(), 430);
+    EXPECT_DOUBLE_EQ(mgr()->stab().getStabTimer(), 5.0);
 
     battle::Monster* m = monster(0);
     float half = m->getBodySize().width / 2.0f;
@@ -186,14 +186,14 @@ TEST_F(RageStabTest, TheStabStrikesWalkersThatCrossTheLine) {
     }
     EXPECT_GT(stab->getOpacity(), 250);  // faded in
     EXPECT_FALSE(stab->isRunning());
-    EXPECT_LT(mgr()->getStabTimer(), -14.0);
-    EXPECT_EQ(mgr()->getStabTargetNum(), 0);
+    EXPECT_LT(mgr()->stab().getStabTimer(), -14.0);
+    EXPECT_EQ(mgr()->stab().getStabTargetNum(), 0);
 
     walkerAt(430.0f + half - 5.0f);  // its left edge past the line
     tickBattle();
-    EXPECT_EQ(mgr()->getStabTargetNum(), 1);
+    EXPECT_EQ(mgr()->stab().getStabTargetNum(), 1);
     EXPECT_TRUE(stab->isRunning());
-    EXPECT_DOUBLE_EQ(mgr()->getStabTimer(), 5.0);
+    EXPECT_DOUBLE_EQ(mgr()->stab().getStabTimer(), 5.0);
     EXPECT_FALSE(m->getBuff()->haveBuff(kBleed));
 
     const std::string sound = config()->soundTable.FindRowById(2030)->Get("path").str();
@@ -208,7 +208,7 @@ TEST_F(RageStabTest, TheStrikeTakesWalkersOnOrPastTheLine) {
     player()->addAlly(kStabAlly, 1, false, false);
     addLevel(kLevel, {{"monsters", "1001_1001_1001"}});
     startBattle(kLevel);
-    mgr()->createStab(engine::Vec2(400, 200));
+    mgr()->stab().createStab(engine::Vec2(400, 200));
     tickBattle(25);
     ASSERT_EQ(monsterCount(), 3);
     const float edges[] = {430.0f, 431.0f, 100.0f};  // left edges: on, one short of, far past
@@ -216,7 +216,7 @@ TEST_F(RageStabTest, TheStrikeTakesWalkersOnOrPastTheLine) {
         battle::Monster* m = monster(static_cast<std::size_t>(i));
         m->setPos(engine::Vec2(edges[i] + m->getBodySize().width / 2.0f, m->getPos().y), true);
     }
-    mgr()->onStabEnd(mgr()->getStabEffect());
+    mgr()->stab().onStabEnd(mgr()->stab().getStabEffect());
     EXPECT_TRUE(monster(0)->getBuff()->haveBuff(kBleed));
     EXPECT_FALSE(monster(1)->getBuff()->haveBuff(kBleed));
     EXPECT_TRUE(monster(2)->getBuff()->haveBuff(kBleed));
@@ -227,17 +227,17 @@ TEST_F(RageStabTest, TheStabIgnoresMonstersThatDoNotWalk) {
     player()->addAlly(kStabAlly, 1, false, false);
     addLevel(kLevel, {{"monsters", "1002_1003"}});  // a runner and a bird
     startBattle(kLevel);
-    mgr()->createStab(engine::Vec2(400, 200));
-    ASSERT_NE(mgr()->getStabEffect(), nullptr);
+    mgr()->stab().createStab(engine::Vec2(400, 200));
+    ASSERT_NE(mgr()->stab().getStabEffect(), nullptr);
     tickBattle(10);
     ASSERT_EQ(monsterCount(), 2);
     for (int i = 0; i < 400; ++i) {
         for (battle::Monster* m : mgr()->getMonsters()) m->setPos(engine::Vec2(100, m->getPos().y), true);
         tickBattle();
     }
-    EXPECT_EQ(mgr()->getStabTargetNum(), 0);
-    EXPECT_FALSE(mgr()->getStabEffect()->isRunning());
-    mgr()->onStabEnd(mgr()->getStabEffect());  // even a strike that ends now passes them by
+    EXPECT_EQ(mgr()->stab().getStabTargetNum(), 0);
+    EXPECT_FALSE(mgr()->stab().getStabEffect()->isRunning());
+    mgr()->stab().onStabEnd(mgr()->stab().getStabEffect());  // even a strike that ends now passes them by
     for (battle::Monster* m : mgr()->getMonsters()) EXPECT_FALSE(m->getBuff()->haveBuff(kBleed));
 }
 

@@ -133,7 +133,7 @@ TEST_F(SpawnTest, ASummonsSpawnsTheCalledMonsterNearTheSummoner) {
         EXPECT_FLOAT_EQ(called->getPos().x, summoner->getPos().x + c.dx);
         EXPECT_FLOAT_EQ(called->getPos().y, summoner->getPos().y + c.dy);
         EXPECT_EQ(summoner->getAniIndex(), battle::ANI_COMMAND);
-        EXPECT_EQ(mgr()->getSummonNum(), 1);
+        EXPECT_EQ(mgr()->waves().getSummonNum(), 1);
         EXPECT_EQ(mgr()->getCallMonsterId(), 0);
         EXPECT_EQ(mgr()->getSpawnTickCount(), spawnCount);  // no spawning step that tick
         layer()->finish();
@@ -150,7 +150,7 @@ TEST_F(SpawnTest, ADeadSummonerSummonsNothing) {
     kill(summoner);
     tickBattle();
     EXPECT_EQ(mgr()->getCallMonsterId(), 0);
-    EXPECT_EQ(mgr()->getSummonNum(), 0);
+    EXPECT_EQ(mgr()->waves().getSummonNum(), 0);
     EXPECT_EQ(monsterCount(), 1);
 }
 

@@ -82,8 +82,8 @@ TEST_F(PrepareTest, ShortEnergyPlaysTheRefusalSound) {
     player()->setProp(3, 0);
     EXPECT_EQ(mgr()->prepareGame(9001), 1);
     EXPECT_EQ(effectPlays("sounds/refuse.wav"), 1);
-    EXPECT_EQ(mgr()->getLoadTotal(), 0);  // nothing was set up
-    EXPECT_TRUE(mgr()->getWaves().empty());
+    EXPECT_EQ(mgr()->loading().getLoadTotal(), 0);  // nothing was set up
+    EXPECT_TRUE(mgr()->waves().getWaves().empty());
 }
 
 TEST_F(PrepareTest, TheTutorialBattleIsLevelOneAtItsStep) {
@@ -104,13 +104,13 @@ TEST_F(PrepareTest, TheTutorialBattleIsLevelOneAtItsStep) {
 
 TEST_F(PrepareTest, WavesCountsAndTimersFromTheRow) {
     ASSERT_EQ(prepareLevel(9001), 0);
-    ASSERT_EQ(mgr()->getWaves().size(), 2u);
-    EXPECT_EQ(mgr()->getFirstWaveSize(), 2);
+    ASSERT_EQ(mgr()->waves().getWaves().size(), 2u);
+    EXPECT_EQ(mgr()->waves().getFirstWaveSize(), 2);
     EXPECT_EQ(mgr()->getMonsterTotal(), 3);
     EXPECT_EQ(mgr()->getKillNum(), 0);
     EXPECT_EQ(mgr()->getWaveIndex(), 0);
     EXPECT_DOUBLE_EQ(mgr()->getWaveWaitTimer(), -100.0);
-    EXPECT_FLOAT_EQ(mgr()->getDropTimer(), 30.0f);  // "30_30"
+    EXPECT_FLOAT_EQ(mgr()->rewards().getDropTimer(), 30.0f);  // "30_30"
     const RectData& boat = mgr()->getBoatHitArea();
     float scale = GameManager::GetSingleton()->getGameHeightScale();
     EXPECT_FLOAT_EQ(boat.x, 30.0f);
@@ -127,7 +127,7 @@ TEST_F(PrepareTest, ARandomDropIntervalDrawsWithinItsRange) {
     setIni("create_monster_tick", "50_50");
     ScriptedDraws draws({7});  // Random(20, 40) = 20 + 7 % 21
     ASSERT_EQ(prepareLevel(9001), 0);
-    EXPECT_FLOAT_EQ(mgr()->getDropTimer(), 27.0f);
+    EXPECT_FLOAT_EQ(mgr()->rewards().getDropTimer(), 27.0f);
 }
 
 TEST_F(PrepareTest, IsRandBattleOnlyWithARowOfBossMinusOne) {
@@ -142,7 +142,7 @@ TEST_F(PrepareTest, IsRandBattleOnlyWithARowOfBossMinusOne) {
 TEST_F(PrepareTest, ProgressEventsCountEveryAvatarOnce) {
     listenLoading();
     ASSERT_EQ(prepareLevel(9001), 0);
-    const std::vector<int>& want = mgr()->getAvatarsToLoad();
+    const std::vector<int>& want = mgr()->loading().getAvatarsToLoad();
     // The hero's avatar, monsters 1001 and 1002 (1001 twice in the waves, once here), and 200.
     int n = static_cast<int>(want.size());
     ASSERT_GE(n, 4);
@@ -150,8 +150,8 @@ TEST_F(PrepareTest, ProgressEventsCountEveryAvatarOnce) {
     std::vector<std::string> expected;
     for (int i = 0; i <= n; ++i) expected.push_back("1 " + std::to_string(n) + " " + std::to_string(i) + " loading...");
     EXPECT_EQ(progress.seen, expected);
-    for (int id : want) EXPECT_NE(std::find(mgr()->getLoadedAvatars().begin(), mgr()->getLoadedAvatars().end(), id),
-                                  mgr()->getLoadedAvatars().end()) << id;
+    for (int id : want) EXPECT_NE(std::find(mgr()->loading().getLoadedAvatars().begin(), mgr()->loading().getLoadedAvatars().end(), id),
+                                  mgr()->loading().getLoadedAvatars().end()) << id;
 
     // Set up again: everything is loaded, so one event carries 1 of 1.
     progress.seen.clear();
@@ -163,7 +163,7 @@ TEST_F(PrepareTest, ProgressEventsCountEveryAvatarOnce) {
 
 TEST_F(PrepareTest, AvatarTwoHundredIsLoadedEvenWhenNoMonsterUsesIt) {
     ASSERT_EQ(prepareLevel(9001), 0);
-    const std::vector<int>& loaded = mgr()->getLoadedAvatars();
+    const std::vector<int>& loaded = mgr()->loading().getLoadedAvatars();
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), 200), loaded.end());
 }
 
@@ -180,7 +180,7 @@ TEST_F(PrepareTest, AMissingAvatarRowOrAFailedLoadStillEndsTheLoading) {
     listenLoading();
     ASSERT_EQ(prepareLevel(9010), 0);
     EXPECT_EQ(mgr()->getLoadMode(), battle::LOAD_BATTLE_DONE);
-    int n = mgr()->getLoadTotal();
+    int n = mgr()->loading().getLoadTotal();
     ASSERT_FALSE(progress.seen.empty());
     EXPECT_EQ(progress.seen.back(), "1 " + std::to_string(n) + " " + std::to_string(n) + " loading...");
     // The monster that cannot be made is left out of the waves and of the level's count.
@@ -189,10 +189,10 @@ TEST_F(PrepareTest, AMissingAvatarRowOrAFailedLoadStillEndsTheLoading) {
               1);
     EXPECT_EQ(logCount("placeholder"), 0);
     EXPECT_EQ(mgr()->getMonsterTotal(), 1);
-    ASSERT_EQ(mgr()->getWaves().size(), 1u);
-    EXPECT_EQ(mgr()->getWaves()[0].ids, std::vector<int>{9102});
+    ASSERT_EQ(mgr()->waves().getWaves().size(), 1u);
+    EXPECT_EQ(mgr()->waves().getWaves()[0].ids, std::vector<int>{9102});
     EXPECT_EQ(logCount("avatar 9192: skeleton \"broken_one\" did not load"), 1);
-    const std::vector<int>& loaded = mgr()->getLoadedAvatars();
+    const std::vector<int>& loaded = mgr()->loading().getLoadedAvatars();
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), 9191), loaded.end());
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), 9192), loaded.end());
 }

@@ -138,23 +138,23 @@ TEST_F(UfoTest, ReturnGivesBackOnceAndCrashesAfterLeaving) {
     ASSERT_NE(ufo, nullptr);
     ASSERT_TRUE(stepUntil([&] { return log.count(GameEvent::UfoLeft) == 1; }, 900));
     log.seen.clear();
-    ASSERT_FALSE(mgr()->isUfoCrashed());
+    ASSERT_FALSE(mgr()->ending().isUfoCrashed());
     ufo->startMove(UFO::ACTION_HOME);
     EXPECT_EQ(ufo->getLeg(), 0);
     bool reentered = false;
     bool stoppedBeforeFlag = false;
-    for (int k = 0; k < 2400 && !mgr()->isUfoCrashed(); ++k) {
+    for (int k = 0; k < 2400 && !mgr()->ending().isUfoCrashed(); ++k) {
         step();
         if (ufo->getLeg() == 1 && !reentered) {
             reentered = true;
             EXPECT_TRUE(samePoint(ufo->getPos(), engine::Vec2(840, 800)));
         }
         if (ufo->isStopped()) stoppedBeforeFlag = true;
-        if (mgr()->isUfoCrashed()) {
+        if (mgr()->ending().isUfoCrashed()) {
             EXPECT_TRUE(ufo->isStopped());
         }
     }
-    ASSERT_TRUE(mgr()->isUfoCrashed());
+    ASSERT_TRUE(mgr()->ending().isUfoCrashed());
     EXPECT_TRUE(reentered);
     EXPECT_TRUE(stoppedBeforeFlag);
     EXPECT_TRUE(samePoint(ufo->getPos(), kHomeExit));
@@ -165,7 +165,7 @@ TEST_F(UfoTest, ReturnGivesBackOnceAndCrashesAfterLeaving) {
     step(120);
     EXPECT_TRUE(samePoint(ufo->getPos(), kHomeExit));
     EXPECT_EQ(log.count(GameEvent::UfoGoods), 1);
-    EXPECT_TRUE(mgr()->isUfoCrashed());
+    EXPECT_TRUE(mgr()->ending().isUfoCrashed());
 }
 
 // A crossing flies an arc from a left point to a right point and back to a new left point,

@@ -1,13 +1,16 @@
 // The battle HUD: set-up, the start of a level, the tick, the events and leaving the screen.
 #include "ui/hud/battle.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/game_manager.h"
 #include "battle/battle_layer.h"
 #include "battle/battle_manager.h"
 #include "battle/role.h"
+#include "battle/shot_gun.h"
 #include "battle/ufo.h"
+#include "core/base_function.h"
 #include "core/callback_item.h"
 #include "core/cell_parser.h"
 #include "core/common_config.h"
@@ -21,6 +24,7 @@
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/loading_bar.h"
@@ -29,11 +33,18 @@
 #include "progression/guide_manager.h"
 #include "progression/player_manager.h"
 #include "progression/pve_manager.h"
+#include "progression/tool_manager.h"
+#include "progression/weapon_manager.h"
 #include "services/sound_manager.h"
 #include "ui/common/common_func.h"
 #include "ui/common/rolling_bar.h"
 #include "ui/common/window_manager.h"
+#include "ui/hud/battle_box.h"
+#include "ui/hud/battle_drops.h"
+#include "ui/hud/battle_guns.h"
 #include "ui/hud/battle_helpers.h"
+#include "ui/hud/battle_rage.h"
+#include "ui/hud/battle_tools.h"
 
 namespace ui::window {
 
@@ -52,7 +63,6 @@ constexpr int kMusicBattle = 1002;
 constexpr int kBattleLayerZ = 8;
 constexpr int kCableLayerZ = 10;
 constexpr int kUiLayerZ = 11;
-constexpr int kBarZ = 10;
 constexpr float kBarGlobalZ = 10;
 constexpr float kBarLabelGlobalZ = 11;  // the label and the head ride above their bar
 
@@ -64,33 +74,20 @@ constexpr int kBoatFrigate = 102;
 constexpr int kDressedAvatar = 3;
 // The phase of a level's opening dialogue.
 constexpr int kOpeningChat = 1;
-// The rage button's number among the tutorial's buttons of this window.
-constexpr int kGuideRageButton = 2;
 // The hero bar's head shows below this percent.
 constexpr int kHeadShownBelow = 98;
 constexpr float kTickSeconds = 0.016f;
+// The refill window's offer of an owned refill, and its kinds (also the store kinds of the
+// refills).
+constexpr int kRefillOwnedItem = 2;
+constexpr int kRefillAmmo = 2;
+constexpr int kRefillTools = 3;
+constexpr int kRefillRage = 4;
 
-// A progress bar made in place of a layout template: the template's picture slot, size,
-// position and fill direction, the bar's own picture; the template is hidden.
-RollingBar* makeBar(engine::ui::Widget* box, const char* picture) {
-    auto* model = findChild<engine::ui::LoadingBar>(box, "bar");
-    RollingBar* bar = RollingBar::create();
-    if (!bar || !model) return nullptr;
-    model->setVisible(false);
-    box->addChild(bar, kBarZ);
-    bar->loadTexture(picture);
-    bar->ignoreContentAdaptWithSize(false);
-    bar->setContentSize(model->getContentSize());
-    bar->setAnchorPoint(model->getAnchorPoint());
-    bar->setDirection(model->getDirection());
-    bar->setPosition(model->getPosition());
-    return bar;
-}
-
-engine::Action* foreverBlink() {
-    return engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeTo::create(1.0f, 100), engine::FadeTo::create(1.0f, 255)));
-}
+// What flies between the saucer and the HUD, by index.
+constexpr const char* kSaucerIcons[5] = {"icon/weapon/handgun_2.png", "icon/tool/icon_lei.png",
+                                         "icon/weapon/handgun_4.png", "icon/weapon/handgun_3.png",
+                                         "icon/tool/icon_frozen.png"};
 
 }  // namespace
 
@@ -100,8 +97,13 @@ Battle* Battle::create() {
 
 Battle::Battle() = default;
 
+void Battle::ReleasePart::operator()(engine::Ref* part) const {
+    // A frame effect may still hold the part; it goes with the effect's reference.
+    if (part) part->release();
+}
+
 Battle::~Battle() {
-    for (RollingBar* bar : {heroHpBar, enemyHpBar, rageBar})
+    for (RollingBar* bar : {heroHpBar, enemyHpBar})
         if (bar) bar->removeFromParent();
     // The battle layer is told to clean up only when it is this screen's.
     BattleLayer* battleLayer = BattleLayer::GetSingleton();
@@ -116,40 +118,29 @@ Battle::~Battle() {
 
 bool Battle::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
+    ragePart = std::make_unique<BattleRage>(*this);
+    gunsPart = std::make_unique<BattleGuns>(*this);
+    toolsPart = std::make_unique<BattleTools>(*this);
+    dropsPart.reset(new BattleDrops(*this));
+    boxPart.reset(new BattleBox(*this));
     Finder find(kLayoutFile);
 
     boatLayer = find.get<engine::ui::Widget>(layout, "boat_layer");
     uiLayer = find.get<engine::ui::Widget>(layout, "ui_layer");
     cableLayer = find.get<engine::ui::Widget>(layout, "cable_layer");
     rewardLayer = find.get<engine::ui::Widget>(layout, "reward_layer");
-    colorLayer = find.get<engine::ui::Widget>(layout, "layer_color");
     titleLayer = find.get<engine::ui::Widget>(layout, "layer_title");
     hurtWarning = find.get<engine::ui::Widget>(layout, "ui_hurt");
-    guideHand = find.get<engine::ui::Widget>(layout, "img_hand");
-    skillPanel = find.get<engine::ui::Widget>(layout, "skill_bg");
-    skillText = find.get<engine::ui::Widget>(layout, "skill_dec");
-    skillImage = find.get<engine::ui::ImageView>(layout, "skill_img");
     bossSign = find.get<engine::ui::Widget>(layout, "img_boss");
-    rewardBox = find.get<engine::ui::ImageView>(layout, "reward_box");
 
     pauseButton = find.get<engine::ui::Widget>(uiLayer, "btn_pause");
     heroHpBox = find.get<engine::ui::ImageView>(uiLayer, "bg_hp_my");
     enemyHpBox = find.get<engine::ui::ImageView>(uiLayer, "bg_hp_monster");
-    rageBox = find.get<engine::ui::Widget>(uiLayer, "bg_anger");
-    toolButtonBox = find.get<engine::ui::ImageView>(uiLayer, "icon_bomb_bg");
-    gunButtonBox = find.get<engine::ui::ImageView>(uiLayer, "icon_gun_bg");
-    clipPanel = find.get<engine::ui::Widget>(uiLayer, "clip_bullet");
-    clipMax = find.get<engine::ui::Widget>(uiLayer, "clip_max");
-    clipBulletTemplate = find.get<engine::ui::ImageView>(uiLayer, "bullet_temp");
-    coinBox = find.get<engine::ui::Widget>(uiLayer, "coin_bg");
-    rewardIcon = find.get<engine::ui::ImageView>(uiLayer, "icon_reward");
-    clipBack1 = find.get<engine::ui::ImageView>(clipPanel, "clip_bg1");
-    clipBack2 = find.get<engine::ui::ImageView>(clipPanel, "clip_bg2");
-    coinIcon = find.get<engine::ui::ImageView>(coinBox, "img_coin");
-    coinNumber = find.get<engine::ui::TextAtlas>(coinBox, "coin_num");
-    rageIcon = find.get<engine::ui::ImageView>(rageBox, "icon");
-    rageIconBack = find.get<engine::ui::ImageView>(rageBox, "icon_bg");
-    rageLight = find.get<engine::ui::Widget>(rageBox, "light");
+    ragePart->find(find);
+    gunsPart->find(find);
+    toolsPart->find(find);
+    dropsPart->find(find);
+    boxPart->find(find);
     bossHead = find.get<engine::ui::ImageView>(enemyHpBox, "iconbg_head");
 
     boatShadow = find.get<engine::ui::ImageView>(boatLayer, "img_shadow");
@@ -175,15 +166,6 @@ bool Battle::init(UILayoutEx* root) {
     find.get<engine::ui::LoadingBar>(enemyHpBox, "bar");
     auto* enemyLabel = find.get<engine::ui::TextBMFont>(enemyHpBox, "hp_num");
     auto* enemyHead = find.get<engine::ui::Widget>(enemyHpBox, "icon");
-    find.get<engine::ui::LoadingBar>(rageBox, "bar");
-    find.get<engine::ui::ImageView>(gunButtonBox, "icon_gun");
-    find.get<engine::ui::TextBMFont>(gunButtonBox, "bullet_num");
-    find.get<engine::ui::ImageView>(toolButtonBox, "icon_bomb");
-    find.get<engine::ui::ImageView>(toolButtonBox, "icon_move");
-    find.get<engine::ui::TextBMFont>(toolButtonBox, "num");
-    find.get<engine::ui::LoadingBar>(clipBack2, "bar");
-    find.get<engine::ui::TextBMFont>(clipBack2, "num");
-    find.get<engine::ui::Widget>(clipBulletTemplate, "icon");
     find.get<engine::ui::Widget>(bossSign, "sign");
     for (const char* pic : {"pic_1", "pic_2", "pic_3", "pic_4"})
         find.get<engine::ui::Widget>(hurtWarning, pic);
@@ -191,8 +173,7 @@ bool Battle::init(UILayoutEx* root) {
 
     // The layers take the game's size, so what they place by percent follows the screen.
     const engine::Size& game = GameManager::GetSingleton()->getGameSize();
-    for (engine::ui::Widget* w :
-         {boatLayer, uiLayer, cableLayer, rewardLayer, colorLayer, titleLayer, hurtWarning})
+    for (engine::ui::Widget* w : {boatLayer, uiLayer, cableLayer, rewardLayer, titleLayer, hurtWarning})
         w->setContentSize(game);
     // The backdrop reaches past the screen by the farthest shake, so a shaking battle screen
     // never uncovers what lies under it.
@@ -204,8 +185,6 @@ bool Battle::init(UILayoutEx* root) {
     }
     uiLayer->setLocalZOrder(kUiLayerZ);
     cableLayer->setLocalZOrder(kCableLayerZ);
-    rageMax = static_cast<int>(CommonConfig::GetSingleton()->ini["anger_max"]);
-    currentGunButton = nullptr;
 
     // The hero's bar: a head riding on its edge and the percent label, above the battle. The
     // global z-orders lift them within this window only: a window opened over the battle
@@ -228,16 +207,9 @@ bool Battle::init(UILayoutEx* root) {
     enemyHpBar->setPercentTxt(enemyLabel);
     enemyHpBar->setGlobalZOrder(kBarGlobalZ);
 
-    rageBar = makeBar(rageBox, "gui/bar/bar_yellowred.png");
-    if (!rageBar) return false;
-
-    toolButtonBox->setScale(1.0f);
-    gunButtonBox->setScale(0.9f);
-    clipMax->setVisible(false);
-    rageIcon->setUserInt(kGuideRageButton);
-    skillPanelX = skillPanel->getPositionX();
-    skillImageX = skillImage->getPositionX();
-    skillTextX = skillText->getPositionX();
+    if (!ragePart->build()) return false;
+    toolsPart->build();
+    gunsPart->build();
     bossSignHome = findChild<engine::ui::Widget>(bossSign, "sign")->getPosition();
     return true;
 }
@@ -247,25 +219,20 @@ bool Battle::init(UILayoutEx* root) {
 
 bool Battle::post(int level) {
     titleLayer->setVisible(false);
-    throwing = false;
-    guideHand->setVisible(false);
+    toolsPart->post();
     levelId = level;
-    guideMarker = nullptr;
-    guideDropsLeft = 4;
+    dropsPart->post();
     lastKillPos = engine::Vec2(0, 0);
     stage = STAGE_POSTED;
     waitingDescription = false;
     winStarted = false;
-    rageStarTimer = 0;
-    bossBox = nullptr;
-    boxOpened = false;
-    boxRewardCount = 0;
+    boxPart->post();
 
     resetScreen();
 
     levelRow = CommonConfig::GetSingleton()->gameTable.FindRowById(level);
     if (auto* head = static_cast<engine::Node*>(heroHpBar->getUserData())) head->setVisible(false);
-    clipMax->setVisible(false);
+    gunsPart->post();
     if (!levelRow) {
         engine::logf(engine::LogLevel::Warning, "battle screen: level %d has no row in game.txt", level);
         return false;
@@ -276,19 +243,11 @@ bool Battle::post(int level) {
     bridge->setVisible(deck);
     rightBoat->setVisible(deck);
 
-    shownCoins = targetCoins = 0;
-    CommonFunc::setMoneyIcon(coinIcon, coinNumber, ItemType::Coin, 0, false);
-
     for (RollingBar* bar : {heroHpBar, enemyHpBar}) {
         bar->stopRoll();
         bar->setPercent(100, false);
     }
-    rageBar->stopRoll();
-
-    rageLight->stopAllActions();
-    rageLight->setOpacity(255);
-    rageLight->runAction(foreverBlink());
-    updateAnger(false);
+    ragePart->post();
 
     BattleLayer* battleLayer = BattleLayer::GetSingleton();
     if (battleLayer->getParent() != layout) {
@@ -315,7 +274,6 @@ bool Battle::post(int level) {
     if (player->getAllyByType(kBoatFrigate)) allyBadgeC->setVisible(true);
 
     pauseButton->setTouchEnabled(false);
-    colorLayer->setVisible(false);
     hurtWarning->setVisible(false);
     for (const char* pic : {"pic_1", "pic_2", "pic_3", "pic_4"}) {
         engine::Node* edge = findChild<engine::ui::Widget>(hurtWarning, pic);
@@ -347,9 +305,7 @@ void Battle::resetScreen() {
     layout->setScale(1.0f);
     layout->setPosition(engine::Vec2(0, 0));
     uiLayer->setVisible(true);
-    skillPanel->setPositionX(skillPanelX);
-    skillImage->setPositionX(skillImageX);
-    skillText->setPositionX(skillTextX);
+    ragePart->resetScreen();
     bossSign->setPosition(engine::Vec2(-1000.0f, -1000.0f));
     battle::BattleManager::GetSingleton()->setUIIsMove(false);
 }
@@ -375,13 +331,13 @@ void Battle::onEnter() {
     listen(GameEvent::AmmoChanged, CallBackItemMaker(this, &Battle::onBulletChange));
     listen(GameEvent::HeroDead, CallBackItemMaker(this, &Battle::onBattleResult));
     listen(GameEvent::ScreenShake, CallBackItemMaker(this, &Battle::shake));
-    listen(GameEvent::ShowDrop, CallBackItemMaker(this, &Battle::showReward));
+    listen(GameEvent::ShowDrop, CallBackItemMaker(dropsPart.get(), &BattleDrops::showReward));
     listen(GameEvent::UfoGoods, CallBackItemMaker(this, &Battle::showUFO));
     listen(GameEvent::BattleOver, CallBackItemMaker(this, &Battle::onGameOverEnd));
-    listen(GameEvent::ShowTimedReward, CallBackItemMaker(this, &Battle::showRewardByTime));
+    listen(GameEvent::ShowTimedReward, CallBackItemMaker(dropsPart.get(), &BattleDrops::showRewardByTime));
     listen(GameEvent::UfoLeft, CallBackItemMaker(this, &Battle::startGameEnd));
     listen(GameEvent::ScreenFlash, CallBackItemMaker(this, &Battle::whiteScreen));
-    listen(GameEvent::GuideToolDrop, CallBackItemMaker(this, &Battle::showGuideDropTool));
+    listen(GameEvent::GuideToolDrop, CallBackItemMaker(toolsPart.get(), &BattleTools::showGuideDropTool));
     listen(GameEvent::SlotMachineDone, CallBackItemMaker(this, &Battle::onLotteryEnd));
     EventCenter::GetSingleton()->addEventListener(
         EventCenter::kCloseWindow, this, EventCenter::WindowCallback([this](int id) { onWinClose(id); }));
@@ -392,12 +348,10 @@ void Battle::onEnter() {
     boatShadow->setOpacity(0);
     bridge->setRotation(90.0f);
     boatWreck->setVisible(false);
-    battle::BattleManager::GetSingleton()->createStab(
+    battle::BattleManager::GetSingleton()->stab().createStab(
         battleLayer->convertToNodeSpace(stabSpot->getParent()->convertToWorldSpace(stabSpot->getPosition())));
 
-    rageIcon->setTouchEnabled(true);
-    rageIcon->addTouchEventListener([this](engine::Ref* s, TouchEventType t) { onTouchAnger(s, t); });
-    GuideManager::GetSingleton()->registerWinBtn(WindowId::Battle, kGuideRageButton, rageIcon, 1);
+    ragePart->onEnter();
 
     stage = STAGE_ENTERED;
     // A slot-machine battle waits for the slot machine, which the loading screen opened over
@@ -411,8 +365,8 @@ void Battle::onEnter() {
 void Battle::onLotteryEnd() {
     if (stage != STAGE_ENTERED) return;  // once per battle, and only once the HUD is up
     stage = STAGE_SEQUENCE;
-    initToolsBtn(true);
-    initGunBtn();
+    toolsPart->initToolsBtn(true);
+    gunsPart->initGunBtn();
     if (battle::Role* role = battle::BattleManager::GetSingleton()->getRole()) role->setWeapons();
     showLevelMsg();
 }
@@ -526,11 +480,8 @@ void Battle::tick(float dt) {
     battle::BattleManager* battle = battle::BattleManager::GetSingleton();
     battle->tick(dt);
     if (battle->isBattlePause() || !battle->isBattleStart()) return;
-    dropRewardTick(dt);
-    addCoinNumTick();
-    checkRewardNum();
-    setClip();
-    setAngerStarPlist(dt);
+    dropsPart->tick(dt);
+    ragePart->tick(dt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -554,12 +505,12 @@ void Battle::onMonsterDead(int percent, engine::Vec2 pos) {
     lastKillPos = pos;
     const bool plain = cellInt(levelRow, "isboss") < 1 && cellInt(levelRow, "drop_box") < 1;
     bg->runAction(engine::Sequence::create(engine::DelayTime::create(plain ? 1.5f : 0.0f),
-                                           engine::CallFunc::create([this] { onAllMonsterDead(); })));
+                                           engine::CallFunc::create([this] { boxPart->onAllMonsterDead(); })));
 }
 
 void Battle::onBulletChange() {
-    updateGunBtn(currentGunButton, false);
-    updateBullet();
+    gunsPart->updateGunBtn(gunsPart->getCurrentGunButton(), false);
+    gunsPart->updateBullet();
 }
 
 void Battle::onBattleResult() {
@@ -569,17 +520,8 @@ void Battle::onBattleResult() {
 void Battle::onGameOverEnd() {
     if (cellInt(levelRow, "isUFO") < 1) return;
     PveManager::GetSingleton()->returnAllThings();
-    for (engine::ui::ImageView* button : gunButtons) updateGunBtn(button, true);
-    initToolsBtn(false);
-}
-
-void Battle::showGuideDropTool() {
-    const engine::Vec2 start(670.0f, 50.0f * GameManager::GetSingleton()->getGameHeightScale());
-    guideHand->stopAllActions();
-    guideHand->setVisible(true);
-    guideHand->setPosition(start);
-    guideHand->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::MoveTo::create(1.0f, engine::Vec2(1080.0f, 220.0f)), engine::MoveTo::create(0.01f, start))));
+    gunsPart->updateAllButtons();
+    toolsPart->initToolsBtn(false);
 }
 
 void Battle::onTouchPause(engine::Ref* sender, TouchEventType type) {
@@ -588,10 +530,163 @@ void Battle::onTouchPause(engine::Ref* sender, TouchEventType type) {
     WindowManager::GetSingleton()->open(WindowId::Pause, true);
 }
 
-void Battle::setPropNum(int n) {
-    battle::BattleManager* battle = battle::BattleManager::GetSingleton();
-    shownCoins = battle->getRewardNum();
-    targetCoins = battle->addRewardNum(n);
+void Battle::offerRefill(int kind, int id) {
+    if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
+    OtherToolData* refill = PveManager::GetSingleton()->getOtherDataByType(kind);
+    if (!refill || refill->num < 1) return;
+    // An offer already up is not made again (a tap on a dry gun asks twice).
+    WindowManager* windows = WindowManager::GetSingleton();
+    if (windows->isOpen(WindowId::FillBullet)) return;
+    windows->open(WindowId::FillBullet, kRefillOwnedItem, kind, id, this, &Battle::onAddOthers);
+}
+
+void Battle::onAddOthers(int choice, int kind) {
+    PveManager* pve = PveManager::GetSingleton();
+    if (choice >= 1) {
+        if (kind == kRefillAmmo) {
+            engine::ui::ImageView* currentGunButton = gunsPart->getCurrentGunButton();
+            WeaponData* gun =
+                currentGunButton ? static_cast<WeaponData*>(currentGunButton->getUserData()) : nullptr;
+            if (gun && pve->useOtherItem(kRefillAmmo, 1)) {
+                WeaponManager::GetSingleton()->fillWeaponBullet(gun);
+                // The refill comes loaded: the clip is full at once, so the button and the
+                // clip show the new stock now, not after a reload.
+                if (battle::Role* role = battle::BattleManager::GetSingleton()->getRole()) {
+                    for (battle::ShotGun* shot : role->getWeapons())
+                        if (shot->getWeaponData() == gun) shot->loaded(true);
+                }
+                gunsPart->updateGunBtn(currentGunButton, false);
+                gunsPart->updateClip();
+            }
+        } else if (kind == kRefillTools) {
+            engine::ui::ImageView* currentToolButton = toolsPart->getCurrentToolButton();
+            ToolData* tool = currentToolButton ? static_cast<ToolData*>(currentToolButton->getUserData()) : nullptr;
+            if (tool && pve->useOtherItem(kRefillTools, 1)) {
+                ToolManager::GetSingleton()->addToolByOther(tool);
+                toolsPart->initToolsBtn(false);
+            }
+        } else if (kind == kRefillRage) {
+            if (pve->useOtherItem(kRefillRage, 1)) {
+                PlayerManager::GetSingleton()->fillAnger();
+                ragePart->updateAnger(true);
+            }
+        }
+    }
+    battle::BattleManager::GetSingleton()->pauseBattle(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shake and flash
+
+void Battle::shake(float amplitude) {
+    // Never past the backdrop's reach, so nothing under the battle screen shows at its edges.
+    const float n = std::clamp(static_cast<float>(static_cast<int>(amplitude)), -kShakeReach, kShakeReach);
+    layout->setPosition(engine::Vec2(0, 0));
+    const engine::Vec2 steps[8] = {{n, n}, {-n, -n}, {n, -n}, {-n, n}, {-n, -n}, {n, n}, {n, -n}, {-n, n}};
+    engine::Vector<engine::FiniteTimeAction*> moves;
+    for (const engine::Vec2& step : steps) moves.pushBack(engine::MoveBy::create(0.05f, step));
+    layout->runAction(engine::Sequence::create(moves));
+}
+
+void Battle::whiteScreen() {
+    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    engine::LayerColor* flash =
+        engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), game.width, game.height);
+    if (!flash) return;
+    flash->setOpacity(0);
+    flash->setAnchorPoint(engine::Vec2(0, 0));
+    uiLayer->addChild(flash);
+    flash->runAction(engine::Sequence::create(
+        engine::FadeIn::create(0.1f), engine::FadeOut::create(0.5f),
+        engine::CallFuncN::create([this](engine::Node* node) { whiteScreenEnd(node); })));
+}
+
+void Battle::whiteScreenEnd(engine::Node* node) {
+    if (node) node->removeFromParent();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The boss sign
+
+void Battle::showBossSign() {
+    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    auto* sign = findChild<engine::ui::Widget>(bossSign, "sign");
+    bossSign->setVisible(true);
+    bossSign->setOpacity(255);
+    bossSign->setPosition(engine::Vec2(game.width * 0.5f + 70.0f, game.height * 0.5f + 50.0f));
+    sign->setVisible(false);
+    sign->setOpacity(0);
+    sign->setPosition(engine::Vec2(bossSignHome.x + 200.0f, bossSignHome.y));
+    bossSign->stopAllActions();
+    bossSign->runAction(engine::Sequence::create(
+        {engine::FadeOut::create(0.2f), engine::FadeIn::create(0.2f), engine::FadeOut::create(0.2f),
+         engine::FadeIn::create(0.2f), engine::FadeOut::create(0.2f), engine::FadeIn::create(0.2f),
+         engine::CallFunc::create([this] { showBossDownSign(); }), engine::DelayTime::create(0.8f),
+         engine::FadeOut::create(0.5f)}));
+}
+
+void Battle::showBossDownSign() {
+    auto* sign = findChild<engine::ui::Widget>(bossSign, "sign");
+    sign->stopAllActions();
+    sign->runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.3f, bossSignHome)));
+    sign->runAction(engine::Sequence::create({engine::Show::create(), engine::FadeIn::create(0.3f),
+                                              engine::DelayTime::create(0.5f), engine::FadeOut::create(0.5f),
+                                              engine::CallFunc::create([this] {
+                                                  startBattle();
+                                                  bossSign->setPosition(engine::Vec2(-1000.0f, -1000.0f));
+                                              })}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The saucer's icons
+
+void Battle::showUFO(engine::Vec2 pos, int code) {
+    if (code != UFO_TAKE && code != UFO_GIVEBACK) return;
+    if (code == UFO_TAKE) {
+        // The loot stays with the saucer for the rest of the battle; it comes back at the end.
+        PveManager::GetSingleton()->takeAllThings();
+        gunsPart->updateAllButtons();
+        toolsPart->initToolsBtn(false);
+    }
+    const engine::Vec2 point(pos.x, pos.y + 100.0f);
+    for (int i = 0; i < 5; ++i) ufoGetItemAction(i, point, code);
+}
+
+void Battle::ufoGetItemAction(int index, engine::Vec2 pos, int code) {
+    const float delay = static_cast<float>(BaseFunction::Random(2, 5)) / 10.0f;
+    auto* icon = static_cast<engine::ui::ImageView*>(gunsPart->getButtonModel()->clone());
+    if (!icon) return;
+    auto* picture = findChild<engine::ui::ImageView>(icon, "icon_gun");
+    if (picture && index >= 0 && index < 5) picture->loadTexture(kSaucerIcons[index]);
+    if (auto* count = findChild<engine::ui::Widget>(icon, "bullet_num")) count->setVisible(false);
+
+    RectData area;
+    CellParser::readStringData(
+        std::string(static_cast<const char*>(CommonConfig::GetSingleton()->ini["UFO_getItem_pos"])), area,
+        1.0f);
+    const int sx =
+        static_cast<int>(area.x + static_cast<float>(BaseFunction::Random(0, static_cast<int>(area.w))));
+    const int sy =
+        static_cast<int>(area.y + static_cast<float>(BaseFunction::Random(0, static_cast<int>(area.h))));
+    const engine::Vec2 spot(static_cast<float>(sx), static_cast<float>(sy));
+    const engine::Vec2 from = code == UFO_TAKE ? spot : pos;
+    const engine::Vec2 to = code == UFO_TAKE ? pos : spot;
+
+    icon->setPosition(from);
+    icon->setVisible(false);
+    uiLayer->addChild(icon);
+    icon->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::Show::create(), engine::MoveTo::create(0.8f, to),
+         engine::CallFuncN::create([this](engine::Node* node) { ufoGetItemActionEnd(node); })}));
+    icon->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeOut::create(0.8f)));
+    if (picture)
+        picture->runAction(
+            engine::Sequence::create(engine::DelayTime::create(delay), engine::FadeOut::create(0.8f)));
+}
+
+void Battle::ufoGetItemActionEnd(engine::Node* node) {
+    if (node) node->removeFromParent();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -606,7 +701,10 @@ void Battle::onExit() {
     PveManager::GetSingleton()->returnAllThings();
 
     BaseWindow::onExit();
-    EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
+    EventsDispatcher* events = EventsDispatcher::GetSingleton();
+    events->UnregisterEventProc(this);
+    events->UnregisterEventProc(dropsPart.get());
+    events->UnregisterEventProc(toolsPart.get());
     engine::Director::getInstance()->getScheduler()->unschedule(kTickKey, this);
 
     BattleLayer* battleLayer = BattleLayer::GetSingleton();
@@ -614,26 +712,19 @@ void Battle::onExit() {
     battleLayer->finish();
 
     pauseButton->addTouchEventListener(nullptr);
-    rageIcon->setTouchEnabled(false);
-    rageIcon->addTouchEventListener(nullptr);
-    currentGunButton = nullptr;
-    currentToolButton = nullptr;
+    ragePart->onExit();
     clearBattleLists();
     stage = STAGE_POSTED;
     waitingDescription = false;
 }
 
 void Battle::clearBattleLists() {
-    for (engine::Vector<engine::ui::ImageView*>* list : {&clipIcons, &toolButtons, &gunButtons}) {
-        for (engine::ui::ImageView* w : *list) w->removeFromParent();
-        list->clear();
-    }
+    gunsPart->clear();
+    toolsPart->clear();
     rewardLayer->removeAllChildren();
-    dropIcons.clear();
-    boxIcons.clear();
-    rageIcon->removeAllChildren();
-    guideMarker = nullptr;
-    bossBox = nullptr;
+    dropsPart->clear();
+    boxPart->clear();
+    ragePart->clear();
 }
 
 }  // namespace ui::window

@@ -2,6 +2,8 @@
 // has a reward box, end with the boss reward box: it jumps to the middle of the screen, opens on
 // a tap into the rewards it rolled (granted at once), and the tap that takes the last reward
 // away declares the battle won. Every other level is won at once.
+#include "ui/hud/battle_box.h"
+
 #include <string>
 #include <vector>
 
@@ -88,10 +90,30 @@ int randomIn(const std::string& range) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// The battle's course
+
+void BattleBox::find(Finder& find) {
+    rewardBox = find.get<engine::ui::ImageView>(hud.getLayout(), "reward_box");
+}
+
+void BattleBox::post() {
+    bossBox = nullptr;
+    boxOpened = false;
+    boxRewardCount = 0;
+}
+
+void BattleBox::clear() {
+    boxIcons.clear();
+    bossBox = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Deciding the close
 
-void Battle::onAllMonsterDead() {
+void BattleBox::onAllMonsterDead() {
     if (bossBox) return;  // the box is already up
+    TableRow* levelRow = hud.getLevelRow();
+    const int levelId = hud.getLevelId();
     const bool first = PveManager::GetSingleton()->getCurLevel() <= levelId;
     const bool wantsBox =
         cellInt(levelRow, "isboss") > 0 || (cellInt(levelRow, "drop_box") > 0 && first);
@@ -99,35 +121,36 @@ void Battle::onAllMonsterDead() {
     declareWin();
 }
 
-TableRow* Battle::bossRewardRow() const {
+TableRow* BattleBox::bossRewardRow() const {
+    TableRow* levelRow = hud.getLevelRow();
     if (!levelRow) return nullptr;
     return CommonConfig::GetSingleton()->bossRewardTable.FindRow("index",
                                                                        std::to_string(cellInt(levelRow, "isboss")));
 }
 
-void Battle::declareWin() {
+void BattleBox::declareWin() {
     battle()->gameOver(true);
 }
 
-bool Battle::showBossBox() {
+bool BattleBox::showBossBox() {
     TableRow* row = bossRewardRow();
     if (!row) {
         // Without its rewards the box would open on nothing: the battle is won at once.
         engine::logf(engine::LogLevel::Warning, "battle screen: boss_reward.txt has no row with index %d (level %d)",
-                     cellInt(levelRow, "isboss"), levelId);
+                     cellInt(hud.getLevelRow(), "isboss"), hud.getLevelId());
         return false;
     }
     auto* box = static_cast<engine::ui::ImageView*>(rewardBox->clone());
     if (!box) return false;
-    const bool first = PveManager::GetSingleton()->getCurLevel() <= levelId;
-    box->setPosition(lastKillPos);
+    const bool first = PveManager::GetSingleton()->getCurLevel() <= hud.getLevelId();
+    box->setPosition(hud.getLastKillPos());
 
     if (Effect* effect = Effect::create(kBoxEffect, false)) {
         effect->setName(kBoxEffectName);
         const engine::Size& size = box->getContentSize();
         box->addChild(effect, kBoxEffectZ);
         effect->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-        effect->bind(this, &Battle::onBoxEffectCallback);
+        effect->bind(this, &BattleBox::onBoxEffectCallback);
         effect->start(true, kBoxWaits, 0);
     }
 
@@ -136,7 +159,7 @@ bool Battle::showBossBox() {
         0.5f, engine::Vec2(game.width * 0.5f + 70.0f, game.height * 0.5f - 50.0f), 200.0f, 1));
     box->setTouchEnabled(true);
     box->addTouchEventListener([this](engine::Ref* s, TouchEventType t) { onTouchBossBox(s, t); });
-    rewardLayer->addChild(box);
+    hud.getRewardLayer()->addChild(box);
 
     if (auto* rays = findChild<engine::ui::Widget>(box, "light"))
         rays->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 180.0f)));
@@ -167,14 +190,14 @@ bool Battle::showBossBox() {
     return true;
 }
 
-void Battle::startShine(engine::Node* star) {
+void BattleBox::startShine(engine::Node* star) {
     if (!star) return;
     star->stopAllActions();
     star->setOpacity(0);
     star->runAction(twinkle());
 }
 
-void Battle::onBoxEffectCallback(engine::Node* node) {
+void BattleBox::onBoxEffectCallback(engine::Node* node) {
     auto* effect = dynamic_cast<Effect*>(node);
     if (effect && effect->getAniIndex() == kBoxOpens) effect->start(true, kBoxOpen, 3.0f);
 }
@@ -182,7 +205,7 @@ void Battle::onBoxEffectCallback(engine::Node* node) {
 // ---------------------------------------------------------------------------------------------
 // Opening the box
 
-void Battle::onTouchBossBox(engine::Ref* sender, TouchEventType type) {
+void BattleBox::onTouchBossBox(engine::Ref* sender, TouchEventType type) {
     if (!bossBox || sender != bossBox || boxOpened) return;
     if (!CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
     // Once: the rewards are granted here and never again.
@@ -213,7 +236,7 @@ void Battle::onTouchBossBox(engine::Ref* sender, TouchEventType type) {
     }
 }
 
-void Battle::getBoxRewardType(TypeIdNum& out) {
+void BattleBox::getBoxRewardType(TypeIdNum& out) {
     out = TypeIdNum{};
     TableRow* row = bossRewardRow();
     if (!row) return;
@@ -284,8 +307,8 @@ void Battle::getBoxRewardType(TypeIdNum& out) {
     out.type = kBoxKindItem[kind];
 }
 
-void Battle::showBoxReward(int x, int y, int type, int id, int num) {
-    engine::ui::ImageView* holder = makeRewardHolder(x, y, type, id, num);
+void BattleBox::showBoxReward(int x, int y, int type, int id, int num) {
+    engine::ui::ImageView* holder = hud.drops().makeRewardHolder(x, y, type, id, num);
     if (!holder) return;
     IdNum rest;
     CellParser::readStringData(iniText("drop_reward_load_position"), rest);
@@ -298,9 +321,9 @@ void Battle::showBoxReward(int x, int y, int type, int id, int num) {
         engine::JumpBy::create(0.3f, engine::Vec2(fx, 0.0f), 25.0f, 1),
         engine::JumpBy::create(0.3f, engine::Vec2(fx, 0.0f), 10.0f, 1)));
     holder->addTouchEventListener([this](engine::Ref* s, TouchEventType t) { onTouchBossBoxIcon(s, t); });
-    rewardLayer->addChild(holder, kHolderZ);
+    hud.getRewardLayer()->addChild(holder, kHolderZ);
 
-    auto record = std::make_unique<RewardImgData>();
+    auto record = std::make_unique<BattleDrops::RewardImgData>();
     record->leftTime = 0;  // the box's rewards wait for their tap
     record->type = type;
     record->id = id;
@@ -310,14 +333,14 @@ void Battle::showBoxReward(int x, int y, int type, int id, int num) {
     boxIcons.push_back(std::move(record));
 }
 
-void Battle::onTouchBossBoxIcon(engine::Ref* sender, TouchEventType type) {
+void BattleBox::onTouchBossBoxIcon(engine::Ref* sender, TouchEventType type) {
     auto* holder = dynamic_cast<engine::ui::ImageView*>(sender);
-    if (findRecord(boxIcons, holder) == boxIcons.end()) return;  // already taken
+    if (BattleDrops::findRecord(boxIcons, holder) == boxIcons.end()) return;  // already taken
     if (!CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
-    auto it = findRecord(boxIcons, holder);
+    auto it = BattleDrops::findRecord(boxIcons, holder);
     if (it == boxIcons.end()) return;
     auto* picture = static_cast<engine::Node*>(holder->getUserData());
-    dropRecord(boxIcons, it);
+    BattleDrops::dropRecord(boxIcons, it);
     const int left = static_cast<int>(boxIcons.size());
     holder->runAction(engine::Sequence::create(
         engine::MoveBy::create(kIconRiseSeconds, engine::Vec2(0.0f, kIconRise)),
@@ -329,7 +352,7 @@ void Battle::onTouchBossBoxIcon(engine::Ref* sender, TouchEventType type) {
     }
 }
 
-void Battle::onBossBoxIconEnd(engine::Node* node, int left) {
+void BattleBox::onBossBoxIconEnd(engine::Node* node, int left) {
     if (node) node->removeFromParent();
     if (left < 1) declareWin();
 }

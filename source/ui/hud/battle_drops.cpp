@@ -1,5 +1,7 @@
 // The battle HUD: rewards dropped on the field and the timed reward box, collecting them, the
 // coin counter, and holding the end of the battle back while rewards are pending.
+#include "ui/hud/battle_drops.h"
+
 #include <algorithm>
 #include <string>
 
@@ -23,7 +25,10 @@
 #include "ui/common/common_func.h"
 #include "ui/common/pic_make.h"
 #include "ui/hud/battle.h"
+#include "ui/hud/battle_guns.h"
 #include "ui/hud/battle_helpers.h"
+#include "ui/hud/battle_rage.h"
+#include "ui/hud/battle_tools.h"
 #include "window_ids.h"
 
 namespace ui::window {
@@ -75,15 +80,50 @@ void fadeAway(engine::Node* node, float delay) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// The battle's course
+
+void BattleDrops::find(Finder& find) {
+    engine::Node* uiLayer = hud.getUiLayer();
+    coinBox = find.get<engine::ui::Widget>(uiLayer, "coin_bg");
+    rewardIcon = find.get<engine::ui::ImageView>(uiLayer, "icon_reward");
+    coinIcon = find.get<engine::ui::ImageView>(coinBox, "img_coin");
+    coinNumber = find.get<engine::ui::TextAtlas>(coinBox, "coin_num");
+}
+
+void BattleDrops::post() {
+    guideMarker = nullptr;
+    guideDropsLeft = 4;
+    shownCoins = targetCoins = 0;
+    CommonFunc::setMoneyIcon(coinIcon, coinNumber, ItemType::Coin, 0, false);
+}
+
+void BattleDrops::clear() {
+    dropIcons.clear();
+    guideMarker = nullptr;
+}
+
+void BattleDrops::tick(float dt) {
+    dropRewardTick(dt);
+    addCoinNumTick();
+    checkRewardNum();
+}
+
+void BattleDrops::setPropNum(int n) {
+    battle::BattleManager* manager = battle();
+    shownCoins = manager->getRewardNum();
+    targetCoins = manager->rewards().addRewardNum(n);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The records
 
-Battle::RewardList::iterator Battle::findRecord(RewardList& list, const engine::Node* widget) {
+BattleDrops::RewardList::iterator BattleDrops::findRecord(RewardList& list, const engine::Node* widget) {
     if (!widget) return list.end();
     return std::find_if(list.begin(), list.end(),
                         [widget](const std::unique_ptr<RewardImgData>& r) { return r && r->widget == widget; });
 }
 
-Battle::RewardList::iterator Battle::dropRecord(RewardList& list, RewardList::iterator it) {
+BattleDrops::RewardList::iterator BattleDrops::dropRecord(RewardList& list, RewardList::iterator it) {
     if (it == list.end()) return it;
     // A tap already under way on the widget finds nothing to read: its touch goes off and the
     // links to the record are cut before the record is released.
@@ -100,7 +140,7 @@ Battle::RewardList::iterator Battle::dropRecord(RewardList& list, RewardList::it
 // ---------------------------------------------------------------------------------------------
 // Showing a drop
 
-engine::ui::ImageView* Battle::makeRewardHolder(int x, int y, int type, int id, int num) {
+engine::ui::ImageView* BattleDrops::makeRewardHolder(int x, int y, int type, int id, int num) {
     TypeIdNum item{type, id, num};
     engine::ui::ImageView* picture = PicMake::makePic(item);
     if (!picture) return nullptr;
@@ -124,7 +164,7 @@ engine::ui::ImageView* Battle::makeRewardHolder(int x, int y, int type, int id, 
     return holder;
 }
 
-void Battle::showReward(int x, int y, int type, int id, int num) {
+void BattleDrops::showReward(int x, int y, int type, int id, int num) {
     engine::ui::ImageView* holder = makeRewardHolder(x, y, type, id, num);
     if (!holder) return;  // a type without a picture is not shown and gets no record
 
@@ -140,7 +180,7 @@ void Battle::showReward(int x, int y, int type, int id, int num) {
         engine::JumpBy::create(0.3f, engine::Vec2(fx, 0.0f), 10.0f, 1)));
 
     holder->addTouchEventListener([this](engine::Ref* s, TouchEventType t) { onTouchDropIcon(s, t); });
-    rewardLayer->addChild(holder, kHolderZ);
+    hud.getRewardLayer()->addChild(holder, kHolderZ);
 
     auto record = std::make_unique<RewardImgData>();
     record->leftTime = iniDouble("drop_reward_leftTime");
@@ -152,12 +192,12 @@ void Battle::showReward(int x, int y, int type, int id, int num) {
     dropIcons.push_back(std::move(record));
     // Held from now, not from the next tick: a won battle ends in the tick's own step, before
     // the tick looks at the field again.
-    battle()->haveReward(true);
+    battle()->ending().haveReward(true);
 
     markGuideDrop(engine::Vec2(static_cast<float>(x + 3 * dx), static_cast<float>(landY)));
 }
 
-void Battle::markGuideDrop(engine::Vec2 rest) {
+void BattleDrops::markGuideDrop(engine::Vec2 rest) {
     if (!battle()->isGuideBattle() || guideDropsLeft <= 0) return;
     guideDropsLeft -= 1;
     battle()->pauseBattle(true);
@@ -171,7 +211,7 @@ void Battle::markGuideDrop(engine::Vec2 rest) {
     guideMarker->setPosition(rest + kMarkerAbove);
 }
 
-void Battle::showRewardByTime() {
+void BattleDrops::showRewardByTime() {
     TypeIdNum item{ItemType::TimedBox, 0, 0};
     engine::ui::ImageView* box = PicMake::makePic(item);
     if (!box) return;
@@ -181,7 +221,7 @@ void Battle::showRewardByTime() {
     Effect* effect = Effect::create(kTimedBoxEffect, false);
     if (effect) {
         effect->setName(kTimedBoxEffectName);
-        effect->bind(this, &Battle::onRewardEffectCallback);
+        effect->bind(this, &BattleDrops::onRewardEffectCallback);
         box->addChild(effect);
         effect->setPosition(engine::Vec2(kTimedBoxSize.width * 0.5f, kTimedBoxSize.height * 0.5f));
         effect->start(false, kBoxArrives, 1.2f);
@@ -189,7 +229,7 @@ void Battle::showRewardByTime() {
 
     engine::Vec2 at;
     if (battle()->isGuideBattle()) {
-        throwing = true;  // no tool drags while the tutorial points at the box
+        hud.tools().setThrowing(true);  // no tool drags while the tutorial points at the box
         CellParser::readStringData(iniText("guide_box_pos"), at, 1.0f);
     } else {
         RectData area;
@@ -210,7 +250,7 @@ void Battle::showRewardByTime() {
     record->widget = box;
     box->setUserData(record.get());
     dropIcons.push_back(std::move(record));
-    battle()->haveReward(true);
+    battle()->ending().haveReward(true);
 
     // Without its animation the box has nothing to wait for: it is there at once.
     if (!effect) {
@@ -219,7 +259,7 @@ void Battle::showRewardByTime() {
     }
 }
 
-void Battle::onRewardEffectCallback(engine::Node* node) {
+void BattleDrops::onRewardEffectCallback(engine::Node* node) {
     auto* effect = dynamic_cast<Effect*>(node);
     if (!effect) return;
     auto* box = dynamic_cast<engine::ui::ImageView*>(effect->getParent());
@@ -237,7 +277,7 @@ void Battle::onRewardEffectCallback(engine::Node* node) {
 // ---------------------------------------------------------------------------------------------
 // Ageing, the counter, the hold-back
 
-void Battle::dropRewardTick(float dt) {
+void BattleDrops::dropRewardTick(float dt) {
     for (auto it = dropIcons.begin(); it != dropIcons.end();) {
         RewardImgData* record = it->get();
         record->leftTime -= dt;
@@ -266,7 +306,7 @@ void Battle::dropRewardTick(float dt) {
     }
 }
 
-void Battle::addCoinNumTick() {
+void BattleDrops::addCoinNumTick() {
     if (shownCoins >= targetCoins) return;
     int step = (targetCoins - shownCoins) / 20;
     if (step < 1) step = 1;
@@ -275,14 +315,14 @@ void Battle::addCoinNumTick() {
     coinNumber->setString(std::to_string(shownCoins));
 }
 
-void Battle::checkRewardNum() {
-    battle()->haveReward(!dropIcons.empty());
+void BattleDrops::checkRewardNum() {
+    battle()->ending().haveReward(!dropIcons.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Collecting a drop
 
-void Battle::onTouchDropIcon(engine::Ref* sender, TouchEventType type) {
+void BattleDrops::onTouchDropIcon(engine::Ref* sender, TouchEventType type) {
     auto* holder = dynamic_cast<engine::Node*>(sender);
     // The record is taken from the live list, never from the widget: one that has expired or
     // was collected is gone and the tap does nothing.
@@ -293,7 +333,7 @@ void Battle::onTouchDropIcon(engine::Ref* sender, TouchEventType type) {
     dropRecord(dropIcons, findRecord(dropIcons, holder));
 }
 
-void Battle::clickDropIconEnd(RewardImgData* record) {
+void BattleDrops::clickDropIconEnd(RewardImgData* record) {
     if (!record || !record->widget) return;
     if (battle()->isGuideBattle()) {
         if (guideMarker) {
@@ -306,7 +346,7 @@ void Battle::clickDropIconEnd(RewardImgData* record) {
             }
         }
         // Once the last marked reward is in, the tools are the player's again.
-        if (guideDropsLeft < 1) throwing = false;
+        if (guideDropsLeft < 1) hud.tools().setThrowing(false);
     }
 
     engine::ui::ImageView* holder = record->widget;
@@ -315,7 +355,7 @@ void Battle::clickDropIconEnd(RewardImgData* record) {
     fadeAway(findChild<engine::ui::TextBMFont>(holder, "num"), 0.5f);
     holder->stopAllActions();
     holder->setTouchEnabled(false);
-    battle()->haveFlyReward(true);
+    battle()->ending().haveFlyReward(true);
     const int type = record->type;
     const int id = record->id;
     const int num = record->num;
@@ -324,11 +364,11 @@ void Battle::clickDropIconEnd(RewardImgData* record) {
         engine::CallFuncN::create([this, type, id, num](engine::Node* n) { dropIconMoveEnd(n, type, id, num); })));
 }
 
-engine::Vec2 Battle::flightTarget(int type, int id) const {
+engine::Vec2 BattleDrops::flightTarget(int type, int id) const {
     // A spot of the HUD in the reward layer's space (both layers cover the screen).
     auto onLayer = [this](const engine::Node* node) {
         if (!node || !node->getParent()) return engine::Vec2(0, 0);
-        return rewardLayer->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
+        return hud.getRewardLayer()->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
     };
     auto buttonOf = [id](const engine::Vector<engine::ui::ImageView*>& buttons, bool tools) -> engine::Node* {
         for (engine::ui::ImageView* b : buttons) {
@@ -342,14 +382,14 @@ engine::Vec2 Battle::flightTarget(int type, int id) const {
         case ItemType::Coin:
             return onLayer(coinBox);
         case ItemType::Tool:
-            if (engine::Node* b = buttonOf(toolButtons, true)) return onLayer(b);
+            if (engine::Node* b = buttonOf(hud.tools().getToolButtons(), true)) return onLayer(b);
             break;
         case ItemType::HealthDrop:
-            return onLayer(heroHpBox);
+            return onLayer(hud.getHeroHpBox());
         case ItemType::Rage:
-            return onLayer(rageBox);
+            return onLayer(hud.rage().getBox());
         case ItemType::Ammo:
-            if (engine::Node* b = buttonOf(gunButtons, false)) return onLayer(b);
+            if (engine::Node* b = buttonOf(hud.guns().getGunButtons(), false)) return onLayer(b);
             break;
         default:
             break;
@@ -357,7 +397,7 @@ engine::Vec2 Battle::flightTarget(int type, int id) const {
     return engine::Vec2(0, 0);
 }
 
-void Battle::dropIconMoveEnd(engine::Node* node, int type, int id, int num) {
+void BattleDrops::dropIconMoveEnd(engine::Node* node, int type, int id, int num) {
     if (node) node->removeFromParent();
     if (type != ItemType::Coin) PlayerManager::GetSingleton()->addItem(type, id, num, true, kSourceBattleDrop);
     switch (type) {
@@ -366,30 +406,30 @@ void Battle::dropIconMoveEnd(engine::Node* node, int type, int id, int num) {
             setPropNum(num);
             break;
         case ItemType::Tool:
-            initToolsBtn(false);
+            hud.tools().initToolsBtn(false);
             break;
         case ItemType::HealthDrop:
             // Negative damage heals; a battle without a hero heals no one.
             if (battle::Role* hero = battle()->getRole()) hero->beenHit(-num, 0);
             break;
         case ItemType::Rage:
-            updateAnger(true);
+            hud.rage().updateAnger(true);
             if (battle()->isGuideBattle())
                 GuideManager::GetSingleton()->checkWinGuide(WindowId::Battle, kGuideRageCollected, 0);
             break;
         case ItemType::Ammo:
-            for (engine::ui::ImageView* button : gunButtons) updateGunBtn(button, true);
+            hud.guns().updateAllButtons();
             break;
         default:
             break;
     }
-    battle()->haveFlyReward(false);
+    battle()->ending().haveFlyReward(false);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Opening the timed box
 
-void Battle::onTouchDropBox(engine::Ref* sender, TouchEventType type) {
+void BattleDrops::onTouchDropBox(engine::Ref* sender, TouchEventType type) {
     auto* box = dynamic_cast<engine::Node*>(sender);
     auto it = findRecord(dropIcons, box);
     if (it == dropIcons.end() || (*it)->leftTime <= 0) return;
@@ -402,15 +442,15 @@ void Battle::onTouchDropBox(engine::Ref* sender, TouchEventType type) {
     clickDropBoxEnd(&opened);
 }
 
-void Battle::clickDropBoxEnd(RewardImgData* record) {
+void BattleDrops::clickDropBoxEnd(RewardImgData* record) {
     if (!record || !record->widget) return;
     engine::ui::ImageView* box = record->widget;
     // The drop comes back as event 31 and lies where the box was.
-    battle()->checkDropReward(box->getPosition(), false);
+    battle()->rewards().checkDropReward(box->getPosition(), false);
     removeDropIconEnd(box);
 }
 
-void Battle::removeDropIconEnd(engine::Node* node) {
+void BattleDrops::removeDropIconEnd(engine::Node* node) {
     if (!node) return;
     node->removeAllChildren();
     node->removeFromParent();

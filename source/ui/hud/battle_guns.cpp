@@ -1,4 +1,6 @@
-// The battle HUD: the gun buttons, the clip display and the ammunition refill offer.
+// The battle HUD's guns: the gun buttons, the clip display and the ammunition refill offer.
+#include "ui/hud/battle_guns.h"
+
 #include <string>
 
 #include "app/game_manager.h"
@@ -19,6 +21,7 @@
 namespace ui::window {
 
 using namespace battlehud;
+using TouchEventType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
@@ -28,11 +31,8 @@ constexpr const char* kFormerBack = "gui/icon/iconbg_blue.png";
 constexpr float kButtonsX = 240.0f;
 constexpr float kButtonsY = 55.0f;
 constexpr float kButtonGap = 5.0f;
-// The refill window's owned-item offer, and its kind for ammunition.
-constexpr int kRefillOwnedItem = 2;
+// The refill kind of ammunition.
 constexpr int kRefillAmmo = 2;
-// The store kind of an ammunition refill.
-constexpr int kOtherAmmo = 2;
 
 WeaponData* gunOf(engine::Node* button) {
     return button ? static_cast<WeaponData*>(button->getUserData()) : nullptr;
@@ -53,8 +53,45 @@ int clipSizeOf(const WeaponData* gun) {
 
 }  // namespace
 
-void Battle::initGunBtn() {
-    const bool lent = isRandomBattle(levelRow);
+void BattleGuns::find(Finder& find) {
+    engine::Node* uiLayer = hud.getUiLayer();
+    gunButtonBox = find.get<engine::ui::ImageView>(uiLayer, "icon_gun_bg");
+    clipPanel = find.get<engine::ui::Widget>(uiLayer, "clip_bullet");
+    clipMax = find.get<engine::ui::Widget>(uiLayer, "clip_max");
+    clipBulletTemplate = find.get<engine::ui::ImageView>(uiLayer, "bullet_temp");
+    clipBack1 = find.get<engine::ui::ImageView>(clipPanel, "clip_bg1");
+    clipBack2 = find.get<engine::ui::ImageView>(clipPanel, "clip_bg2");
+    find.get<engine::ui::ImageView>(gunButtonBox, "icon_gun");
+    find.get<engine::ui::TextBMFont>(gunButtonBox, "bullet_num");
+    find.get<engine::ui::LoadingBar>(clipBack2, "bar");
+    find.get<engine::ui::TextBMFont>(clipBack2, "num");
+    find.get<engine::ui::Widget>(clipBulletTemplate, "icon");
+}
+
+void BattleGuns::build() {
+    currentGunButton = nullptr;
+    gunButtonBox->setScale(0.9f);
+    clipMax->setVisible(false);
+}
+
+void BattleGuns::post() {
+    clipMax->setVisible(false);
+}
+
+void BattleGuns::clear() {
+    currentGunButton = nullptr;
+    for (engine::Vector<engine::ui::ImageView*>* list : {&clipIcons, &gunButtons}) {
+        for (engine::ui::ImageView* w : *list) w->removeFromParent();
+        list->clear();
+    }
+}
+
+void BattleGuns::updateAllButtons() {
+    for (engine::ui::ImageView* button : gunButtons) updateGunBtn(button, true);
+}
+
+void BattleGuns::initGunBtn() {
+    const bool lent = isRandomBattle(hud.getLevelRow());
     const auto& guns = lent ? PveManager::GetSingleton()->getLotteryWeapons()
                             : WeaponManager::GetSingleton()->getWeaponList();
     gunButtons.clear();
@@ -76,7 +113,7 @@ void Battle::initGunBtn() {
         }
         updateGunBtn(button, true);
         button->setPosition(engine::Vec2(static_cast<float>(i) * spacing + kButtonsX, y));
-        uiLayer->addChild(button);
+        hud.getUiLayer()->addChild(button);
         button->addTouchEventListener([this](engine::Ref* s, TouchEventType t) { onTouchGunBtn(s, t); });
         button->setTouchEnabled(true);
         gunButtons.pushBack(button);
@@ -84,7 +121,7 @@ void Battle::initGunBtn() {
     }
 }
 
-void Battle::updateGunBtn(engine::ui::ImageView* button, bool full) {
+void BattleGuns::updateGunBtn(engine::ui::ImageView* button, bool full) {
     WeaponData* gun = gunOf(button);
     if (!gun) return;
     auto* count = findChild<engine::ui::TextBMFont>(button, "bullet_num");
@@ -96,7 +133,7 @@ void Battle::updateGunBtn(engine::ui::ImageView* button, bool full) {
     if (count && count->isVisible()) count->setString(std::to_string(gun->amm + gun->clip));
 }
 
-void Battle::onTouchGunBtn(engine::Ref* sender, TouchEventType type) {
+void BattleGuns::onTouchGunBtn(engine::Ref* sender, TouchEventType type) {
     if (!CommonFunc::onTouchBtn(sender, type, kSoundGunButton)) return;
     auto* button = dynamic_cast<engine::ui::ImageView*>(sender);
     if (!button || button == currentGunButton) return;
@@ -111,7 +148,7 @@ void Battle::onTouchGunBtn(engine::Ref* sender, TouchEventType type) {
     checkAddBullet(gun);
 }
 
-void Battle::updateClip() {
+void BattleGuns::updateClip() {
     const int clipSize = currentGunButton ? clipSizeOf(gunOf(currentGunButton)) : 0;
     clipBack1->setVisible(false);
     clipBack2->setVisible(false);
@@ -135,13 +172,13 @@ void Battle::updateClip() {
     updateBullet();
 }
 
-void Battle::updateBullet() {
+void BattleGuns::updateBullet() {
     int loaded = 0;
     int clipSize = 0;
     if (WeaponData* gun = gunOf(currentGunButton)) {
         loaded = gun->clip;
         clipSize = clipSizeOf(gun);
-        if (cellInt(gunRow(gun), "nolimit") <= 0 && !isRandomBattle(levelRow) && gun->amm + loaded < 1)
+        if (cellInt(gunRow(gun), "nolimit") <= 0 && !isRandomBattle(hud.getLevelRow()) && gun->amm + loaded < 1)
             checkAddBullet(gun);
     }
     if (clipType == 0) {
@@ -163,18 +200,10 @@ void Battle::updateBullet() {
     }
 }
 
-void Battle::checkAddBullet(WeaponData* gun) {
+void BattleGuns::checkAddBullet(WeaponData* gun) {
     TableRow* row = gunRow(gun);
     if (!gun || !row || cellInt(row, "nolimit") >= 1 || gun->amm + gun->clip >= 1) return;
-    if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
-    OtherToolData* refill = PveManager::GetSingleton()->getOtherDataByType(kOtherAmmo);
-    if (!refill || refill->num < 1) return;
-    // An offer already up is not made again (a tap on a dry gun asks twice).
-    WindowManager* windows = WindowManager::GetSingleton();
-    if (windows->isOpen(WindowId::FillBullet)) return;
-    windows->open(WindowId::FillBullet, kRefillOwnedItem, kRefillAmmo, 0, this, &Battle::onAddOthers);
+    hud.offerRefill(kRefillAmmo, 0);
 }
-
-void Battle::setClip() {}
 
 }  // namespace ui::window

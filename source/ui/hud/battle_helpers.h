@@ -1,14 +1,17 @@
 #pragma once
 
-// Small helpers shared by the battle HUD's source files (Battle*.cpp); nothing else includes it.
+// Small helpers shared by the battle HUD's source files (battle*.cpp) and its tests.
 
 #include <string>
 
 #include "core/common_config.h"
 #include "core/data_table.h"
+#include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "engine/ui/loading_bar.h"
 #include "engine/ui/widget.h"
+#include "ui/common/rolling_bar.h"
 
 namespace ui::window::battlehud {
 
@@ -69,5 +72,29 @@ private:
     const char* file;
     bool missing = false;
 };
+
+// A progress bar made in place of a layout template: the template's picture slot, size,
+// position and fill direction, the bar's own picture; the template is hidden.
+inline RollingBar* makeBar(engine::ui::Widget* box, const char* picture) {
+    constexpr int kBarZ = 10;
+    auto* model = findChild<engine::ui::LoadingBar>(box, "bar");
+    RollingBar* bar = RollingBar::create();
+    if (!bar || !model) return nullptr;
+    model->setVisible(false);
+    box->addChild(bar, kBarZ);
+    bar->loadTexture(picture);
+    bar->ignoreContentAdaptWithSize(false);
+    bar->setContentSize(model->getContentSize());
+    bar->setAnchorPoint(model->getAnchorPoint());
+    bar->setDirection(model->getDirection());
+    bar->setPosition(model->getPosition());
+    return bar;
+}
+
+// A slow blink from full to faint and back, for ever.
+inline engine::Action* foreverBlink() {
+    return engine::RepeatForever::create(
+        engine::Sequence::create(engine::FadeTo::create(1.0f, 100), engine::FadeTo::create(1.0f, 255)));
+}
 
 }  // namespace ui::window::battlehud

@@ -1,5 +1,7 @@
-// The battle HUD: the tool buttons, dragging a tool off its button and throwing it, and the
-// refill offers with their answer.
+// The battle HUD's tools: the tool buttons, dragging a tool off its button and throwing it,
+// the tool refill offer and the tutorial's drag hint.
+#include "ui/hud/battle_tools.h"
+
 #include <string>
 
 #include "app/game_manager.h"
@@ -23,11 +25,13 @@
 #include "services/sound_manager.h"
 #include "ui/common/window_manager.h"
 #include "ui/hud/battle.h"
+#include "ui/hud/battle_guns.h"
 #include "ui/hud/battle_helpers.h"
 
 namespace ui::window {
 
 using namespace battlehud;
+using TouchEventType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
@@ -41,11 +45,8 @@ constexpr float kButtonsX = 666.0f;
 constexpr float kButtonsY = 55.0f;
 constexpr float kButtonGap = 5.0f;
 const engine::Color3B kEmptyTint(100, 100, 100);
-// The refill window's owned-item offer and its kinds; the store kinds of the refills.
-constexpr int kRefillOwnedItem = 2;
-constexpr int kRefillAmmo = 2;
+// The refill kind of tools.
 constexpr int kRefillTools = 3;
-constexpr int kRefillRage = 4;
 constexpr int kPlayerTool = 2;  // a thrown tool's owner: the player
 
 ToolData* toolOf(engine::Node* button) {
@@ -82,7 +83,39 @@ void showCount(engine::ui::ImageView* button, const ToolData* tool) {
 
 }  // namespace
 
-void Battle::initToolsBtn(bool create) {
+void BattleTools::find(Finder& find) {
+    guideHand = find.get<engine::ui::Widget>(hud.getLayout(), "img_hand");
+    toolButtonBox = find.get<engine::ui::ImageView>(hud.getUiLayer(), "icon_bomb_bg");
+    find.get<engine::ui::ImageView>(toolButtonBox, "icon_bomb");
+    find.get<engine::ui::ImageView>(toolButtonBox, "icon_move");
+    find.get<engine::ui::TextBMFont>(toolButtonBox, "num");
+}
+
+void BattleTools::build() {
+    toolButtonBox->setScale(1.0f);
+}
+
+void BattleTools::post() {
+    throwing = false;
+    guideHand->setVisible(false);
+}
+
+void BattleTools::clear() {
+    currentToolButton = nullptr;
+    for (engine::ui::ImageView* w : toolButtons) w->removeFromParent();
+    toolButtons.clear();
+}
+
+void BattleTools::showGuideDropTool() {
+    const engine::Vec2 start(670.0f, 50.0f * GameManager::GetSingleton()->getGameHeightScale());
+    guideHand->stopAllActions();
+    guideHand->setVisible(true);
+    guideHand->setPosition(start);
+    guideHand->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveTo::create(1.0f, engine::Vec2(1080.0f, 220.0f)), engine::MoveTo::create(0.01f, start))));
+}
+
+void BattleTools::initToolsBtn(bool create) {
     if (!create) {
         for (engine::ui::ImageView* button : toolButtons) {
             ToolData* tool = toolOf(button);
@@ -93,7 +126,7 @@ void Battle::initToolsBtn(bool create) {
         }
         return;
     }
-    const bool lent = isRandomBattle(levelRow);
+    const bool lent = isRandomBattle(hud.getLevelRow());
     const auto& tools =
         lent ? PveManager::GetSingleton()->getLotteryTools() : ToolManager::GetSingleton()->getToolList();
     const float spacing = toolButtonBox->getCustomSize().width + kButtonGap;
@@ -123,13 +156,13 @@ void Battle::initToolsBtn(bool create) {
         button->setTouchEnabled(true);
         button->addTouchEventListener([this](engine::Ref* s, TouchEventType t) { onTouchToolBtn(s, t); });
         button->setUserData(tool);
-        uiLayer->addChild(button);
+        hud.getUiLayer()->addChild(button);
         toolButtons.pushBack(button);
         ++i;
     }
 }
 
-void Battle::onTouchToolBtn(engine::Ref* sender, TouchEventType type) {
+void BattleTools::onTouchToolBtn(engine::Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<engine::ui::ImageView*>(sender);
     ToolData* tool = toolOf(button);
     if (!tool) return;
@@ -176,13 +209,13 @@ void Battle::onTouchToolBtn(engine::Ref* sender, TouchEventType type) {
     }
 }
 
-void Battle::endToolDrag(engine::ui::ImageView* button) {
+void BattleTools::endToolDrag(engine::ui::ImageView* button) {
     if (!button) return;
     if (auto* moving = findChild<engine::ui::ImageView>(button, "icon_move")) moving->setVisible(false);
     button->loadTexture(kToolBack);
 }
 
-void Battle::releaseTool(engine::ui::ImageView* button, ToolData* tool) {
+void BattleTools::releaseTool(engine::ui::ImageView* button, ToolData* tool) {
     RectData area;
     CellParser::readStringData(iniText("tool_throw_range"), area, 1.0f);
     const float heightScale = GameManager::GetSingleton()->getGameHeightScale();
@@ -208,7 +241,7 @@ void Battle::releaseTool(engine::ui::ImageView* button, ToolData* tool) {
         return;
     }
 
-    if (isRandomBattle(levelRow)) {
+    if (isRandomBattle(hud.getLevelRow())) {
         // The slot machine's tools are lent for this battle: counted here, never saved.
         if (tool->num > 0) tool->num -= 1;
     } else {
@@ -234,7 +267,7 @@ void Battle::releaseTool(engine::ui::ImageView* button, ToolData* tool) {
     }
 }
 
-void Battle::throwTool(engine::Vec2 to, TableRow* row, int level) {
+void BattleTools::throwTool(engine::Vec2 to, TableRow* row, int level) {
     if (!row) return;
     if (cellInt(row, "throwfromrole") != kHeroThrows) {
         // It falls from straight above where it lands, at once.
@@ -246,7 +279,7 @@ void Battle::throwTool(engine::Vec2 to, TableRow* row, int level) {
     battle::Role* hero = battle()->getRole();
     if (!hero) return;
     engine::Vec2 from = hero->getPos();
-    if (TableRow* gun = gunRowOf(currentGunButton)) {
+    if (TableRow* gun = gunRowOf(hud.guns().getCurrentGunButton())) {
         engine::Vec2 muzzle;
         CellParser::readStringData(cellText(gun, "bulletpos"), muzzle, 1.0f);
         from = from + engine::Vec2(muzzle.x - 20.0f, muzzle.y);
@@ -259,21 +292,21 @@ void Battle::throwTool(engine::Vec2 to, TableRow* row, int level) {
     // Every throw flies with its own tool and target: a second one released during the wait
     // is neither lost nor swapped for the first.
     const PendingThrow pending{from, to, row, level};
-    layout->runAction(engine::Sequence::create(
+    hud.getLayout()->runAction(engine::Sequence::create(
         engine::DelayTime::create(static_cast<float>(iniDouble("tool_throw_wait"))),
         engine::CallFunc::create([this] { throwToolStart(); }),
         engine::CallFunc::create([this, pending] { throwToolEnd(pending); })));
 }
 
-void Battle::throwToolStart() {
+void BattleTools::throwToolStart() {
     throwing = true;
 }
 
-void Battle::throwToolEnd() {
+void BattleTools::throwToolEnd() {
     throwToolEnd(PendingThrow{throwFrom, throwTo, throwToolRow, throwToolLevel});
 }
 
-void Battle::throwToolEnd(const PendingThrow& pending) {
+void BattleTools::throwToolEnd(const PendingThrow& pending) {
     throwing = false;
     if (!pending.row) return;
     engine::Vec2 from = pending.from;
@@ -281,60 +314,10 @@ void Battle::throwToolEnd(const PendingThrow& pending) {
     BattleLayer::GetSingleton()->addTool(from, to, pending.row, kPlayerTool, pending.level);
 }
 
-void Battle::checkAddTool(ToolData* tool) {
+void BattleTools::checkAddTool(ToolData* tool) {
     if (!tool || !toolRow(tool) || tool->num >= 1) return;
-    if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
-    OtherToolData* refill = PveManager::GetSingleton()->getOtherDataByType(kRefillTools);
-    if (!refill || refill->num < 1) return;
-    WindowManager* windows = WindowManager::GetSingleton();
-    if (windows->isOpen(WindowId::FillBullet)) return;
     ToolData* shown = toolOf(currentToolButton);
-    windows->open(WindowId::FillBullet, kRefillOwnedItem, kRefillTools, shown ? shown->id : tool->id, this,
-                  &Battle::onAddOthers);
-}
-
-void Battle::checkAddAnger() {
-    if (PlayerManager::GetSingleton()->getProp(ItemType::Rage) >= rageMax) return;
-    if (isRandomBattle(levelRow) || cellInt(levelRow, "isUFO") >= 1) return;
-    OtherToolData* refill = PveManager::GetSingleton()->getOtherDataByType(kRefillRage);
-    if (!refill || refill->num < 1) return;
-    // An offer already up is not made again (a tap on a dry gun asks twice).
-    WindowManager* windows = WindowManager::GetSingleton();
-    if (windows->isOpen(WindowId::FillBullet)) return;
-    windows->open(WindowId::FillBullet, kRefillOwnedItem, kRefillRage, 0, this, &Battle::onAddOthers);
-}
-
-void Battle::onAddOthers(int choice, int kind) {
-    PveManager* pve = PveManager::GetSingleton();
-    if (choice >= 1) {
-        if (kind == kRefillAmmo) {
-            WeaponData* gun =
-                currentGunButton ? static_cast<WeaponData*>(currentGunButton->getUserData()) : nullptr;
-            if (gun && pve->useOtherItem(kRefillAmmo, 1)) {
-                WeaponManager::GetSingleton()->fillWeaponBullet(gun);
-                // The refill comes loaded: the clip is full at once, so the button and the
-                // clip show the new stock now, not after a reload.
-                if (battle::Role* role = battle::BattleManager::GetSingleton()->getRole()) {
-                    for (battle::ShotGun* shot : role->getWeapons())
-                        if (shot->getWeaponData() == gun) shot->loaded(true);
-                }
-                updateGunBtn(currentGunButton, false);
-                updateClip();
-            }
-        } else if (kind == kRefillTools) {
-            ToolData* tool = toolOf(currentToolButton);
-            if (tool && pve->useOtherItem(kRefillTools, 1)) {
-                ToolManager::GetSingleton()->addToolByOther(tool);
-                initToolsBtn(false);
-            }
-        } else if (kind == kRefillRage) {
-            if (pve->useOtherItem(kRefillRage, 1)) {
-                PlayerManager::GetSingleton()->fillAnger();
-                updateAnger(true);
-            }
-        }
-    }
-    battle::BattleManager::GetSingleton()->pauseBattle(false);
+    hud.offerRefill(kRefillTools, shown ? shown->id : tool->id);
 }
 
 }  // namespace ui::window

@@ -33,7 +33,7 @@ protected:
     // until the result screen is up (after the banner).
     void winLevel(int level, int pickups, float health) {
         enterBattle(level);
-        battle()->addRewardNum(pickups);
+        battle()->rewards().addRewardNum(pickups);
         setHeroHealth(health);
         coinsBefore = player()->getProp(ItemType::Coin);
         battle()->gameOver(true);
@@ -111,7 +111,7 @@ TEST_F(BattleResultTest, TheLuckySheepAddsItsShareToTheTotalOnceAndItIsPaid) {
 TEST_F(BattleResultTest, AFirstClearShowsTheNewToolOnTheBannerAndTheFilesHoldItAndItsCoins) {
     clearedUpTo(1);
     enterBattle(2);  // first clear: "1_0_120|8_3_3"
-    battle()->addRewardNum(12);
+    battle()->rewards().addRewardNum(12);
     setHeroHealth(0.5f);
     coinsBefore = player()->getProp(ItemType::Coin);
     ASSERT_EQ(tools()->getToolData(3), nullptr);

@@ -62,7 +62,10 @@ struct BattleManagerTestAccess {
     static void setGameId(int id) { mgr()->gameId = id; }
     static void setStarted(bool on) { mgr()->battleStart = on; }
     static void setGameConfig(TableRow* row) { mgr()->gameConfig = row; }
-    static void setRewardNum(int n) { mgr()->rewardNum = n; }
+    static void setRewardNum(int n) {
+        mgr()->rewards().reset();
+        mgr()->rewards().addRewardNum(n);
+    }
 };
 }  // namespace battle
 

@@ -12,7 +12,7 @@
 namespace hudtest {
 namespace {
 
-using Record = Hud::RewardImgData;
+using Record = ui::window::BattleDrops::RewardImgData;
 
 constexpr int kBossRow = 2;  // the "boss_reward.txt" row of boss kind 1
 constexpr int kRifle = 3;
@@ -28,8 +28,8 @@ protected:
         step();
         return true;
     }
-    static engine::ui::ImageView* box() { return hud()->getBossBox(); }
-    static const Hud::RewardList& icons() { return hud()->getBoxIcons(); }
+    static engine::ui::ImageView* box() { return hud()->box().getBossBox(); }
+    static const ui::window::BattleDrops::RewardList& icons() { return hud()->box().getBoxIcons(); }
     static void tapOn(engine::ui::Widget* w) {
         w->dispatchTouchEvent(engine::ui::Widget::TouchEventType::BEGAN);
         w->dispatchTouchEvent(engine::ui::Widget::TouchEventType::ENDED);
@@ -42,7 +42,7 @@ protected:
         std::set<int> seen;
         for (int i = 0; i < times; ++i) {
             TypeIdNum roll;
-            hud()->getBoxRewardType(roll);
+            hud()->box().getBoxRewardType(roll);
             seen.insert(roll.id <= 0 && roll.num <= 0 ? 0 : roll.type);
         }
         return seen;
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(HudBoxTest, APlainLevelAndAReplayedBoxLevelAreWonAtOnce) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    hud()->onAllMonsterDead();
+    hud()->box().onAllMonsterDead();
     EXPECT_EQ(box(), nullptr);
     EXPECT_TRUE(mgr()->getGameIsWin());
     windows()->close(WindowId::Battle);
@@ -71,7 +71,7 @@ TEST_F(HudBoxTest, AFirstClearShowsTheBoxWhereTheLastMonsterDiedAndItJumpsToTheM
     EXPECT_EQ(box()->getParent(), widget("reward_layer"));
     EXPECT_EQ(box()->getPosition(), Vec2(800, 300));
     EXPECT_TRUE(box()->isTouchEnabled());
-    EXPECT_EQ(hud()->getBoxRewardCount(), 3) << "\"frist_click\" 2_3 of index 0";
+    EXPECT_EQ(hud()->box().getBoxRewardCount(), 3) << "\"frist_click\" 2_3 of index 0";
     auto* effect = dynamic_cast<Effect*>(box()->getChildByName("eff_box"));
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->getAniIndex(), 1);
@@ -95,19 +95,19 @@ TEST_F(HudBoxTest, AFirstClearShowsTheBoxWhereTheLastMonsterDiedAndItJumpsToTheM
 TEST_F(HudBoxTest, ABossLevelShowsTheBoxOnEveryClearWithFewerRewardsLater) {
     ASSERT_TRUE(lastKill(kBossLevel, Vec2(900, 300), 1));
     ASSERT_NE(box(), nullptr);
-    EXPECT_EQ(hud()->getBoxRewardCount(), 4) << "\"frist_click\" 3_4";
+    EXPECT_EQ(hud()->box().getBoxRewardCount(), 4) << "\"frist_click\" 3_4";
     windows()->close(WindowId::Battle);
 
     pve()->setCurLevelData(kBossLevel, true);
     ASSERT_TRUE(lastKill(kBossLevel, Vec2(900, 300), 0));
     ASSERT_NE(box(), nullptr);
-    EXPECT_EQ(hud()->getBoxRewardCount(), 1) << "\"second_click\" 1_2";
+    EXPECT_EQ(hud()->box().getBoxRewardCount(), 1) << "\"second_click\" 1_2";
 }
 
 TEST_F(HudBoxTest, OpeningGrantsEveryRewardAtOnceAndTheLastTapWinsHalfASecondLater) {
     setBossRow("drop_info", "10_0_0_0_0");  // coins only, from the first range 200_400
     ASSERT_TRUE(lastKill(kBossLevel, Vec2(900, 300), 0));
-    ASSERT_EQ(hud()->getBoxRewardCount(), 3);
+    ASSERT_EQ(hud()->box().getBoxRewardCount(), 3);
     advance(0.55);
     const int coins = player()->getProp(ItemType::Coin);
     runner->tap(worldOf(box()));
@@ -184,7 +184,7 @@ TEST_F(HudBoxTest, CoinWeightsOnlyGiveCoinsFromTheFirstRange) {
     setBossRow("drop_info", "10_0_0_0_0");
     for (int i = 0; i < 100; ++i) {
         TypeIdNum roll;
-        hud()->getBoxRewardType(roll);
+        hud()->box().getBoxRewardType(roll);
         ASSERT_EQ(roll.type, ItemType::Coin);
         ASSERT_EQ(roll.id, 0);
         ASSERT_GE(roll.num, 200);
@@ -247,11 +247,11 @@ TEST_F(HudBoxTest, ARewardNearTheRightEdgeComesBackLeft) {
     ASSERT_TRUE(runningBattle(kBossLevel));
     {
         ScriptedDraws draws{30, 200};  // rests at 150; its own drift would be +100
-        hud()->showBoxReward(1300, 400, ItemType::Coin, 0, 50);
+        hud()->box().showBoxReward(1300, 400, ItemType::Coin, 0, 50);
     }
     {
         ScriptedDraws draws{80, 150};  // rests at 200, drifts +50 per jump
-        hud()->showBoxReward(1000, 400, ItemType::Coin, 0, 50);
+        hud()->box().showBoxReward(1000, 400, ItemType::Coin, 0, 50);
     }
     ASSERT_EQ(icons().size(), 2u);
     advance(1.55);
@@ -272,7 +272,7 @@ TEST_F(HudBoxTest, LeavingWithTheBoxUpLeavesNothingForTheNextBattle) {
     EXPECT_EQ(widget("reward_layer")->getChildrenCount(), 0u);
     ASSERT_TRUE(runningBattle(kPlainLevel));
     EXPECT_FALSE(mgr()->isBoxShow());
-    hud()->onAllMonsterDead();
+    hud()->box().onAllMonsterDead();
     EXPECT_TRUE(mgr()->getGameIsWin());
 }
 

@@ -14,7 +14,7 @@
 namespace hudtest {
 namespace {
 
-using Record = Hud::RewardImgData;
+using Record = ui::window::BattleDrops::RewardImgData;
 
 constexpr int kBomb = 1;
 constexpr int kDropper = 2;  // owned, not in use
@@ -25,9 +25,9 @@ protected:
     // (the two draws of its landing).
     static void dropAt(int x, int y, int type, int id, int num, int restY = 150, int dx = 0) {
         ScriptedDraws draws{restY - 120, dx + 20};
-        hud()->showReward(x, y, type, id, num);
+        hud()->drops().showReward(x, y, type, id, num);
     }
-    static const Hud::RewardList& drops() { return hud()->getDropIcons(); }
+    static const ui::window::BattleDrops::RewardList& drops() { return hud()->drops().getDropIcons(); }
     static Record* newest() { return drops().empty() ? nullptr : drops().back().get(); }
     // Waits for the drop to land, then taps it.
     void collect(Record* record) {
@@ -148,7 +148,7 @@ TEST_P(DropGrant, FliesToItsCounterAndIsGrantedOnArrival) {
     collect(newest());
     EXPECT_TRUE(drops().empty()) << "off the field at the tap";
     EXPECT_FALSE(holder->isTouchEnabled());
-    EXPECT_TRUE(mgr()->isFlyRewardPending());
+    EXPECT_TRUE(mgr()->ending().isFlyRewardPending());
     EXPECT_EQ(plays(1003), 1);
 
     // Where it flies: the counter, button or bar it fills.
@@ -158,7 +158,7 @@ TEST_P(DropGrant, FliesToItsCounterAndIsGrantedOnArrival) {
             target = widget("coin_bg");
             break;
         case ItemType::Tool:
-            target = hud()->getToolButtons().at(0);
+            target = hud()->tools().getToolButtons().at(0);
             break;
         case ItemType::HealthDrop:
             target = widget("bg_hp_my");
@@ -167,7 +167,7 @@ TEST_P(DropGrant, FliesToItsCounterAndIsGrantedOnArrival) {
             target = widget("bg_anger");
             break;
         case ItemType::Ammo:
-            target = hud()->getGunButtons().at(1);
+            target = hud()->guns().getGunButtons().at(1);
             break;
     }
     advance(0.6);
@@ -177,7 +177,7 @@ TEST_P(DropGrant, FliesToItsCounterAndIsGrantedOnArrival) {
     EXPECT_EQ(tools()->getToolData(kBomb)->num, bombsBefore);
     EXPECT_EQ(hero->getHp(), hpBefore);
 
-    ASSERT_TRUE(stepUntil([] { return !mgr()->isFlyRewardPending(); }, 60));
+    ASSERT_TRUE(stepUntil([] { return !mgr()->ending().isFlyRewardPending(); }, 60));
     EXPECT_EQ(holder->getParent(), nullptr);
     switch (c.type) {
         case ItemType::Coin:
@@ -186,7 +186,7 @@ TEST_P(DropGrant, FliesToItsCounterAndIsGrantedOnArrival) {
             break;
         case ItemType::Tool:
             EXPECT_EQ(tools()->getToolData(kBomb)->num, bombsBefore + c.num);
-            EXPECT_EQ(findChild<engine::ui::TextBMFont>(hud()->getToolButtons().at(0), "num")->getString(),
+            EXPECT_EQ(findChild<engine::ui::TextBMFont>(hud()->tools().getToolButtons().at(0), "num")->getString(),
                       std::to_string(bombsBefore + c.num));
             break;
         case ItemType::HealthDrop:
@@ -194,12 +194,12 @@ TEST_P(DropGrant, FliesToItsCounterAndIsGrantedOnArrival) {
             break;
         case ItemType::Rage:
             EXPECT_EQ(player()->getProp(ItemType::Rage), rageBefore + c.num);
-            EXPECT_EQ(static_cast<int>(hud()->getRageBar()->getTarget()),
-                      (rageBefore + c.num) * 100 / hud()->getRageMax());
+            EXPECT_EQ(static_cast<int>(hud()->rage().getRageBar()->getTarget()),
+                      (rageBefore + c.num) * 100 / hud()->rage().getRageMax());
             break;
         case ItemType::Ammo:
             EXPECT_EQ(guns()->getWeaponData(3)->amm, stockBefore + c.num);
-            EXPECT_EQ(findChild<engine::ui::TextBMFont>(hud()->getGunButtons().at(1), "bullet_num")->getString(),
+            EXPECT_EQ(findChild<engine::ui::TextBMFont>(hud()->guns().getGunButtons().at(1), "bullet_num")->getString(),
                       std::to_string(stockBefore + c.num + guns()->getWeaponData(3)->clip));
             break;
     }
@@ -235,39 +235,39 @@ TEST_F(HudDropTest, AHealthDropWithoutAHeroHealsNoOne) {
     mgr()->finishGame();  // the hero goes while the drop flies
     ASSERT_EQ(mgr()->getRole(), nullptr);
     advance(1.1);
-    EXPECT_FALSE(mgr()->isFlyRewardPending());
+    EXPECT_FALSE(mgr()->ending().isFlyRewardPending());
 }
 
 TEST_F(HudDropTest, TheCoinCounterCountsUpOnePerTick) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    mgr()->addRewardNum(30);
+    mgr()->rewards().addRewardNum(30);
     dropAt(500, 400, ItemType::Coin, 0, 7);
     collect(newest());
-    ASSERT_TRUE(stepUntil([] { return hud()->getTargetCoins() == 37; }, 90));
+    ASSERT_TRUE(stepUntil([] { return hud()->drops().getTargetCoins() == 37; }, 90));
     auto* counter = widget<engine::ui::TextAtlas>("coin_num", "coin_bg");
     // From the 30 the battle had: the tick of the arrival shows 31, then one more every tick.
     for (int shown = 31; shown <= 37; ++shown) {
-        EXPECT_EQ(hud()->getShownCoins(), shown);
+        EXPECT_EQ(hud()->drops().getShownCoins(), shown);
         EXPECT_EQ(counter->getString(), std::to_string(shown));
         step();
     }
     step(5);
-    EXPECT_EQ(hud()->getShownCoins(), 37);
+    EXPECT_EQ(hud()->drops().getShownCoins(), 37);
     EXPECT_EQ(mgr()->getRewardNum(), 37);
 }
 
 TEST_F(HudDropTest, AWonBattleWaitsForItsDropsToBeCollectedAndToArrive) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     dropAt(500, 400, ItemType::Coin, 0, 7);
-    hud()->onAllMonsterDead();
+    hud()->box().onAllMonsterDead();
     ASSERT_TRUE(mgr()->getGameIsWin());
     advance(0.95);
-    EXPECT_TRUE(mgr()->isRewardPending());
+    EXPECT_TRUE(mgr()->ending().isRewardPending());
     EXPECT_TRUE(mgr()->isBattleStart()) << "held while the drop lies on the field";
     runner->tap(worldOf(newest()->widget));
     step();
-    EXPECT_FALSE(mgr()->isRewardPending());
-    EXPECT_TRUE(mgr()->isFlyRewardPending());
+    EXPECT_FALSE(mgr()->ending().isRewardPending());
+    EXPECT_TRUE(mgr()->ending().isFlyRewardPending());
     advance(0.9);
     EXPECT_TRUE(mgr()->isBattleStart()) << "held while it flies";
     advance(0.2);
@@ -279,10 +279,10 @@ TEST_F(HudDropTest, TheTutorialHoldsTheBattleOnItsFirstDropsUntilTheyAreTaken) {
     intoTutorial();
     ASSERT_TRUE(runningBattle(1));
     ASSERT_TRUE(mgr()->isGuideBattle());
-    ASSERT_EQ(hud()->getGuideDropsLeft(), 4);
+    ASSERT_EQ(hud()->drops().getGuideDropsLeft(), 4);
     dropAt(600, 400, ItemType::Coin, 0, 5, 160, 10);
     EXPECT_TRUE(mgr()->isBattlePause());
-    engine::Sprite* marker = hud()->getGuideMarker();
+    engine::Sprite* marker = hud()->drops().getGuideMarker();
     ASSERT_NE(marker, nullptr);
     Kept kept(marker);
     EXPECT_EQ(marker->getParent(), layer());
@@ -290,33 +290,33 @@ TEST_F(HudDropTest, TheTutorialHoldsTheBattleOnItsFirstDropsUntilTheyAreTaken) {
     EXPECT_FLOAT_EQ(marker->getScale(), 0.6f);
     EXPECT_EQ(marker->getPosition(), Vec2(630, 260)) << "above where it comes to rest";
     EXPECT_GE(marker->getNumberOfRunningActions(), 1u) << "blinking";
-    EXPECT_EQ(hud()->getGuideDropsLeft(), 3);
+    EXPECT_EQ(hud()->drops().getGuideDropsLeft(), 3);
     advance(10.0);
     ASSERT_EQ(drops().size(), 1u) << "the held battle ages nothing";
 
     runner->tap(worldOf(newest()->widget));
     EXPECT_FALSE(mgr()->isBattlePause());
-    EXPECT_EQ(hud()->getGuideMarker(), marker);
+    EXPECT_EQ(hud()->drops().getGuideMarker(), marker);
     EXPECT_EQ(marker->getPosition(), Vec2(-100, -100)) << "out of sight until the next";
     for (int i = 0; i < 2; ++i) {
         dropAt(600, 400, ItemType::Coin, 0, 5);
         collect(newest());
     }
-    ASSERT_EQ(hud()->getGuideDropsLeft(), 1);
+    ASSERT_EQ(hud()->drops().getGuideDropsLeft(), 1);
 
     // Two drops with one mark left: only the first is pointed at.
-    hud()->throwToolStart();  // as the tutorial's box holds the tool buttons
+    hud()->tools().throwToolStart();  // as the tutorial's box holds the tool buttons
     dropAt(500, 400, ItemType::Coin, 0, 5, 150);
     Record* marked = newest();
     EXPECT_TRUE(mgr()->isBattlePause());
     dropAt(900, 400, ItemType::Coin, 0, 5, 200);
-    EXPECT_EQ(hud()->getGuideDropsLeft(), 0);
+    EXPECT_EQ(hud()->drops().getGuideDropsLeft(), 0);
     EXPECT_EQ(marker->getPosition(), Vec2(500, 250));
     collect(marked);
     EXPECT_FALSE(mgr()->isBattlePause());
-    EXPECT_EQ(hud()->getGuideMarker(), nullptr);
+    EXPECT_EQ(hud()->drops().getGuideMarker(), nullptr);
     EXPECT_EQ(marker->getParent(), nullptr);
-    EXPECT_FALSE(hud()->isThrowing()) << "the tools are the player's again";
+    EXPECT_FALSE(hud()->tools().isThrowing()) << "the tools are the player's again";
 }
 
 TEST_F(HudDropTest, TheTutorialsTimedBoxHoldsTheToolsUntilItsRewardIsIn) {
@@ -327,19 +327,19 @@ TEST_F(HudDropTest, TheTutorialsTimedBoxHoldsTheToolsUntilItsRewardIsIn) {
         collect(newest());
     }
     deliver(GameEvent::ShowTimedReward);
-    EXPECT_TRUE(hud()->isThrowing());
+    EXPECT_TRUE(hud()->tools().isThrowing());
     Record* box = newest();
     ASSERT_EQ(box->type, ItemType::TimedBox);
     EXPECT_EQ(box->widget->getPosition(), Vec2(700, 350)) << "\"guide_box_pos\"";
     ASSERT_TRUE(stepUntil([box] { return box->widget->isTouchEnabled(); }, 60)) << "touchable once it has arrived";
     EXPECT_TRUE(mgr()->isBattlePause());
-    EXPECT_EQ(hud()->getGuideMarker()->getPosition(), Vec2(700, 450));
+    EXPECT_EQ(hud()->drops().getGuideMarker()->getPosition(), Vec2(700, 450));
     runner->tap(worldOf(box->widget));
     ASSERT_TRUE(stepUntil([] { return newest() && newest()->type == ItemType::Coin; }, 10));
     EXPECT_EQ(newest()->num, static_cast<int>(config()->ini["guide_box_coin"]));
-    EXPECT_TRUE(hud()->isThrowing());
+    EXPECT_TRUE(hud()->tools().isThrowing());
     collect(newest());
-    EXPECT_FALSE(hud()->isThrowing());
+    EXPECT_FALSE(hud()->tools().isThrowing());
     EXPECT_FALSE(mgr()->isBattlePause());
 }
 
@@ -347,7 +347,7 @@ TEST_F(HudDropTest, TheTimedBoxArrivesOpensIntoADropAndGoes) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     {
         ScriptedDraws draws{100, 50};  // within 500, 250, 500 wide, 250 high
-        hud()->showRewardByTime();
+        hud()->drops().showRewardByTime();
     }
     Record* record = newest();
     ASSERT_NE(record, nullptr);
@@ -377,14 +377,14 @@ TEST_F(HudDropTest, TheTimedBoxArrivesOpensIntoADropAndGoes) {
 TEST_F(HudDropTest, ATimedBoxNeverTappedVanishesAfterTheHoldBackEnds) {
     setIni("drop_reward_leftTime", "1.0");
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    hud()->showRewardByTime();
+    hud()->drops().showRewardByTime();
     engine::ui::ImageView* box = newest()->widget;
     Kept kept(box);
     step();
-    EXPECT_TRUE(mgr()->isRewardPending());
-    ASSERT_TRUE(stepUntil([] { return hud()->getDropIcons().empty(); }, 90));
+    EXPECT_TRUE(mgr()->ending().isRewardPending());
+    ASSERT_TRUE(stepUntil([] { return hud()->drops().getDropIcons().empty(); }, 90));
     step();
-    EXPECT_FALSE(mgr()->isRewardPending()) << "the hold-back ends at once";
+    EXPECT_FALSE(mgr()->ending().isRewardPending()) << "the hold-back ends at once";
     EXPECT_EQ(box->getParent(), layer()) << "while the box plays its vanishing";
     EXPECT_FALSE(box->isTouchEnabled());
     EXPECT_EQ(dynamic_cast<Effect*>(box->getChildByName("eff"))->getAniIndex(), 3);
@@ -408,7 +408,7 @@ TEST_F(HudDropTest, TapsOnRewardsThatHaveGoneDoNothing) {
     tapOn(expired);  // a touch that began before it went
     runner->tap(worldOf(expired));
     EXPECT_EQ(plays(1003), 0);
-    EXPECT_FALSE(mgr()->isFlyRewardPending());
+    EXPECT_FALSE(mgr()->ending().isFlyRewardPending());
 
     setIni("drop_reward_leftTime", "6");
     dropAt(500, 400, ItemType::Tool, kBomb, 2);
@@ -419,7 +419,7 @@ TEST_F(HudDropTest, TapsOnRewardsThatHaveGoneDoNothing) {
     advance(1.1);
     EXPECT_EQ(tools()->getToolData(kBomb)->num, 5 + 2) << "granted once";
 
-    hud()->showRewardByTime();
+    hud()->drops().showRewardByTime();
     engine::ui::ImageView* box = newest()->widget;
     Kept keptBox(box);
     advance(6.1);
@@ -434,12 +434,12 @@ TEST_F(HudDropTest, TapsOnRewardsThatHaveGoneDoNothing) {
 TEST_F(HudDropTest, LeavingTheScreenTakesEveryRewardAway) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     dropAt(500, 400, ItemType::Coin, 0, 5);
-    hud()->showRewardByTime();
+    hud()->drops().showRewardByTime();
     windows()->close(WindowId::Battle);
-    EXPECT_TRUE(hud()->getDropIcons().empty());
+    EXPECT_TRUE(hud()->drops().getDropIcons().empty());
     EXPECT_EQ(widget("reward_layer")->getChildrenCount(), 0u);
     ASSERT_TRUE(openLevel(kPlainLevel));
-    EXPECT_TRUE(hud()->getDropIcons().empty());
+    EXPECT_TRUE(hud()->drops().getDropIcons().empty());
 }
 
 }  // namespace

@@ -59,11 +59,11 @@ TEST_F(HudTest, NoneLeftStartsTheWinOnceAfterAPauseOnAPlainLevel) {
 TEST_F(HudTest, ALevelWithABoxClosesTheWinOnTheNextStep) {
     ASSERT_TRUE(runningBattle(kBoxLevel));
     deliver(GameEvent::BattleProgress, 0, Vec2(640, 200));
-    EXPECT_EQ(hud()->getBossBox(), nullptr);
+    EXPECT_EQ(hud()->box().getBossBox(), nullptr);
     step();
     // Its first clear: the reward box comes up at once, without the plain level's pause.
-    ASSERT_NE(hud()->getBossBox(), nullptr);
-    EXPECT_EQ(hud()->getBossBox()->getPosition(), Vec2(640, 200));
+    ASSERT_NE(hud()->box().getBossBox(), nullptr);
+    EXPECT_EQ(hud()->box().getBossBox()->getPosition(), Vec2(640, 200));
     EXPECT_FALSE(mgr()->getGameIsWin());
 }
 

@@ -32,7 +32,7 @@ protected:
         setCell(config()->weaponTable, kRifle, "clip_type", std::to_string(clipType));
     }
     static engine::ui::ImageView* button(int i) {
-        return hud()->getGunButtons().at(static_cast<std::size_t>(i));
+        return hud()->guns().getGunButtons().at(static_cast<std::size_t>(i));
     }
     static WeaponData* gunOn(int i) { return static_cast<WeaponData*>(button(i)->getUserData()); }
     // The rifle's clip shows `loaded` rounds (the event a shot or a reload pushes).
@@ -48,7 +48,7 @@ protected:
 TEST_F(HudGunTest, ButtonsStandInARowAndTheFirstIsSelected) {
     equipThree();
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    ASSERT_EQ(hud()->getGunButtons().size(), 3u);
+    ASSERT_EQ(hud()->guns().getGunButtons().size(), 3u);
     // Spaced by the gun button's own drawn width (the tool button's is narrower: they
     // overlapped), 5 points apart.
     const float w = widget("icon_gun_bg")->getCustomSize().width * button(0)->getScaleX();
@@ -64,7 +64,7 @@ TEST_F(HudGunTest, ButtonsStandInARowAndTheFirstIsSelected) {
     EXPECT_EQ(gunOn(0)->id, 1);
     EXPECT_EQ(gunOn(1)->id, kRifle);
     EXPECT_EQ(gunOn(2)->id, kRocket);
-    EXPECT_EQ(hud()->getCurrentGunButton(), button(0));
+    EXPECT_EQ(hud()->guns().getCurrentGunButton(), button(0));
     EXPECT_EQ(button(0)->getTextureFile(), "gui/icon/iconbg_yellow.png");
     EXPECT_EQ(button(1)->getTextureFile(), widget<engine::ui::ImageView>("icon_gun_bg")->getTextureFile());
     // The unlimited pistol shows no count; the others show stock plus clip.
@@ -79,9 +79,9 @@ TEST_F(HudGunTest, ButtonsStandInARowAndTheFirstIsSelected) {
 TEST_F(HudGunTest, NoGunInUseMakesNoButtonAndNoClip) {
     guns()->useGun(1, false);
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    EXPECT_TRUE(hud()->getGunButtons().empty());
-    EXPECT_EQ(hud()->getCurrentGunButton(), nullptr);
-    EXPECT_TRUE(hud()->getClipIcons().empty());
+    EXPECT_TRUE(hud()->guns().getGunButtons().empty());
+    EXPECT_EQ(hud()->guns().getCurrentGunButton(), nullptr);
+    EXPECT_TRUE(hud()->guns().getClipIcons().empty());
     deliver(GameEvent::AmmoChanged);  // finds no gun and offers nothing
 }
 
@@ -91,12 +91,12 @@ TEST_F(HudGunTest, TappingAGunSelectsItForTheHero) {
     battle::Role* hero = mgr()->getRole();
     ASSERT_NE(hero, nullptr);
     runner->tap(worldOf(button(2)));
-    EXPECT_EQ(hud()->getCurrentGunButton(), button(2));
+    EXPECT_EQ(hud()->guns().getCurrentGunButton(), button(2));
     EXPECT_EQ(button(2)->getTextureFile(), "gui/icon/iconbg_yellow.png");
     EXPECT_EQ(button(0)->getTextureFile(), "gui/icon/iconbg_blue.png") << "selected before";
     ASSERT_NE(hero->getWeapon(), nullptr);
     EXPECT_EQ(hero->getWeapon()->getWeaponData(), gunOn(2));
-    EXPECT_EQ(hud()->getClipType(), 1) << "the rocket launcher's clip is a bar";
+    EXPECT_EQ(hud()->guns().getClipType(), 1) << "the rocket launcher's clip is a bar";
     EXPECT_EQ(plays(1010), 1);
 
     runner->tap(worldOf(button(2)));
@@ -112,14 +112,14 @@ TEST_F(HudGunTest, AGunTapWithoutAHeroOnlySelectsTheButton) {
     ASSERT_EQ(mgr()->getRole(), nullptr);
     button(1)->dispatchTouchEvent(engine::ui::Widget::TouchEventType::BEGAN);
     button(1)->dispatchTouchEvent(engine::ui::Widget::TouchEventType::ENDED);
-    EXPECT_EQ(hud()->getCurrentGunButton(), button(1));
+    EXPECT_EQ(hud()->guns().getCurrentGunButton(), button(1));
 }
 
 TEST_F(HudGunTest, AClipOfTwelveWithFiveLoadedShowsTheFiveRightMostRounds) {
     rifleOnly("12", 0);
     ASSERT_TRUE(runningBattle(kPlainLevel));
     load(5);
-    const auto& icons = hud()->getClipIcons();
+    const auto& icons = hud()->guns().getClipIcons();
     ASSERT_EQ(icons.size(), 12u);
     auto* slot = widget("bullet_temp");
     const float tw = slot->getContentSize().width;
@@ -146,7 +146,7 @@ TEST_F(HudGunTest, TheSameClipAsABarShowsItsShareAndCount) {
     auto* back = widget("clip_bg2", "clip_bullet");
     EXPECT_TRUE(back->isVisible());
     EXPECT_FALSE(widget("clip_bg1", "clip_bullet")->isVisible());
-    EXPECT_TRUE(hud()->getClipIcons().empty());
+    EXPECT_TRUE(hud()->guns().getClipIcons().empty());
     EXPECT_NEAR(findChild<engine::ui::LoadingBar>(back, "bar")->getPercent(), 41.6667f, 0.001f);
     EXPECT_EQ(findChild<engine::ui::TextBMFont>(back, "num")->getString(), "x5");
 }
@@ -200,13 +200,13 @@ TEST_F(HudGunTest, NoRefillIsOfferedWithoutAnItemForAnUnlimitedGunOrInASaucerOrS
         WeaponData* dry = guns()->getWeaponData(c.unlimited ? 1 : kRifle);
         dry->amm = 0;
         dry->clip = 0;
-        hud()->checkAddBullet(dry);
+        hud()->guns().checkAddBullet(dry);
         EXPECT_TRUE(journal().empty()) << c.what;
         windows()->close(WindowId::Battle);
     }
     // The same gun on an ordinary level with the item is offered.
     ASSERT_TRUE(openLevel(kPlainLevel));
-    hud()->checkAddBullet(guns()->getWeaponData(kRifle));
+    hud()->guns().checkAddBullet(guns()->getWeaponData(kRifle));
     EXPECT_EQ(journal(), std::vector<std::string>{"fill 2 2 0"});
 }
 
@@ -225,7 +225,7 @@ TEST_F(HudGunTest, AnAcceptedRefillFillsTheSelectedGunAndResumesTheBattle) {
     EXPECT_EQ(rifle->clip, 5);
     EXPECT_EQ(findChild<engine::ui::TextBMFont>(button(0), "bullet_num")->getString(), std::to_string(max));
     int shown = 0;
-    for (engine::ui::ImageView* icon : hud()->getClipIcons())
+    for (engine::ui::ImageView* icon : hud()->guns().getClipIcons())
         shown += findChild<engine::ui::Widget>(icon, "icon")->isVisible() ? 1 : 0;
     EXPECT_EQ(shown, 5);
     EXPECT_EQ(pve()->getOtherDataByType(2)->num, 0);

@@ -43,7 +43,12 @@
 #include "ui/common/base_window.h"
 #include "ui/common/window_manager.h"
 #include "ui/hud/battle.h"
+#include "ui/hud/battle_box.h"
+#include "ui/hud/battle_drops.h"
+#include "ui/hud/battle_guns.h"
 #include "ui/hud/battle_helpers.h"
+#include "ui/hud/battle_rage.h"
+#include "ui/hud/battle_tools.h"
 #include "window_ids.h"
 
 namespace hudtest {

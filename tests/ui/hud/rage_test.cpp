@@ -32,8 +32,8 @@ TEST_P(RageDisplay, ShowsTheTruncatedPercentAndTheFullStateOnlyAtTheTop) {
     setIni("anger_max", std::to_string(c.max));
     player()->setProp(ItemType::Rage, c.rage);
     ASSERT_TRUE(openLevel(kPlainLevel));
-    EXPECT_EQ(hud()->getRageMax(), c.max);
-    EXPECT_EQ(static_cast<int>(hud()->getRageBar()->getPercent()), c.percent);
+    EXPECT_EQ(hud()->rage().getRageMax(), c.max);
+    EXPECT_EQ(static_cast<int>(hud()->rage().getRageBar()->getPercent()), c.percent);
     EXPECT_EQ(widget("light", "bg_anger")->isVisible(), c.full);
     EXPECT_EQ(rageButton()->getTextureFile(), c.full ? "gui/icon/bomb.png" : "gui/icon/anger2.png");
     EXPECT_EQ(widget<engine::ui::ImageView>("icon_bg", "bg_anger")->getTextureFile(),
@@ -54,13 +54,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RageDisplay,
 TEST_F(HudTest, TheRageIntroHoldsTheMonstersAndTheVolleys) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     ASSERT_NE(player()->getAllyByType(battle::ALLY_RAGE), nullptr) << "the rage ally fires the volleys";
-    player()->setProp(ItemType::Rage, hud()->getRageMax());
-    hud()->updateAnger(false);
+    player()->setProp(ItemType::Rage, hud()->rage().getRageMax());
+    hud()->rage().updateAnger(false);
 
     runner->tap(worldOf(rageButton()));
     ASSERT_TRUE(mgr()->isRoleAngry());
     EXPECT_EQ(player()->getProp(ItemType::Rage), 0);
-    EXPECT_EQ(static_cast<int>(hud()->getRageBar()->getTarget()), 0);
+    EXPECT_EQ(static_cast<int>(hud()->rage().getRageBar()->getTarget()), 0);
     const double tapped = runner->elapsed();
     auto at = [&](double t) { runner->advance(t - (runner->elapsed() - tapped)); };
     auto* ui = widget("ui_layer");
@@ -106,8 +106,8 @@ TEST_F(HudTest, ABattleLeftInTheMiddleOfTheIntroLeavesTheNextOneWhole) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     auto* panel = widget("skill_bg");
     const float panelX = panel->getPositionX();
-    player()->setProp(ItemType::Rage, hud()->getRageMax());
-    hud()->updateAnger(false);
+    player()->setProp(ItemType::Rage, hud()->rage().getRageMax());
+    hud()->rage().updateAnger(false);
     runner->tap(worldOf(rageButton()));
     ASSERT_TRUE(mgr()->isRoleAngry());
     deliver(GameEvent::ScreenShake, 6.0f);
@@ -137,8 +137,8 @@ TEST_F(HudTest, ARageButtonTapBeforeTheWavesIsIgnored) {
 TEST_F(HudTest, AFullRageButtonSendsUpAStarEveryFewTicksWhileTheBattleRuns) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     ASSERT_EQ(rageButton()->getChildrenCount(), 0u);
-    player()->setProp(ItemType::Rage, hud()->getRageMax());
-    hud()->updateAnger(false);
+    player()->setProp(ItemType::Rage, hud()->rage().getRageMax());
+    hud()->rage().updateAnger(false);
     step();
     EXPECT_EQ(rageButton()->getChildrenCount(), 1u) << "the first tick of a full bar makes one at once";
     step(4);
@@ -154,7 +154,7 @@ TEST_F(HudTest, AFullRageButtonSendsUpAStarEveryFewTicksWhileTheBattleRuns) {
     advance(1.5);
     EXPECT_GT(rageButton()->getChildrenCount(), 0u);
     player()->setProp(ItemType::Rage, 0);
-    hud()->updateAnger(false);
+    hud()->rage().updateAnger(false);
     advance(1.2);
     EXPECT_EQ(rageButton()->getChildrenCount(), 0u)
         << "stars rise, fade and go; none while the bar is not full";
@@ -179,9 +179,9 @@ TEST_F(HudTest, TheSaucerTakesTheGoodsWithIconsFlyingToIt) {
     guns()->useGun(3, true);
     guns()->getWeaponData(3)->amm = 40;
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    ASSERT_EQ(hud()->getGunButtons().size(), 2u);
+    ASSERT_EQ(hud()->guns().getGunButtons().size(), 2u);
     auto* rifleCount =
-        findChild<engine::ui::TextBMFont>(hud()->getGunButtons().at(1), "bullet_num");
+        findChild<engine::ui::TextBMFont>(hud()->guns().getGunButtons().at(1), "bullet_num");
     ASSERT_NE(rifleCount, nullptr);
     const std::string before = rifleCount->getString();
     ASSERT_NE(before, "0");
@@ -239,9 +239,9 @@ TEST_F(HudTest, TheEndOfASaucerLevelGivesTheGoodsBackAndRefreshesTheButtons) {
     bomb->num = 5;
     ASSERT_TRUE(runningBattle(kSaucerLevel));
     ASSERT_TRUE(pve()->isGoodsTaken());
-    ASSERT_FALSE(hud()->getToolButtons().empty());
+    ASSERT_FALSE(hud()->tools().getToolButtons().empty());
     auto* count =
-        findChild<engine::ui::TextBMFont>(hud()->getToolButtons().at(0), "num");
+        findChild<engine::ui::TextBMFont>(hud()->tools().getToolButtons().at(0), "num");
     EXPECT_FALSE(count->isVisible()) << "an emptied tool shows no count";
     deliver(GameEvent::BattleOver);
     EXPECT_FALSE(pve()->isGoodsTaken());

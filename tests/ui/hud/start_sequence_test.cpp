@@ -112,17 +112,17 @@ TEST_F(HudTest, ASlotMachineBattleWaitsForTheSlotMachineOnce) {
     advance(3.0);
     EXPECT_FALSE(mgr()->isBattleStart());
     EXPECT_FALSE(hud()->isTicking());
-    EXPECT_TRUE(hud()->getGunButtons().empty()) << "the battle's guns are known only when the machine ends";
+    EXPECT_TRUE(hud()->guns().getGunButtons().empty()) << "the battle's guns are known only when the machine ends";
 
     ASSERT_TRUE(events()->PushEvent(GameEvent::SlotMachineDone));
     step();
-    ASSERT_EQ(hud()->getGunButtons().size(), 1u) << "the lent gun";
-    EXPECT_EQ(static_cast<WeaponData*>(hud()->getGunButtons().at(0)->getUserData())->id, 3);
+    ASSERT_EQ(hud()->guns().getGunButtons().size(), 1u) << "the lent gun";
+    EXPECT_EQ(static_cast<WeaponData*>(hud()->guns().getGunButtons().at(0)->getUserData())->id, 3);
     ASSERT_TRUE(stepUntil([] { return mgr()->isBattleStart(); }, 120));
 
     ASSERT_TRUE(events()->PushEvent(GameEvent::SlotMachineDone));
     step();
-    EXPECT_EQ(hud()->getGunButtons().size(), 1u) << "a second end changes nothing";
+    EXPECT_EQ(hud()->guns().getGunButtons().size(), 1u) << "a second end changes nothing";
 }
 
 TEST_F(HudTest, ASaucerLevelStartsWhenTheSaucerHasLeft) {
@@ -181,18 +181,18 @@ TEST_F(HudTest, LeavingLeavesNoListNoTickNoHandler) {
     ASSERT_TRUE(openLevel(kPlainLevel));
     ASSERT_TRUE(stepUntil([] { return mgr()->isBattleStart(); }, 120));
     advance(2.0);
-    ASSERT_FALSE(hud()->getGunButtons().empty());
-    ASSERT_FALSE(hud()->getClipIcons().empty());
+    ASSERT_FALSE(hud()->guns().getGunButtons().empty());
+    ASSERT_FALSE(hud()->guns().getClipIcons().empty());
     ASSERT_TRUE(hud()->isTicking());
 
     windows()->close(WindowId::Battle);
     EXPECT_FALSE(hud()->isTicking());
-    EXPECT_TRUE(hud()->getGunButtons().empty());
-    EXPECT_TRUE(hud()->getToolButtons().empty());
-    EXPECT_TRUE(hud()->getClipIcons().empty());
-    EXPECT_TRUE(hud()->getDropIcons().empty());
-    EXPECT_TRUE(hud()->getBoxIcons().empty());
-    EXPECT_EQ(hud()->getCurrentGunButton(), nullptr);
+    EXPECT_TRUE(hud()->guns().getGunButtons().empty());
+    EXPECT_TRUE(hud()->tools().getToolButtons().empty());
+    EXPECT_TRUE(hud()->guns().getClipIcons().empty());
+    EXPECT_TRUE(hud()->drops().getDropIcons().empty());
+    EXPECT_TRUE(hud()->box().getBoxIcons().empty());
+    EXPECT_EQ(hud()->guns().getCurrentGunButton(), nullptr);
     EXPECT_EQ(EventCenter::GetSingleton()->targetCount(), listenersBefore);
     // Events only the HUD hears now have no handler at all.
     EXPECT_FALSE(events()->PushEvent(GameEvent::ScreenShake, 1.0f));

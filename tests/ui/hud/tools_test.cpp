@@ -25,7 +25,7 @@ protected:
         tools()->useTool(id, true);
     }
     static engine::ui::ImageView* button(int i) {
-        return hud()->getToolButtons().at(static_cast<std::size_t>(i));
+        return hud()->tools().getToolButtons().at(static_cast<std::size_t>(i));
     }
     static ToolData* toolOn(int i) { return static_cast<ToolData*>(button(i)->getUserData()); }
     static engine::ui::Widget* dragged(int i) { return findChild<engine::ui::Widget>(button(i), "icon_move"); }
@@ -52,7 +52,7 @@ TEST_F(HudToolTest, ButtonsStandRightOfTheGunsWithTheirCountsAndTheEmptyOnesGrey
     useTool(kDropper, 3);
     useTool(kMine, 0);
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    ASSERT_EQ(hud()->getToolButtons().size(), 3u);
+    ASSERT_EQ(hud()->tools().getToolButtons().size(), 3u);
     const float w = widget("icon_bomb_bg")->getCustomSize().width;
     ASSERT_GT(w, 0.0f);
     const int ids[] = {kBomb, kDropper, kMine};
@@ -79,8 +79,8 @@ TEST_F(HudToolTest, ButtonsStandRightOfTheGunsWithTheirCountsAndTheEmptyOnesGrey
     // A count change redraws in place: nothing moves or is rebuilt.
     tools()->getToolData(kMine)->num = 2;
     tools()->getToolData(kBomb)->num = 0;
-    hud()->initToolsBtn(false);
-    ASSERT_EQ(hud()->getToolButtons().size(), 3u);
+    hud()->tools().initToolsBtn(false);
+    ASSERT_EQ(hud()->tools().getToolButtons().size(), 3u);
     EXPECT_TRUE(findChild<engine::ui::Widget>(button(2), "num")->isVisible());
     EXPECT_EQ(countOn(2), "2");
     EXPECT_EQ(button(2)->getColor(), engine::Color3B::WHITE);
@@ -161,9 +161,9 @@ TEST_F(HudToolTest, TheHeroThrowsAfterTheThrowWaitFromItsGun) {
     EXPECT_EQ(tool->getDestPos(), target);
     // From the selected gun's muzzle ("bulletpos" 90_30, 20 nearer the hero).
     const Vec2 from = hero->getPos() + Vec2(70, 30);
-    EXPECT_EQ(hud()->getThrowFrom(), from);
+    EXPECT_EQ(hud()->tools().getThrowFrom(), from);
     EXPECT_EQ(tool->getPosition(), from);
-    EXPECT_FALSE(hud()->isThrowing());
+    EXPECT_FALSE(hud()->tools().isThrowing());
 }
 
 TEST_F(HudToolTest, AFallingToolIsThrownAtOnceFromStraightAbove) {
@@ -176,7 +176,7 @@ TEST_F(HudToolTest, AFallingToolIsThrownAtOnceFromStraightAbove) {
     EXPECT_EQ(lastThrown()->getPositionX(), 800.0f);
     EXPECT_EQ(tools()->getToolData(kDropper)->num, 2);
 
-    hud()->throwTool(Vec2(500, 200), config()->toolTable.FindRowById(kDropper), 2);
+    hud()->tools().throwTool(Vec2(500, 200), config()->toolTable.FindRowById(kDropper), 2);
     EXPECT_EQ(lastThrown()->getPosition(), Vec2(500, 800)) << "\"tool_throw_posY\" times the height scale";
     EXPECT_EQ(lastThrown()->getLevel(), 2);
 }
@@ -186,7 +186,7 @@ TEST_F(HudToolTest, EveryKindOfToolIsThrownOntoTheField) {
     const int kinds[] = {1, 2, 3, 4, 5, 6};
     for (int id : kinds) useTool(id, 2);
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    ASSERT_EQ(hud()->getToolButtons().size(), 6u);
+    ASSERT_EQ(hud()->tools().getToolButtons().size(), 6u);
     for (int i = 0; i < 6; ++i) {
         TableRow* row = config()->toolTable.FindRowById(kinds[i]);
         ASSERT_EQ(toolOn(i)->id, kinds[i]);
@@ -255,7 +255,7 @@ TEST_F(HudToolTest, WithoutAHeroAHeroThrowIsNeitherMadeNorPaid) {
     EXPECT_EQ(tools()->getToolData(kBomb)->num, 5);
     EXPECT_EQ(lastThrown(), nullptr);
     EXPECT_GE(logCount("no hero to throw tool 1"), 1);
-    hud()->throwTool(kInside, config()->toolTable.FindRowById(kBomb), 1);
+    hud()->tools().throwTool(kInside, config()->toolTable.FindRowById(kBomb), 1);
     advance(0.4);
     EXPECT_EQ(lastThrown(), nullptr);
     // A tool that falls needs no hero.
@@ -276,7 +276,7 @@ TEST_F(HudToolTest, ASlotMachineBattleSpendsTheLentToolAndSavesNothing) {
     ASSERT_TRUE(openLevel(kSlotLevel));
     ASSERT_TRUE(events()->PushEvent(GameEvent::SlotMachineDone));
     ASSERT_TRUE(stepUntil([] { return mgr()->isBattleStart(); }, 300));
-    ASSERT_EQ(hud()->getToolButtons().size(), 1u);
+    ASSERT_EQ(hud()->tools().getToolButtons().size(), 1u);
     EXPECT_EQ(toolOn(0), borrowed);
     drag(0, kInside);
     EXPECT_EQ(borrowed->num, 1);
@@ -298,17 +298,17 @@ TEST_F(HudToolTest, FollowingTheTutorialsDragHintResumesTheBattle) {
 
 TEST_F(HudToolTest, ButtonsAreDeafBeforeTheWavesAndWhileTheTutorialHoldsTheTools) {
     ASSERT_TRUE(openLevel(kPlainLevel));
-    ASSERT_TRUE(stepUntil([] { return !hud()->getToolButtons().empty(); }, 60));
+    ASSERT_TRUE(stepUntil([] { return !hud()->tools().getToolButtons().empty(); }, 60));
     ASSERT_FALSE(mgr()->isBattleStart());
     drag(0, kInside);
     EXPECT_EQ(tools()->getToolData(kBomb)->num, 5);
     EXPECT_FALSE(dragged(0)->isVisible());
 
     ASSERT_TRUE(stepUntil([] { return mgr()->isBattleStart(); }, 600));
-    hud()->throwToolStart();  // a throw (or the tutorial's box) holds the buttons
+    hud()->tools().throwToolStart();  // a throw (or the tutorial's box) holds the buttons
     drag(0, kInside);
     EXPECT_EQ(tools()->getToolData(kBomb)->num, 5);
-    EXPECT_EQ(hud()->getCurrentToolButton(), nullptr);
+    EXPECT_EQ(hud()->tools().getCurrentToolButton(), nullptr);
 }
 
 // ---- refill offers ----
@@ -320,7 +320,7 @@ TEST_F(HudToolTest, AnEmptyToolOffersAToolRefillThatFillsItToItsStoreCount) {
     ASSERT_TRUE(runningBattle(kPlainLevel));
     runner->tap(worldOf(button(0)));
     EXPECT_EQ(journal(), std::vector<std::string>{"fill 2 3 1"});
-    EXPECT_EQ(hud()->getCurrentToolButton(), button(0));
+    EXPECT_EQ(hud()->tools().getCurrentToolButton(), button(0));
     mgr()->pauseBattle(true);  // the refill window holds the battle
     auto* offer = dynamic_cast<FillStandIn*>(windows()->getWindow(WindowId::FillBullet));
     ASSERT_NE(offer, nullptr);
@@ -335,7 +335,7 @@ TEST_F(HudToolTest, AnEmptyToolOffersAToolRefillThatFillsItToItsStoreCount) {
 
     // Declined: nothing spent, the battle goes on.
     tools()->getToolData(kBomb)->num = 0;
-    hud()->initToolsBtn(false);
+    hud()->tools().initToolsBtn(false);
     runner->tap(worldOf(button(0)));
     mgr()->pauseBattle(true);
     offer->answer(0);
@@ -354,10 +354,10 @@ TEST_F(HudToolTest, NoToolRefillIsOfferedWithoutAnItemOrOnASaucerLevel) {
 
     ownRefills(3, 1);
     ASSERT_TRUE(openLevel(kSaucerLevel));
-    ASSERT_TRUE(stepUntil([] { return !hud()->getToolButtons().empty(); }, 120));
-    hud()->checkAddTool(tools()->getToolData(kBomb));
+    ASSERT_TRUE(stepUntil([] { return !hud()->tools().getToolButtons().empty(); }, 120));
+    hud()->tools().checkAddTool(tools()->getToolData(kBomb));
     EXPECT_TRUE(journal().empty()) << "saucer level";
-    hud()->checkAddTool(nullptr);
+    hud()->tools().checkAddTool(nullptr);
 }
 
 TEST_F(HudToolTest, ARefillIsSpentOnlyWhenThereIsAButtonToFill) {
@@ -365,8 +365,8 @@ TEST_F(HudToolTest, ARefillIsSpentOnlyWhenThereIsAButtonToFill) {
     ownRefills(3, 1);
     guns()->useGun(1, false);  // no gun button
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    ASSERT_EQ(hud()->getCurrentGunButton(), nullptr);
-    ASSERT_EQ(hud()->getCurrentToolButton(), nullptr) << "no tool touched yet";
+    ASSERT_EQ(hud()->guns().getCurrentGunButton(), nullptr);
+    ASSERT_EQ(hud()->tools().getCurrentToolButton(), nullptr) << "no tool touched yet";
     hud()->onAddOthers(1, 2);
     hud()->onAddOthers(1, 3);
     EXPECT_EQ(pve()->getOtherDataByType(2)->num, 1);
@@ -378,14 +378,14 @@ TEST_F(HudToolTest, TheRageButtonOffersARageRefillWhileTheBarIsNotFull) {
     withRefill();
     ownRefills(4, 2);
     ASSERT_TRUE(runningBattle(kPlainLevel));
-    player()->setProp(ItemType::Rage, hud()->getRageMax() - 1);
-    hud()->updateAnger(false);
+    player()->setProp(ItemType::Rage, hud()->rage().getRageMax() - 1);
+    hud()->rage().updateAnger(false);
     auto* rage = widget<engine::ui::ImageView>("icon", "bg_anger");
     runner->tap(worldOf(rage));
     EXPECT_EQ(journal(), std::vector<std::string>{"fill 2 4 0"});
     mgr()->pauseBattle(true);
     dynamic_cast<FillStandIn*>(windows()->getWindow(WindowId::FillBullet))->answer(1);
-    EXPECT_GE(player()->getProp(ItemType::Rage), hud()->getRageMax());
+    EXPECT_GE(player()->getProp(ItemType::Rage), hud()->rage().getRageMax());
     EXPECT_EQ(pve()->getOtherDataByType(4)->num, 1);
     EXPECT_FALSE(mgr()->isBattlePause());
 }
