@@ -28,6 +28,12 @@ MainScene* MainScene::createScene() {
     return instance;
 }
 
+void MainScene::releaseInstance() {
+    MainScene* kept = instance;
+    instance = nullptr;
+    if (kept) kept->release();
+}
+
 bool MainScene::init() {
     if (!engine::Scene::init()) return false;
     engine::log("---MainScene::init---");

@@ -30,6 +30,7 @@
 #include "progression/player_manager.h"
 #include "progression/save_file.h"
 #include "services/resource_manager.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "ui/common/window_manager.h"
 
@@ -53,8 +54,7 @@ protected:
 
     void TearDown() override {
         flushSaves();
-        engine::files::setSaveFaultHook({});
-        engine::setLogSink({});
+        gamereset::resetGame();
     }
 
     static std::string baseName(const std::string& path) {

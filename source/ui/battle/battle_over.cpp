@@ -36,10 +36,8 @@ std::string slotName(const char* prefix, int index) {
 
 }  // namespace
 
-BattleOver* BattleOver::instance = nullptr;
-
 BattleOver* BattleOver::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<BattleOver>(kLayoutFile);
 }
 
 bool BattleOver::init(UILayoutEx* root) {

@@ -32,7 +32,6 @@ public:
     static constexpr float kRewardHold = 2.5f;
 
     static BattleOver* create();
-    static BattleOver* instance;
 
     using BaseWindow::init;
     using BaseWindow_1::post;

@@ -60,10 +60,8 @@ void setScale(Widget* widget, float scale) {
 
 }  // namespace
 
-BattleResult* BattleResult::instance = nullptr;
-
 BattleResult* BattleResult::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<BattleResult>(kLayoutFile);
 }
 
 bool BattleResult::init(UILayoutEx* root) {

@@ -30,7 +30,6 @@ public:
     static constexpr int kSheepTag = 0x5e12;
 
     static BattleResult* create();
-    static BattleResult* instance;
 
     using BaseWindow::init;
     using BaseWindow_1::post;

@@ -20,10 +20,8 @@ constexpr int kTagOk = 1;
 
 }  // namespace
 
-FillBullet* FillBullet::instance = nullptr;
-
 FillBullet* FillBullet::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<FillBullet>(kLayoutFile);
 }
 
 bool FillBullet::init(UILayoutEx* root) {

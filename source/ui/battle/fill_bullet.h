@@ -24,7 +24,6 @@ public:
     static constexpr int kRage = 4;
 
     static FillBullet* create();
-    static FillBullet* instance;
 
     using BaseWindow::init;
     using BaseWindow_5::post;

@@ -37,10 +37,8 @@ void enable(Widget* button, bool on) {
 
 }  // namespace
 
-Pause* Pause::instance = nullptr;
-
 Pause* Pause::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Pause>(kLayoutFile);
 }
 
 bool Pause::init(UILayoutEx* root) {

@@ -26,7 +26,6 @@ public:
     static constexpr int kFlyOutTag = 0x5a11;
 
     static Pause* create();
-    static Pause* instance;
 
     using BaseWindow::init;
     using BaseWindow_1::post;

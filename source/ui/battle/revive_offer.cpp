@@ -56,10 +56,8 @@ engine::Scheduler* scheduler() {
 
 }  // namespace
 
-ReviveOffer* ReviveOffer::instance = nullptr;
-
 ReviveOffer* ReviveOffer::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<ReviveOffer>(kLayoutFile);
 }
 
 bool ReviveOffer::init(UILayoutEx* root) {

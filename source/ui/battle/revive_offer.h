@@ -28,7 +28,6 @@ public:
     static constexpr int kBreadTag = 0x7b01;
 
     static ReviveOffer* create();
-    static ReviveOffer* instance;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);

@@ -7,10 +7,8 @@
 
 namespace ui::window {
 
-Alert* Alert::instance = nullptr;
-
 Alert* Alert::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Alert>(kLayoutFile);
 }
 
 bool Alert::init(UILayoutEx* root) {

@@ -19,7 +19,6 @@ public:
     static constexpr const char* kLayoutFile = "gui/Alert.json";
 
     static Alert* create();
-    static Alert* instance;
 
     using BaseWindow::init;
     using BaseWindow_4::post;

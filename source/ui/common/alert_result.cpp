@@ -16,10 +16,8 @@ const char* const kKindIcons[] = {"gui/icon/battleR_icon1.png", "gui/icon/reborn
 
 }  // namespace
 
-AlertResult* AlertResult::instance = nullptr;
-
 AlertResult* AlertResult::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<AlertResult>(kLayoutFile);
 }
 
 bool AlertResult::init(UILayoutEx* root) {

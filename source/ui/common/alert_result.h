@@ -26,7 +26,6 @@ public:
     static constexpr float kAfterFade = 0.5f;
 
     static AlertResult* create();
-    static AlertResult* instance;
 
     using BaseWindow::init;
     using BaseWindow_3::post;

@@ -141,13 +141,12 @@ public:
 // and frees it.
 void discardWindow(BaseWindow* window);
 
-// The body of every window class's static create(): the instance once built;
-// else loads the layout file with a UILayoutEx root, makes the window and runs
-// its init(layout). Null (and the instance left null, so the next call tries
-// again) when the file is missing or malformed or init fails.
+// The body of every window class's static create(): loads the layout file with a
+// UILayoutEx root, makes the window and runs its init(layout); the window is handed to
+// the engine's reference counting (the window manager keeps the one it shows for an id).
+// Null when the file is missing or malformed or init fails.
 template <class W>
-W* createWindow(W*& instance, const char* layoutFile) {
-    if (instance) return instance;
+W* createWindow(const char* layoutFile) {
     engine::ui::Widget* root = engine::ui::LayoutReader::load(
         layoutFile, []() -> engine::ui::Layout* { return UILayoutEx::create(); });
     auto* layout = dynamic_cast<UILayoutEx*>(root);
@@ -159,7 +158,6 @@ W* createWindow(W*& instance, const char* layoutFile) {
         return nullptr;
     }
     window->autorelease();
-    instance = window;
     return window;
 }
 

@@ -111,6 +111,7 @@ void WindowManager::initBattleLayer() {
 }
 
 void WindowManager::setCreator(int id, Creator creator) {
+    built.erase(id);
     if (creator) {
         creators[id] = std::move(creator);
     } else {
@@ -125,13 +126,28 @@ void WindowManager::addWindow(BaseWindow* w) {
 void WindowManager::removeWindow(BaseWindow* w) {
     if (!w) return;
     openStack.eraseObject(w);
+    for (auto it = built.begin(); it != built.end();) {
+        it = it->second == w ? built.erase(it) : std::next(it);
+    }
     allWindows.eraseObject(w);
 }
 
 WindowManager::BaseWindow* WindowManager::getWindow(int id) {
+    if (BaseWindow* w = findWindow(id)) return w;
     auto it = creators.find(id);
     if (it == creators.end() || !it->second) return nullptr;
-    return it->second();
+    BaseWindow* w = it->second();
+    // A creator that hands back a window it did not build through init is kept as well.
+    if (w) {
+        addWindow(w);
+        built[id] = w;
+    }
+    return w;
+}
+
+WindowManager::BaseWindow* WindowManager::findWindow(int id) const {
+    auto it = built.find(id);
+    return it == built.end() ? nullptr : it->second;
 }
 
 bool WindowManager::open(int id) {
@@ -212,8 +228,10 @@ void WindowManager::cleanup() {
     }
     mask = nullptr;
     windowLayer = nullptr;
-    allWindows.clear();
     openStack.clear();
+    built.clear();
+    // The last reference to every window: they go here.
+    allWindows.clear();
 }
 
 void WindowManager::logWrongArguments(int id, int count) {

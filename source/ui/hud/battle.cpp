@@ -95,7 +95,7 @@ engine::Action* foreverBlink() {
 }  // namespace
 
 Battle* Battle::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Battle>(kLayoutFile);
 }
 
 Battle::Battle() = default;

@@ -56,7 +56,6 @@ public:
     using RewardList = std::vector<std::unique_ptr<RewardImgData>>;
 
     static Battle* create();
-    static Battle* instance;
 
     Battle();
     ~Battle() override;

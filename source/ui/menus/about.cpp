@@ -7,10 +7,8 @@
 
 namespace ui::window {
 
-About* About::instance = nullptr;
-
 About* About::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<About>(kLayoutFile);
 }
 
 bool About::init(UILayoutEx* root) {

@@ -17,7 +17,6 @@ public:
     static constexpr const char* kLayoutFile = "gui/About.json";
 
     static About* create();
-    static About* instance;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);

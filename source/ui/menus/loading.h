@@ -27,7 +27,6 @@ public:
     static constexpr const char* kBarTexture = "gui/bar/load_bar.png";
 
     static Loading* create();
-    static Loading* instance;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);

@@ -32,10 +32,8 @@ constexpr float kButtonDrop = 500;
 
 }  // namespace
 
-Login* Login::instance = nullptr;
-
 Login* Login::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Login>(kLayoutFile);
 }
 
 bool Login::init(UILayoutEx* root) {

@@ -21,7 +21,6 @@ public:
     static constexpr const char* kClickFile = "sounds/click.wav";
 
     static Login* create();
-    static Login* instance;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);

@@ -115,10 +115,8 @@ TableRow* rewardRow(int type, int id) {
 
 }  // namespace
 
-MainUI* MainUI::instance = nullptr;
-
 MainUI* MainUI::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<MainUI>(kLayoutFile);
 }
 
 int MainUI::intData(const engine::Node* node) {

@@ -47,7 +47,6 @@ public:
     static constexpr float kFlyOutSeconds = 1.0f;
 
     static MainUI* create();
-    static MainUI* instance;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);

@@ -31,10 +31,8 @@ void fadeFromNothing(engine::Node* node) {
 
 }  // namespace
 
-Video* Video::instance = nullptr;
-
 Video* Video::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Video>(kLayoutFile);
 }
 
 bool Video::init(UILayoutEx* root) {

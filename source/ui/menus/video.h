@@ -34,7 +34,6 @@ public:
     static constexpr const char* kSoundWide = "sounds/video_zuihouyizhangtu.wav";
 
     static Video* create();
-    static Video* instance;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);

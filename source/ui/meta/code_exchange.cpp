@@ -63,10 +63,8 @@ void runClone(engine::Node* node, engine::FiniteTimeAction* action) {
 
 }  // namespace
 
-CodeExchange* CodeExchange::instance = nullptr;
-
 CodeExchange* CodeExchange::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<CodeExchange>(kLayoutFile);
 }
 
 bool CodeExchange::init(UILayoutEx* root) {

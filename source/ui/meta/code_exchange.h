@@ -38,7 +38,6 @@ public:
     static constexpr int kSource = 1;
 
     static CodeExchange* create();
-    static CodeExchange* instance;
 
     using BaseWindow::init;
     using BaseWindow::post;

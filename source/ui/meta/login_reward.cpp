@@ -62,10 +62,8 @@ void grant(const TypeIdNum& reward, int source) {
 
 }  // namespace
 
-LoginReward* LoginReward::instance = nullptr;
-
 LoginReward* LoginReward::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<LoginReward>(kLayoutFile);
 }
 
 bool LoginReward::init(UILayoutEx* root) {

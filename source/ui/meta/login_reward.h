@@ -39,7 +39,6 @@ public:
     static constexpr const char* kStarPicture = "gui/pic/plistStar.png";
 
     static LoginReward* create();
-    static LoginReward* instance;
 
     using BaseWindow::init;
     using BaseWindow::post;

@@ -22,10 +22,8 @@ constexpr int kCopyTag = 1313;
 
 }  // namespace
 
-RewardBox* RewardBox::instance = nullptr;
-
 RewardBox* RewardBox::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<RewardBox>(kLayoutFile);
 }
 
 bool RewardBox::init(UILayoutEx* root) {

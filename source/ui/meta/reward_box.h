@@ -37,7 +37,6 @@ public:
     static constexpr int kDimOpacity = 150;
 
     static RewardBox* create();
-    static RewardBox* instance;
 
     using BaseWindow::init;
     using BaseWindow_2::post;

@@ -58,10 +58,8 @@ int drawCount(const std::string& range) {
 
 }  // namespace
 
-SlotMachines* SlotMachines::instance = nullptr;
-
 SlotMachines* SlotMachines::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<SlotMachines>(kLayoutFile);
 }
 
 bool SlotMachines::init(UILayoutEx* root) {

@@ -60,7 +60,6 @@ public:
     enum ReelState { Speeding = 0, Slowing = 1, Stopped = 2 };
 
     static SlotMachines* create();
-    static SlotMachines* instance;
 
     using BaseWindow::init;
     using BaseWindow::post;

@@ -55,10 +55,8 @@ void setWrapped(TextBMFont* label, const std::string& text, float maxWidth) {
 
 }  // namespace
 
-Description* Description::instance = nullptr;
-
 Description* Description::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Description>(kLayoutFile);
 }
 
 bool Description::init(UILayoutEx* root) {

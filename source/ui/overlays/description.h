@@ -29,7 +29,6 @@ public:
     static constexpr float kTextWidth = 400.0f;
 
     static Description* create();
-    static Description* instance;
 
     using BaseWindow::init;
     using BaseWindow_2::post;

@@ -25,10 +25,8 @@ void setLabel(Text* label, const std::string& text) {
 
 }  // namespace
 
-Dialogue* Dialogue::instance = nullptr;
-
 Dialogue* Dialogue::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Dialogue>(kLayoutFile);
 }
 
 bool Dialogue::init(UILayoutEx* root) {

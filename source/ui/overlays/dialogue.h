@@ -35,7 +35,6 @@ public:
     static constexpr float kRightOffScaleY = 0.01f;
 
     static Dialogue* create();
-    static Dialogue* instance;
 
     using BaseWindow::init;
     using BaseWindow_4::post;

@@ -37,10 +37,8 @@ void untouchableBelow(engine::Node* node) {
 
 }  // namespace
 
-Guide* Guide::instance = nullptr;
-
 Guide* Guide::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Guide>(kLayoutFile);
 }
 
 bool Guide::init(UILayoutEx* root) {

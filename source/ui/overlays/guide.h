@@ -33,7 +33,6 @@ public:
     static constexpr float kHandOffset = 45.0f;
 
     static Guide* create();
-    static Guide* instance;
 
     using BaseWindow::init;
     using BaseWindow_1::post;

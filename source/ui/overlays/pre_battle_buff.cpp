@@ -38,10 +38,8 @@ void setLabel(engine::Node* item, const char* name, const std::string& text) {
 
 }  // namespace
 
-PreBattleBuff* PreBattleBuff::instance = nullptr;
-
 PreBattleBuff* PreBattleBuff::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<PreBattleBuff>(kLayoutFile);
 }
 
 bool PreBattleBuff::init(UILayoutEx* root) {

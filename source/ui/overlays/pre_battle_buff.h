@@ -26,7 +26,6 @@ public:
     static constexpr float kItemGap = 6.0f;
 
     static PreBattleBuff* create();
-    static PreBattleBuff* instance;
 
     using BaseWindow::init;
     using BaseWindow_1::post;

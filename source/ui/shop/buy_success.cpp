@@ -25,15 +25,12 @@ engine::Scheduler* scheduler() {
 
 }  // namespace
 
-BuySuccess* BuySuccess::instance = nullptr;
-
 BuySuccess* BuySuccess::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<BuySuccess>(kLayoutFile);
 }
 
 BuySuccess::~BuySuccess() {
     scheduler()->unschedule(&BuySuccess::tick, this);
-    if (instance == this) instance = nullptr;
 }
 
 bool BuySuccess::init(UILayoutEx* root) {

@@ -25,7 +25,6 @@ public:
     static constexpr int kStarTag = 2424;
 
     static BuySuccess* create();
-    static BuySuccess* instance;
 
     BuySuccess() = default;
     ~BuySuccess() override;

@@ -43,16 +43,13 @@ void setShown(engine::Node* node, bool shown) {
 
 }  // namespace
 
-PackOffer* PackOffer::instance = nullptr;
-
 PackOffer* PackOffer::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<PackOffer>(kLayoutFile);
 }
 
 PackOffer::~PackOffer() {
     EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
     clearRewardItems();
-    if (instance == this) instance = nullptr;
 }
 
 TableRow* PackOffer::packRow() {

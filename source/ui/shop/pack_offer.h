@@ -39,7 +39,6 @@ public:
     static constexpr int kHeartStray = 15;
 
     static PackOffer* create();
-    static PackOffer* instance;
 
     PackOffer() = default;
     ~PackOffer() override;

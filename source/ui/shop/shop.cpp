@@ -155,10 +155,8 @@ void listen(Shop* shop, unsigned int id, F handler) {
 
 }  // namespace
 
-Shop* Shop::instance = nullptr;
-
 Shop* Shop::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Shop>(kLayoutFile);
 }
 
 Shop::Shop() {
@@ -178,7 +176,6 @@ Shop::~Shop() {
     removeSlots();
     EventCenter::GetSingleton()->removeEventListener(this, nullptr);
     EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
-    if (instance == this) instance = nullptr;
 }
 
 // ---- binding and opening ----------------------------------------------------------------

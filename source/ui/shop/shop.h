@@ -68,7 +68,6 @@ public:
     using ButtonHandler = std::function<void(ShopCard& kind, Widget* button, TouchEventType phase)>;
 
     static Shop* create();
-    static Shop* instance;
 
     Shop();
     ~Shop() override;

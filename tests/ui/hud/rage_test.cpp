@@ -9,7 +9,7 @@ namespace hudtest {
 namespace {
 
 engine::ui::ImageView* rageButton() {
-    auto* box = findChild<engine::ui::Widget>(Hud::create()->getLayout(), "ui_layer");
+    auto* box = findChild<engine::ui::Widget>(dynamic_cast<Hud*>(ui::WindowManager::GetSingleton()->getWindow(WindowId::Battle))->getLayout(), "ui_layer");
     return findChild<engine::ui::ImageView>(
         findChild<engine::ui::Widget>(box, "bg_anger"), "icon");
 }

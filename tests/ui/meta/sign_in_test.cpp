@@ -35,7 +35,7 @@ class SignInTest : public MetaTest {
 protected:
     void SetUp() override {
         MetaTest::SetUp();
-        win = LoginReward::create();
+        win = dynamic_cast<LoginReward*>(windows->getWindow(WindowId::LoginReward));
         ASSERT_NE(win, nullptr);
     }
     // The sign-in table: one "reward" cell per row, in order.

@@ -210,7 +210,7 @@ protected:
     };
     Toast toast() const {
         Toast t;
-        auto* w = ui::window::AlertResult::instance;
+        auto* w = ui::WindowManager::GetSingleton()->findWindow<ui::window::AlertResult>();
         t.open = windows->isOpen(WindowId::AlertResult);
         if (!w || !t.open) return t;
         t.kind = w->getKind();
