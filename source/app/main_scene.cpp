@@ -1,5 +1,6 @@
 #include "main_scene.h"
 
+#include "app/quit_flow.h"
 #include "battle/battle_manager.h"
 #include "core/event_center.h"
 #include "engine/base/log.h"
@@ -8,7 +9,7 @@
 #include "engine/input/event_listener.h"
 #include "game_manager.h"
 #include "progression/player_manager.h"
-#include "sdk_login.h"
+#include "progression/save_guard.h"
 #include "services/resource_manager.h"
 #include "ui/common/window_manager.h"
 
@@ -57,6 +58,7 @@ void MainScene::onEnter() {
     game->Init();
     EventCenter::GetSingleton()->init();
     ResourceManager::GetSingleton()->startLoading();
+    SaveGuard::GetSingleton()->holdUnlessDataComplete();
     game->gameStart();
     schedule(&MainScene::gameLoop, GameManager::kTickSeconds);
     int first = firstWindowFor(PlayerManager::GetSingleton()->getGuide());
@@ -64,7 +66,7 @@ void MainScene::onEnter() {
         engine::logf(engine::LogLevel::Warning, "window %d is not available; the game goes on without it",
                      first);
     // Over the first window, so the player sees it.
-    ResourceManager::GetSingleton()->tellIfNotSaving();
+    SaveGuard::GetSingleton()->tellIfNotSaving();
 }
 
 void MainScene::onExit() {
@@ -74,7 +76,7 @@ void MainScene::onExit() {
 
 void MainScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) {
     (void)event;
-    if (code == engine::EventKeyboard::KeyCode::KEY_BACK) SdkLogin::GetSingleton()->doSdkLogOut();
+    if (code == engine::EventKeyboard::KeyCode::KEY_BACK) QuitFlow::GetSingleton()->doSdkLogOut();
 }
 
 void MainScene::gameLoop(float dt) {

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "app/game_manager.h"
 #include "battle/ally.h"
 #include "battle/battle_config.h"
 #include "battle/monster.h"
@@ -11,6 +10,7 @@
 #include "core/base_function.h"
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
+#include "core/screen_size.h"
 #include "engine/base/log.h"
 #include "item_types.h"
 #include "progression/guide_manager.h"
@@ -286,7 +286,7 @@ void BattleManager::showBattleResultEnd() {
 
 void BattleManager::createAllys() {
     CommonConfig* cfg = BattleConfig::config();
-    float heightScale = GameManager::GetSingleton()->getGameHeightScale();
+    float heightScale = ScreenSize::GetSingleton()->getGameHeightScale();
     for (const auto& data : PlayerManager::GetSingleton()->getAllyList()) {
         if (!data || !data->isUse) continue;
         TableRow* row = data->monsterRow ? data->monsterRow : cfg->monsterTable.FindRowById(data->id);

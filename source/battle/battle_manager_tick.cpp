@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "app/game_manager.h"
 #include "battle/ally.h"
 #include "battle/battle_config.h"
 #include "battle/battle_layer.h"
@@ -19,6 +18,7 @@
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
 #include "core/game_random.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
@@ -39,7 +39,7 @@ constexpr int kGuideWaveX = 800;      // the tutorial's first wave stands from h
 constexpr int kGuideWaveSpread = 250;  // ... over this many points
 
 float heightScale() {
-    return GameManager::GetSingleton()->getGameHeightScale();
+    return ScreenSize::GetSingleton()->getGameHeightScale();
 }
 
 template <class... A>

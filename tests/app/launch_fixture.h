@@ -16,7 +16,6 @@
 
 #include "app/game_app.h"
 #include "app/game_manager.h"
-#include "app/sdk_login.h"
 #include "core/common_config.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"

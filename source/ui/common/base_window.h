@@ -53,6 +53,9 @@ public:
     virtual bool init(UILayoutEx* layout, bool canTouch);
     // The argument-less post: true.
     virtual bool post() { return true; }
+    // Shows again what the window shows, for what it shows has changed (the tutorial overlay
+    // follows the current step); nothing by default.
+    virtual void refresh() {}
     // Closes this window through the window manager.
     virtual void close();
     virtual int getTag() const = 0;

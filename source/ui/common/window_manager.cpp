@@ -1,15 +1,15 @@
 #include "ui/common/window_manager.h"
 
+#include <iterator>
 #include <new>
 
-#include "app/game_manager.h"
 #include "battle_port.h"
 #include "core/event_center.h"
+#include "core/screen_size.h"
 #include "engine/base/log.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/layout.h"
 #include "ui/common/common_func.h"
-#include "ui/overlays/guide.h"
 #include "ui_port.h"
 #include "window_ids.h"
 
@@ -53,7 +53,7 @@ public:
     bool openGuide(int stepId) override { return manager()->open(WindowId::Guide, stepId); }
     void updateGuide() override {
         if (!manager()->isOpen(WindowId::Guide)) return;
-        if (auto* guide = dynamic_cast<window::Guide*>(manager()->getWindow(WindowId::Guide))) guide->refresh();
+        if (WindowManager::BaseWindow* guide = manager()->getWindow(WindowId::Guide)) guide->refresh();
     }
     void showAlertResult(int kind, const std::string& text) override {
         CommonFunc::showAlertResult(kind, text.c_str());
@@ -91,7 +91,7 @@ bool WindowManager::initialize(engine::Node* node) {
         mask = engine::ui::Layout::create();
         if (mask) {
             mask->setTouchEnabled(false);
-            mask->setContentSize(GameManager::GetSingleton()->getGameSize());
+            mask->setContentSize(ScreenSize::GetSingleton()->getGameSize());
             mask->setLocalZOrder(10000);
             windowLayer->addChild(mask);
         }

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/game_manager.h"
 #include "battle/battle_layer.h"
 #include "battle/battle_manager.h"
 #include "battle/role.h"
@@ -16,6 +15,7 @@
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
 #include "core/object_pool.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_ease.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
@@ -31,15 +31,13 @@
 #include "progression/pve_manager.h"
 #include "services/sound_manager.h"
 #include "ui/common/common_func.h"
-#include "ui/common/rolling_bar.h"
 #include "ui/common/window_manager.h"
 #include "ui/hud/battle_helpers.h"
+#include "widgets/rolling_bar.h"
 
 namespace ui::window {
 
 using namespace battlehud;
-
-Battle* Battle::instance = nullptr;
 
 namespace {
 
@@ -190,7 +188,7 @@ bool Battle::init(UILayoutEx* root) {
     if (!find.ok()) return false;
 
     // The layers take the game's size, so what they place by percent follows the screen.
-    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    const engine::Size& game = ScreenSize::GetSingleton()->getGameSize();
     for (engine::ui::Widget* w :
          {boatLayer, uiLayer, cableLayer, rewardLayer, colorLayer, titleLayer, hurtWarning})
         w->setContentSize(game);
@@ -562,7 +560,7 @@ void Battle::onGameOverEnd() {
 }
 
 void Battle::showGuideDropTool() {
-    const engine::Vec2 start(670.0f, 50.0f * GameManager::GetSingleton()->getGameHeightScale());
+    const engine::Vec2 start(670.0f, 50.0f * ScreenSize::GetSingleton()->getGameHeightScale());
     guideHand->stopAllActions();
     guideHand->setVisible(true);
     guideHand->setPosition(start);

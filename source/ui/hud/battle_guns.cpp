@@ -1,11 +1,11 @@
 // The battle HUD: the gun buttons, the clip display and the ammunition refill offer.
 #include <string>
 
-#include "app/game_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/role.h"
 #include "core/cell_parser.h"
 #include "core/common_config.h"
+#include "core/screen_size.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
@@ -59,7 +59,7 @@ void Battle::initGunBtn() {
                             : WeaponManager::GetSingleton()->getWeaponList();
     gunButtons.clear();
     const float spacing = toolButtonBox->getCustomSize().width + kButtonGap;
-    const float y = kButtonsY * GameManager::GetSingleton()->getGameHeightScale();
+    const float y = kButtonsY * ScreenSize::GetSingleton()->getGameHeightScale();
     int i = 0;
     for (const auto& owned : guns) {
         WeaponData* gun = owned.get();

@@ -2,7 +2,6 @@
 // flash, the boss sign and the icons that fly between the HUD and the flying saucer.
 #include <string>
 
-#include "app/game_manager.h"
 #include "battle/battle_layer.h"
 #include "battle/battle_manager.h"
 #include "battle/moveable.h"
@@ -10,6 +9,7 @@
 #include "core/base_function.h"
 #include "core/cell_parser.h"
 #include "core/common_config.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_ease.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
@@ -22,9 +22,9 @@
 #include "progression/pve_manager.h"
 #include "services/sound_manager.h"
 #include "ui/common/common_func.h"
-#include "ui/common/rolling_bar.h"
 #include "ui/hud/battle.h"
 #include "ui/hud/battle_helpers.h"
+#include "widgets/rolling_bar.h"
 
 namespace ui::window {
 
@@ -173,7 +173,7 @@ void Battle::shake(float amplitude) {
 }
 
 void Battle::whiteScreen() {
-    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    const engine::Size& game = ScreenSize::GetSingleton()->getGameSize();
     engine::LayerColor* flash =
         engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), game.width, game.height);
     if (!flash) return;
@@ -193,7 +193,7 @@ void Battle::whiteScreenEnd(engine::Node* node) {
 // The boss sign
 
 void Battle::showBossSign() {
-    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    const engine::Size& game = ScreenSize::GetSingleton()->getGameSize();
     auto* sign = findChild<engine::ui::Widget>(bossSign, "sign");
     bossSign->setVisible(true);
     bossSign->setOpacity(255);

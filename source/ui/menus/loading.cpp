@@ -9,15 +9,13 @@
 #include "core/events_dispatcher.h"
 #include "engine/base/log.h"
 #include "engine/ui/text.h"
-#include "ui/common/rolling_bar.h"
 #include "ui/common/window_manager.h"
+#include "widgets/rolling_bar.h"
 
 namespace ui::window {
 
-Loading* Loading::instance = nullptr;
-
 Loading* Loading::create() {
-    return Private::createWindow(instance, kLayoutFile);
+    return Private::createWindow<Loading>(kLayoutFile);
 }
 
 bool Loading::init(UILayoutEx* root) {

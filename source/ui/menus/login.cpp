@@ -1,10 +1,10 @@
 #include "ui/menus/login.h"
 
-#include "app/sdk_login.h"
 #include "core/common_config.h"
 #include "engine/action/actions_ease.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
+#include "services/sdk_login.h"
 #include "services/sound_manager.h"
 #include "ui/common/common_func.h"
 #include "ui/common/window_manager.h"

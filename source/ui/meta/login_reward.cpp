@@ -15,8 +15,8 @@
 #include "progression/tool_manager.h"
 #include "services/sdk_analytics.h"
 #include "ui/common/common_func.h"
-#include "ui/common/rolling_bar.h"
 #include "ui/common/window_manager.h"
+#include "widgets/rolling_bar.h"
 
 namespace ui::window {
 

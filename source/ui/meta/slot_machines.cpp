@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/game_manager.h"
 #include "core/base_function.h"
 #include "core/cell_parser.h"
 #include "core/common_config.h"
@@ -13,6 +12,7 @@
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
 #include "core/game_random.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
@@ -340,7 +340,7 @@ void SlotMachines::startFly() {
     btnRocker->setScale(1.0f);
     btnRocker->setPositionY(btnRocker->getPositionY() - kLeverLift);
     bg->setVisible(false);
-    const float y = kFlightY * GameManager::GetSingleton()->getGameHeightScale();
+    const float y = kFlightY * ScreenSize::GetSingleton()->getGameHeightScale();
     for (ImageView* copy : flyItems) {
         copy->runAction(engine::Sequence::create(
             {engine::MoveTo::create(kFlightSeconds, engine::Vec2(static_cast<float>(copy->getUserInt()), y)),

@@ -48,7 +48,7 @@ public:
     void updateGuide();
     // Lays the open overlay out again (the tutorial manager asks, through the window port,
     // when what the step points at has moved) and restarts its lights there.
-    void refresh();
+    void refresh() override;
     void showAction();
     void startShine(engine::Node* node);
     // The copy's touches (type 1 steps).

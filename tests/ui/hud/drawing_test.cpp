@@ -12,7 +12,7 @@
 #include "hud_fixture.h"
 #include "ui/battle/pause.h"
 #include "ui/battle/revive_offer.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 
 namespace hudtest {
 namespace {

@@ -13,7 +13,7 @@
 #include "progression/pve_manager.h"
 #include "progression/weapon_manager.h"
 #include "support/scripted_draws.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 #include "ui/menus/loading.h"
 
 using namespace menutest;

@@ -16,7 +16,7 @@
 #include "core/data_table.h"
 #include "shop_fixture.h"
 #include "ui/common/alert_result.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 #include "ui/shop/shop_card.h"
 
 namespace shoptest {
