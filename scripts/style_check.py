@@ -20,7 +20,7 @@ ID_HEADERS = {"source/window_ids.h", "source/core/event_ids.h", "source/item_typ
 WINDOW_CALLS = ["open", "isOpen", "isTopWin", "getWindow", "close", "hasWindow",
                 "isWaitLoading", "setCreator", "hasCreator", "registerWinBtn", "unRegisterWinBtn",
                 "setBtnFlag", "getBtnFlag", "getBtn", "checkWinGuide"]
-EVENT_CALLS = ["PushEvent", "PROG_PUSH_EVENT", "RegisterEventProc"]
+EVENT_CALLS = ["PushEvent", "PushEventFrom", "PUSH_EVENT", "RegisterEventProc"]
 ITEM_CALLS = ["addItem", "addProp", "subProp", "checkProp", "getProp", "setProp", "reportBuy",
               "reportGainProp", "reportUseProp", "gainProp", "useProp", "buyPropByCoin"]
 BARE_ID_RES = [

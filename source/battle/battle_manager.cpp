@@ -83,9 +83,7 @@ constexpr int kMusicBattle = 1002;
 constexpr const char* kLoadingText = "loading...";
 
 void push17(int total, int done) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::LoadingProgress, 1, total, done, kLoadingText))
-        events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::LoadingProgress, 1, total, done, kLoadingText);
 }
 
 void errorData() {
@@ -321,8 +319,7 @@ void BattleManager::loadRoleAvatarCallback(float progress) {
         loadAvatar();
         return;
     }
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::HeroAnimsLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::HeroAnimsLoaded);
 }
 
 bool BattleManager::loadRoleAvatars() {

@@ -50,12 +50,6 @@ int dropItemType(int index) {
 constexpr int kGuideTypeBattleWon = 5;
 constexpr int kClosingChat = 2;
 
-template <class... A>
-void push(unsigned int id, A... args) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(id, args...)) events->SetDebugInfo(__FILE__, __LINE__);
-}
-
 int randRange(const IdNum& range) {
     return BaseFunction::Random(range.id, range.num);
 }
@@ -67,7 +61,7 @@ int randRange(const IdNum& range) {
 
 void BattleManager::someOneDead(int unitType, engine::Vec2 pos, int kind) {
     if (unitType == UNIT_ROLE) {
-        push(GameEvent::HeroDead);
+        PUSH_EVENT(GameEvent::HeroDead);
     } else if (unitType == UNIT_MONSTER) {
         if (kind == DEAD_NORMAL) {
             killNum += 1;
@@ -76,7 +70,7 @@ void BattleManager::someOneDead(int unitType, engine::Vec2 pos, int kind) {
         }
         // Boss levels report their progress from the boss's health instead.
         if (gameConfig && gameConfig->Get("isboss").toInt() <= 0) {
-            push(GameEvent::BattleProgress, getMonsterLeftPercent(), pos);
+            PUSH_EVENT(GameEvent::BattleProgress, getMonsterLeftPercent(), pos);
         }
         // A monster that blew itself up reports a position off the field and drops nothing.
         if (!(pos.x < 0 && pos.y < 0)) checkDropReward(pos, true);
@@ -85,7 +79,7 @@ void BattleManager::someOneDead(int unitType, engine::Vec2 pos, int kind) {
     if (guideBattle && !canDropToolFlag && killNum == BattleConfig::iniInt("guide_drop_group")) {
         canDropToolFlag = true;
         pauseBattle(true);
-        push(GameEvent::GuideToolDrop);
+        PUSH_EVENT(GameEvent::GuideToolDrop);
     }
 }
 
@@ -126,7 +120,7 @@ void BattleManager::checkDropReward(engine::Vec2 pos, bool fromKill) {
         drop.type = dropItemType(drop.type);
         if (drop.type == 0) return;
     }
-    push(GameEvent::ShowDrop, static_cast<int>(pos.x), static_cast<int>(pos.y), drop.type, drop.id, drop.num);
+    PUSH_EVENT(GameEvent::ShowDrop, static_cast<int>(pos.x), static_cast<int>(pos.y), drop.type, drop.id, drop.num);
 }
 
 int BattleManager::getDropRewardType() {
@@ -200,13 +194,13 @@ void BattleManager::dropRewardTick(float dt) {
         return;
     }
     dropTimer = static_cast<float>(randRange(dropTime));
-    push(GameEvent::ShowTimedReward);
+    PUSH_EVENT(GameEvent::ShowTimedReward);
 }
 
 void BattleManager::pauseBattle(bool pause) {
     if (!battleStart || pause == battlePause) return;
     battlePause = pause;
-    push(GameEvent::BattlePause, pause);
+    PUSH_EVENT(GameEvent::BattlePause, pause);
 }
 
 int BattleManager::addRewardNum(int coins) {
@@ -229,7 +223,7 @@ void BattleManager::gameOver(bool win) {
         gameIsWin = true;
         return;
     }
-    push(GameEvent::BattlePause, true);
+    PUSH_EVENT(GameEvent::BattlePause, true);
     UiPort::get().open(WindowId::ReviveOffer);
 }
 
@@ -257,7 +251,7 @@ void BattleManager::haveFlyReward(bool pending) {
 
 void BattleManager::gameOverEnd() {
     battleStart = false;
-    push(GameEvent::BattleOver);
+    PUSH_EVENT(GameEvent::BattleOver);
 }
 
 void BattleManager::showBattleResult() {

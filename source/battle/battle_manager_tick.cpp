@@ -42,12 +42,6 @@ float heightScale() {
     return ScreenSize::GetSingleton()->getGameHeightScale();
 }
 
-template <class... A>
-void push(unsigned int id, A... args) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(id, args...)) events->SetDebugInfo(__FILE__, __LINE__);
-}
-
 // rand() % n with the game's generator, 0 when there is nothing to spread over (a range
 // from data that is empty or negative never takes a remainder by zero).
 int randBelow(int n) {
@@ -131,7 +125,7 @@ void BattleManager::tick(float dt) {
                 setRoleAngry(false);
             } else if (volleyNum < BattleConfig::iniInt("guide_box_wait")) {
                 setRoleAngry(false);
-                push(GameEvent::ShowTimedReward);
+                PUSH_EVENT(GameEvent::ShowTimedReward);
             }
         }
     }
@@ -425,7 +419,7 @@ void BattleManager::monsterDeadEnd(Monster* monster) {
 void BattleManager::pauseMonster(bool freeze) {
     if (!battleStart || freeze == monsterPause) return;
     monsterPause = freeze;
-    push(GameEvent::MonstersPause, freeze);
+    PUSH_EVENT(GameEvent::MonstersPause, freeze);
 }
 
 void BattleManager::boxIsShow() {

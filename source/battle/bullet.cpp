@@ -364,10 +364,7 @@ void Bullet::onExplosion() {
     }
 
     if (kShake.of(row).toInt() > 0 && index == 0) {
-        EventsDispatcher* events = EventsDispatcher::GetSingleton();
-        if (events->PushEvent(GameEvent::ScreenShake, kShakeLength.of(row).toFloat())) {
-            events->SetDebugInfo(__FILE__, __LINE__);
-        }
+        PUSH_EVENT(GameEvent::ScreenShake, kShakeLength.of(row).toFloat());
     }
 }
 

@@ -50,8 +50,7 @@ void ResourceManager::startLoading() {
     SoundManager* sound = SoundManager::GetSingleton();
     sound->preloadMusicById(1001);
     for (int id = 1003; id <= 1017; ++id) sound->preloadEffectSoundById(id);
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::ConfigLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::ConfigLoaded);
 }
 
 bool ResourceManager::loadEffect() {

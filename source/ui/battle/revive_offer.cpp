@@ -226,8 +226,7 @@ void ReviveOffer::onReviveEnd() {
     } else {
         engine::logf(engine::LogLevel::Warning, "revive: the battle has no hero any more");
     }
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::BattlePause, false)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::BattlePause, false);
 }
 
 void ReviveOffer::removeSprite(engine::Node* node) {

@@ -130,8 +130,7 @@ engine::Vec2 RewardBox::getIconMoveDic(int type) {
 
 void RewardBox::setPlayerProp(engine::Node* copy) {
     if (copy) copy->removeFromParent();
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::PropsChanged, true)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::PropsChanged, true);
 }
 
 void RewardBox::onExit() {

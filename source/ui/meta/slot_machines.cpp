@@ -355,8 +355,7 @@ void SlotMachines::flyEnd(engine::Node* copy) {
     }
     flyDoneCount += 1;
     if (flyDoneCount != kReels) return;
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::SlotMachineDone)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::SlotMachineDone);
     WindowManager::GetSingleton()->close(WINDOW_ID);
 }
 

@@ -421,9 +421,7 @@ void Shop::loadTick() {
     if (loadIndex >= rowCount || !table) {
         if (curTab == ShopTab::Roles && battle::BattleManager::GetSingleton()->loadRoleAvatars()) onLoadRoleBack();
         setLoadingStatus(false, scroll);
-        EventsDispatcher* events = EventsDispatcher::GetSingleton();
-        if (events->PushEvent(GameEvent::WindowReady, static_cast<int>(WINDOW_ID)))
-            events->SetDebugInfo(__FILE__, __LINE__);
+        PUSH_EVENT(GameEvent::WindowReady, static_cast<int>(WINDOW_ID));
         return;
     }
     createItem(table->GetRow(loadIndex + 1));
