@@ -36,10 +36,6 @@ std::string slotName(const char* prefix, int index) {
 
 }  // namespace
 
-BattleOver* BattleOver::create() {
-    return Private::createWindow<BattleOver>(kLayoutFile);
-}
-
 bool BattleOver::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     bgPanel = bg;

@@ -60,10 +60,6 @@ void setScale(Widget* widget, float scale) {
 
 }  // namespace
 
-BattleResult* BattleResult::create() {
-    return Private::createWindow<BattleResult>(kLayoutFile);
-}
-
 bool BattleResult::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     imgBg = findWidget<engine::ui::ImageView>(layout, "img_bg");

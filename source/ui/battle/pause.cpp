@@ -37,10 +37,6 @@ void enable(Widget* button, bool on) {
 
 }  // namespace
 
-Pause* Pause::create() {
-    return Private::createWindow<Pause>(kLayoutFile);
-}
-
 bool Pause::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panelImage = findWidget<engine::ui::ImageView>(layout, "img_bg");

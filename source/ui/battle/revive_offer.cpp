@@ -56,10 +56,6 @@ engine::Scheduler* scheduler() {
 
 }  // namespace
 
-ReviveOffer* ReviveOffer::create() {
-    return Private::createWindow<ReviveOffer>(kLayoutFile);
-}
-
 bool ReviveOffer::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = dynamic_cast<engine::ui::ImageView*>(bg);

@@ -7,10 +7,6 @@
 
 namespace ui::window {
 
-Alert* Alert::create() {
-    return Private::createWindow<Alert>(kLayoutFile);
-}
-
 bool Alert::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = dynamic_cast<Widget*>(layout->getChildByName("bg"));

@@ -164,4 +164,18 @@ W* createWindow(const char* layoutFile) {
     return window;
 }
 
+// What every window class would otherwise write out: its id, its static create()
+// (the layout file W::kLayoutFile through createWindow) and its tag. A window derives
+// from Window<itself, its id, the base of its posts> and keeps its own init, posts and
+// its onEnter and onExit where it has them:
+//   class About : public Private::Window<About, WindowId::About> { ... };
+template <class W, int Id, class Base = BaseWindow>
+class Window : public Base {
+public:
+    static constexpr int WINDOW_ID = Id;
+
+    static W* create() { return createWindow<W>(W::kLayoutFile); }
+    int getTag() const override { return Id; }
+};
+
 }  // namespace ui::window::Private

@@ -92,10 +92,6 @@ engine::Action* foreverBlink() {
 
 }  // namespace
 
-Battle* Battle::create() {
-    return Private::createWindow<Battle>(kLayoutFile);
-}
-
 Battle::Battle() = default;
 
 Battle::~Battle() {

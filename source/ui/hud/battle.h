@@ -37,9 +37,8 @@ namespace ui::window {
 // battle_guns.cpp (gun buttons, the clip, the ammunition offer), battle_tools.cpp (tool
 // buttons, the throw and refill offers), battle_drops.cpp (dropped rewards, the timed reward
 // box, the coin counter), battle_box.cpp (the close of a won battle and the boss reward box).
-class Battle : public Private::BaseWindow_1<int> {
+class Battle : public Private::Window<Battle, WindowId::Battle, Private::BaseWindow_1<int>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Battle;
     static constexpr const char* kLayoutFile = "gui/Battle.json";
     // The key of the battle's tick on the engine's scheduler (the HUD is its target).
     static constexpr const char* kTickKey = "Battle::tick";
@@ -55,8 +54,6 @@ public:
     };
     using RewardList = std::vector<std::unique_ptr<RewardImgData>>;
 
-    static Battle* create();
-
     Battle();
     ~Battle() override;
 
@@ -67,7 +64,6 @@ public:
     bool post(int level) override;
     // Without a level there is no battle to show: the argument-less open is refused.
     bool post() override { return false; }
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
 

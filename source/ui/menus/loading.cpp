@@ -14,10 +14,6 @@
 
 namespace ui::window {
 
-Loading* Loading::create() {
-    return Private::createWindow<Loading>(kLayoutFile);
-}
-
 bool Loading::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = engine::ui::findWidget(layout, "img_loadingBg");

@@ -32,10 +32,6 @@ constexpr float kButtonDrop = 500;
 
 }  // namespace
 
-Login* Login::create() {
-    return Private::createWindow<Login>(kLayoutFile);
-}
-
 bool Login::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     for (int i = 0; i < ButtonCount; ++i) {

@@ -114,9 +114,8 @@ TableRow* rewardRow(int type, int id) {
 
 }  // namespace
 
-MainUI* MainUI::create() {
-    return Private::createWindow<MainUI>(kLayoutFile);
-}
+MainUI::MainUI() = default;
+MainUI::~MainUI() = default;
 
 int MainUI::intData(const engine::Node* node) {
     return node ? static_cast<int>(reinterpret_cast<intptr_t>(node->getUserData())) : 0;

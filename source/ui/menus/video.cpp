@@ -31,10 +31,6 @@ void fadeFromNothing(engine::Node* node) {
 
 }  // namespace
 
-Video* Video::create() {
-    return Private::createWindow<Video>(kLayoutFile);
-}
-
 bool Video::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     card = findWidget(layout, "img_dec");

@@ -62,10 +62,6 @@ void grant(const TypeIdNum& reward, int source) {
 
 }  // namespace
 
-LoginReward* LoginReward::create() {
-    return Private::createWindow<LoginReward>(kLayoutFile);
-}
-
 bool LoginReward::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = dynamic_cast<ImageView*>(layout->getChildByName("img_bg"));

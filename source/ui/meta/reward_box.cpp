@@ -22,10 +22,6 @@ constexpr int kCopyTag = 1313;
 
 }  // namespace
 
-RewardBox* RewardBox::create() {
-    return Private::createWindow<RewardBox>(kLayoutFile);
-}
-
 bool RewardBox::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = engine::ui::findWidget<engine::ui::ImageView>(layout, "img_bg");

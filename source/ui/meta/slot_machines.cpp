@@ -58,9 +58,8 @@ int drawCount(const std::string& range) {
 
 }  // namespace
 
-SlotMachines* SlotMachines::create() {
-    return Private::createWindow<SlotMachines>(kLayoutFile);
-}
+SlotMachines::SlotMachines() = default;
+SlotMachines::~SlotMachines() = default;
 
 bool SlotMachines::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;

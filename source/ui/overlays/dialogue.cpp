@@ -25,10 +25,6 @@ void setLabel(Text* label, const std::string& text) {
 
 }  // namespace
 
-Dialogue* Dialogue::create() {
-    return Private::createWindow<Dialogue>(kLayoutFile);
-}
-
 bool Dialogue::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     leftBubble = dynamic_cast<Widget*>(layout->getChildByName("chatbg1"));

@@ -37,10 +37,6 @@ void untouchableBelow(engine::Node* node) {
 
 }  // namespace
 
-Guide* Guide::create() {
-    return Private::createWindow<Guide>(kLayoutFile);
-}
-
 bool Guide::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     // The overlay takes every touch that reaches it: the window below hears none.

@@ -38,10 +38,6 @@ void setLabel(engine::Node* item, const char* name, const std::string& text) {
 
 }  // namespace
 
-PreBattleBuff* PreBattleBuff::create() {
-    return Private::createWindow<PreBattleBuff>(kLayoutFile);
-}
-
 bool PreBattleBuff::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     listPanel = dynamic_cast<ImageView*>(layout->getChildByName("img_bg"));

@@ -25,10 +25,6 @@ engine::Scheduler* scheduler() {
 
 }  // namespace
 
-BuySuccess* BuySuccess::create() {
-    return Private::createWindow<BuySuccess>(kLayoutFile);
-}
-
 BuySuccess::~BuySuccess() {
     scheduler()->unschedule(&BuySuccess::tick, this);
 }

@@ -43,10 +43,6 @@ void setShown(engine::Node* node, bool shown) {
 
 }  // namespace
 
-PackOffer* PackOffer::create() {
-    return Private::createWindow<PackOffer>(kLayoutFile);
-}
-
 PackOffer::~PackOffer() {
     EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
     clearRewardItems();

@@ -155,10 +155,6 @@ void listen(Shop* shop, unsigned int id, F handler) {
 
 }  // namespace
 
-Shop* Shop::create() {
-    return Private::createWindow<Shop>(kLayoutFile);
-}
-
 Shop::Shop() {
     // The kinds of cards, one per tab that has them.
     addCardKind(std::make_unique<ShopGunCard>(*this));
