@@ -19,7 +19,7 @@
 
 #include "app/game_app.h"
 #include "app/game_manager.h"
-#include "app/sdk_login.h"
+#include "app/quit_flow.h"
 #include "battle/battle_manager.h"
 #include "core/game_random.h"
 #include "datacheck/data_check.h"
@@ -37,6 +37,7 @@
 #include "host/script.h"
 #include "services/resource_manager.h"
 #include "services/sdk_analytics.h"
+#include "services/sdk_login.h"
 #include "ui/common/window_manager.h"
 #include "window_ids.h"
 
@@ -451,7 +452,7 @@ private:
 // the player's confirmed quit does.
 void confirmedQuit(const char* why) {
     engine::logf(engine::LogLevel::Info, "quitting: %s", why);
-    SdkLogin::GetSingleton()->logOutSureCallback(true);
+    QuitFlow::GetSingleton()->logOutSureCallback(true);
 }
 
 int runGame(const Options& o, host::FrameBackend& backend, std::vector<host::ScriptCommand> script) {

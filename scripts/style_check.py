@@ -2,7 +2,9 @@
 """Source rules the compiler does not enforce: ASCII-only sources, '#pragma once'
 in every header, no NULL (nullptr is the null pointer here), and in the game's code
 no bare window id, event id or item type where a call takes one (the names live in
-source/window_ids.h, source/core/event_ids.h and source/item_types.h)."""
+source/window_ids.h, source/core/event_ids.h and source/item_types.h), and no include
+circle between the game's folders (app, services, progression, core, battle, datacheck,
+widgets, each ui/ folder; the ports at the top of source/ are shared interfaces)."""
 import pathlib
 import re
 import sys
@@ -18,7 +20,7 @@ ID_HEADERS = {"source/window_ids.h", "source/core/event_ids.h", "source/item_typ
 WINDOW_CALLS = ["open", "isOpen", "isTopWin", "getWindow", "close", "hasWindow",
                 "isWaitLoading", "setCreator", "hasCreator", "registerWinBtn", "unRegisterWinBtn",
                 "setBtnFlag", "getBtnFlag", "getBtn", "checkWinGuide"]
-EVENT_CALLS = ["PushEvent", "PROG_PUSH_EVENT", "RegisterEventProc"]
+EVENT_CALLS = ["PushEvent", "PushEventFrom", "PUSH_EVENT", "RegisterEventProc"]
 ITEM_CALLS = ["addItem", "addProp", "subProp", "checkProp", "getProp", "setProp", "reportBuy",
               "reportGainProp", "reportUseProp", "gainProp", "useProp", "buyPropByCoin"]
 BARE_ID_RES = [
@@ -129,6 +131,78 @@ def strip_strings(text: str) -> str:
     return re.sub(r'"(\\.|[^"\\\n])*"', '""', text)
 
 
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def folder_of(rel: pathlib.PurePosixPath):
+    """The folder a game source belongs to (source/ui/hud/x.cpp -> ui/hud); None for the ports."""
+    parts = rel.parts[1:]
+    if len(parts) < 2:
+        return None
+    if parts[0] == "ui" and len(parts) > 2:
+        return "ui/" + parts[1]
+    return parts[0]
+
+
+def include_graph(top: pathlib.Path):
+    """Which folder of source/ includes which, with one include that shows each edge."""
+    source = top / "source"
+    edges = {}
+    for path in sorted(source.rglob("*")):
+        if path.suffix not in SUFFIXES or not path.is_file():
+            continue
+        rel = pathlib.PurePosixPath(path.relative_to(top).as_posix())
+        here = folder_of(rel)
+        if here is None:
+            continue
+        for name in INCLUDE_RE.findall(strip_strings_and_comments_keep_includes(path.read_text(errors="replace"))):
+            target = source / name
+            if not target.is_file():
+                target = path.parent / name
+                if not target.is_file():
+                    continue  # the engine's, a system or generated header
+            there = folder_of(pathlib.PurePosixPath(target.resolve().relative_to(top.resolve()).as_posix()))
+            if there is None or there == here:
+                continue
+            edges.setdefault(here, {}).setdefault(there, f"{rel} includes {name}")
+    return edges
+
+
+def strip_strings_and_comments_keep_includes(text: str) -> str:
+    text = re.sub(r"//[^\n]*", "", text)
+    return re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+
+
+def include_cycles(top: pathlib.Path):
+    """Every circle of the folder include graph, each once, with the includes that close it."""
+    edges = include_graph(top)
+    problems = []
+    seen = set()
+    state = {}
+    stack = []
+
+    def visit(node):
+        state[node] = "open"
+        stack.append(node)
+        for nxt in sorted(edges.get(node, {})):
+            if state.get(nxt) == "open":
+                circle = stack[stack.index(nxt):] + [nxt]
+                key = frozenset(circle)
+                if key not in seen:
+                    seen.add(key)
+                    steps = "; ".join(edges[a][b] for a, b in zip(circle, circle[1:]))
+                    problems.append(f"source: include circle {' -> '.join(circle)} ({steps})")
+            elif nxt not in state:
+                visit(nxt)
+        stack.pop()
+        state[node] = "done"
+
+    for node in sorted(edges):
+        if node not in state:
+            visit(node)
+    return problems
+
+
 def main() -> int:
     top = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
     problems = []
@@ -154,6 +228,8 @@ def main() -> int:
                     for pattern, what in BARE_ID_RES:
                         if pattern.search(line):
                             problems.append(f"{rel}:{lineno}: {what}")
+    if (top / "source").is_dir():
+        problems += include_cycles(top)
     for p in problems:
         print(p)
     print(f"style check: {len(problems)} problems")

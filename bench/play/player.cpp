@@ -11,7 +11,7 @@
 
 #include "app/game_app.h"
 #include "app/game_manager.h"
-#include "app/sdk_login.h"
+#include "app/quit_flow.h"
 #include "battle/battle_layer.h"
 #include "battle/battle_manager.h"
 #include "battle/monster.h"
@@ -286,7 +286,7 @@ int Player::run() {
     printTotals();
     if (!director->hasEnded()) {
         // Quits as the player's confirmed quit does: the windows close, the four files are saved.
-        SdkLogin::GetSingleton()->logOutSureCallback(true);
+        QuitFlow::GetSingleton()->logOutSureCallback(true);
         for (int i = 0; i < 10 && !director->hasEnded(); ++i) frame();
     }
     engine::files::drainSaves();
@@ -603,7 +603,7 @@ void Player::onBattle() {
         // What the host does on SIGTERM: a confirmed quit at the next frame.
         if (opt.trace) std::fprintf(stderr, "  quitting in the middle of the battle\n");
         releaseFire();
-        SdkLogin::GetSingleton()->logOutSureCallback(true);
+        QuitFlow::GetSingleton()->logOutSureCallback(true);
         quitAsked = true;
         return;
     }

@@ -34,9 +34,12 @@ void TextureRef::set(Texture2D* texture, SpriteFrame* frame) {
 
 namespace {
 
+// Whether the manifest has been read (resetTextureStore forgets it).
+bool manifestLoaded = false;
+
 // The manifest is read the first time a picture is sized once the search paths hold it.
 void ensureManifest() {
-    static bool loaded = false;
+    bool& loaded = manifestLoaded;
     if (loaded || !assetExists("art_manifest.json")) return;
     loaded = true;
     ArtCatalog::instance().loadManifest("art_manifest.json");
@@ -49,6 +52,15 @@ void ensureManifest() {
 const bool kInstalledAtStart = (installTextureStore(), true);
 
 }  // namespace
+
+void resetTextureStore() {
+    manifestLoaded = false;
+    ArtCatalog& art = ArtCatalog::instance();
+    art.clear();
+    TextureCache* cache = TextureCache::getInstance();
+    cache->removeAllTextures();
+    cache->setDefaultSize(Size(art.defaultWidth(), art.defaultHeight()));
+}
 
 void installTextureStore() {
     TextureCache* cache = TextureCache::getInstance();

@@ -51,5 +51,9 @@ bool resolveTexture(const std::string& name, TextureResType type, TextureRef* ou
 // when the program starts (whenever the UI layer is linked in); call it again
 // after replacing the cache's hooks.
 void installTextureStore();
+// Forgets the manifest that was read, the catalogue's entries and every cached texture, so
+// the next picture sized reads the manifest of the search paths again (tests that change
+// the search paths between cases in one process).
+void resetTextureStore();
 
 }  // namespace engine::ui

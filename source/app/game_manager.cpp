@@ -5,6 +5,7 @@
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
 #include "core/game_random.h"
+#include "core/screen_size.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/director/gl_view.h"
@@ -14,7 +15,7 @@
 #include "progression/pve_manager.h"
 #include "progression/tool_manager.h"
 #include "progression/weapon_manager.h"
-#include "sdk_login.h"
+#include "services/sdk_login.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -32,8 +33,6 @@ bool GameManager::Init() {
     GameRandom::seed(static_cast<unsigned int>(engine::Clock::nowWhole()));
     EventsDispatcher::GetSingleton()->Init();
     initEventListen();
-    SoundManager::GetSingleton()->setSwitches([] { return GameManager::GetSingleton()->isMusic(); },
-                                               [] { return GameManager::GetSingleton()->isSound(); });
     SdkLogin::GetSingleton()->isSdkMusic();
     return true;
 }
@@ -54,14 +53,7 @@ void GameManager::onLoadingRealFinish() {
 void GameManager::setGameSize(engine::Size& designSize) {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     // Without a view (or with an empty frame) the design aspect is kept.
-    engine::Size frame = view != nullptr ? view->getFrameSize() : designSize;
-    if (frame.width <= 0 || frame.height <= 0) frame = designSize;
-    frameSize = frame;
-    float width = designSize.width;
-    float height = width / (frame.width / frame.height);
-    gameSize = engine::Size(width, height);
-    heightScale = height / kDesignHeight;
-    designSize = gameSize;
+    ScreenSize::GetSingleton()->adapt(designSize, view != nullptr ? view->getFrameSize() : designSize);
 }
 
 void GameManager::gameStart() {
@@ -103,17 +95,17 @@ bool GameManager::isBattle() const {
 }
 
 void GameManager::setMusic(bool on) {
-    music = on;
-    SoundManager* sound = SoundManager::GetSingleton();
-    if (on) {
-        if (sound->getBgmId() <= 0) {
-            sound->playMusicById(1001 + (isBattle() ? 1 : 0), true);
-        } else {
-            sound->resumeMusic();
-        }
-    } else if (sound->isMusicPlaying()) {
-        sound->pauseMusic();
-    } else {
-        sound->stopMusic();
-    }
+    SoundManager::GetSingleton()->setMusicEnabled(on);
+}
+
+bool GameManager::isMusic() const {
+    return SoundManager::GetSingleton()->isMusicEnabled();
+}
+
+void GameManager::setSound(bool on) {
+    SoundManager::GetSingleton()->setSoundEnabled(on);
+}
+
+bool GameManager::isSound() const {
+    return SoundManager::GetSingleton()->isSoundEnabled();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/screen_size.h"
 #include "core/singleton.h"
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
@@ -10,8 +11,8 @@
 class GameManager : public Singleton<GameManager>, public engine::Ref {
 public:
     // The design size the layouts are made for.
-    static constexpr float kDesignWidth = 1280.0f;
-    static constexpr float kDesignHeight = 720.0f;
+    static constexpr float kDesignWidth = ScreenSize::kDesignWidth;
+    static constexpr float kDesignHeight = ScreenSize::kDesignHeight;
     // The game loop's fixed step and the autosave period.
     static constexpr float kTickSeconds = 0.016f;
     static constexpr double kAutosaveSeconds = 10.0;
@@ -20,15 +21,15 @@ public:
     ~GameManager() override = default;
 
     // Seeds the random source, sets up the event pools, listens for the loading
-    // events, wires the sound switches and asks the Java side whether music is on.
+    // events and asks the Java side whether music is on.
     bool Init();
     // Events 18 (loading finished) and 19 (configuration loaded).
     void initEventListen();
     void onLoadingFinish();
     void onLoadingRealFinish();
 
-    // Adapts the design size to the screen: the width stays, the height follows the
-    // frame's aspect ratio. designSize is overwritten with the result.
+    // Adapts the design size to the screen (ScreenSize): the width stays, the height follows
+    // the frame's aspect ratio. designSize is overwritten with the result.
     void setGameSize(engine::Size& designSize);
     // Initialises the progression managers, once.
     void gameStart();
@@ -38,14 +39,15 @@ public:
     // gameStart).
     void saveAll();
 
-    const engine::Size& getGameSize() const { return gameSize; }
-    const engine::Size& getFrameSize() const { return frameSize; }
-    float getGameHeightScale() const { return heightScale; }
+    const engine::Size& getGameSize() const { return ScreenSize::GetSingleton()->getGameSize(); }
+    const engine::Size& getFrameSize() const { return ScreenSize::GetSingleton()->getFrameSize(); }
+    float getGameHeightScale() const { return ScreenSize::GetSingleton()->getGameHeightScale(); }
 
+    // The player's music and sound switches, kept by the sound manager.
     void setMusic(bool on);
-    bool isMusic() const { return music; }
-    void setSound(bool on) { sound = on; }
-    bool isSound() const { return sound; }
+    bool isMusic() const;
+    void setSound(bool on);
+    bool isSound() const;
 
     // A battle screen is up, as the battle port tells (the battle music rather than the menu's).
     bool isBattle() const;
@@ -59,11 +61,4 @@ private:
     bool loadingFinished = false;
     bool configLoaded = false;
     double autosaveTimer = 0.0;
-    bool music = true;
-    // Set together with music by the Java side's answer; on until it answers, as
-    // music is.
-    bool sound = true;
-    engine::Size gameSize{kDesignWidth, kDesignHeight};
-    engine::Size frameSize{kDesignWidth, kDesignHeight};
-    float heightScale = 1.0f;
 };

@@ -1,5 +1,6 @@
 #include "main_scene.h"
 
+#include "app/quit_flow.h"
 #include "battle/battle_manager.h"
 #include "core/event_center.h"
 #include "engine/base/log.h"
@@ -9,7 +10,7 @@
 #include "game_manager.h"
 #include "progression/player_manager.h"
 #include "progression/save_file.h"
-#include "sdk_login.h"
+#include "progression/save_guard.h"
 #include "services/resource_manager.h"
 #include "ui/common/window_manager.h"
 
@@ -27,6 +28,12 @@ MainScene* MainScene::createScene() {
         }
     }
     return instance;
+}
+
+void MainScene::releaseInstance() {
+    MainScene* kept = instance;
+    instance = nullptr;
+    if (kept) kept->release();
 }
 
 bool MainScene::init() {
@@ -52,6 +59,7 @@ void MainScene::onEnter() {
     game->Init();
     EventCenter::GetSingleton()->init();
     ResourceManager::GetSingleton()->startLoading();
+    SaveGuard::GetSingleton()->holdUnlessDataComplete();
     game->gameStart();
     schedule(&MainScene::gameLoop, GameManager::kTickSeconds);
     int first = firstWindowFor(PlayerManager::GetSingleton()->getGuide());
@@ -59,7 +67,7 @@ void MainScene::onEnter() {
         engine::logf(engine::LogLevel::Warning, "window %d is not available; the game goes on without it",
                      first);
     // Over the first window, so the player sees it.
-    ResourceManager::GetSingleton()->tellIfNotSaving();
+    SaveGuard::GetSingleton()->tellIfNotSaving();
 }
 
 void MainScene::onExit() {
@@ -69,7 +77,7 @@ void MainScene::onExit() {
 
 void MainScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) {
     (void)event;
-    if (code == engine::EventKeyboard::KeyCode::KEY_BACK) SdkLogin::GetSingleton()->doSdkLogOut();
+    if (code == engine::EventKeyboard::KeyCode::KEY_BACK) QuitFlow::GetSingleton()->doSdkLogOut();
 }
 
 void MainScene::gameLoop(float dt) {

@@ -13,6 +13,9 @@ public:
     static MainScene* createScene();
     // The scene made by createScene, or null.
     static MainScene* getInstance() { return instance; }
+    // Lets the kept scene go (the director drops its own reference when it resets), so the
+    // next createScene makes a fresh one: the game torn down between tests.
+    static void releaseInstance();
 
     MainScene() = default;
 

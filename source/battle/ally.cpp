@@ -1,13 +1,13 @@
 // Allies: the units that battle beside the hero.
 #include "battle/ally.h"
 
-#include "app/game_manager.h"
 #include "battle/battle_config.h"
 #include "battle/battle_manager.h"
 #include "battle/buff.h"
 #include "battle/role.h"
 #include "core/common_config.h"
 #include "core/data_table.h"
+#include "core/screen_size.h"
 #include "engine/anim/armature.h"
 #include "engine/base/log.h"
 #include "services/sound_manager.h"
@@ -77,7 +77,7 @@ void Ally::Tick(float dt) {
     }
     auto* victim = dynamic_cast<Monster*>(target);
     if (sptype != 3 || victim == nullptr || cellInt(mgr->getGameConfig(), "deck") <= 0) return;
-    if (victim->getPos().x >= GameManager::GetSingleton()->getGameSize().width) return;
+    if (victim->getPos().x >= ScreenSize::GetSingleton()->getGameSize().width) return;
     atkTimer = atkCd;
     Singleton<SoundManager>::GetSingleton()->playEffectSoundById(cellInt(skillConfig, "sp_sound"), false);
     playAni(ANI_TELE, 0);

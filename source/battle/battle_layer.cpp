@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "app/game_manager.h"
 #include "battle/battle_config.h"
 #include "battle/battle_manager.h"
 #include "battle/bullet.h"
@@ -19,6 +18,7 @@
 #include "core/base_function.h"
 #include "core/cell_parser.h"
 #include "core/game_random.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_ease.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
@@ -89,7 +89,7 @@ BattleLayer::~BattleLayer() {
 
 bool BattleLayer::init() {
     if (!engine::Layer::init()) return false;
-    setContentSize(GameManager::GetSingleton()->getGameSize());
+    setContentSize(ScreenSize::GetSingleton()->getGameSize());
     keptTools.reserve(kKeptToolsReserve);
     return true;
 }
@@ -285,7 +285,7 @@ void BattleLayer::showHit(engine::Vec2& pos, int value, int hitType) {
     auto* label = static_cast<engine::Label*>(number->node);
     label->setString(text);
     bool head = hitType == battle::HIT_HEAD;
-    float lift = 60.0f * GameManager::GetSingleton()->getGameHeightScale();
+    float lift = 60.0f * ScreenSize::GetSingleton()->getGameHeightScale();
     if (head) {
         label->setColor(engine::Color3B(255, 0, 0));
         label->setScale(1.3f);
@@ -352,7 +352,7 @@ void BattleLayer::start(int level) {
     touchCount = 0;
     gameId = level;
     CellParser::readStringData(BattleConfig::iniText("role_pos"), rolePos, 1.0f);
-    rolePos.y *= GameManager::GetSingleton()->getGameHeightScale();
+    rolePos.y *= ScreenSize::GetSingleton()->getGameHeightScale();
     battleManager()->setInBattle(true);
     role = battleManager()->createRole();
     if (role) {

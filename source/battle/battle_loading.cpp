@@ -18,9 +18,7 @@ namespace {
 constexpr const char* kLoadingText = "loading...";
 
 void push17(int total, int done) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::LoadingProgress, 1, total, done, kLoadingText))
-        events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::LoadingProgress, 1, total, done, kLoadingText);
 }
 
 // Adds an id to a list unless it is there already.
@@ -141,8 +139,7 @@ void BattleLoading::loadRoleAvatarCallback(float progress) {
         loadAvatar();
         return;
     }
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::HeroAnimsLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::HeroAnimsLoaded);
 }
 
 bool BattleLoading::loadRoleAvatars() {

@@ -1,7 +1,6 @@
 // Battle manager: state, level set-up, avatar loading, start-up, clean-up and the battle port.
 #include "battle/battle_manager.h"
 
-#include "app/game_manager.h"
 #include "battle/ally.h"
 #include "battle/battle_config.h"
 #include "battle/battle_layer.h"
@@ -16,6 +15,7 @@
 #include "core/base_function.h"
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
+#include "core/screen_size.h"
 #include "engine/base/log.h"
 #include "item_types.h"
 #include "progression/player_manager.h"
@@ -221,7 +221,7 @@ int BattleManager::prepareGame(int levelId) {
         ufoTimer = static_cast<float>(BaseFunction::Random(ufoTime.id, ufoTime.num));
     }
     CellParser::readStringData(BattleConfig::iniText("boat_hit_area"), boatHitArea, 1.0f);
-    float heightScale = GameManager::GetSingleton()->getGameHeightScale();
+    float heightScale = ScreenSize::GetSingleton()->getGameHeightScale();
     boatHitArea.y *= heightScale;
     boatHitArea.h *= heightScale;
 

@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "app/game_manager.h"
 #include "battle/ally.h"
 #include "battle/battle_config.h"
 #include "battle/monster.h"
 #include "battle/ufo.h"
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
+#include "core/screen_size.h"
 #include "engine/base/log.h"
 #include "item_types.h"
 #include "progression/guide_manager.h"
@@ -26,12 +26,6 @@ namespace {
 constexpr int kGuideTypeBattleWon = 5;
 constexpr int kClosingChat = 2;
 
-template <class... A>
-void push(unsigned int id, A... args) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(id, args...)) events->SetDebugInfo(__FILE__, __LINE__);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -39,12 +33,12 @@ void push(unsigned int id, A... args) {
 
 void BattleManager::someOneDead(int unitType, engine::Vec2 pos, int kind) {
     if (unitType == UNIT_ROLE) {
-        push(GameEvent::HeroDead);
+        PUSH_EVENT(GameEvent::HeroDead);
     } else if (unitType == UNIT_MONSTER) {
         waveState.countKill(kind);
         // Boss levels report their progress from the boss's health instead.
         if (gameConfig && gameConfig->Get("isboss").toInt() <= 0) {
-            push(GameEvent::BattleProgress, waveState.getMonsterLeftPercent(), pos);
+            PUSH_EVENT(GameEvent::BattleProgress, waveState.getMonsterLeftPercent(), pos);
         }
         // A monster that blew itself up reports a position off the field and drops nothing.
         if (!(pos.x < 0 && pos.y < 0)) rewardState.checkDropReward(pos, true);
@@ -53,14 +47,14 @@ void BattleManager::someOneDead(int unitType, engine::Vec2 pos, int kind) {
     if (guideBattle && !canDropToolFlag && waveState.getKillNum() == BattleConfig::iniInt("guide_drop_group")) {
         canDropToolFlag = true;
         pauseBattle(true);
-        push(GameEvent::GuideToolDrop);
+        PUSH_EVENT(GameEvent::GuideToolDrop);
     }
 }
 
 void BattleManager::pauseBattle(bool pause) {
     if (!battleStart || pause == battlePause) return;
     battlePause = pause;
-    push(GameEvent::BattlePause, pause);
+    PUSH_EVENT(GameEvent::BattlePause, pause);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -78,7 +72,7 @@ void BattleManager::gameOver(bool win) {
         endState.setWon(true);
         return;
     }
-    push(GameEvent::BattlePause, true);
+    PUSH_EVENT(GameEvent::BattlePause, true);
     UiPort::get().open(WindowId::ReviveOffer);
 }
 
@@ -94,7 +88,7 @@ void BattleManager::showUFOCrash() {
 
 void BattleManager::gameOverEnd() {
     battleStart = false;
-    push(GameEvent::BattleOver);
+    PUSH_EVENT(GameEvent::BattleOver);
 }
 
 void BattleManager::showBattleResult() {
@@ -123,7 +117,7 @@ void BattleManager::showBattleResultEnd() {
 
 void BattleManager::createAllys() {
     CommonConfig* cfg = BattleConfig::config();
-    float heightScale = GameManager::GetSingleton()->getGameHeightScale();
+    float heightScale = ScreenSize::GetSingleton()->getGameHeightScale();
     for (const auto& data : PlayerManager::GetSingleton()->getAllyList()) {
         if (!data || !data->isUse) continue;
         TableRow* row = data->monsterRow ? data->monsterRow : cfg->monsterTable.FindRowById(data->id);

@@ -54,10 +54,7 @@ int skillKind(Monster* monster) {
 }
 
 void pushDrop(const engine::Vec2& pos, int type, int id, int count) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::ShowDrop, static_cast<int>(pos.x), static_cast<int>(pos.y), type, id, count)) {
-        events->SetDebugInfo(__FILE__, __LINE__);
-    }
+    PUSH_EVENT(GameEvent::ShowDrop, static_cast<int>(pos.x), static_cast<int>(pos.y), type, id, count);
 }
 
 }  // namespace

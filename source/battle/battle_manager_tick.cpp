@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "app/game_manager.h"
 #include "battle/ally.h"
 #include "battle/battle_config.h"
 #include "battle/battle_layer.h"
@@ -20,6 +19,7 @@
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
 #include "core/game_random.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
@@ -39,13 +39,7 @@ constexpr int kGuideWaveX = 800;      // the tutorial's first wave stands from h
 constexpr int kGuideWaveSpread = 250;  // ... over this many points
 
 float heightScale() {
-    return GameManager::GetSingleton()->getGameHeightScale();
-}
-
-template <class... A>
-void push(unsigned int id, A... args) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(id, args...)) events->SetDebugInfo(__FILE__, __LINE__);
+    return ScreenSize::GetSingleton()->getGameHeightScale();
 }
 
 // rand() % n with the game's generator, 0 when there is nothing to spread over (a range
@@ -110,7 +104,7 @@ void BattleManager::tick(float dt) {
                 setRoleAngry(false);
             } else if (volleyNum < BattleConfig::iniInt("guide_box_wait")) {
                 setRoleAngry(false);
-                push(GameEvent::ShowTimedReward);
+                PUSH_EVENT(GameEvent::ShowTimedReward);
             }
         }
     }
@@ -406,7 +400,7 @@ void BattleManager::monsterDeadEnd(Monster* monster) {
 void BattleManager::pauseMonster(bool freeze) {
     if (!battleStart || freeze == monsterPause) return;
     monsterPause = freeze;
-    push(GameEvent::MonstersPause, freeze);
+    PUSH_EVENT(GameEvent::MonstersPause, freeze);
 }
 
 void BattleManager::boxIsShow() {

@@ -37,12 +37,6 @@ int dropItemType(int index) {
     }
 }
 
-template <class... A>
-void push(unsigned int id, A... args) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(id, args...)) events->SetDebugInfo(__FILE__, __LINE__);
-}
-
 int randRange(const IdNum& range) {
     return BaseFunction::Random(range.id, range.num);
 }
@@ -89,7 +83,7 @@ void BattleRewards::checkDropReward(engine::Vec2 pos, bool fromKill) {
         drop.type = dropItemType(drop.type);
         if (drop.type == 0) return;
     }
-    push(GameEvent::ShowDrop, static_cast<int>(pos.x), static_cast<int>(pos.y), drop.type, drop.id, drop.num);
+    PUSH_EVENT(GameEvent::ShowDrop, static_cast<int>(pos.x), static_cast<int>(pos.y), drop.type, drop.id, drop.num);
 }
 
 int BattleRewards::getDropRewardType() {
@@ -165,7 +159,7 @@ void BattleRewards::dropRewardTick(float dt) {
         return;
     }
     dropTimer = static_cast<float>(randRange(dropTime));
-    push(GameEvent::ShowTimedReward);
+    PUSH_EVENT(GameEvent::ShowTimedReward);
 }
 
 int BattleRewards::addRewardNum(int coins) {

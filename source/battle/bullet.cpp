@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_manager.h"
 #include "battle/battle_config.h"
 #include "battle/battle_func.h"
 #include "battle/battle_layer.h"
@@ -20,6 +19,7 @@
 #include "core/data_table.h"
 #include "core/events_dispatcher.h"
 #include "core/game_random.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
@@ -42,7 +42,7 @@ using BattleConfig::iniFloat;
 using BattleConfig::iniInt;
 
 const engine::Size& gameSize() {
-    return GameManager::GetSingleton()->getGameSize();
+    return ScreenSize::GetSingleton()->getGameSize();
 }
 
 // Columns of the bullet row read at every shot and strike.
@@ -372,10 +372,7 @@ void Bullet::onExplosion() {
     }
 
     if (kShake.of(row).toInt() > 0 && index == 0) {
-        EventsDispatcher* events = EventsDispatcher::GetSingleton();
-        if (events->PushEvent(GameEvent::ScreenShake, kShakeLength.of(row).toFloat())) {
-            events->SetDebugInfo(__FILE__, __LINE__);
-        }
+        PUSH_EVENT(GameEvent::ScreenShake, kShakeLength.of(row).toFloat());
     }
 }
 

@@ -6,7 +6,7 @@
 #include "core/data_table.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 
 namespace battle {
 

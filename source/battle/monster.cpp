@@ -88,12 +88,6 @@ void listen(unsigned int id, CallbackItem* item) {
     if (item != nullptr && !EventsDispatcher::GetSingleton()->RegisterEventProc(id, item)) ReleaseCallBackItem(item);
 }
 
-template <class... A>
-void push(const char* file, int line, unsigned int id, A... args) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(id, args...)) events->SetDebugInfo(file, line);
-}
-
 bool sameInt(const engine::Vec2& a, const engine::Vec2& b) {
     return static_cast<int>(a.x) == static_cast<int>(b.x) && static_cast<int>(a.y) == static_cast<int>(b.y);
 }
@@ -606,7 +600,7 @@ void Monster::atk() {
         if (buff) buff->removeAllBuff();
         hp = 0;
         battle()->someOneDead(type, engine::Vec2(-10000.0f, -1000.0f), call ? DEAD_SUMMONED : DEAD_NORMAL);
-        push(__FILE__, __LINE__, GameEvent::ScreenShake, 5.0f);
+        PUSH_EVENT(GameEvent::ScreenShake, 5.0f);
     }
     if (cellInt(skillConfig, kSkillSptype) == 4) {
         if (Monster* victim = dynamic_cast<Monster*>(target)) victim->showChangeToSheepEff(level);
@@ -711,7 +705,7 @@ int Monster::beenHit(int damage, int hitType) {
     if (dealt > 0) {
         engine::Vec2 at(pos.x, pos.y + height);
         BattleLayer::GetSingleton()->showHit(at, dealt, hitType);
-        if (moveType == MOVE_BIRD) push(__FILE__, __LINE__, GameEvent::BirdHit, pos.x, pos.y);
+        if (moveType == MOVE_BIRD) PUSH_EVENT(GameEvent::BirdHit, pos.x, pos.y);
         if (sptype < 1) {
             // A kept bar that another monster has taken over since is not ours any more.
             if (bloodBar == nullptr || (bloodBar->isShowing() && bloodBar->getOwner() != this))
@@ -719,10 +713,10 @@ int Monster::beenHit(int damage, int hitType) {
             if (bloodBar) bloodBar->show(this, static_cast<int>(percent));
         } else {
             if (percent <= 1.0) {
-                push(__FILE__, __LINE__, GameEvent::BossDead);
+                PUSH_EVENT(GameEvent::BossDead);
                 battle()->onBossDead();
             }
-            push(__FILE__, __LINE__, GameEvent::BattleProgress, static_cast<int>(percent), pos);
+            PUSH_EVENT(GameEvent::BattleProgress, static_cast<int>(percent), pos);
         }
     }
     if (!isDead()) {

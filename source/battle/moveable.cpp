@@ -6,7 +6,6 @@
 #include <memory>
 #include <set>
 
-#include "app/game_manager.h"
 #include "battle/battle_config.h"
 #include "battle/battle_func.h"
 #include "battle/battle_layer.h"
@@ -17,6 +16,7 @@
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
 #include "core/game_random.h"
+#include "core/screen_size.h"
 #include "engine/anim/armature.h"
 #include "engine/anim/armature_data_manager.h"
 #include "engine/anim/bone.h"
@@ -259,8 +259,8 @@ void Moveable::setPos(const engine::Vec2& p, bool updateZ) {
     if (armature) {
         armature->setPosition(p);
         if (updateZ) {
-            GameManager* game = GameManager::GetSingleton();
-            float top = game->getGameSize().height * game->getGameHeightScale();
+            ScreenSize* screen = ScreenSize::GetSingleton();
+            float top = screen->getGameSize().height * screen->getGameHeightScale();
             armature->setLocalZOrder(static_cast<int>(top - p.y + 10.0f));
         }
     }

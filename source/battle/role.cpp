@@ -216,15 +216,13 @@ void Role::reborn() {
     // Without a level row the hero still comes back with its full health.
     if (!levelHp(value)) value = maxHp;
     setHp(value);
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::HeroHealthPercent, 100)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::HeroHealthPercent, 100);
 }
 
 int Role::beenHit(int damage, int hitType) {
     int taken = Moveable::beenHit(damage, hitType);
     int percent = maxHp > 0 ? static_cast<int>(static_cast<float>(hp) / static_cast<float>(maxHp) * 100.0f) : 0;
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::HeroHealthPercent, percent)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::HeroHealthPercent, percent);
     return taken;
 }
 

@@ -20,8 +20,7 @@ namespace battle {
 namespace {
 
 void pushAmmoChanged() {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::AmmoChanged)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::AmmoChanged);
 }
 
 // "nolimit" 1: the gun reloads whatever its stock holds.

@@ -351,8 +351,7 @@ void Tool::onMoveToDest(engine::Node* node) {
         mgr()->removeBattleTools(this);
         showEffect();
     }
-    if (flash && EventsDispatcher::GetSingleton()->PushEvent(GameEvent::ScreenFlash))
-        EventsDispatcher::GetSingleton()->SetDebugInfo(__FILE__, __LINE__);
+    if (flash) PUSH_EVENT(GameEvent::ScreenFlash);
 }
 
 engine::Rect Tool::getRangeRect(bool below) const {
@@ -446,9 +445,7 @@ void Tool::showEffect() {
     // The blast stands upright whatever the spin left the tool at.
     explodeEffect->setRotation(-getRotation());
     explodeEffect->bind(this, &Tool::onExplosionEnd);
-    if (config->Get("shake").toInt() > 0 &&
-        EventsDispatcher::GetSingleton()->PushEvent(GameEvent::ScreenShake, config->Get("shake_length").toFloat()))
-        EventsDispatcher::GetSingleton()->SetDebugInfo(__FILE__, __LINE__);
+    if (config->Get("shake").toInt() > 0) PUSH_EVENT(GameEvent::ScreenShake, config->Get("shake_length").toFloat());
     explodeEffect->start(false, 0, 0);
     if (explodeEffect->getParent() == nullptr) addChild(explodeEffect, kEffectZ);
 }

@@ -46,8 +46,7 @@ engine::Vec2 randomPointIn(const char* key) {
 }
 
 void pushGoods(const engine::Vec2& pos, UfoActionCode code) {
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::UfoGoods, pos, code)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::UfoGoods, pos, code);
 }
 
 GuideManager* guide() {
@@ -142,8 +141,7 @@ void UFO::onMoveArrived() {
                 setDestPos(kStealExit, true);
                 leg = 2;
             } else if (leg == 2) {
-                EventsDispatcher* events = EventsDispatcher::GetSingleton();
-                if (events->PushEvent(GameEvent::UfoLeft)) events->SetDebugInfo(__FILE__, __LINE__);
+                PUSH_EVENT(GameEvent::UfoLeft);
                 leg = 3;
             }
             break;

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "core/base_function.h"
-#include "datacheck/schema.h"
+#include "core/saved_columns.h"
 #include "engine/base/log.h"
 #include "engine/platform/charset.h"
 #include "engine/platform/files.h"
@@ -118,7 +118,7 @@ std::string toDisplay(std::string text, bool testUtf8) {
 
 bool CommonConfig::LoadConfig() {
     // The tables the saves are matched against, and the columns they are matched by, are
-    // marked in the data check's schema (datacheck::savesMatchedBy), named once for both.
+    // listed once in SavedColumns, for the loader and the data check.
     struct TableEntry {
         const char* name;  // "monster" for "datas/monster.txt"
         DataTable* table;
@@ -180,7 +180,7 @@ bool CommonConfig::LoadConfig() {
     for (const TableEntry& entry : tables) {
         FileReport report;
         report.name = std::string("datas/") + entry.name + ".txt";
-        const std::vector<const char*> matchedBy = datacheck::savesMatchedBy(entry.name);
+        const std::vector<const char*>& matchedBy = SavedColumns::matchedBy(entry.name);
         report.savesMatch = !matchedBy.empty();
         // A runaway file is refused before it is read.
         std::error_code sizeError;

@@ -51,6 +51,14 @@ public:
     // Tags the last queued event with the source file (at most 127 characters)
     // and line of the push.
     void SetDebugInfo(const char* file, int line);
+    // PushEvent, the event tagged with that source line when it was queued. The game pushes
+    // through PUSH_EVENT, which passes the line of its caller.
+    template <class... A>
+    bool PushEventFrom(const char* file, int line, unsigned int id, A&&... args) {
+        if (!PushEvent(id, std::forward<A>(args)...)) return false;
+        SetDebugInfo(file, line);
+        return true;
+    }
 
     // Delivers the whole queue, including what handlers push meanwhile. A call
     // from inside a handler does nothing (the running walk reaches those events).
@@ -99,3 +107,6 @@ private:
     std::vector<EventHandle*> orphanHandles_;
     std::vector<CallbackItem*> removedItems_;
 };
+
+// Pushes an event (PushEvent's arguments) tagged with the file and line written here.
+#define PUSH_EVENT(...) ::EventsDispatcher::GetSingleton()->PushEventFrom(__FILE__, __LINE__, __VA_ARGS__)

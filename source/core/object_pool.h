@@ -122,7 +122,9 @@ public:
     using Node = AddressSlot::Node;
     using Chunk = ObjectArray<T>;
 
-    ObjectPool() {}
+    // The shared store is made first, so a teardown (last made first) frees every pool
+    // before the store its chunks are linked in.
+    ObjectPool() { AddressSlot::GetSingleton(); }
     virtual ~ObjectPool() { Destroy(); }
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;

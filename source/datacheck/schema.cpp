@@ -11,8 +11,6 @@ namespace {
 
 using K = Kind;
 constexpr bool OPT = true;
-// The marks of a column the save files are matched by: its cells may not be empty.
-constexpr bool REQ = false, SAVES = true;
 
 // A reader of the game, run strictly over the text: its report.
 template <typename Record>
@@ -253,7 +251,7 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
           {"thunderpos", K::Point},
           {"isleft", K::Int}}},
         {"role",
-         {{"id", K::Int, REQ, SAVES},
+         {{"id", K::Int},
           {"name", K::Text},
           {"avatar", K::Int},
           {"bodysize", K::Num},
@@ -261,14 +259,14 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
           {"unlock_cost_type", K::Int},
           {"ui_bg", K::Path}}},
         {"monster",
-         {{"id", K::Int, REQ, SAVES},
+         {{"id", K::Int},
           {"name", K::Text},
           {"icon", K::Path},
           {"des", K::Text},
           {"atk_dec", K::Text, OPT},
-          {"isAlly", K::Int, REQ, SAVES},
+          {"isAlly", K::Int},
           {"avatar", K::Int},
-          {"skill", K::Int, REQ, SAVES},
+          {"skill", K::Int},
           {"skill_s", K::Int},
           {"bodysize", K::Num},
           {"hp", K::Formula},
@@ -290,12 +288,12 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
           {"unlock_des", K::Text, OPT},
           {"des_info", K::Text, OPT}}},
         {"weapon",
-         {{"id", K::Int, REQ, SAVES},
+         {{"id", K::Int},
           {"name", K::Text},
           {"icon", K::Path},
           {"des", K::Text},
           {"atk_dec", K::Text},
-          {"bulletid", K::Int, REQ, SAVES},
+          {"bulletid", K::Int},
           {"is_puton_self", K::Int},
           {"first_amm", K::Int},
           {"amm_max", K::Formula},
@@ -328,7 +326,7 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
           {"unlock_num", K::Int},
           {"ui_des", K::Text, OPT},
           {"can_unlock", K::Int}}},
-        {"bullet", {{"id", K::Int, REQ, SAVES}, {"effect", K::Text},       {"pic", K::Path, OPT},
+        {"bullet", {{"id", K::Int}, {"effect", K::Text},       {"pic", K::Path, OPT},
                     {"maxframe", K::Int},       {"effpath", K::Path, OPT}, {"explode_sound", K::IntList},
                     {"attack", K::Formula},     {"type", K::Int},          {"off_set_min", K::Point},
                     {"offset", K::Point},       {"offset_ratio", K::Num},  {"dis_max", K::Num},
@@ -337,7 +335,7 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
                     {"shake", K::Int},          {"shake_length", K::Num},  {"hit_range", K::Point},
                     {"hit_type", K::Int},       {"crit", K::Int},          {"buffid", K::Int},
                     {"bulletnum", K::Int}}},
-        {"game", {{"id", K::Int, REQ, SAVES},
+        {"game", {{"id", K::Int},
                   {"energy", K::Int},
                   {"coin", K::Int},
                   {"hp", K::Int},
@@ -360,7 +358,7 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
                   {"chat2", K::Chat, OPT},
                   {"boss_path", K::Path, OPT}}},
         {"tool",
-         {{"id", K::Int, REQ, SAVES},
+         {{"id", K::Int},
           {"name", K::Text},
           {"icon", K::Path},
           {"des", K::Text, OPT},
@@ -419,7 +417,7 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
           {"snow", K::Int},
           {"des", K::Text, OPT}}},
         {"skill",
-         {{"id", K::Int, REQ, SAVES},
+         {{"id", K::Int},
           {"sptype", K::Int},
           {"type", K::Int},
           {"attack", K::Formula},
@@ -460,11 +458,11 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
           {"property", K::PropValue},
           {"one_time", K::Int}}},
         {"store",
-         {{"id", K::Int, REQ, SAVES},
+         {{"id", K::Int},
           {"name", K::Text},
           {"icon", K::Path},
           {"type", K::Int},
-          {"othertype", K::Int, REQ, SAVES},
+          {"othertype", K::Int},
           {"goods", K::Int},
           {"expend", K::Int},
           {"prop", K::Text, OPT},
@@ -487,16 +485,6 @@ const std::vector<std::pair<std::string, std::vector<Col>>>& schema() {
           {"second_click", K::Range}}},
     };
     return s;
-}
-
-std::vector<const char*> savesMatchedBy(const std::string& table) {
-    std::vector<const char*> columns;
-    for (const auto& [name, cols] : schema()) {
-        if (name != table) continue;
-        for (const Col& c : cols)
-            if (c.savesMatch) columns.push_back(c.name);
-    }
-    return columns;
 }
 
 const std::vector<std::pair<const char*, IniKind>>& iniKeys() {

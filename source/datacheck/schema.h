@@ -39,23 +39,17 @@ enum class Kind {
     Path,       // one asset path
 };
 
-// A column of a table: its name, its form, whether an empty cell is allowed and whether the
-// save files are matched by it (a saved gun, tool, level or ally finds its row through it).
+// A column of a table: its name, its form and whether an empty cell is allowed. The columns
+// the save files are matched by (core/saved_columns.h) are never optional.
 struct Col {
     const char* name;
     Kind kind;
     bool optional = false;
-    bool savesMatch = false;
 };
 
 // The tables by name ("monster" for "monster.txt"), in the order they are read, with the
 // columns the game reads.
 const std::vector<std::pair<std::string, std::vector<Col>>>& schema();
-
-// The columns of the table by name ("weapon") that the save files are matched by, in schema
-// order; empty for a table the saves are not matched against. The game holds its saves when
-// such a table lacks one of them (CommonConfig).
-std::vector<const char*> savesMatchedBy(const std::string& table);
 
 // The settings the game reads, by the form of their value.
 enum class IniKind { Int, Num, Text, Range, Point, Rect, Ids, Items, TypeMinMax };

@@ -398,14 +398,14 @@ void PlayerManager::subProp(int type, int amount) {
     if (type == kEnergy && props[kEnergy] >= props[kEnergyMax]) lastEnergyAddTime = prog::now();
     if (validProp(type)) props[type] = prog::addClamped(props[type], -(int64_t)amount);
     saveData();
-    PROG_PUSH_EVENT(GameEvent::PropsChanged, true);
-    PROG_PUSH_EVENT(GameEvent::PropSpent, type);
+    PUSH_EVENT(GameEvent::PropsChanged, true);
+    PUSH_EVENT(GameEvent::PropSpent, type);
 }
 
 void PlayerManager::setProp(int type, int value) {
     if (validProp(type)) props[type] = value;
     saveData();
-    PROG_PUSH_EVENT(GameEvent::PropsChanged, true);
+    PUSH_EVENT(GameEvent::PropsChanged, true);
 }
 
 float PlayerManager::getRoleProp(int index) const {
@@ -418,19 +418,19 @@ bool PlayerManager::checkRoleProp(int index, float value) const {
 
 void PlayerManager::addRoleProp(int index, float value) {
     if (validRoleProp(index)) roleProps[index] += value;
-    PROG_PUSH_EVENT(GameEvent::RolePropChanged, index);
-    PROG_PUSH_EVENT(GameEvent::RolePropGrew, index);
+    PUSH_EVENT(GameEvent::RolePropChanged, index);
+    PUSH_EVENT(GameEvent::RolePropGrew, index);
 }
 
 void PlayerManager::subRoleProp(int index, float value) {
     if (validRoleProp(index)) roleProps[index] -= value;
-    PROG_PUSH_EVENT(GameEvent::RolePropChanged, index);
-    PROG_PUSH_EVENT(GameEvent::RolePropShrank, index);
+    PUSH_EVENT(GameEvent::RolePropChanged, index);
+    PUSH_EVENT(GameEvent::RolePropShrank, index);
 }
 
 void PlayerManager::setRoleProp(int index, float value) {
     if (validRoleProp(index)) roleProps[index] = value;
-    PROG_PUSH_EVENT(GameEvent::RolePropChanged, index);
+    PUSH_EVENT(GameEvent::RolePropChanged, index);
 }
 
 void PlayerManager::addItem(int type, int id, int num, bool notify, int source) {
@@ -471,7 +471,7 @@ void PlayerManager::addItem(int type, int id, int num, bool notify, int source) 
         default:
             break;  // 12, 13 and unknown codes grant nothing
     }
-    if (type <= ItemType::Exp) PROG_PUSH_EVENT(GameEvent::PropsChanged, notify);
+    if (type <= ItemType::Exp) PUSH_EVENT(GameEvent::PropsChanged, notify);
     if (type == ItemType::Coin) {
         prog::reportGainCoin(num, source);
     } else {
@@ -510,7 +510,7 @@ int PlayerManager::reborn() {
     if (props[kRevive] < price) return 2;
     subProp(kRevive, price);
     prog::reportUseProp(ItemType::Bread, 0, 1, 1.0);
-    PROG_PUSH_EVENT(GameEvent::HeroRevived);
+    PUSH_EVENT(GameEvent::HeroRevived);
     return 0;
 }
 
@@ -676,7 +676,7 @@ ShopResult PlayerManager::unlockMage(TableRow* row) {
     std::vector<TypeIdNum> items;
     CellParser::readStringData(prog::cellText(row, "prop"), items);
     addItemByList(items, 1);
-    PROG_PUSH_EVENT(GameEvent::SpecialAllyObtained);
+    PUSH_EVENT(GameEvent::SpecialAllyObtained);
     saveData();
     return SHOP_DONE;
 }

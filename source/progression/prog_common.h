@@ -82,15 +82,6 @@ inline int32_t addClamped(int32_t a, int64_t b) {
     return (int32_t)sum;
 }
 
-// Pushes an event and tags it with where it came from.
-template <class... A>
-inline bool pushEvent(const char* file, int line, unsigned id, A... args) {
-    EventsDispatcher* events = Singleton<EventsDispatcher>::GetSingleton();
-    if (!events->PushEvent(id, args...)) return false;
-    events->SetDebugInfo(file, line);
-    return true;
-}
-
 // The pick of drops and reward boxes among n candidates: Random(0, n), a draw of n counting
 // as n - 1, so the last candidate comes twice as often as each other one. -1 when n is 0.
 int pickCandidate(int n);
@@ -163,8 +154,6 @@ std::string writeListSection(const List& items, Entry entry, const KeptEntries& 
 }
 
 }  // namespace prog
-
-#define PROG_PUSH_EVENT(...) ::prog::pushEvent(__FILE__, __LINE__, __VA_ARGS__)
 
 namespace prog {
 

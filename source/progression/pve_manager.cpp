@@ -295,8 +295,7 @@ void PveManager::setCurLevelData(int level, bool win, const PveBattleStats& stat
         curLevel = level + 1;
         isFirstWin = true;
         Singleton<PlayerManager>::GetSingleton()->addItemByString(cellText(row, "reward"), 2);
-        EventsDispatcher* events = Singleton<EventsDispatcher>::GetSingleton();
-        if (events->PushEvent(GameEvent::LevelFirstCleared)) events->SetDebugInfo(__FILE__, __LINE__);
+        PUSH_EVENT(GameEvent::LevelFirstCleared);
     }
 
     Singleton<PlayerManager>::GetSingleton()->addProp(ItemType::Coin, coins + bonus, 2);

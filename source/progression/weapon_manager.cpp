@@ -230,7 +230,7 @@ void WeaponManager::addWeaponBullet(int id, int rounds) {
         weapon->amm = prog::addClamped(max, -(int64_t)weapon->clip);
     // A clip larger than the maximum (or rounds taken away) never leaves a negative stock.
     if (weapon->amm < 0) weapon->amm = 0;
-    PROG_PUSH_EVENT(GameEvent::AmmoChanged);
+    PUSH_EVENT(GameEvent::AmmoChanged);
     saveData();
 }
 

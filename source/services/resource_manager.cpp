@@ -8,18 +8,9 @@
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/scene/sprite_frame.h"
-#include "progression/save_file.h"
 #include "sound_manager.h"
-#include "ui_port.h"
 
 namespace {
-
-// What the player is told when the run saves nothing and msg.txt has no "ui_nosave" row
-// (msg.txt itself may be what is broken).
-constexpr const char* kNoSaveText =
-    "The game data is incomplete: your progress will not be saved this time.\nReinstall the game to fix it.";
-// The toast's warning sign.
-constexpr int kWarningToast = 2;
 
 std::string& assetsFolderSlot() {
     static std::string folder = "assert";
@@ -55,29 +46,11 @@ const std::string& ResourceManager::getDocumentPath() {
 }
 
 void ResourceManager::startLoading() {
-    // Without the INI and the tables the saves are matched against, the managers cannot
-    // match the player's guns, tools and allies to their rows; saving then would drop them
-    // from the files, so nothing is saved. The other files do not touch the saves.
-    CommonConfig* config = CommonConfig::GetSingleton();
-    config->LoadConfig();
-    std::string incomplete = config->incompleteSaveData();
-    if (incomplete.empty())
-        holdSaves("");
-    else
-        holdSaves("the game data the saves depend on did not load completely: " + incomplete +
-                  "; see the data file lines above");
+    CommonConfig::GetSingleton()->LoadConfig();
     SoundManager* sound = SoundManager::GetSingleton();
     sound->preloadMusicById(1001);
     for (int id = 1003; id <= 1017; ++id) sound->preloadEffectSoundById(id);
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::ConfigLoaded)) events->SetDebugInfo(__FILE__, __LINE__);
-}
-
-void ResourceManager::tellIfNotSaving() {
-    if (noSaveTold || !savesHeld()) return;
-    noSaveTold = true;
-    std::string text = CommonConfig::GetSingleton()->getMsgString("ui_nosave");
-    UiPort::alert(kWarningToast, text.empty() ? std::string(kNoSaveText) : text);
+    PUSH_EVENT(GameEvent::ConfigLoaded);
 }
 
 bool ResourceManager::loadEffect() {

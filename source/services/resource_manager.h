@@ -24,13 +24,8 @@ public:
     const std::string& getDocumentPathWrite() { return getDocumentPath(); }
 
     // Configuration and tables, the menu music and the effects 1003 to 1017, then
-    // event 19. When the INI or a table the save files are matched against did not
-    // load completely, this run saves nothing (holdSaves); any other file missing or
-    // broken (messages, sounds, art) leaves the saves alone.
+    // event 19. Whether the saves may be written after it is SaveGuard's to say.
     void startLoading();
-    // When this run saves nothing, tells the player so on screen, once: a toast with
-    // the message "ui_nosave". The main scene calls it once the first window is open.
-    void tellIfNotSaving();
 
     // Registers the sprite sheet of every effect row with a "path"; always true.
     bool loadEffect();
@@ -54,5 +49,4 @@ private:
     std::string dataReadPath;
     bool effectLoaded = false;
     bool dirFailureLogged = false;
-    bool noSaveTold = false;
 };

@@ -1,5 +1,6 @@
 #include "sound_manager.h"
 
+#include "battle_port.h"
 #include "core/common_config.h"
 #include "engine/platform/audio.h"
 
@@ -9,10 +10,25 @@ void SoundManager::setSwitches(Switch music, Switch sound) {
 }
 
 bool SoundManager::musicOn() const {
-    return musicSwitch ? musicSwitch() : true;
+    return musicSwitch ? musicSwitch() : musicEnabled;
 }
 bool SoundManager::soundOn() const {
-    return soundSwitch ? soundSwitch() : true;
+    return soundSwitch ? soundSwitch() : soundEnabled;
+}
+
+void SoundManager::setMusicEnabled(bool on) {
+    musicEnabled = on;
+    if (on) {
+        if (getBgmId() <= 0) {
+            playMusicById(1001 + (BattlePort::get().isBattle() ? 1 : 0), true);
+        } else {
+            resumeMusic();
+        }
+    } else if (isMusicPlaying()) {
+        pauseMusic();
+    } else {
+        stopMusic();
+    }
 }
 
 TableRow* SoundManager::row(int id) const {

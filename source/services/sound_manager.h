@@ -26,11 +26,20 @@ public:
     SoundManager() = default;
     ~SoundManager() override = default;
 
-    // Where the music and sound switches are read (the game manager installs its
-    // own at start). Unset switches read as on.
+    // Where the music and sound switches are read (a test installs its own). Unset, they
+    // read the player's switches below.
     void setSwitches(Switch music, Switch sound);
     bool musicOn() const;
     bool soundOn() const;
+
+    // The player's switches (the pause panel's buttons, the Java side's answer at start),
+    // both on until set. Music turned on plays the menu music, or the battle's while a
+    // battle screen is up (BattlePort), or resumes what was paused; turned off it pauses
+    // the playing music (else stops it).
+    void setMusicEnabled(bool on);
+    bool isMusicEnabled() const { return musicEnabled; }
+    void setSoundEnabled(bool on) { soundEnabled = on; }
+    bool isSoundEnabled() const { return soundEnabled; }
 
     void preloadMusic(const std::string& path);
     void preloadMusicById(int id);
@@ -66,4 +75,6 @@ private:
     std::vector<SoundData> tracked;
     Switch musicSwitch;
     Switch soundSwitch;
+    bool musicEnabled = true;
+    bool soundEnabled = true;
 };

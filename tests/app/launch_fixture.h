@@ -16,7 +16,6 @@
 
 #include "app/game_app.h"
 #include "app/game_manager.h"
-#include "app/sdk_login.h"
 #include "core/common_config.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -30,6 +29,7 @@
 #include "progression/player_manager.h"
 #include "progression/save_file.h"
 #include "services/resource_manager.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "ui/common/window_manager.h"
 
@@ -53,8 +53,7 @@ protected:
 
     void TearDown() override {
         flushSaves();
-        engine::files::setSaveFaultHook({});
-        engine::setLogSink({});
+        gamereset::resetGame();
     }
 
     static std::string baseName(const std::string& path) {

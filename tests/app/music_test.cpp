@@ -1,7 +1,7 @@
 // The music and sound switches, and the Java side's music answer.
-#include "app/sdk_login.h"
 #include "core/common_config.h"
 #include "launch_fixture.h"
+#include "services/sdk_login.h"
 #include "services/sound_manager.h"
 #include "support/recording_battle_port.h"
 

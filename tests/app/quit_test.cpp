@@ -1,10 +1,11 @@
 // The back key and the quit flow with the Java side's answers.
-#include "app/sdk_login.h"
+#include "app/quit_flow.h"
 #include "engine/analytics/stats_client.h"
 #include "engine/headless/runner.h"
 #include "launch_fixture.h"
 #include "progression/weapon_manager.h"
 #include "services/sdk_analytics.h"
+#include "services/sdk_login.h"
 #include "support/recording_battle_port.h"
 
 namespace {
@@ -23,7 +24,7 @@ protected:
 TEST_F(QuitTest, BackKeyTwiceBeforeTheAnswerAsksOnce) {
     launch();
     javaAsksLater();
-    SdkLogin* sdk = SdkLogin::GetSingleton();
+    QuitFlow* sdk = QuitFlow::GetSingleton();
     engine::headless::Runner runner;
     runner.pressBack();
     runner.pressBack();
@@ -40,7 +41,7 @@ TEST_F(QuitTest, AnyAnswerButOneAndThreeCancelsAndResumesTheBattle) {
     launch();
     javaAsksLater();
     battle.started = true;
-    SdkLogin* sdk = SdkLogin::GetSingleton();
+    QuitFlow* sdk = QuitFlow::GetSingleton();
     for (int answer : {0, 2, -1, 4, 100}) {
         battle.pauses.clear();
         sdk->doSdkLogOut();
@@ -55,7 +56,7 @@ TEST_F(QuitTest, AnyAnswerButOneAndThreeCancelsAndResumesTheBattle) {
 TEST_F(QuitTest, WithoutABattleNothingIsPausedOrResumed) {
     launch();
     javaAsksLater();
-    SdkLogin* sdk = SdkLogin::GetSingleton();
+    QuitFlow* sdk = QuitFlow::GetSingleton();
     sdk->doSdkLogOut();
     sdk->onLogOutCallBack(0);
     EXPECT_TRUE(battle.pauses.empty());
@@ -64,7 +65,7 @@ TEST_F(QuitTest, WithoutABattleNothingIsPausedOrResumed) {
 TEST_F(QuitTest, AnswerOneSavesInOrderEndsAnalyticsAndTheDirector) {
     launch();
     javaAsksLater();
-    SdkLogin* sdk = SdkLogin::GetSingleton();
+    QuitFlow* sdk = QuitFlow::GetSingleton();
     ASSERT_TRUE(SdkAnalytics::GetSingleton()->isReporting());
     sdk->doSdkLogOut();
     clearSaves();
@@ -83,7 +84,7 @@ TEST_F(QuitTest, ConfirmedQuitKeepsWhatThePlayerDidSinceTheLastSave) {
     const WeaponManager::WeaponList& guns = WeaponManager::GetSingleton()->getWeaponList();
     ASSERT_FALSE(guns.empty());
     guns.front()->amm = 4321;
-    SdkLogin::GetSingleton()->logOutSureCallback(true);
+    QuitFlow::GetSingleton()->logOutSureCallback(true);
     std::string text = engine::files::readTextAt(dir + "data/data_weapon_0.dat");
     EXPECT_NE(text.find("4321"), std::string::npos);
 }
@@ -92,7 +93,7 @@ TEST_F(QuitTest, CancelledConfirmResumesTheBattleAndTheBackKeyWorksAgain) {
     launch();
     javaAsksLater();
     battle.started = true;
-    SdkLogin* sdk = SdkLogin::GetSingleton();
+    QuitFlow* sdk = QuitFlow::GetSingleton();
     sdk->doSdkLogOut();
     clearSaves();
     sdk->logOutSureCallback(false);
@@ -126,7 +127,7 @@ TEST_F(QuitTest, WithoutTheConfirmBoxTheQuitIsDroppedNotLeftHanging) {
     ResourceManager::setAssetsFolder(assets);
     launch();
     battle.started = true;
-    SdkLogin* sdk = SdkLogin::GetSingleton();
+    QuitFlow* sdk = QuitFlow::GetSingleton();
     engine::headless::Runner runner;
     runner.pressBack();
     EXPECT_FALSE(sdk->isQuitPending());

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/main_scene.h"
-#include "app/sdk_login.h"
+#include "app/quit_flow.h"
 #include "core/common_config.h"
 #include "core/event_center.h"
 #include "engine/headless/runner.h"
@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "launch_fixture.h"
 #include "services/sdk_analytics.h"
+#include "services/sdk_login.h"
 #include "support/recording_battle_port.h"
 #include "ui/common/window_manager.h"
 
@@ -85,7 +86,7 @@ TEST_F(QuitBoxTest, BackKeyShowsTheBoxWithTheQuitTexts) {
     // A second press while the box is up does nothing.
     runner.pressBack();
     EXPECT_EQ(events, std::vector<std::string>{"OPEN 3"});
-    EXPECT_TRUE(SdkLogin::GetSingleton()->isQuitPending());
+    EXPECT_TRUE(QuitFlow::GetSingleton()->isQuitPending());
 }
 
 TEST_F(QuitBoxTest, CancelResumesThePausedBattleAndTheBackKeyWorksAgain) {
@@ -96,7 +97,7 @@ TEST_F(QuitBoxTest, CancelResumesThePausedBattleAndTheBackKeyWorksAgain) {
     tapInBox("btn_cancle");
     EXPECT_FALSE(windows->isOpen(3));
     EXPECT_EQ(battle.pauses, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(SdkLogin::GetSingleton()->isQuitPending());
+    EXPECT_FALSE(QuitFlow::GetSingleton()->isQuitPending());
     EXPECT_TRUE(saves.empty());
     EXPECT_FALSE(engine::Director::getInstance()->hasEnded());
     runner.pressBack();
@@ -130,7 +131,7 @@ TEST_F(QuitBoxTest, ConfirmClosesAllWithoutEventsSavesInOrderAndEnds) {
 TEST_F(QuitBoxTest, JavaAnswerThreeShowsTheBoxAndAnswerOneQuitsWithoutIt) {
     int asks = 0;
     engine::jni::defineStaticMethod("com/tavuno/sdk/SdkLogin", "doSdkQuit", "()V", [&asks] { ++asks; });
-    SdkLogin* sdk = SdkLogin::GetSingleton();
+    QuitFlow* sdk = QuitFlow::GetSingleton();
     runner.pressBack();
     EXPECT_EQ(asks, 1);
     EXPECT_FALSE(windows->isOpen(3));

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <thread>
 
+#include "app/quit_flow.h"
 #include "engine/platform/save_writer.h"
 #include "launch_fixture.h"
 #include "progression/player_manager.h"
@@ -54,7 +55,7 @@ TEST_F(SaveNoticeTest, TheConfirmedQuitWaitsForTheWriter) {
     });
     PlayerManager::GetSingleton()->setProp(PlayerManager::kCoin, 98765);  // saved on its own...
     PlayerManager::GetSingleton()->setProp(PlayerManager::kGold, 4321);   // ...and again
-    SdkLogin::GetSingleton()->logOutSureCallback(true);
+    QuitFlow::GetSingleton()->logOutSureCallback(true);
     EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
     std::string player = dir + "data/data_player_0.dat";
     EXPECT_FALSE(engine::files::SaveWriter::shared().pending(player));

@@ -11,7 +11,7 @@
 #include "battle_fixture.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite_frame.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 
 namespace battletest {
 

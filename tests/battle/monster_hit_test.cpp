@@ -4,7 +4,7 @@
 #include "core/event_ids.h"
 #include "engine/scene/label.h"
 #include "monster_fixture.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 
 namespace battletest {
 

@@ -1,6 +1,7 @@
 // The data check on the shipped data and on small broken copies of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/saved_columns.h"
 #include "datacheck/data_check.h"
+#include "datacheck/schema.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -135,6 +138,24 @@ TEST(DataCheck, ShippedDataHasNoProblems) {
     o.assetsDir = kShipped;
     auto problems = DataCheck::run(o);
     EXPECT_TRUE(problems.empty()) << dump(problems);
+}
+
+// A column the saves find their rows by is a column the check reads, and never an optional
+// one: a row without it would drop the saved record.
+TEST(DataCheck, EveryColumnTheSavesAreMatchedByIsARequiredColumn) {
+    int tables = 0;
+    for (const auto& [table, cols] : datacheck::schema()) {
+        for (const char* column : SavedColumns::matchedBy(table)) {
+            SCOPED_TRACE(table + "." + column);
+            auto it = std::find_if(cols.begin(), cols.end(),
+                                   [&](const datacheck::Col& c) { return std::string(c.name) == column; });
+            ASSERT_NE(it, cols.end());
+            EXPECT_FALSE(it->optional);
+        }
+        tables += SavedColumns::matchedBy(table).empty() ? 0 : 1;
+    }
+    EXPECT_EQ(tables, 8);  // every table of the list is a table of the schema
+    EXPECT_TRUE(SavedColumns::matchedBy("msg").empty());
 }
 
 TEST(DataCheck, ProblemTextNamesFileLineAndColumn) {

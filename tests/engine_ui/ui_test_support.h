@@ -13,6 +13,7 @@
 #include "engine/director/director.h"
 #include "engine/headless/runner.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/texture_source.h"
 #include "engine/ui/widget.h"
 #include "support/log_capture.h"
 
@@ -38,7 +39,10 @@ protected:
         engine::Director::getInstance()->runWithScene(scene);
         runner->step();
     }
-    void TearDown() override { engine::Director::getInstance()->reset(); }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::ui::resetTextureStore();
+    }
 
     bool down(float x, float y) { return runner->touchDown(Vec2(x, y)); }
     void move(float x, float y) { runner->touchMove(Vec2(x, y)); }

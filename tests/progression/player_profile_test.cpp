@@ -132,13 +132,14 @@ TEST_F(PlayerProfile, NullListsReadAsEmpty) {
                                 "\"last_energy_add_time\":0.0,\"last_get_reward_time\":0,\"level\":2,"
                                 "\"nickname\":\"\",\"reborn\":0,\"total_days_index\":0,\"total_days_num\":0}\n"},
                      {"role", "{\"hp_max\":0.0,\"id\":1.0}\n"}});
+    const int writesBefore = saveFileWriteCount();
     player()->Init();
     EXPECT_EQ(player()->getProp(1), 5);
     EXPECT_TRUE(player()->getAllyList().empty());
     EXPECT_TRUE(player()->getRoleList().empty());
     EXPECT_TRUE(player()->getCodeList().empty());
     // Nothing was written: the file counted as loaded.
-    EXPECT_EQ(saveFileWriteCount(), 0);
+    EXPECT_EQ(saveFileWriteCount(), writesBefore);
     player()->saveData();
     EXPECT_EQ(readDict(playerFile())["ally"], "null\n");
     EXPECT_EQ(readDict(playerFile())["role_list"], "null\n");

@@ -35,6 +35,7 @@
 #include "progression/save_file.h"
 #include "progression/tool_manager.h"
 #include "progression/weapon_manager.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 
 // Collects the events the progression managers push, in delivery order.
@@ -109,10 +110,7 @@ protected:
     void TearDown() override {
         flushSaves();
         recorder.stop();
-        GameRandom::setSource({});
-        engine::files::setSaveFaultHook({});
-        engine::setLogSink({});
-        engine::Clock::useSystem();
+        gamereset::resetGame();
         // The log for failures only: the fixture data lacks most tables on purpose.
         if (HasFailure()) {
             for (const std::string& l : logs) std::fprintf(stderr, "%s\n", l.c_str());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "core/callback_item.h"
 #include "core/events_dispatcher.h"
 #include "engine/analytics/stats_client.h"
@@ -47,12 +50,15 @@ protected:
         return v;
     }
 
+    // The counter lives as long as the fixture, which outlives the game's teardown.
     EventCounter* listen(unsigned id) {
-        auto* counter = new EventCounter();  // lives to the end of the test process
+        counters.push_back(std::make_unique<EventCounter>());
+        EventCounter* counter = counters.back().get();
         CallbackItem* item = CallBackItemMaker(counter, &EventCounter::on);
         Singleton<EventsDispatcher>::GetSingleton()->RegisterEventProc(id, item);
         return counter;
     }
+    std::vector<std::unique_ptr<EventCounter>> counters;
 
     void deliver() { Singleton<EventsDispatcher>::GetSingleton()->ProcessAllEvents(16); }
 };

@@ -28,6 +28,7 @@
 #include "progression/player_manager.h"
 #include "progression/pve_manager.h"
 #include "progression/save_file.h"
+#include "progression/save_guard.h"
 #include "progression/tool_manager.h"
 #include "progression/weapon_manager.h"
 #include "services/resource_manager.h"
@@ -181,7 +182,8 @@ protected:
     void loadData() {
         ResourceManager::GetSingleton()->Init();
         ResourceManager::GetSingleton()->startLoading();
-        ResourceManager::GetSingleton()->tellIfNotSaving();
+        SaveGuard::GetSingleton()->holdUnlessDataComplete();
+        SaveGuard::GetSingleton()->tellIfNotSaving();
     }
 
     std::string file(int i) const { return dir.path() + "data/" + kFiles[i]; }

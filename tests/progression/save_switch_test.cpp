@@ -23,6 +23,7 @@
 #include "engine/platform/plist_dict.h"
 #include "progression/player_manager.h"
 #include "progression/save_file.h"
+#include "progression/save_guard.h"
 #include "services/resource_manager.h"
 #include "support/game_env.h"
 #include "support/temp_dir.h"
@@ -58,10 +59,11 @@ protected:
     void playARun() {
         ResourceManager::GetSingleton()->Init();
         ResourceManager::GetSingleton()->startLoading();
+        SaveGuard::GetSingleton()->holdUnlessDataComplete();
         player()->Init();
         player()->addProp(PlayerManager::kCoin, 77, 1);
-        ResourceManager::GetSingleton()->tellIfNotSaving();
-        ResourceManager::GetSingleton()->tellIfNotSaving();  // once a run
+        SaveGuard::GetSingleton()->tellIfNotSaving();
+        SaveGuard::GetSingleton()->tellIfNotSaving();  // once a run
         flushSaves();
     }
     static PlayerManager* player() { return PlayerManager::GetSingleton(); }

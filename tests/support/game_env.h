@@ -12,7 +12,8 @@
 //   openScene()        the runner and its scene (entered at once or at the first frame)
 //   startGame()        as the main scene enters: the battle port, the window manager (when
 //                      asked for), the game manager, the progression managers, the game loop
-//   endGame()          the log and the clock given back
+//   endGame()          the game torn down (gamereset::resetGame): the log and the clock
+//                      given back
 // Files a fixture wants in the writable folder (replaced tables, layouts) go there before
 // loadShippedData().
 
@@ -35,6 +36,7 @@
 #include "engine/platform/files.h"
 #include "engine/scene/scene.h"
 #include "services/resource_manager.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "ui/common/window_manager.h"
 
@@ -101,11 +103,9 @@ protected:
                         GameManager::kTickSeconds, "gameLoop");
     }
 
-    // The log and the clock as they were.
-    static void endGame() {
-        engine::setLogSink({});
-        engine::Clock::useSystem();
-    }
+    // The game torn down while the fixture's own rows and records still exist (what the
+    // test autoreleased goes now), the log and the clock as they were.
+    static void endGame() { gamereset::resetGame(); }
 
     // How many log lines hold part.
     int logCount(const std::string& part) const {

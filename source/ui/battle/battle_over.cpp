@@ -36,12 +36,6 @@ std::string slotName(const char* prefix, int index) {
 
 }  // namespace
 
-BattleOver* BattleOver::instance = nullptr;
-
-BattleOver* BattleOver::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool BattleOver::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     bgPanel = bg;

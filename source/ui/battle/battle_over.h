@@ -16,9 +16,8 @@ namespace ui::window {
 // pops in; after a win it also shows, for a while, up to three guns, tools, allies or boats the
 // level has just given the player. Then it closes itself and opens the result screen (window 5)
 // with the same result. It has no buttons and swallows every touch while it is up.
-class BattleOver : public Private::BaseWindow_1<int> {
+class BattleOver : public Private::Window<BattleOver, WindowId::BattleOver, Private::BaseWindow_1<int>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::BattleOver;
     static constexpr const char* kLayoutFile = "gui/BattleOver.json";
     // The slots of the reward panel; a level that gives more shows the first ones.
     static constexpr int kSlots = 3;
@@ -31,15 +30,11 @@ public:
     // Seconds the reward panel stays.
     static constexpr float kRewardHold = 2.5f;
 
-    static BattleOver* create();
-    static BattleOver* instance;
-
     using BaseWindow::init;
     using BaseWindow_1::post;
     bool init(UILayoutEx* layout);
     // 0 lost, 1 won. Always true.
     bool post(int result) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
 

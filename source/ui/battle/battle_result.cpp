@@ -60,12 +60,6 @@ void setScale(Widget* widget, float scale) {
 
 }  // namespace
 
-BattleResult* BattleResult::instance = nullptr;
-
-BattleResult* BattleResult::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool BattleResult::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     imgBg = findWidget<engine::ui::ImageView>(layout, "img_bg");

@@ -21,23 +21,18 @@ namespace ui::window {
 // lucky-sheep bonus when the player has it, under pulsing rays and sparkles. Its buttons start
 // the next level, play this one again (paying its energy with a short fly-out) or go back to
 // the map. It only shows numbers: the coins were paid when the battle recorded the win.
-class BattleResult : public Private::BaseWindow_1<int> {
+class BattleResult : public Private::Window<BattleResult, WindowId::BattleResult, Private::BaseWindow_1<int>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::BattleResult;
     static constexpr const char* kLayoutFile = "gui/BattleResult.json";
     // The tag of the energy fly-outs and of the sheep that jumps to the total.
     static constexpr int kFlyOutTag = 0x5e11;
     static constexpr int kSheepTag = 0x5e12;
-
-    static BattleResult* create();
-    static BattleResult* instance;
 
     using BaseWindow::init;
     using BaseWindow_1::post;
     bool init(UILayoutEx* layout);
     // 1 won, 0 lost. Always true.
     bool post(int result) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onEnterEnd();

@@ -20,12 +20,6 @@ constexpr int kTagOk = 1;
 
 }  // namespace
 
-FillBullet* FillBullet::instance = nullptr;
-
-FillBullet* FillBullet::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool FillBullet::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = dynamic_cast<engine::ui::ImageView*>(layout->getChildByName("bg"));

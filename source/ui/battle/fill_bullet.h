@@ -14,24 +14,19 @@ namespace ui::window {
 // lacks rage, and owns a refill item of that kind. It shows the item with OK and cancel, pauses
 // the battle, and once it has shrunk away tells its opener the choice (1 OK, 0 not) and the
 // kind. It neither uses the item nor resumes the battle: the opener does both.
-class FillBullet : public Private::BaseWindow_5<int, int, int, engine::Ref*, Private::SEL_CallFuncII> {
+class FillBullet : public Private::Window<FillBullet, WindowId::FillBullet, Private::BaseWindow_5<int, int, int, engine::Ref*, Private::SEL_CallFuncII>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::FillBullet;
     static constexpr const char* kLayoutFile = "gui/FillBullet.json";
     // The kinds: the store items' "othertype".
     static constexpr int kAmmo = 2;
     static constexpr int kTool = 3;
     static constexpr int kRage = 4;
 
-    static FillBullet* create();
-    static FillBullet* instance;
-
     using BaseWindow::init;
     using BaseWindow_5::post;
     bool init(UILayoutEx* layout);
     // mode (2 at every call) and id (the tool's for kind 3) are not used here. Always true.
     bool post(int mode, int kind, int id, engine::Ref* target, Private::SEL_CallFuncII callback) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

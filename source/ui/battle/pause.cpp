@@ -1,11 +1,11 @@
 #include "ui/battle/pause.h"
 
-#include "app/game_manager.h"
 #include "battle/battle_manager.h"
 #include "core/common_config.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "progression/pve_manager.h"
+#include "services/sound_manager.h"
 #include "ui/common/common_func.h"
 #include "ui/common/energy_fly_out.h"
 #include "ui/common/window_manager.h"
@@ -36,12 +36,6 @@ void enable(Widget* button, bool on) {
 }
 
 }  // namespace
-
-Pause* Pause::instance = nullptr;
-
-Pause* Pause::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
 
 bool Pause::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
@@ -93,9 +87,9 @@ bool Pause::post(bool inBattle) {
             [this](engine::Ref* sender, TouchEventType type) { onTouchRetry(sender, type); });
         retryButton->loadTexture("gui/icon/iconbg_yellow.png", engine::ui::TextureResType::LOCAL);
     }
-    GameManager* game = GameManager::GetSingleton();
-    showCross(musicButton, !game->isMusic());
-    showCross(soundButton, !game->isSound());
+    SoundManager* sound = SoundManager::GetSingleton();
+    showCross(musicButton, !sound->isMusicEnabled());
+    showCross(soundButton, !sound->isSoundEnabled());
 
     // A battle's pause menu, or the title screen's settings: the heading says which.
     Widget* titleBg = findWidget(panelImage, "title_bg");
@@ -138,16 +132,16 @@ void Pause::onExit() {
 
 void Pause::onTouchMusic(engine::Ref* sender, TouchEventType type) {
     if (!canTouch || !CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
-    GameManager* game = GameManager::GetSingleton();
-    game->setMusic(!game->isMusic());
-    showCross(musicButton, !game->isMusic());
+    SoundManager* sound = SoundManager::GetSingleton();
+    sound->setMusicEnabled(!sound->isMusicEnabled());
+    showCross(musicButton, !sound->isMusicEnabled());
 }
 
 void Pause::onTouchSound(engine::Ref* sender, TouchEventType type) {
     if (!canTouch || !CommonFunc::onTouchBtn(sender, type, kSoundClick)) return;
-    GameManager* game = GameManager::GetSingleton();
-    game->setSound(!game->isSound());
-    showCross(soundButton, !game->isSound());
+    SoundManager* sound = SoundManager::GetSingleton();
+    sound->setSoundEnabled(!sound->isSoundEnabled());
+    showCross(soundButton, !sound->isSoundEnabled());
 }
 
 void Pause::onTouchRetry(engine::Ref* sender, TouchEventType type) {

@@ -14,9 +14,8 @@ namespace ui::window {
 // the settings panel of the title screen, with the two switches only. Opening pauses a running
 // battle and closing resumes it (outside a battle both do nothing). Retry replays the level
 // after a short fly-out of its energy cost; map leaves the battle for the level map.
-class Pause : public Private::BaseWindow_1<bool> {
+class Pause : public Private::Window<Pause, WindowId::Pause, Private::BaseWindow_1<bool>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Pause;
     static constexpr const char* kLayoutFile = "gui/Pause.json";
     // The panel's size in the battle and on the title screen.
     static constexpr float kPanelWidth = 550;
@@ -25,15 +24,11 @@ public:
     // The tag of an energy fly-out on the root layout.
     static constexpr int kFlyOutTag = 0x5a11;
 
-    static Pause* create();
-    static Pause* instance;
-
     using BaseWindow::init;
     using BaseWindow_1::post;
     bool init(UILayoutEx* layout);
     // inBattle: the pause menu (true) or the settings panel (false). Always true.
     bool post(bool inBattle) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

@@ -56,12 +56,6 @@ engine::Scheduler* scheduler() {
 
 }  // namespace
 
-ReviveOffer* ReviveOffer::instance = nullptr;
-
-ReviveOffer* ReviveOffer::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool ReviveOffer::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = dynamic_cast<engine::ui::ImageView*>(bg);
@@ -229,8 +223,7 @@ void ReviveOffer::onReviveEnd() {
     } else {
         engine::logf(engine::LogLevel::Warning, "revive: the battle has no hero any more");
     }
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::BattlePause, false)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::BattlePause, false);
 }
 
 void ReviveOffer::removeSprite(engine::Node* node) {

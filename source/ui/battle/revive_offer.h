@@ -17,9 +17,8 @@ namespace ui::window {
 // badge, flies a bread away, closes, brings the hero back and resumes the battle. Closing it or
 // letting the countdown run out gives the battle up: the battle ends (event 5) and the
 // battle-over banner opens as lost.
-class ReviveOffer : public Private::BaseWindow {
+class ReviveOffer : public Private::Window<ReviveOffer, WindowId::ReviveOffer> {
 public:
-    static constexpr int WINDOW_ID = WindowId::ReviveOffer;
     static constexpr const char* kLayoutFile = "gui/Reborn.json";
     // The countdown's step, and the pause before the window goes after an end.
     static constexpr float kTickInterval = 1.0f;
@@ -27,13 +26,9 @@ public:
     // The tag of the bread that flies away.
     static constexpr int kBreadTag = 0x7b01;
 
-    static ReviveOffer* create();
-    static ReviveOffer* instance;
-
     using BaseWindow::init;
     bool init(UILayoutEx* layout);
     bool post() override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onEnterEnd() {}

@@ -7,12 +7,6 @@
 
 namespace ui::window {
 
-Alert* Alert::instance = nullptr;
-
-Alert* Alert::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool Alert::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = dynamic_cast<Widget*>(layout->getChildByName("bg"));

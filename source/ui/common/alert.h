@@ -13,20 +13,15 @@ namespace ui::window {
 // The confirm box (window 3): a title, a question, OK and cancel. The opener's
 // member function hears the answer once, after the box has closed: true for OK,
 // false for cancel or a release outside the panel.
-class Alert : public Private::BaseWindow_4<const char*, const char*, engine::Ref*, Private::SEL_CallFuncB> {
+class Alert : public Private::Window<Alert, WindowId::Alert, Private::BaseWindow_4<const char*, const char*, engine::Ref*, Private::SEL_CallFuncB>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Alert;
     static constexpr const char* kLayoutFile = "gui/Alert.json";
-
-    static Alert* create();
-    static Alert* instance;
 
     using BaseWindow::init;
     using BaseWindow_4::post;
     bool init(UILayoutEx* layout);
     bool post(const char* title, const char* text, engine::Ref* target,
               Private::SEL_CallFuncB callback) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

@@ -16,12 +16,6 @@ const char* const kKindIcons[] = {"gui/icon/battleR_icon1.png", "gui/icon/reborn
 
 }  // namespace
 
-AlertResult* AlertResult::instance = nullptr;
-
-AlertResult* AlertResult::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool AlertResult::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     textBg = dynamic_cast<engine::ui::ImageView*>(engine::ui::findWidget(layout, "img_txtBg"));

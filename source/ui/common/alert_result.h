@@ -12,9 +12,8 @@ namespace ui::window {
 
 // The toast (window 4): a one-line message with a kind icon that pops in, holds,
 // fades and closes itself. Touches pass through it to the windows below.
-class AlertResult : public Private::BaseWindow_3<int, const char*, int> {
+class AlertResult : public Private::Window<AlertResult, WindowId::AlertResult, Private::BaseWindow_3<int, const char*, int>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::AlertResult;
     static constexpr const char* kLayoutFile = "gui/AlertResult.json";
 
     // Seconds of each stage.
@@ -25,16 +24,12 @@ public:
     static constexpr float kFade = 0.5f;
     static constexpr float kAfterFade = 0.5f;
 
-    static AlertResult* create();
-    static AlertResult* instance;
-
     using BaseWindow::init;
     using BaseWindow_3::post;
     bool init(UILayoutEx* layout);
     // kind 0, 1 or 2 picks the icon (any other keeps the last one); currencyType -1
     // for none.
     bool post(int kind, const char* text, int currencyType) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override { (void)sender, (void)type; }

@@ -1,7 +1,7 @@
 #include "ui/common/base_window.h"
 
-#include "app/game_manager.h"
 #include "core/event_center.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/ui/scroll_view.h"
@@ -52,7 +52,7 @@ bool BaseWindow::init(UILayoutEx* root, bool touch) {
     if (listener) listener->retain();
     layout = root;
     // 1280 wide, the height adapted to the screen.
-    layout->setContentSize(GameManager::GetSingleton()->getGameSize());
+    layout->setContentSize(ScreenSize::GetSingleton()->getGameSize());
     layout->retain();
     layout->setTag(getTag());
     layout->setEventListener(listener);

@@ -53,6 +53,9 @@ public:
     virtual bool init(UILayoutEx* layout, bool canTouch);
     // The argument-less post: true.
     virtual bool post() { return true; }
+    // Shows again what the window shows, for what it shows has changed (the tutorial overlay
+    // follows the current step); nothing by default.
+    virtual void refresh() {}
     // Closes this window through the window manager.
     virtual void close();
     virtual int getTag() const = 0;
@@ -144,13 +147,12 @@ public:
 // and frees it.
 void discardWindow(BaseWindow* window);
 
-// The body of every window class's static create(): the instance once built;
-// else loads the layout file with a UILayoutEx root, makes the window and runs
-// its init(layout). Null (and the instance left null, so the next call tries
-// again) when the file is missing or malformed or init fails.
+// The body of every window class's static create(): loads the layout file with a
+// UILayoutEx root, makes the window and runs its init(layout); the window is handed to
+// the engine's reference counting (the window manager keeps the one it shows for an id).
+// Null when the file is missing or malformed or init fails.
 template <class W>
-W* createWindow(W*& instance, const char* layoutFile) {
-    if (instance) return instance;
+W* createWindow(const char* layoutFile) {
     engine::ui::Widget* root = engine::ui::LayoutReader::load(
         layoutFile, []() -> engine::ui::Layout* { return UILayoutEx::create(); });
     auto* layout = dynamic_cast<UILayoutEx*>(root);
@@ -162,8 +164,21 @@ W* createWindow(W*& instance, const char* layoutFile) {
         return nullptr;
     }
     window->autorelease();
-    instance = window;
     return window;
 }
+
+// What every window class would otherwise write out: its id, its static create()
+// (the layout file W::kLayoutFile through createWindow) and its tag. A window derives
+// from Window<itself, its id, the base of its posts> and keeps its own init, posts and
+// its onEnter and onExit where it has them:
+//   class About : public Private::Window<About, WindowId::About> { ... };
+template <class W, int Id, class Base = BaseWindow>
+class Window : public Base {
+public:
+    static constexpr int WINDOW_ID = Id;
+
+    static W* create() { return createWindow<W>(W::kLayoutFile); }
+    int getTag() const override { return Id; }
+};
 
 }  // namespace ui::window::Private

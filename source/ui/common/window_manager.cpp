@@ -1,15 +1,15 @@
 #include "ui/common/window_manager.h"
 
+#include <iterator>
 #include <new>
 
-#include "app/game_manager.h"
 #include "battle_port.h"
 #include "core/event_center.h"
+#include "core/screen_size.h"
 #include "engine/base/log.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/layout.h"
 #include "ui/common/common_func.h"
-#include "ui/overlays/guide.h"
 #include "ui_port.h"
 #include "window_ids.h"
 
@@ -53,7 +53,7 @@ public:
     bool openGuide(int stepId) override { return manager()->open(WindowId::Guide, stepId); }
     void updateGuide() override {
         if (!manager()->isOpen(WindowId::Guide)) return;
-        if (auto* guide = dynamic_cast<window::Guide*>(manager()->getWindow(WindowId::Guide))) guide->refresh();
+        if (WindowManager::BaseWindow* guide = manager()->getWindow(WindowId::Guide)) guide->refresh();
     }
     void showAlertResult(int kind, const std::string& text) override {
         CommonFunc::showAlertResult(kind, text.c_str());
@@ -91,7 +91,7 @@ bool WindowManager::initialize(engine::Node* node) {
         mask = engine::ui::Layout::create();
         if (mask) {
             mask->setTouchEnabled(false);
-            mask->setContentSize(GameManager::GetSingleton()->getGameSize());
+            mask->setContentSize(ScreenSize::GetSingleton()->getGameSize());
             mask->setLocalZOrder(10000);
             windowLayer->addChild(mask);
         }
@@ -111,6 +111,7 @@ void WindowManager::initBattleLayer() {
 }
 
 void WindowManager::setCreator(int id, Creator creator) {
+    built.erase(id);
     if (creator) {
         creators[id] = std::move(creator);
     } else {
@@ -125,13 +126,28 @@ void WindowManager::addWindow(BaseWindow* w) {
 void WindowManager::removeWindow(BaseWindow* w) {
     if (!w) return;
     openStack.eraseObject(w);
+    for (auto it = built.begin(); it != built.end();) {
+        it = it->second == w ? built.erase(it) : std::next(it);
+    }
     allWindows.eraseObject(w);
 }
 
 WindowManager::BaseWindow* WindowManager::getWindow(int id) {
+    if (BaseWindow* w = findWindow(id)) return w;
     auto it = creators.find(id);
     if (it == creators.end() || !it->second) return nullptr;
-    return it->second();
+    BaseWindow* w = it->second();
+    // A creator that hands back a window it did not build through init is kept as well.
+    if (w) {
+        addWindow(w);
+        built[id] = w;
+    }
+    return w;
+}
+
+WindowManager::BaseWindow* WindowManager::findWindow(int id) const {
+    auto it = built.find(id);
+    return it == built.end() ? nullptr : it->second;
 }
 
 bool WindowManager::open(int id) {
@@ -225,8 +241,10 @@ void WindowManager::cleanup() {
     }
     mask = nullptr;
     windowLayer = nullptr;
-    allWindows.clear();
     openStack.clear();
+    built.clear();
+    // The last reference to every window: they go here.
+    allWindows.clear();
 }
 
 void WindowManager::logWrongArguments(int id, int count) {

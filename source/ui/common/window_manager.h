@@ -101,7 +101,7 @@ constexpr bool postTakes() {
 }  // namespace detail
 
 // Every screen is a window named by its identifier. The manager builds windows
-// on first use (and keeps them), shows them on one window layer above the rest
+// on first use and owns them (they go with it, or with cleanup), shows them on one window layer above the rest
 // of the scene in the order they were opened, and posts "OPEN_WINDOW_EVENT" and
 // "CLOSE_WINDOW_EVENT" with the identifier for every opening and every single
 // closing. The window's onEnter runs before its open event, its onExit before its
@@ -149,6 +149,12 @@ public:
     // The window of that id, built on first use; null for an unknown id or when
     // building fails (the next call tries again).
     BaseWindow* getWindow(int id);
+    // The window built for that id, never building one; null when there is none.
+    BaseWindow* findWindow(int id) const;
+    template <class W>
+    W* findWindow() const {
+        return dynamic_cast<W*>(findWindow(W::WINDOW_ID));
+    }
     bool isOpen(int id);
     bool isTopWin(int id);
     BaseWindow* getTopWindow() const;
@@ -159,7 +165,8 @@ public:
     // Takes the window layer down and lets the windows go.
     void cleanup();
 
-    // Enters (or replaces) a window class in the identifier table.
+    // Enters (or replaces) a window class in the identifier table; a window built for the id
+    // before is no longer the id's (the next getWindow builds one of the new class).
     void setCreator(int id, Creator creator);
     template <class W>
     void registerWindow() {
@@ -170,7 +177,8 @@ public:
     }
     bool hasCreator(int id) const { return creators.count(id) != 0; }
 
-    // The base window's init and discard keep the list of built windows.
+    // The base window's init and discard keep the list of built windows (which holds a
+    // reference to each).
     void addWindow(BaseWindow* w);
     void removeWindow(BaseWindow* w);
 
@@ -194,6 +202,8 @@ private:
 
     std::map<int, Creator> creators;
     engine::Vector<BaseWindow*> allWindows;
+    // The window each id was built as (held by allWindows).
+    std::map<int, BaseWindow*> built;
     engine::Node* root = nullptr;
     engine::Layer* windowLayer = nullptr;
     engine::ui::Layout* mask = nullptr;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/game_manager.h"
 #include "battle/battle_layer.h"
 #include "battle/battle_manager.h"
 #include "battle/role.h"
@@ -19,6 +18,7 @@
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
 #include "core/object_pool.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_ease.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
@@ -37,7 +37,6 @@
 #include "progression/weapon_manager.h"
 #include "services/sound_manager.h"
 #include "ui/common/common_func.h"
-#include "ui/common/rolling_bar.h"
 #include "ui/common/window_manager.h"
 #include "ui/hud/battle_box.h"
 #include "ui/hud/battle_drops.h"
@@ -45,12 +44,11 @@
 #include "ui/hud/battle_helpers.h"
 #include "ui/hud/battle_rage.h"
 #include "ui/hud/battle_tools.h"
+#include "widgets/rolling_bar.h"
 
 namespace ui::window {
 
 using namespace battlehud;
-
-Battle* Battle::instance = nullptr;
 
 namespace {
 
@@ -90,10 +88,6 @@ constexpr const char* kSaucerIcons[5] = {"icon/weapon/handgun_2.png", "icon/tool
                                          "icon/tool/icon_frozen.png"};
 
 }  // namespace
-
-Battle* Battle::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
 
 Battle::Battle() = default;
 
@@ -172,7 +166,7 @@ bool Battle::init(UILayoutEx* root) {
     if (!find.ok()) return false;
 
     // The layers take the game's size, so what they place by percent follows the screen.
-    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    const engine::Size& game = ScreenSize::GetSingleton()->getGameSize();
     for (engine::ui::Widget* w : {boatLayer, uiLayer, cableLayer, rewardLayer, titleLayer, hurtWarning})
         w->setContentSize(game);
     // The backdrop reaches past the screen by the farthest shake, so a shaking battle screen
@@ -589,7 +583,7 @@ void Battle::shake(float amplitude) {
 }
 
 void Battle::whiteScreen() {
-    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    const engine::Size& game = ScreenSize::GetSingleton()->getGameSize();
     engine::LayerColor* flash =
         engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), game.width, game.height);
     if (!flash) return;
@@ -609,7 +603,7 @@ void Battle::whiteScreenEnd(engine::Node* node) {
 // The boss sign
 
 void Battle::showBossSign() {
-    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    const engine::Size& game = ScreenSize::GetSingleton()->getGameSize();
     auto* sign = findChild<engine::ui::Widget>(bossSign, "sign");
     bossSign->setVisible(true);
     bossSign->setOpacity(255);

@@ -27,21 +27,17 @@ class BattleTools;
 // battle reports on its widgets (health, rage, guns and clips, tools, drops, coins) and puts
 // the menu back when it leaves the screen.
 //
-// The window composes its parts, each owning its widgets and state: BattleRage (the rage bar
-// and button, the rage intro), BattleGuns (gun buttons, the clip, the ammunition offer),
-// BattleTools (tool buttons, the throw, the tool offer, the drag hint), BattleDrops (dropped
-// rewards, the timed reward box, the coin counter) and BattleBox (the close of a won battle and
-// the boss reward box). The window itself keeps the start sequence, the tick, the events, the
-// health bars, the deck and the screen's own effects (shake, flash, boss sign, saucer icons).
-class Battle : public Private::BaseWindow_1<int> {
+// The class is split by concern: battle.cpp (set-up, the start sequence, the tick, the events,
+// leaving), battle_rage.cpp (rage, the rage intro, shake, flash, boss sign, saucer icons),
+// battle_guns.cpp (gun buttons, the clip, the ammunition offer), battle_tools.cpp (tool
+// buttons, the throw and refill offers), battle_drops.cpp (dropped rewards, the timed reward
+// box, the coin counter), battle_box.cpp (the close of a won battle and the boss reward box).
+class Battle : public Private::Window<Battle, WindowId::Battle, Private::BaseWindow_1<int>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Battle;
     static constexpr const char* kLayoutFile = "gui/Battle.json";
     // The key of the battle's tick on the engine's scheduler (the HUD is its target).
     static constexpr const char* kTickKey = "Battle::tick";
 
-    static Battle* create();
-    static Battle* instance;
 
     Battle();
     ~Battle() override;

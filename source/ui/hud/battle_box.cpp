@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/game_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/effect.h"
 #include "core/base_function.h"
 #include "core/cell_parser.h"
 #include "core/common_config.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
@@ -154,7 +154,7 @@ bool BattleBox::showBossBox() {
         effect->start(true, kBoxWaits, 0);
     }
 
-    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    const engine::Size& game = ScreenSize::GetSingleton()->getGameSize();
     box->runAction(engine::JumpTo::create(
         0.5f, engine::Vec2(game.width * 0.5f + 70.0f, game.height * 0.5f - 50.0f), 200.0f, 1));
     box->setTouchEnabled(true);

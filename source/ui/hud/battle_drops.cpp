@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/game_manager.h"
 #include "battle/battle_layer.h"
 #include "battle/battle_manager.h"
 #include "battle/effect.h"

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "app/game_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/role.h"
 #include "core/cell_parser.h"
 #include "core/common_config.h"
+#include "core/screen_size.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
@@ -97,7 +97,7 @@ void BattleGuns::initGunBtn() {
     gunButtons.clear();
     // The buttons are clones of the gun button: its own drawn width spaces them.
     const float spacing = gunButtonBox->getCustomSize().width * gunButtonBox->getScaleX() + kButtonGap;
-    const float y = kButtonsY * GameManager::GetSingleton()->getGameHeightScale();
+    const float y = kButtonsY * ScreenSize::GetSingleton()->getGameHeightScale();
     int i = 0;
     for (const auto& owned : guns) {
         WeaponData* gun = owned.get();

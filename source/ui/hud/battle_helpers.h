@@ -11,7 +11,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/widget.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 
 namespace ui::window::battlehud {
 

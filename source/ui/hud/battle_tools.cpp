@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/game_manager.h"
 #include "battle/battle_layer.h"
 #include "battle/battle_manager.h"
 #include "battle/moveable.h"
@@ -12,6 +11,7 @@
 #include "battle/shot_gun.h"
 #include "core/cell_parser.h"
 #include "core/common_config.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
@@ -107,7 +107,7 @@ void BattleTools::clear() {
 }
 
 void BattleTools::showGuideDropTool() {
-    const engine::Vec2 start(670.0f, 50.0f * GameManager::GetSingleton()->getGameHeightScale());
+    const engine::Vec2 start(670.0f, 50.0f * ScreenSize::GetSingleton()->getGameHeightScale());
     guideHand->stopAllActions();
     guideHand->setVisible(true);
     guideHand->setPosition(start);
@@ -130,7 +130,7 @@ void BattleTools::initToolsBtn(bool create) {
     const auto& tools =
         lent ? PveManager::GetSingleton()->getLotteryTools() : ToolManager::GetSingleton()->getToolList();
     const float spacing = toolButtonBox->getCustomSize().width + kButtonGap;
-    const float y = kButtonsY * GameManager::GetSingleton()->getGameHeightScale();
+    const float y = kButtonsY * ScreenSize::GetSingleton()->getGameHeightScale();
     SoundManager* sound = SoundManager::GetSingleton();
     int i = 0;
     for (const auto& owned : tools) {
@@ -218,7 +218,7 @@ void BattleTools::endToolDrag(engine::ui::ImageView* button) {
 void BattleTools::releaseTool(engine::ui::ImageView* button, ToolData* tool) {
     RectData area;
     CellParser::readStringData(iniText("tool_throw_range"), area, 1.0f);
-    const float heightScale = GameManager::GetSingleton()->getGameHeightScale();
+    const float heightScale = ScreenSize::GetSingleton()->getGameHeightScale();
     area.y *= heightScale;
     area.h *= heightScale;
     auto* moving = findChild<engine::ui::ImageView>(button, "icon_move");
@@ -272,7 +272,7 @@ void BattleTools::throwTool(engine::Vec2 to, TableRow* row, int level) {
     if (cellInt(row, "throwfromrole") != kHeroThrows) {
         // It falls from straight above where it lands, at once.
         engine::Vec2 from(to.x, static_cast<float>(iniDouble("tool_throw_posY")) *
-                                    GameManager::GetSingleton()->getGameHeightScale());
+                                    ScreenSize::GetSingleton()->getGameHeightScale());
         BattleLayer::GetSingleton()->addTool(from, to, row, kPlayerTool, level);
         return;
     }

@@ -7,12 +7,6 @@
 
 namespace ui::window {
 
-About* About::instance = nullptr;
-
-About* About::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool About::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     bg = engine::ui::findWidget(layout, "img_bg");

@@ -11,18 +11,13 @@ namespace ui::window {
 
 // The about panel (window 26): a panel that pops in and closes on the next released touch
 // anywhere on the screen. The title screen's about button opens it.
-class About : public Private::BaseWindow {
+class About : public Private::Window<About, WindowId::About> {
 public:
-    static constexpr int WINDOW_ID = WindowId::About;
     static constexpr const char* kLayoutFile = "gui/About.json";
-
-    static About* create();
-    static About* instance;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);
     bool post() override { return true; }
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

@@ -9,16 +9,10 @@
 #include "core/events_dispatcher.h"
 #include "engine/base/log.h"
 #include "engine/ui/text.h"
-#include "ui/common/rolling_bar.h"
 #include "ui/common/window_manager.h"
+#include "widgets/rolling_bar.h"
 
 namespace ui::window {
-
-Loading* Loading::instance = nullptr;
-
-Loading* Loading::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
 
 bool Loading::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;

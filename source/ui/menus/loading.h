@@ -17,17 +17,13 @@ namespace ui::window {
 // step rolls it to 100 %, and one roll step later the screen closes and opens the battle HUD
 // with the level, and for a random bonus battle the slot machine over it. It takes no input
 // and lets none through.
-class Loading : public Private::BaseWindow_3<int, int, int> {
+class Loading : public Private::Window<Loading, WindowId::Loading, Private::BaseWindow_3<int, int, int>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Loading;
     static constexpr const char* kLayoutFile = "gui/Loading.json";
 
     // Seconds between two roll steps of the bar.
     static constexpr float kRollStep = 0.03f;
     static constexpr const char* kBarTexture = "gui/bar/load_bar.png";
-
-    static Loading* create();
-    static Loading* instance;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);
@@ -35,7 +31,6 @@ public:
     bool post(int type, int flag) override { return post(type, flag, 0); }
     // type: the LoadingType; flag: kept, unused by battle loading; level: handed to the HUD.
     bool post(int type, int flag, int level) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
 

@@ -1,10 +1,10 @@
 #include "ui/menus/login.h"
 
-#include "app/sdk_login.h"
 #include "core/common_config.h"
 #include "engine/action/actions_ease.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
+#include "services/sdk_login.h"
 #include "services/sound_manager.h"
 #include "ui/common/common_func.h"
 #include "ui/common/window_manager.h"
@@ -31,12 +31,6 @@ const Vec2 kMonsterOffset(800, -300);
 constexpr float kButtonDrop = 500;
 
 }  // namespace
-
-Login* Login::instance = nullptr;
-
-Login* Login::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
 
 bool Login::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;

@@ -11,22 +11,17 @@ namespace ui::window {
 // below. Start leads to the main menu; the others to the settings panel, the intro comic and
 // the gift-code window (more games and about stay hidden). Taps are ignored until 0.1 s after
 // the entry. The title screen plays no music of its own.
-class Login : public Private::BaseWindow {
+class Login : public Private::Window<Login, WindowId::Login> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Login;
     static constexpr const char* kLayoutFile = "gui/Login.json";
 
     static constexpr int kClickSound = 1003;
     // Played on a press when the sound table has no click row.
     static constexpr const char* kClickFile = "sounds/click.wav";
 
-    static Login* create();
-    static Login* instance;
-
     using BaseWindow::init;
     bool init(UILayoutEx* layout);
     bool post() override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_manager.h"
 #include "battle/battle_manager.h"
 #include "battle/effect.h"
 #include "core/base_function.h"
@@ -115,11 +114,8 @@ TableRow* rewardRow(int type, int id) {
 
 }  // namespace
 
-MainUI* MainUI::instance = nullptr;
-
-MainUI* MainUI::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
+MainUI::MainUI() = default;
+MainUI::~MainUI() = default;
 
 int MainUI::intData(const engine::Node* node) {
     return node ? static_cast<int>(reinterpret_cast<intptr_t>(node->getUserData())) : 0;
@@ -190,7 +186,7 @@ void MainUI::onEnter() {
                                                    EventCenter::WindowCallback([this](int id) { onWindowClose(id); }));
 
     SoundManager* sound = SoundManager::GetSingleton();
-    if (GameManager::GetSingleton()->isMusic() && !sound->isMusicPlaying()) sound->playMusicById(kMenuMusic, true);
+    if (sound->isMusicEnabled() && !sound->isMusicPlaying()) sound->playMusicById(kMenuMusic, true);
 
     item1->setPositionX(0);
     item2->setPositionX(item2->getCustomSize().width);

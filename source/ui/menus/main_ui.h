@@ -24,10 +24,12 @@ namespace ui::window {
 // three road dots from each level to the next, the first-clear rewards, the boss and saucer
 // marks and a light under the current level. A tap on a level spends its energy through the
 // battle manager, which opens the loading screen.
-class MainUI : public Private::BaseWindow {
+class MainUI : public Private::Window<MainUI, WindowId::MainUI> {
 public:
-    static constexpr int WINDOW_ID = WindowId::MainUI;
     static constexpr const char* kLayoutFile = "gui/MainUI.json";
+    // Out of line: the members hold engine types only the source file sees whole.
+    MainUI();
+    ~MainUI() override;
 
     // User data of the buttons: which one was tapped.
     enum ButtonId { kBtnShop = 0, kBtnSlot = 6, kBtnLogin = 7, kBtnRecharge = 8 };
@@ -46,13 +48,9 @@ public:
     // Seconds from a level tap (with enough energy) to the battle manager.
     static constexpr float kFlyOutSeconds = 1.0f;
 
-    static MainUI* create();
-    static MainUI* instance;
-
     using BaseWindow::init;
     bool init(UILayoutEx* layout);
     bool post() override { return true; }
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

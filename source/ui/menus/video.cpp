@@ -31,12 +31,6 @@ void fadeFromNothing(engine::Node* node) {
 
 }  // namespace
 
-Video* Video::instance = nullptr;
-
-Video* Video::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool Video::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     card = findWidget(layout, "img_dec");

@@ -15,9 +15,8 @@ namespace ui::window {
 // whole game runs 100 times faster until the next step begins), the skip button leaves at
 // once, and the end opens the title screen unless it is open already. The music is silent
 // while the comic plays; the menu loop starts when it closes.
-class Video : public Private::BaseWindow {
+class Video : public Private::Window<Video, WindowId::Video> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Video;
     static constexpr const char* kLayoutFile = "gui/Video.json";
 
     // The scheduler's time scale while a step is hurried.
@@ -33,13 +32,9 @@ public:
     static constexpr const char* kSoundPanel5 = "sounds/video_xiaosheng.wav";
     static constexpr const char* kSoundWide = "sounds/video_zuihouyizhangtu.wav";
 
-    static Video* create();
-    static Video* instance;
-
     using BaseWindow::init;
     bool init(UILayoutEx* layout);
     bool post() override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

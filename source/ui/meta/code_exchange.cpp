@@ -63,12 +63,6 @@ void runClone(engine::Node* node, engine::FiniteTimeAction* action) {
 
 }  // namespace
 
-CodeExchange* CodeExchange::instance = nullptr;
-
-CodeExchange* CodeExchange::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool CodeExchange::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     bg = dynamic_cast<Widget*>(layout->getChildByName("img_bg"));

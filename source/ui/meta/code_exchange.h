@@ -24,9 +24,8 @@ namespace ui::window {
 // as redeemed and its rewards are granted at once; the entry panel then shrinks away and a
 // reward panel shows up to four of them, until a tap on it closes the window. The typed text
 // is only ever compared with the codes of the table.
-class CodeExchange : public Private::BaseWindow {
+class CodeExchange : public Private::Window<CodeExchange, WindowId::CodeExchange> {
 public:
-    static constexpr int WINDOW_ID = WindowId::CodeExchange;
     static constexpr const char* kLayoutFile = "gui/ConvertCode.json";
 
     // The longest code, in bytes once the blanks are gone.
@@ -37,14 +36,10 @@ public:
     // The analytics source of what a code grants.
     static constexpr int kSource = 1;
 
-    static CodeExchange* create();
-    static CodeExchange* instance;
-
     using BaseWindow::init;
     using BaseWindow::post;
     bool init(UILayoutEx* layout);
     bool post() override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
 

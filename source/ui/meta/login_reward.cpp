@@ -15,8 +15,8 @@
 #include "progression/tool_manager.h"
 #include "services/sdk_analytics.h"
 #include "ui/common/common_func.h"
-#include "ui/common/rolling_bar.h"
 #include "ui/common/window_manager.h"
+#include "widgets/rolling_bar.h"
 
 namespace ui::window {
 
@@ -61,12 +61,6 @@ void grant(const TypeIdNum& reward, int source) {
 }
 
 }  // namespace
-
-LoginReward* LoginReward::instance = nullptr;
-
-LoginReward* LoginReward::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
 
 bool LoginReward::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;

@@ -19,9 +19,8 @@ namespace ui::window {
 // the day's reward, drawn by weight from the sign-in table's row of the day; a bar counts the
 // days taken, and after seven the big box gives several rewards at once. Every reward is
 // granted at once and then shown by the reward reveal (window 13).
-class LoginReward : public Private::BaseWindow {
+class LoginReward : public Private::Window<LoginReward, WindowId::LoginReward> {
 public:
-    static constexpr int WINDOW_ID = WindowId::LoginReward;
     static constexpr const char* kLayoutFile = "gui/LoginReward.json";
 
     static constexpr int kDayBoxes = 4;
@@ -38,14 +37,10 @@ public:
     static constexpr const char* kYellowBack = "gui/icon/iconbg_yellow.png";
     static constexpr const char* kStarPicture = "gui/pic/plistStar.png";
 
-    static LoginReward* create();
-    static LoginReward* instance;
-
     using BaseWindow::init;
     using BaseWindow::post;
     bool init(UILayoutEx* layout);
     bool post() override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

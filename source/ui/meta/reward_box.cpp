@@ -22,12 +22,6 @@ constexpr int kCopyTag = 1313;
 
 }  // namespace
 
-RewardBox* RewardBox::instance = nullptr;
-
-RewardBox* RewardBox::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool RewardBox::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     panel = engine::ui::findWidget<engine::ui::ImageView>(layout, "img_bg");
@@ -132,8 +126,7 @@ engine::Vec2 RewardBox::getIconMoveDic(int type) {
 
 void RewardBox::setPlayerProp(engine::Node* copy) {
     if (copy) copy->removeFromParent();
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::PropsChanged, true)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::PropsChanged, true);
 }
 
 void RewardBox::onExit() {

@@ -18,9 +18,8 @@ namespace ui::window {
 // each pops up above the box with its count while a copy of it flies to the counter of its
 // kind, where it vanishes and tells the counters to refresh (event 10). After the last one
 // the window closes itself. It only shows: whoever opens it has granted the rewards already.
-class RewardBox : public Private::BaseWindow_2<std::vector<TypeIdNum>, bool> {
+class RewardBox : public Private::Window<RewardBox, WindowId::RewardBox, Private::BaseWindow_2<std::vector<TypeIdNum>, bool>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::RewardBox;
     static constexpr const char* kLayoutFile = "gui/RewardBox.json";
 
     // Seconds of the reveal.
@@ -36,14 +35,10 @@ public:
     // The root's opacity: only the backdrop is drawn with it.
     static constexpr int kDimOpacity = 150;
 
-    static RewardBox* create();
-    static RewardBox* instance;
-
     using BaseWindow::init;
     using BaseWindow_2::post;
     bool init(UILayoutEx* layout);
     bool post(std::vector<TypeIdNum> rewards, bool dim) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/game_manager.h"
 #include "core/base_function.h"
 #include "core/cell_parser.h"
 #include "core/common_config.h"
@@ -13,6 +12,7 @@
 #include "core/event_ids.h"
 #include "core/events_dispatcher.h"
 #include "core/game_random.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/base/log.h"
@@ -58,11 +58,8 @@ int drawCount(const std::string& range) {
 
 }  // namespace
 
-SlotMachines* SlotMachines::instance = nullptr;
-
-SlotMachines* SlotMachines::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
+SlotMachines::SlotMachines() = default;
+SlotMachines::~SlotMachines() = default;
 
 bool SlotMachines::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
@@ -346,7 +343,7 @@ void SlotMachines::startFly() {
     btnRocker->setScale(1.0f);
     btnRocker->setPositionY(btnRocker->getPositionY() - kLeverLift);
     bg->setVisible(false);
-    const float y = kFlightY * GameManager::GetSingleton()->getGameHeightScale();
+    const float y = kFlightY * ScreenSize::GetSingleton()->getGameHeightScale();
     for (ImageView* copy : flyItems) {
         copy->runAction(engine::Sequence::create(
             {engine::MoveTo::create(kFlightSeconds, engine::Vec2(static_cast<float>(copy->getUserInt()), y)),
@@ -361,8 +358,7 @@ void SlotMachines::flyEnd(engine::Node* copy) {
     }
     flyDoneCount += 1;
     if (flyDoneCount != kReels) return;
-    EventsDispatcher* events = EventsDispatcher::GetSingleton();
-    if (events->PushEvent(GameEvent::SlotMachineDone)) events->SetDebugInfo(__FILE__, __LINE__);
+    PUSH_EVENT(GameEvent::SlotMachineDone);
     WindowManager::GetSingleton()->close(WINDOW_ID);
 }
 

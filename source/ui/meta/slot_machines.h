@@ -24,10 +24,12 @@ namespace ui::window {
 // and the three results fly down to the HUD's gun and tool buttons; after the third landing
 // the machine tells the HUD (event 38) and closes. Nothing is added to the player's own
 // goods: the lent guns and tools live in the level manager's lists for this battle only.
-class SlotMachines : public Private::BaseWindow {
+class SlotMachines : public Private::Window<SlotMachines, WindowId::SlotMachines> {
 public:
-    static constexpr int WINDOW_ID = WindowId::SlotMachines;
     static constexpr const char* kLayoutFile = "gui/SlotMachines.json";
+    // Out of line: the members hold engine types only the source file sees whole.
+    SlotMachines();
+    ~SlotMachines() override;
 
     static constexpr int kReels = 3;
     static constexpr int kRows = 3;
@@ -59,14 +61,10 @@ public:
 
     enum ReelState { Speeding = 0, Slowing = 1, Stopped = 2 };
 
-    static SlotMachines* create();
-    static SlotMachines* instance;
-
     using BaseWindow::init;
     using BaseWindow::post;
     bool init(UILayoutEx* layout);
     bool post() override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
 

@@ -55,12 +55,6 @@ void setWrapped(TextBMFont* label, const std::string& text, float maxWidth) {
 
 }  // namespace
 
-Description* Description::instance = nullptr;
-
-Description* Description::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool Description::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     // The panel is what pops in, shrinks away and holds every text.

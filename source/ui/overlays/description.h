@@ -16,9 +16,8 @@ namespace ui::window {
 // tools and allies, how it attacks. Opened with an item type and an id: a tool (8), a gun (9)
 // or a row of the monster table (13: an enemy, an ally or a boat). Any other type, or an id
 // without a row, does not open. A tap anywhere shrinks the panel away and closes the window.
-class Description : public Private::BaseWindow_2<int, int> {
+class Description : public Private::Window<Description, WindowId::Description, Private::BaseWindow_2<int, int>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Description;
     static constexpr const char* kLayoutFile = "gui/Des.json";
 
     // The panel's sizes: with the attack line, and for an enemy (no attack line).
@@ -28,14 +27,10 @@ public:
     // The description and the attack line are broken into lines this wide.
     static constexpr float kTextWidth = 400.0f;
 
-    static Description* create();
-    static Description* instance;
-
     using BaseWindow::init;
     using BaseWindow_2::post;
     bool init(UILayoutEx* layout);
     bool post(int type, int id) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;
     void onEnterEnd() {}

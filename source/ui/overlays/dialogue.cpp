@@ -25,12 +25,6 @@ void setLabel(Text* label, const std::string& text) {
 
 }  // namespace
 
-Dialogue* Dialogue::instance = nullptr;
-
-Dialogue* Dialogue::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool Dialogue::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     leftBubble = dynamic_cast<Widget*>(layout->getChildByName("chatbg1"));

@@ -20,9 +20,8 @@ namespace ui::window {
 // written completes it instead of skipping it. The tap after the last line closes the window.
 // The opener's member function runs once whenever the window leaves the screen, ended by the
 // player or closed from elsewhere.
-class Dialogue : public Private::BaseWindow_4<int, int, engine::Ref*, Private::SEL_CallFunc> {
+class Dialogue : public Private::Window<Dialogue, WindowId::Dialogue, Private::BaseWindow_4<int, int, engine::Ref*, Private::SEL_CallFunc>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Dialogue;
     static constexpr const char* kLayoutFile = "gui/DuiHua.json";
 
     // Seconds between two line ticks, and of each half of a bubble's fly-in.
@@ -34,16 +33,12 @@ public:
     static constexpr float kLeftOffScaleY = 0.2f;
     static constexpr float kRightOffScaleY = 0.01f;
 
-    static Dialogue* create();
-    static Dialogue* instance;
-
     using BaseWindow::init;
     using BaseWindow_4::post;
     bool init(UILayoutEx* layout);
     // Sets the level's dialogue of that phase up and shows its first line; always true. The
     // target is held (retained) until the window leaves the screen.
     bool post(int level, int phase, engine::Ref* target, Private::SEL_CallFunc callback) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onEnterEnd() {}

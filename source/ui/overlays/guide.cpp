@@ -37,12 +37,6 @@ void untouchableBelow(engine::Node* node) {
 
 }  // namespace
 
-Guide* Guide::instance = nullptr;
-
-Guide* Guide::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool Guide::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     // The overlay takes every touch that reaches it: the window below hears none.

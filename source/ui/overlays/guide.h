@@ -17,9 +17,8 @@ namespace ui::window {
 // the tutorial manager where the button is, with pulsing lights over it and a bobbing hand.
 // A type 1 step ends with a tap released on the copy, which the manager passes on to the real
 // button; types 2 and 3 end with a tap anywhere. A running battle is paused while it shows.
-class Guide : public Private::BaseWindow_1<int> {
+class Guide : public Private::Window<Guide, WindowId::Guide, Private::BaseWindow_1<int>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Guide;
     static constexpr const char* kLayoutFile = "gui/Guide.json";
 
     // The dim of the screen (opacity of the black background) by step kind.
@@ -32,15 +31,11 @@ public:
     // The hand rests this far right of and below the lights' centre.
     static constexpr float kHandOffset = 45.0f;
 
-    static Guide* create();
-    static Guide* instance;
-
     using BaseWindow::init;
     using BaseWindow_1::post;
     bool init(UILayoutEx* layout);
     // Shows step `guideId`; always true.
     bool post(int guideId) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;
@@ -49,7 +44,7 @@ public:
     void updateGuide();
     // Lays the open overlay out again (the tutorial manager asks, through the window port,
     // when what the step points at has moved) and restarts its lights there.
-    void refresh();
+    void refresh() override;
     void showAction();
     void startShine(engine::Node* node);
     // The copy's touches (type 1 steps).

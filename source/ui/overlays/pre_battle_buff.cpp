@@ -38,12 +38,6 @@ void setLabel(engine::Node* item, const char* name, const std::string& text) {
 
 }  // namespace
 
-PreBattleBuff* PreBattleBuff::instance = nullptr;
-
-PreBattleBuff* PreBattleBuff::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 bool PreBattleBuff::init(UILayoutEx* root) {
     if (!BaseWindow::init(root, true)) return false;
     listPanel = dynamic_cast<ImageView*>(layout->getChildByName("img_bg"));

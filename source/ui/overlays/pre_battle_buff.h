@@ -16,24 +16,19 @@ namespace ui::window {
 // player's coins, opened with a level id. Its close button slides the panel away and starts the
 // level; a tap beside the panel only closes it. The list only shows the buffs (its items take
 // no touches). The window table has it, though no screen of the game opens it.
-class PreBattleBuff : public Private::BaseWindow_1<int> {
+class PreBattleBuff : public Private::Window<PreBattleBuff, WindowId::PreBattleBuff, Private::BaseWindow_1<int>> {
 public:
-    static constexpr int WINDOW_ID = WindowId::PreBattleBuff;
     static constexpr const char* kLayoutFile = "gui/PreBattleBuff.json";
 
     // Seconds between two list items appearing, and the room between two items.
     static constexpr float kLoadStep = 0.01f;
     static constexpr float kItemGap = 6.0f;
 
-    static PreBattleBuff* create();
-    static PreBattleBuff* instance;
-
     using BaseWindow::init;
     using BaseWindow_1::post;
     bool init(UILayoutEx* layout);
     // Puts the panel and the close box back where they belong and shows the coins; always true.
     bool post(int level) override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

@@ -25,15 +25,8 @@ engine::Scheduler* scheduler() {
 
 }  // namespace
 
-BuySuccess* BuySuccess::instance = nullptr;
-
-BuySuccess* BuySuccess::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 BuySuccess::~BuySuccess() {
     scheduler()->unschedule(&BuySuccess::tick, this);
-    if (instance == this) instance = nullptr;
 }
 
 bool BuySuccess::init(UILayoutEx* root) {

@@ -12,9 +12,8 @@ namespace ui::window {
 // The celebration of the special-ally pack (window 24), opened when the pack is bought: its panel
 // pops in and stars twinkle over its title picture, one at a time and at least 0.05 s apart,
 // until a tap anywhere closes it. It grants nothing.
-class BuySuccess : public Private::BaseWindow {
+class BuySuccess : public Private::Window<BuySuccess, WindowId::BuySuccess> {
 public:
-    static constexpr int WINDOW_ID = WindowId::BuySuccess;
     static constexpr const char* kLayoutFile = "gui/BuySuccess.json";
     // Seconds between the window's ticks, and from one star to the next.
     static constexpr float kTickSeconds = 0.016f;
@@ -24,15 +23,11 @@ public:
     // The tag of the stars on the title picture.
     static constexpr int kStarTag = 2424;
 
-    static BuySuccess* create();
-    static BuySuccess* instance;
-
     BuySuccess() = default;
     ~BuySuccess() override;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

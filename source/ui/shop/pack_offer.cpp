@@ -52,16 +52,9 @@ void fitWidth(TextBMFont* label, float width) {
 
 }  // namespace
 
-PackOffer* PackOffer::instance = nullptr;
-
-PackOffer* PackOffer::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 PackOffer::~PackOffer() {
     EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
     clearRewardItems();
-    if (instance == this) instance = nullptr;
 }
 
 TableRow* PackOffer::packRow() {

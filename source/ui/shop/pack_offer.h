@@ -22,9 +22,8 @@ namespace ui::window {
 // mage ally and the items and pushes event 20; on that event, one tick later, the offer closes
 // and the celebration (window 24) opens. Once the mage ally is owned the buy button is grey and
 // takes no taps; a tap on the close button or anywhere on the root closes the offer.
-class PackOffer : public Private::BaseWindow {
+class PackOffer : public Private::Window<PackOffer, WindowId::PackOffer> {
 public:
-    static constexpr int WINDOW_ID = WindowId::PackOffer;
     static constexpr const char* kLayoutFile = "gui/FristRecharge.json";
     // The pack's row: the first row of "store.txt" with this "othertype".
     static constexpr const char* kPackOtherType = "6";
@@ -42,16 +41,12 @@ public:
     static constexpr float kHeartSeconds = 1.3f;
     static constexpr int kHeartStray = 15;
 
-    static PackOffer* create();
-    static PackOffer* instance;
-
     PackOffer() = default;
     ~PackOffer() override;
 
     using BaseWindow::init;
     bool init(UILayoutEx* layout);
     bool post() override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
     void onTouchRoot(engine::Ref* sender, TouchEventType type) override;

@@ -155,12 +155,6 @@ void listen(Shop* shop, unsigned int id, F handler) {
 
 }  // namespace
 
-Shop* Shop::instance = nullptr;
-
-Shop* Shop::create() {
-    return Private::createWindow(instance, kLayoutFile);
-}
-
 Shop::Shop() {
     // The kinds of cards, one per tab that has them.
     addCardKind(std::make_unique<ShopGunCard>(*this));
@@ -178,7 +172,6 @@ Shop::~Shop() {
     removeSlots();
     EventCenter::GetSingleton()->removeEventListener(this, nullptr);
     EventsDispatcher::GetSingleton()->UnregisterEventProc(this);
-    if (instance == this) instance = nullptr;
 }
 
 // ---- binding and opening ----------------------------------------------------------------
@@ -428,9 +421,7 @@ void Shop::loadTick() {
     if (loadIndex >= rowCount || !table) {
         if (curTab == ShopTab::Roles && battle::BattleManager::GetSingleton()->loadRoleAvatars()) onLoadRoleBack();
         setLoadingStatus(false, scroll);
-        EventsDispatcher* events = EventsDispatcher::GetSingleton();
-        if (events->PushEvent(GameEvent::WindowReady, static_cast<int>(WINDOW_ID)))
-            events->SetDebugInfo(__FILE__, __LINE__);
+        PUSH_EVENT(GameEvent::WindowReady, static_cast<int>(WINDOW_ID));
         return;
     }
     createItem(table->GetRow(loadIndex + 1));

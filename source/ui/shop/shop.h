@@ -50,9 +50,8 @@ namespace ui::window {
 // every list pushes event 8 with the shop's id. Each card is drawn by the card kind registered
 // for its tab (addCardKind); a card's buttons go to the handler set for their kind of button
 // (setButtonHandler). The shop itself handles the unequip buttons and the slots.
-class Shop : public Private::BaseWindow {
+class Shop : public Private::Window<Shop, WindowId::Shop> {
 public:
-    static constexpr int WINDOW_ID = WindowId::Shop;
     static constexpr const char* kLayoutFile = "gui/Shop.json";
     // Seconds between two steps of a list build.
     static constexpr float kBuildStep = 0.01f;
@@ -67,9 +66,6 @@ public:
 
     using ButtonHandler = std::function<void(ShopCard& kind, Widget* button, TouchEventType phase)>;
 
-    static Shop* create();
-    static Shop* instance;
-
     Shop();
     ~Shop() override;
 
@@ -77,7 +73,6 @@ public:
     using BaseWindow::post;
     bool init(UILayoutEx* layout);
     bool post() override;
-    int getTag() const override { return WINDOW_ID; }
     void onEnter() override;
     void onExit() override;
 

@@ -10,8 +10,8 @@
 #include "engine/ui/text.h"
 #include "progression/prog_common.h"
 #include "ui/common/common_func.h"
-#include "ui/common/rolling_bar.h"
 #include "ui/shop/shop.h"
+#include "widgets/rolling_bar.h"
 
 namespace ui::window {
 

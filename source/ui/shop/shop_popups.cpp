@@ -3,9 +3,9 @@
 // restarted by every upgrade).
 #include <string>
 
-#include "app/game_manager.h"
 #include "core/base_function.h"
 #include "core/common_config.h"
+#include "core/screen_size.h"
 #include "engine/action/actions_instant.h"
 #include "engine/action/actions_interval.h"
 #include "engine/ui/image_view.h"
@@ -86,7 +86,7 @@ void Shop::showInfoAlert(engine::Vec2 position, std::string icon, std::string na
     CommonFunc::setLabelText(nameLabel, conv.ToUtf8());
     CommonFunc::setLabelText(textLabel, text);
 
-    const engine::Size& game = GameManager::GetSingleton()->getGameSize();
+    const engine::Size& game = ScreenSize::GetSingleton()->getGameSize();
     infoAlter->setPosition(engine::Vec2(game.width * 0.5f, position.y + kInfoAbove));
     engine::Node* parts[] = {infoAlter, nameLabel, textLabel, coin, price};
     for (engine::Node* part : parts) restart(part);

@@ -79,8 +79,7 @@ using Widget = engine::ui::Widget;
 class StandInHud : public ui::window::Private::BaseWindow_1<int> {
 public:
     static constexpr int WINDOW_ID = WindowId::Battle;
-    static inline StandInHud* instance = nullptr;
-    static StandInHud* create() { return ui::window::Private::createWindow(instance, "gui/TestHud.json"); }
+    static StandInHud* create() { return ui::window::Private::createWindow<StandInHud>("gui/TestHud.json"); }
 
     using BaseWindow::init;
     using BaseWindow_1::post;

@@ -104,7 +104,7 @@ TEST_F(WindowManagerTest, UnknownIdsMissingLayoutsAndWrongArguments) {
     EXPECT_FALSE(manager->open(93, 1));
     EXPECT_FALSE(manager->open(93));
     EXPECT_EQ(manager->getWindow(93), nullptr);
-    EXPECT_EQ(WinMissing::instance, nullptr);
+    EXPECT_EQ(manager->findWindow<WinMissing>(), nullptr);
 
     // Arguments the window's posts do not take: refused, nothing posted.
     EXPECT_FALSE(manager->open(91, "text", 2));
@@ -113,9 +113,9 @@ TEST_F(WindowManagerTest, UnknownIdsMissingLayoutsAndWrongArguments) {
 }
 
 TEST_F(WindowManagerTest, CloseOfAClosedWindowPostsNothingButBuildsIt) {
-    EXPECT_EQ(WinB::instance, nullptr);
+    EXPECT_EQ(manager->findWindow<WinB>(), nullptr);
     manager->close(92);
-    EXPECT_NE(WinB::instance, nullptr);
+    EXPECT_NE(manager->findWindow<WinB>(), nullptr);
     EXPECT_TRUE(journal().empty());
 }
 

@@ -17,6 +17,7 @@
 #include "engine/platform/audio.h"
 #include "engine/platform/files.h"
 #include "engine/scene/scene.h"
+#include "support/game_reset.h"
 #include "support/window_journal.h"
 #include "ui/common/base_window.h"
 #include "ui/common/window_manager.h"
@@ -35,10 +36,9 @@ template <int ID>
 class TestWindow : public ui::window::Private::BaseWindow_1<int> {
 public:
     static constexpr int WINDOW_ID = ID;
-    static inline TestWindow* instance = nullptr;
     static inline const char* layoutFile = "gui/TestWindow.json";
 
-    static TestWindow* create() { return ui::window::Private::createWindow(instance, layoutFile); }
+    static TestWindow* create() { return ui::window::Private::createWindow<TestWindow>(layoutFile); }
 
     using BaseWindow::init;
     using BaseWindow_1::post;
@@ -98,7 +98,7 @@ protected:
         events.listen();
         journal().clear();
     }
-    void TearDown() override { engine::setLogSink({}); }
+    void TearDown() override { gamereset::resetGame(); }
 
     bool tap(float x, float y) { return runner->tap(Vec2(x, y)); }
     bool tap(const Vec2& p) { return runner->tap(p); }

@@ -13,7 +13,7 @@
 #include "hud_fixture.h"
 #include "ui/battle/pause.h"
 #include "ui/battle/revive_offer.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 #include "ui/menus/main_ui.h"
 
 namespace hudtest {

@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "hud_fixture.h"
 #include "support/scripted_draws.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 
 namespace hudtest {
 namespace {

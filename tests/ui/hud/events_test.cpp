@@ -5,7 +5,7 @@
 #include "engine/scene/layer.h"
 #include "engine/ui/image_view.h"
 #include "hud_fixture.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 
 namespace hudtest {
 namespace {

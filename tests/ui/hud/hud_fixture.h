@@ -72,8 +72,8 @@ template <class Self, int ID, class Base>
 class StandIn : public Base {
 public:
     static constexpr int WINDOW_ID = ID;
-    static inline Self* instance = nullptr;
-    static Self* create() { return ui::window::Private::createWindow(instance, "gui/HudStandIn.json"); }
+    static Self* instance() { return ui::WindowManager::GetSingleton()->findWindow<Self>(); }
+    static Self* create() { return ui::window::Private::createWindow<Self>("gui/HudStandIn.json"); }
     using ui::window::Private::BaseWindow::init;
     bool init(UILayoutEx* root) { return ui::window::Private::BaseWindow::init(root, true); }
     int getTag() const override { return ID; }
@@ -198,7 +198,7 @@ protected:
     static ToolManager* tools() { return ToolManager::GetSingleton(); }
     static EventsDispatcher* events() { return EventsDispatcher::GetSingleton(); }
     static ui::WindowManager* windows() { return ui::WindowManager::GetSingleton(); }
-    static Hud* hud() { return Hud::create(); }
+    static Hud* hud() { return dynamic_cast<Hud*>(windows()->getWindow(WindowId::Battle)); }
 
     // The stand-ins for the windows the HUD opens; without them those windows do not exist.
     static void withDescription() { windows()->registerWindow<DesStandIn>(); }

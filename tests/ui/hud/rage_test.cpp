@@ -3,13 +3,13 @@
 #include "engine/ui/text.h"
 #include "hud_fixture.h"
 #include "support/scripted_draws.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 
 namespace hudtest {
 namespace {
 
 engine::ui::ImageView* rageButton() {
-    auto* box = findChild<engine::ui::Widget>(Hud::create()->getLayout(), "ui_layer");
+    auto* box = findChild<engine::ui::Widget>(dynamic_cast<Hud*>(ui::WindowManager::GetSingleton()->getWindow(WindowId::Battle))->getLayout(), "ui_layer");
     return findChild<engine::ui::ImageView>(
         findChild<engine::ui::Widget>(box, "bg_anger"), "icon");
 }

@@ -37,7 +37,7 @@ TEST_F(HudTest, AFirstLevelGoesDescriptionDialogueBridgeTickStart) {
     EXPECT_FALSE(pve()->needShowChat(kFirstLevel, 1));
     step(30);
     EXPECT_FALSE(hud()->isTicking()) << "nothing moves while the dialogue is up";
-    ChatStandIn::instance->finish();
+    ChatStandIn::instance()->finish();
     EXPECT_EQ(plays(1004), 1) << "the battle-start sound of a level with a deck";
 
     const double bridgeDown = runner->elapsed();
@@ -54,7 +54,7 @@ TEST_F(HudTest, AReplaySkipsTheDescriptionAndTheDialogue) {
     ASSERT_TRUE(openLevel(kFirstLevel));
     ASSERT_TRUE(stepUntil([] { return has("des 13 1001"); }, 60));
     windows()->close(WindowId::Description);
-    ChatStandIn::instance->finish();
+    ChatStandIn::instance()->finish();
     ASSERT_TRUE(stepUntil([] { return mgr()->isBattleStart(); }, 120));
     windows()->close(WindowId::Battle);
     journal().clear();

@@ -13,7 +13,7 @@
 #include "progression/pve_manager.h"
 #include "progression/weapon_manager.h"
 #include "support/scripted_draws.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 #include "ui/menus/loading.h"
 
 using namespace menutest;
@@ -60,7 +60,7 @@ TEST_F(LoadingTest, WithNothingToLoadTheHudOpensOneStepAfterTheBarReaches100) {
         SCOPED_TRACE("loading_wait " + c.wait);
         setIni("loading_wait", c.wait);
         windows->close(WindowId::Battle);
-        if (Hud::instance) Hud::instance->posts.clear();
+        if (Hud::instance()) Hud::instance()->posts.clear();
         ASSERT_TRUE(open(4));
         EXPECT_GE(loading()->getRollDelta(), 1);
         progress(1, 1, 1);
@@ -69,8 +69,8 @@ TEST_F(LoadingTest, WithNothingToLoadTheHudOpensOneStepAfterTheBarReaches100) {
         EXPECT_EQ(loading()->getPercent(), 50);
         EXPECT_EQ(stepsUntilHud(200), c.steps);
         EXPECT_FALSE(windows->isOpen(WindowId::Loading));
-        ASSERT_NE(Hud::instance, nullptr);
-        EXPECT_EQ(Hud::instance->posts, std::vector<int>{4});
+        ASSERT_NE(Hud::instance(), nullptr);
+        EXPECT_EQ(Hud::instance()->posts, std::vector<int>{4});
         EXPECT_FALSE(windows->isOpen(WindowId::SlotMachines));
     }
 }
@@ -130,7 +130,7 @@ TEST_F(LoadingTest, ReopeningShowsTheBarAtZeroAtOnceAndArmsNothing) {
     EXPECT_FALSE(bar()->isRolling());
     rollStep(200);
     EXPECT_FALSE(windows->isOpen(WindowId::Battle));
-    EXPECT_EQ(Hud::instance->posts, std::vector<int>{4});
+    EXPECT_EQ(Hud::instance()->posts, std::vector<int>{4});
 }
 
 TEST_F(LoadingTest, LevelOneShowsTheFirstTipOthersAnyOfTheRange) {
@@ -188,7 +188,7 @@ TEST_F(LoadingTest, ALevelTheBattleManagerSetsUpEndsWithTheHud) {
         ASSERT_EQ(battle::BattleManager::GetSingleton()->prepareGame(c.level), battle::PREPARE_STARTED);
         EXPECT_TRUE(windows->isOpen(WindowId::Loading));
         ASSERT_TRUE(runner.runUntil([this] { return windows->isOpen(WindowId::Battle); }, 600));
-        EXPECT_EQ(Hud::instance->posts.back(), c.level);
+        EXPECT_EQ(Hud::instance()->posts.back(), c.level);
         EXPECT_EQ(windows->isOpen(WindowId::SlotMachines), c.slotMachine);
         if (c.slotMachine) {
             EXPECT_TRUE(windows->isTopWin(WindowId::SlotMachines));

@@ -39,10 +39,9 @@ template <int ID>
 class StandIn : public ui::window::Private::BaseWindow_1<int> {
 public:
     static constexpr int WINDOW_ID = ID;
-    static inline StandIn* instance = nullptr;
+    static StandIn* instance() { return ui::WindowManager::GetSingleton()->findWindow<StandIn>(); }
 
     static StandIn* create() {
-        if (instance) return instance;
         UILayoutEx* root = UILayoutEx::create();
         auto* window = new StandIn();
         root->setName("standin_" + std::to_string(ID));
@@ -53,7 +52,6 @@ public:
             return nullptr;
         }
         window->autorelease();
-        instance = window;
         return window;
     }
     using BaseWindow::post;

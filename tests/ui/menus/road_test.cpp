@@ -84,7 +84,7 @@ TEST_F(RoadTest, FromAFreshFolderToTheBattleHudAndAQuitThatSavesTheRoad) {
     engine::render::DrawList list = engine::render::buildRunningSceneList();
     EXPECT_TRUE(drawListHas(list, windows->getWindow(WindowId::Loading)->getLayout()));
     ASSERT_TRUE(runner.runUntil([this] { return windows->isOpen(WindowId::Battle); }, 300));
-    EXPECT_EQ(Hud::instance->posts, std::vector<int>{1});
+    EXPECT_EQ(Hud::instance()->posts, std::vector<int>{1});
     EXPECT_FALSE(windows->isOpen(WindowId::Loading));
     list = engine::render::buildRunningSceneList();
     EXPECT_TRUE(drawListHas(list, windows->getWindow(WindowId::Battle)->getLayout()));

@@ -36,7 +36,7 @@ protected:
     }
     void open() {
         ASSERT_TRUE(windows->open(WindowId::CodeExchange));
-        win = CodeExchange::instance;
+        win = ui::WindowManager::GetSingleton()->findWindow<CodeExchange>();
         advance(0.4);  // the pop-in
     }
     // Types the text (as the keyboard leaves it in the field) and taps the confirm button.

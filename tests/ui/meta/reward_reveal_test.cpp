@@ -23,7 +23,7 @@ class RevealTest : public MetaTest {
 protected:
     bool open(const std::vector<TypeIdNum>& rewards, bool dim = true) {
         bool shown = windows->open<WindowId::RewardBox>(rewards, dim);
-        box = RewardBox::instance;
+        box = ui::WindowManager::GetSingleton()->findWindow<RewardBox>();
         return shown;
     }
     engine::Node* panel() const { return engine::ui::findWidget(box->getLayout(), "img_bg"); }

@@ -7,7 +7,7 @@
 #include "item_types.h"
 #include "progression/save_file.h"
 #include "support/scripted_draws.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 #include "ui/meta/login_reward.h"
 #include "ui/meta/meta_fixture.h"
 #include "ui/meta/reward_box.h"
@@ -35,7 +35,7 @@ class SignInTest : public MetaTest {
 protected:
     void SetUp() override {
         MetaTest::SetUp();
-        win = LoginReward::create();
+        win = dynamic_cast<LoginReward*>(windows->getWindow(WindowId::LoginReward));
         ASSERT_NE(win, nullptr);
     }
     // The sign-in table: one "reward" cell per row, in order.
@@ -63,7 +63,7 @@ protected:
     }
     // A tap on the backdrop, outside the panel.
     void tapBackdrop() { tapAt(engine::Vec2(20, 20)); }
-    const std::vector<TypeIdNum>& revealed() const { return ui::window::RewardBox::instance->getRewardList(); }
+    const std::vector<TypeIdNum>& revealed() const { return ui::WindowManager::GetSingleton()->findWindow<ui::window::RewardBox>()->getRewardList(); }
     static void setDays(int count) {
         player()->updateTotalDaysNum();
         for (int i = 0; i < count; ++i) player()->addTotalDaysNum();

@@ -46,7 +46,7 @@ protected:
     }
     void open() {
         ASSERT_TRUE(windows->open(WindowId::SlotMachines));
-        slot = SlotMachines::instance;
+        slot = ui::WindowManager::GetSingleton()->findWindow<SlotMachines>();
         advance(0.4);  // the pop-in
     }
     void pull() { tap(slot->getLever()); }

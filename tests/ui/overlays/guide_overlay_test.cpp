@@ -48,7 +48,7 @@ protected:
     Guide* overlay() { return static_cast<Guide*>(manager->getWindow(WindowId::Guide)); }
     bool overlayOpen() { return manager->isOpen(WindowId::Guide); }
     engine::ui::Widget* part(const char* name) { return widgetOf(WindowId::Guide, name); }
-    engine::ui::Widget* target() { return Screen::instance->widget("target"); }
+    engine::ui::Widget* target() { return Screen::instance()->widget("target"); }
     int dim() { return overlay()->getLayout()->getBackGroundColorOpacity(); }
     // The dim as the frame draws it: the overlay's own box.
     int drawnDim() {

@@ -79,14 +79,14 @@ class StandIn : public StandInPost<Base> {
 
 public:
     static constexpr int WINDOW_ID = ID;
-    static inline StandIn* instance = nullptr;
+    static StandIn* instance() { return ui::WindowManager::GetSingleton()->findWindow<StandIn>(); }
     static inline const char* layoutFile = "gui/StandIn.json";
     // tutorial button index -> widget name in the layout
     static inline std::map<int, std::string> buttons;
     // what a completed tap on a button does (by index), besides being written down
     static inline std::map<int, std::function<void()>> actions;
 
-    static StandIn* create() { return ui::window::Private::createWindow(instance, layoutFile); }
+    static StandIn* create() { return ui::window::Private::createWindow<StandIn>(layoutFile); }
 
     using BaseWindow::init;
     bool init(UILayoutEx* root) { return BaseWindow::init(root, true); }

@@ -60,9 +60,9 @@ protected:
     PackOffer* openOffer() {
         EXPECT_TRUE(windows->open(WindowId::PackOffer));
         runner.advance(0.4);
-        return PackOffer::instance;
+        return ui::WindowManager::GetSingleton()->findWindow<PackOffer>();
     }
-    static PackOffer* offer() { return PackOffer::instance; }
+    static PackOffer* offer() { return ui::WindowManager::GetSingleton()->findWindow<PackOffer>(); }
     int count(const std::string& line) const {
         return static_cast<int>(std::count(windowEvents.begin(), windowEvents.end(), line));
     }
@@ -318,7 +318,7 @@ TEST_F(PackTest, TheHeartWandersNoFurtherThanFifteenFromItsPlace) {
 
 TEST_F(PackTest, StarsTwinkleOneAtATimeAtLeastAFiftiethApartEachGoneWhenDone) {
     ASSERT_TRUE(windows->open(WindowId::BuySuccess));
-    BuySuccess* w = BuySuccess::instance;
+    BuySuccess* w = ui::WindowManager::GetSingleton()->findWindow<BuySuccess>();
     ASSERT_NE(w, nullptr);
     ImageView* title = w->getTitleImg();
     struct Star {
@@ -362,7 +362,7 @@ TEST_F(PackTest, StarsTwinkleOneAtATimeAtLeastAFiftiethApartEachGoneWhenDone) {
 
 TEST_F(PackTest, ATapAnywhereClosesTheCelebrationAndStopsItsStars) {
     ASSERT_TRUE(windows->open(WindowId::BuySuccess));
-    BuySuccess* w = BuySuccess::instance;
+    BuySuccess* w = ui::WindowManager::GetSingleton()->findWindow<BuySuccess>();
     auto stars = [w] {
         int n = 0;
         for (engine::Node* c : w->getTitleImg()->getChildren()) n += c->getTag() == BuySuccess::kStarTag ? 1 : 0;
@@ -442,8 +442,8 @@ TEST_F(PackTest, TheLayoutsHoldWhatTheWindowsLookUpAndTheirTemplatesStayOffTheSc
     for (ImageView* c : w->getRewardItems())
         EXPECT_LE(c->getPositionX() + c->getContentSize().width / 2, right) << c->getPositionX();
     ASSERT_TRUE(windows->open(WindowId::BuySuccess));
-    EXPECT_FALSE(onScreen(BuySuccess::instance->getStarTemplate()));
-    EXPECT_TRUE(onScreen(BuySuccess::instance->getTitleImg()));
+    EXPECT_FALSE(onScreen(ui::WindowManager::GetSingleton()->findWindow<BuySuccess>()->getStarTemplate()));
+    EXPECT_TRUE(onScreen(ui::WindowManager::GetSingleton()->findWindow<BuySuccess>()->getTitleImg()));
 }
 
 namespace {
@@ -457,7 +457,7 @@ protected:
 
 TEST_F(PackBrokenLayoutTest, AnOfferLayoutWithoutItsButtonsIsRefusedWithAMessage) {
     EXPECT_FALSE(windows->open(WindowId::PackOffer));
-    EXPECT_EQ(PackOffer::instance, nullptr);
+    EXPECT_EQ(ui::WindowManager::GetSingleton()->findWindow<PackOffer>(), nullptr);
     EXPECT_TRUE(logged("gui/FristRecharge.json: the pack offer has no \"btn_close\""));
 }
 

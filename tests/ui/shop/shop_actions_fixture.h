@@ -16,7 +16,7 @@
 #include "core/data_table.h"
 #include "shop_fixture.h"
 #include "ui/common/alert_result.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 #include "ui/shop/shop_card.h"
 
 namespace shoptest {
@@ -210,7 +210,7 @@ protected:
     };
     Toast toast() const {
         Toast t;
-        auto* w = ui::window::AlertResult::instance;
+        auto* w = ui::WindowManager::GetSingleton()->findWindow<ui::window::AlertResult>();
         t.open = windows->isOpen(WindowId::AlertResult);
         if (!w || !t.open) return t;
         t.kind = w->getKind();

@@ -6,7 +6,7 @@
 
 #include "core/cell_parser.h"
 #include "shop_actions_fixture.h"
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 #include "ui/shop/shop_gun_card.h"
 #include "ui/shop/shop_tool_card.h"
 

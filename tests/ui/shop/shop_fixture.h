@@ -38,6 +38,7 @@
 #include "progression/weapon_manager.h"
 #include "services/resource_manager.h"
 #include "services/sound_manager.h"
+#include "support/game_reset.h"
 #include "support/temp_dir.h"
 #include "ui/common/common_func.h"
 #include "ui/common/window_manager.h"
@@ -87,7 +88,7 @@ protected:
     void TearDown() override {
         EventsDispatcher::GetSingleton()->UnregisterEventProc(&ready);
         flushSaves();
-        engine::setLogSink({});
+        gamereset::resetGame();
     }
 
     // Runs before the game starts: data files to drop into the writable folder.
@@ -117,7 +118,7 @@ protected:
         EXPECT_TRUE(windows->open(WindowId::Shop));
         return shop();
     }
-    static Shop* shop() { return Shop::instance; }
+    static Shop* shop() { return ui::WindowManager::GetSingleton()->findWindow<Shop>(); }
     // Frames until the list is complete (at most two seconds of them).
     void finishBuild() {
         ASSERT_TRUE(runner.runUntil([] { return !shop()->isWaitLoading(); }, 120));

@@ -13,9 +13,8 @@ template <int ID>
 class StandIn : public ui::window::Private::BaseWindow_1<int> {
 public:
     static constexpr int WINDOW_ID = ID;
-    static inline StandIn* instance = nullptr;
     static inline std::vector<int> posts;
-    static StandIn* create() { return ui::window::Private::createWindow(instance, "gui/ShopTestStandIn.json"); }
+    static StandIn* create() { return ui::window::Private::createWindow<StandIn>("gui/ShopTestStandIn.json"); }
     using BaseWindow::init;
     using BaseWindow_1::post;
     bool init(UILayoutEx* root) {
@@ -43,6 +42,8 @@ protected:
     }
     void SetUp() override {
         ShopTest::SetUp();
+        MenuStandIn::posts.clear();
+        OverlayStandIn::posts.clear();
         windows->registerWindow<MenuStandIn>();
         windows->registerWindow<OverlayStandIn>();
         // The player has just won the first battle: the step that opens the shop from the map.

@@ -194,7 +194,7 @@ protected:
 TEST_F(ShopBrokenLayoutTest, ALayoutWithoutItsListIsRefusedWithAMessage) {
     EXPECT_FALSE(windows->open(WindowId::Shop));
     EXPECT_FALSE(windows->isOpen(WindowId::Shop));
-    EXPECT_EQ(Shop::instance, nullptr);
+    EXPECT_EQ(ui::WindowManager::GetSingleton()->findWindow<Shop>(), nullptr);
     EXPECT_TRUE(logged("gui/Shop.json: the shop has no \"scroll\""));
 }
 

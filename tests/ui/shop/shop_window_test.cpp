@@ -14,11 +14,11 @@ using ui::window::ShopCard;
 namespace {
 
 int cardCount() {
-    return static_cast<int>(Shop::instance->getCards().size());
+    return static_cast<int>(ui::WindowManager::GetSingleton()->findWindow<Shop>()->getCards().size());
 }
 
 engine::ui::ScrollView* scrollOf() {
-    return Shop::instance->getScroll();
+    return ui::WindowManager::GetSingleton()->findWindow<Shop>()->getScroll();
 }
 
 }  // namespace
@@ -362,8 +362,8 @@ TEST_F(ShopRolesTest, RoleCardsGetOneIdleAnimationEachHoweverOftenTheListIsBuilt
     tapTab(ShopTab::Roles);
     // The role animations load in the background; event 22 puts them on the cards. A card
     // gets the avatar of its own id: roles 4 to 7 have none.
-    ASSERT_TRUE(runner.runUntil([] { return Shop::instance->getCards().size() == 7 &&
-                                            animations(Shop::instance->getCards()[0]) == 1; },
+    ASSERT_TRUE(runner.runUntil([] { return ui::WindowManager::GetSingleton()->findWindow<Shop>()->getCards().size() == 7 &&
+                                            animations(ui::WindowManager::GetSingleton()->findWindow<Shop>()->getCards()[0]) == 1; },
                                 300));
     auto expected = [](ImageView* card) { return ShopCard::rowId(ShopCard::cardRow(card)) <= 3 ? 1 : 0; };
     for (ImageView* card : shop()->getCards()) {

@@ -1,4 +1,4 @@
-#include "ui/common/rolling_bar.h"
+#include "widgets/rolling_bar.h"
 
 #include <new>
 #include <string>

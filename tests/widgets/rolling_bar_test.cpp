@@ -3,8 +3,8 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
-#include "ui/common/rolling_bar.h"
-#include "window_test_support.h"
+#include "ui/common/window_test_support.h"
+#include "widgets/rolling_bar.h"
 
 using namespace wintest;
 

@@ -1,4 +1,5 @@
-// The window-identifier table: one line per window class that exists.
+// The window-identifier table: one line per window class that exists. It lives with the
+// app, above every window folder, so the window framework includes none of them.
 #include "ui/battle/battle_over.h"
 #include "ui/battle/battle_result.h"
 #include "ui/battle/fill_bullet.h"
