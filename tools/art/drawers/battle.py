@@ -36,7 +36,8 @@ def clouds(img, rnd, y0, y1, count, scale=1.0, alpha=235):
     for _ in range(count):
         cw = int(rnd.uniform(130, 240) * scale)
         ch = int(cw * 0.42)
-        x = rnd.uniform(-60, W - cw + 60)
+        # A full-width sky lets clouds run past its edges; a narrower picture keeps them whole.
+        x = rnd.uniform(-60, W - cw + 60) if img.width >= W else rnd.uniform(0, max(0, img.width - cw))
         y = rnd.uniform(y0, y1)
         cl = Canvas(cw, ch)
         top = (255, 255, 255, alpha)
