@@ -204,15 +204,10 @@ int BattleManager::prepareGame(int levelId) {
     ResourceManager* resources = ResourceManager::GetSingleton();
     if (!resources->isEffectLoaded()) resources->loadEffect();
 
-    callMonsterId = 0;
-    callMonster = nullptr;
     monsterNum = 0;
-    waveWaitMode = 0;
-    waveWaitTimer = -100.0;
-    waveIndex = 0;
     volleyNum = 0;
     endState.clearWin();
-    refreshCreateTick(true, true);
+    spawnState.prepare();
 
     rewardState.prepare(gameConfig);
     if (gameConfig->Get("isUFO").toInt() > 0) {
@@ -246,12 +241,12 @@ void BattleManager::startGame(engine::Node* layer) {
     monsterPause = false;
     boxShow = false;
     battleNode = layer;
-    waveMonsterIndex = 0;
+    spawnState.startWaves();
     createMonsters();
     // The tutorial battle brings its whole first wave at once; the call that finds the wave
     // exhausted sets up the wait for the next one. The bound keeps a broken wave list from
     // spinning for ever.
-    for (int guard = 0; guideBattle && waveIndex == 0 && guard <= waveState.getFirstWaveSize() + 1; ++guard) createMonsters();
+    for (int guard = 0; guideBattle && spawnState.getWaveIndex() == 0 && guard <= waveState.getFirstWaveSize() + 1; ++guard) createMonsters();
 }
 
 void BattleManager::finishGame() {
@@ -282,8 +277,7 @@ bool BattleManager::cleanup() {
     }
     engine::log("--------MonsterNum:%d-------------", static_cast<int>(monsters.size() + monsterPool.size()));
     // The units forget each other before they go, so none is left pointing at a released one.
-    callMonster = nullptr;
-    callMonsterId = 0;
+    spawnState.clearSummons();
     battleNode = nullptr;
     for (Monster* m : monsters) m->setTarget(nullptr);
     for (Monster* m : monsterPool) m->setTarget(nullptr);

@@ -5,6 +5,7 @@
 #include "battle/battle_end.h"
 #include "battle/battle_loading.h"
 #include "battle/battle_rewards.h"
+#include "battle/battle_spawning.h"
 #include "battle/battle_stab.h"
 #include "battle/battle_waves.h"
 #include "core/cell_parser.h"
@@ -43,11 +44,12 @@ enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
 // allies, saucer) and the health-bar pool.
 //
 // Its state is grouped by concern. Parts with their own behaviour: BattleLoading (the avatars'
-// loading), BattleWaves (the level's waves and its kill count), BattleStab (the stab line),
+// loading), BattleWaves (the level's waves and its kill count), BattleSpawning (when the next
+// monster comes: the wave walk, gaps, bursts, a summons), BattleStab (the stab line),
 // BattleRewards (drops and the coins gathered) and BattleEnd (what the close of a battle waits
 // for). The manager's own code: battle_manager.cpp
 // (set-up, startGame, finishGame and clean-up, the health-bar pool, the battle port),
-// battle_manager_tick.cpp (tick, waves, spawning, rage), battle_manager_hits.cpp (hits and
+// battle_manager_tick.cpp (tick, making the monsters, rage), battle_manager_hits.cpp (hits and
 // targets), battle_manager_end.cpp (deaths, the end of battle).
 class BattleManager : public Singleton<BattleManager>, public engine::Ref {
 public:
@@ -86,18 +88,16 @@ public:
     // Leaving the battle: not started any more, every unit and bar let go (battle_manager.cpp).
     void finishGame();
 
-    // ---- tick, waves and spawning (battle_manager_tick.cpp) ----
+    // ---- tick and the monsters made (battle_manager_tick.cpp) ----
     void tick(float dt);
     // The end check of a won battle.
     void stopGameTick();
     void showUFOTick(float dt);
-    void refreshCreateTick(bool shortGap, bool newBurst);
     void createMonsters();
     void createSpMonster();
     Monster* createMonster(int id, int level);
     Monster* findCanUseMonster(int avatarId);
     void setMonsterDestPos(Monster* monster, bool atBirth);
-    void setCallMonster(int id, Monster* monster);
     engine::Vec2 getRandBoatPos(int part);
     engine::Vec2 getRandMonsterPos();
     void createUFO();
@@ -132,6 +132,10 @@ public:
     void someOneDead(int unitType, engine::Vec2 pos, int kind);
     // The level's waves and its kill count (battle_waves.cpp).
     const BattleWaves& waves() const { return waveState; }
+    // When the next monster comes: the wave walk, the gaps and bursts, a summons
+    // (battle_spawning.cpp).
+    BattleSpawning& spawning() { return spawnState; }
+    const BattleSpawning& spawning() const { return spawnState; }
     void pauseBattle(bool pause);
     // Drops and the coins gathered (battle_rewards.cpp).
     BattleRewards& rewards() { return rewardState; }
@@ -156,8 +160,6 @@ public:
     int getMonsterNum() const { return monsterNum; }
     bool isGuideBattle() const { return guideBattle; }
     bool canDropTool() const { return canDropToolFlag; }
-    int getCallMonsterId() const { return callMonsterId; }
-    Monster* getCallMonster() const { return callMonster; }
     void onBossDead() { bossDead = true; }
     bool isBossDead() const { return bossDead; }
     int getGameId() const { return gameId; }
@@ -180,16 +182,8 @@ public:
     const engine::Vector<engine::Sprite*>& getGuideTargets() const { return guideTargets; }
     UFO* getUFO() const { return ufo; }
     const RectData& getBoatHitArea() const { return boatHitArea; }
-    int getWaveIndex() const { return waveIndex; }
-    int getWaveMonsterIndex() const { return waveMonsterIndex; }
     int getMonsterTotal() const { return waveState.getMonsterTotal(); }
     int getKillNum() const { return waveState.getKillNum(); }
-    double getWaveWaitTimer() const { return waveWaitTimer; }
-    int getWaveWaitMode() const { return waveWaitMode; }
-    int getSpawnTickCount() const { return spawnTickCount; }
-    int getSpawnGap() const { return spawnGap; }
-    int getBurstSize() const { return burstSize; }
-    int getBurstCount() const { return burstCount; }
     float getUfoTimer() const { return ufoTimer; }
     int getVolleyNum() const { return volleyNum; }
     double getVolleyTimer() const { return volleyTimer; }
@@ -221,14 +215,7 @@ private:
     TableRow* gameConfig = nullptr;       // the level's game.txt row
     BattleLoading loadState;
     bool bossDead = false;
-    int waveIndex = 0;
-    double waveWaitTimer = 0.0;
-    int waveWaitMode = 0;
-    int spawnTickCount = 0;
-    int spawnGap = 0;
-    int burstSize = 0;
-    int burstCount = 0;
-    int waveMonsterIndex = 0;
+    BattleSpawning spawnState;
     bool battleStart = false;
     bool battlePause = false;
     bool boxShow = false;
@@ -242,8 +229,6 @@ private:
     int volleyNum = 0;
     double volleyTimer = 0.0;
     BattleEnd endState;
-    int callMonsterId = 0;
-    Monster* callMonster = nullptr;          // not owned
     bool inBattle = false;                   // a battle layer is started
 };
 

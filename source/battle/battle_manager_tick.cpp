@@ -1,6 +1,7 @@
-// Battle manager: the tick, waves and spawning, the monster pool and rage.
+// Battle manager: the tick, the monsters the waves bring, the monster pool and rage.
 #include "battle/battle_manager.h"
 
+#include <optional>
 #include <vector>
 
 #include "battle/ally.h"
@@ -50,28 +51,6 @@ int randBelow(int n) {
 
 int randRange(const IdNum& range) {
     return BaseFunction::Random(range.id, range.num);
-}
-
-// The spawn ranges of the INI file, read again whenever a new burst starts (at set-up and
-// after every burst and wave) and kept for the short gaps drawn in between, so a tick that
-// only draws a gap reads no setting.
-struct SpawnRanges {
-    IdNum burst;
-    IdNum shortGap;
-    IdNum longGap;
-    bool read = false;
-
-    void load() {
-        CellParser::readStringData(BattleConfig::iniText("create_monster_tick_num"), burst);
-        CellParser::readStringData(BattleConfig::iniText("create_monster_tick"), shortGap);
-        CellParser::readStringData(BattleConfig::iniText("create_monster_tick_long"), longGap);
-        read = true;
-    }
-};
-
-SpawnRanges& spawnRanges() {
-    static SpawnRanges ranges;
-    return ranges;
 }
 
 }  // namespace
@@ -139,22 +118,12 @@ void BattleManager::tick(float dt) {
     }
 
     // Spawning: a summons takes the whole step.
-    if (callMonsterId >= 1) {
+    if (spawnState.getCallMonsterId() >= 1) {
         createSpMonster();
         return;
     }
     if (bossDead) return;
-    if (waveWaitMode == 1) {
-        waveWaitTimer -= dt;
-        if (waveWaitTimer <= 0) waveMonsterIndex = 0;
-    } else if (waveWaitMode == 2) {
-        if (alive < 1) waveMonsterIndex = 0;
-    }
-    spawnTickCount += 1;
-    if (spawnTickCount >= spawnGap) {
-        refreshCreateTick(true, false);
-        createMonsters();
-    }
+    if (spawnState.tickWait(dt, alive)) createMonsters();
 }
 
 void BattleManager::stopGameTick() {
@@ -180,69 +149,34 @@ void BattleManager::showUFOTick(float dt) {
 // ---------------------------------------------------------------------------------------------
 // Waves and spawning
 
-void BattleManager::refreshCreateTick(bool shortGap, bool newBurst) {
-    SpawnRanges& ranges = spawnRanges();
-    if (newBurst || !ranges.read) ranges.load();
-    if (newBurst) {
-        burstSize = randRange(ranges.burst);
-        burstCount = 0;
-    }
-    spawnGap = randRange(shortGap ? ranges.shortGap : ranges.longGap);
-}
-
 void BattleManager::createMonsters() {
-    const std::vector<GameMonsterData>& waves = waveState.getWaves();
-    const std::vector<IdNum>& conds = waveState.getConds();
-    if (waveMonsterIndex < 0) return;
-    if (waveIndex >= static_cast<int>(waves.size())) {
-        waveWaitMode = 0;  // every wave is out
-        return;
+    std::optional<int> monsterId = spawnState.nextMonster(waveState);
+    if (!monsterId) return;
+    int level = randRange(waveState.getLevels());
+    Monster* m = createMonster(*monsterId, level);
+    if (m == nullptr) return;  // no row, or a tool thrown in its place
+    setMonsterDestPos(m, true);
+    if (guideBattle && spawnState.getWaveIndex() == 0) {
+        m->showGuideTarget(true);
+        engine::Vec2 p = m->getPos();
+        p.x = static_cast<float>(randBelow(kGuideWaveSpread) + kGuideWaveX);
+        m->setPos(p, true);
     }
-    spawnTickCount = 0;
-    const std::vector<int>& wave = waves[static_cast<std::size_t>(waveIndex)].ids;
-    if (waveMonsterIndex < static_cast<int>(wave.size())) {
-        waveWaitMode = 0;
-        int monsterId = wave[static_cast<std::size_t>(waveMonsterIndex)];
-        waveMonsterIndex += 1;
-        int level = randRange(waveState.getLevels());
-        Monster* m = createMonster(monsterId, level);
-        if (m == nullptr) return;  // no row, or a tool thrown in its place
-        setMonsterDestPos(m, true);
-        if (guideBattle && waveIndex == 0) {
-            m->showGuideTarget(true);
-            engine::Vec2 p = m->getPos();
-            p.x = static_cast<float>(randBelow(kGuideWaveSpread) + kGuideWaveX);
-            m->setPos(p, true);
-        }
-        burstCount += 1;
-        if (burstCount >= burstSize) refreshCreateTick(false, true);
-        return;
-    }
-    // The wave is exhausted: the next one waits by its condition (entry i of "conds" is the
-    // wait after wave i; without one, until no monster is alive).
-    refreshCreateTick(true, true);
-    waveWaitMode = 2;
-    if (waveIndex < static_cast<int>(conds.size())) {
-        const IdNum& cond = conds[static_cast<std::size_t>(waveIndex)];
-        waveWaitMode = cond.num;
-        if (cond.num == 1) waveWaitTimer = cond.id;
-    }
-    waveIndex += 1;
-    waveMonsterIndex = -1;
+    spawnState.countBurst();
 }
 
 void BattleManager::createSpMonster() {
     // The id is asked first: the summoner is only looked at while a summons is pending.
-    if (callMonsterId < 1 || callMonster == nullptr || callMonster->isDead()) {
-        callMonsterId = 0;
+    Monster* summoner = spawnState.getCallMonster();
+    if (spawnState.getCallMonsterId() < 1 || summoner == nullptr || summoner->isDead()) {
+        spawnState.clearSummons();
         return;
     }
-    Monster* summoner = callMonster;
     TableRow* skill = summoner->getSkillConfig();
     summoner->playAni(ANI_COMMAND, 0);
     if (skill) SoundManager::GetSingleton()->playEffectSoundById(skill->Get("atk_sound").toInt(), false);
 
-    Monster* m = createMonster(callMonsterId, randRange(waveState.getLevels()));
+    Monster* m = createMonster(spawnState.getCallMonsterId(), randRange(waveState.getLevels()));
     if (m) {
         setMonsterDestPos(m, true);
         IdNum spread;
@@ -255,7 +189,7 @@ void BattleManager::createSpMonster() {
         setMonsterDestPos(m, false);
         waveState.countSummon();
     }
-    callMonsterId = 0;
+    spawnState.clearSummons();
 }
 
 Monster* BattleManager::createMonster(int id, int level) {
@@ -343,11 +277,6 @@ void BattleManager::setMonsterDestPos(Monster* monster, bool atBirth) {
     }
     if (atBirth) monster->setPos(start, true);
     monster->setDestPos(dest, false);
-}
-
-void BattleManager::setCallMonster(int id, Monster* monster) {
-    callMonsterId = id;
-    callMonster = monster;
 }
 
 engine::Vec2 BattleManager::getRandBoatPos(int part) {
