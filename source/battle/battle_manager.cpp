@@ -100,19 +100,19 @@ int BattleManager::prepareGame(int levelId) {
     PlayerManager* player = PlayerManager::GetSingleton();
 
     setRoleAngry(false);
-    gameId = levelId;
+    statusState.setGameId(levelId);
     bossDead = false;
 
     guideBattle = levelId == 1 && player->getGuide() == BattleConfig::iniInt("guide_battle_id");
     canDropToolFlag = !guideBattle;
 
-    gameConfig = cfg->gameTable.FindRowById(levelId);
-    if (gameConfig == nullptr) {
+    statusState.setGameConfig(cfg->gameTable.FindRowById(levelId));
+    if (getGameConfig() == nullptr) {
         errorData();
         return PREPARE_DATA_ERROR;
     }
 
-    int price = gameConfig->Get("energy").toInt();
+    int price = getGameConfig()->Get("energy").toInt();
     if (!player->checkProp(ItemType::Energy, price)) {
         SoundManager::GetSingleton()->playEffectSoundById(kSoundRefused, false);
         UiPort::get().openNeedBuy(1, cfg->getMsgString("ui_energy_notenough"), ItemType::Energy);
@@ -141,7 +141,7 @@ int BattleManager::prepareGame(int levelId) {
 
     std::vector<GameMonsterData> levelWaves;
     std::vector<int> monsterIds;
-    CellParser::readStringData(gameConfig->Get("monsters").str(), levelWaves, monsterIds);
+    CellParser::readStringData(getGameConfig()->Get("monsters").str(), levelWaves, monsterIds);
     if (levelWaves.empty()) {
         errorData();
         return PREPARE_DATA_ERROR;
@@ -181,7 +181,7 @@ int BattleManager::prepareGame(int levelId) {
         }
         // Nothing left to fight, or a boss level without its boss, could never end.
         bool bossLeftOut = false;
-        if (gameConfig->Get("isboss").toInt() > 0) {
+        if (getGameConfig()->Get("isboss").toInt() > 0) {
             for (int id : unmade) {
                 TableRow* skill = cfg->skillTable.FindRowById(cfg->monsterTable.FindRowById(id)->Get("skill").toInt());
                 if (skill && skill->Get("sptype").toInt() > 0) bossLeftOut = true;
@@ -209,10 +209,10 @@ int BattleManager::prepareGame(int levelId) {
     endState.clearWin();
     spawnState.prepare();
 
-    rewardState.prepare(gameConfig);
-    if (gameConfig->Get("isUFO").toInt() > 0) {
+    rewardState.prepare(getGameConfig());
+    if (getGameConfig()->Get("isUFO").toInt() > 0) {
         IdNum ufoTime;
-        CellParser::readStringData(gameConfig->Get("time_UFO").str(), ufoTime);
+        CellParser::readStringData(getGameConfig()->Get("time_UFO").str(), ufoTime);
         ufoTimer = static_cast<float>(BaseFunction::Random(ufoTime.id, ufoTime.num));
     }
     CellParser::readStringData(BattleConfig::iniText("boat_hit_area"), boatHitArea, 1.0f);
@@ -220,7 +220,7 @@ int BattleManager::prepareGame(int levelId) {
     boatHitArea.y *= heightScale;
     boatHitArea.h *= heightScale;
 
-    waveState.prepare(std::move(levelWaves), gameConfig);
+    waveState.prepare(std::move(levelWaves), getGameConfig());
 
     UiPort::get().openLoading(LOADING_BATTLE, 1, levelId);
 
@@ -232,14 +232,11 @@ int BattleManager::prepareGame(int levelId) {
 }
 
 bool BattleManager::isRandBattle() {
-    return gameConfig != nullptr && gameConfig->Get("isboss").toInt() == -1;
+    return getGameConfig() != nullptr && getGameConfig()->Get("isboss").toInt() == -1;
 }
 
 void BattleManager::startGame(engine::Node* layer) {
-    battleStart = true;
-    battlePause = false;
-    monsterPause = false;
-    boxShow = false;
+    statusState.begin();
     battleNode = layer;
     spawnState.startWaves();
     createMonsters();
@@ -250,7 +247,7 @@ void BattleManager::startGame(engine::Node* layer) {
 }
 
 void BattleManager::finishGame() {
-    battleStart = false;
+    statusState.setStarted(false);
     cleanup();
 }
 
@@ -265,11 +262,7 @@ Role* BattleManager::createRole() {
 }
 
 bool BattleManager::cleanup() {
-    gameId = 0;
-    battlePause = false;
-    battleStart = false;
-    monsterPause = false;
-    boxShow = false;
+    statusState.clear();
     stabLine->remove();
     if (role) {
         role->release();

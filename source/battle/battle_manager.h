@@ -7,6 +7,7 @@
 #include "battle/battle_rewards.h"
 #include "battle/battle_spawning.h"
 #include "battle/battle_stab.h"
+#include "battle/battle_status.h"
 #include "battle/battle_waves.h"
 #include "core/cell_parser.h"
 #include "core/singleton.h"
@@ -45,7 +46,8 @@ enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
 //
 // Its state is grouped by concern. Parts with their own behaviour: BattleLoading (the avatars'
 // loading), BattleWaves (the level's waves and its kill count), BattleSpawning (when the next
-// monster comes: the wave walk, gaps, bursts, a summons), BattleStab (the stab line),
+// monster comes: the wave walk, gaps, bursts, a summons), BattleStatus (the level played and
+// the battle's flags), BattleStab (the stab line),
 // BattleRewards (drops and the coins gathered) and BattleEnd (what the close of a battle waits
 // for). The manager's own code: battle_manager.cpp
 // (set-up, startGame, finishGame and clean-up, the health-bar pool, the battle port),
@@ -97,10 +99,14 @@ public:
     void createSpMonster();
     Monster* createMonster(int id, int level);
     Monster* findCanUseMonster(int avatarId);
+    // The battle takes a new monster's creation reference into its active list.
+    void adoptMonster(Monster* monster);
     void setMonsterDestPos(Monster* monster, bool atBirth);
     engine::Vec2 getRandBoatPos(int part);
     engine::Vec2 getRandMonsterPos();
     void createUFO();
+    // The battle takes the saucer's creation reference; one made before goes.
+    void setUFO(UFO* saucer);
     engine::Sprite* findCanUseGuideTarget();
     HealthBar* findCanUseBloodBar();
     void monsterDeadEnd(Monster* monster);
@@ -153,7 +159,7 @@ public:
 
     // ---- one-line accessors ----
     Role* getRole() const { return role; }
-    TableRow* getGameConfig() const { return gameConfig; }
+    TableRow* getGameConfig() const { return statusState.getGameConfig(); }
     void addRoleNum(int n) { roleNum += n; }
     int getRoleNum() const { return roleNum; }
     void addMonsterNum(int n) { monsterNum += n; }
@@ -162,15 +168,18 @@ public:
     bool canDropTool() const { return canDropToolFlag; }
     void onBossDead() { bossDead = true; }
     bool isBossDead() const { return bossDead; }
-    int getGameId() const { return gameId; }
-    bool isBattleStart() const { return battleStart; }
-    bool isBattlePause() const { return battlePause; }
-    bool isBoxShow() const { return boxShow; }
+    int getGameId() const { return statusState.getGameId(); }
+    bool isBattleStart() const { return statusState.isStarted(); }
+    bool isBattlePause() const { return statusState.isPaused(); }
+    bool isBoxShow() const { return statusState.isBoxShow(); }
     bool isRoleAngry() const { return roleAngry; }
     int getRewardNum() const { return rewardState.getRewardNum(); }
     void setUIIsMove(bool on) { uiIsMove = on; }
     bool isUIMove() const { return uiIsMove; }
-    bool isMonsterPause() const { return monsterPause; }
+    bool isMonsterPause() const { return statusState.isMonsterPause(); }
+    // The level played and the battle's flags (battle_status.h); tests set them directly.
+    BattleStatus& status() { return statusState; }
+    const BattleStatus& status() const { return statusState; }
 
     // Read-only views for the HUD, the units and tests.
     const engine::Vector<Monster*>& getMonsters() const { return monsters; }
@@ -189,10 +198,6 @@ public:
     double getVolleyTimer() const { return volleyTimer; }
 
 private:
-    // Tests set the battle's state directly through it (tests/battle).
-    friend struct BattleManagerTestAccess;
-    friend struct HitsTestAccess;  // the hero and hit tests set the battle's lists up
-
     // The skill row's "bulletid" of a monster or ally row, when above 0, joins the list.
     static void addSkillBullet(TableRow* unitRow, std::vector<int>& bulletIds);
 
@@ -212,18 +217,13 @@ private:
     bool guideBattle = false;
     bool canDropToolFlag = true;
     BattleWaves waveState;
-    TableRow* gameConfig = nullptr;       // the level's game.txt row
     BattleLoading loadState;
     bool bossDead = false;
     BattleSpawning spawnState;
-    bool battleStart = false;
-    bool battlePause = false;
-    bool boxShow = false;
-    bool monsterPause = false;
+    BattleStatus statusState;
     int roleNum = 0;
     int monsterNum = 0;
     float ufoTimer = 0.0f;
-    int gameId = 0;
     bool roleAngry = false;
     bool uiIsMove = false;
     int volleyNum = 0;

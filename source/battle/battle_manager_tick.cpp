@@ -59,16 +59,16 @@ int randRange(const IdNum& range) {
 // The tick
 
 void BattleManager::tick(float dt) {
-    if (battlePause) return;
+    if (isBattlePause()) return;
     // The saucer flies its entry before the battle starts.
     if (ufo) ufo->Tick(dt);
-    if (!battleStart) return;
+    if (!isBattleStart()) return;
 
     stopGameTick();
     // A battle that has just ended drives nothing more.
-    if (!battleStart) return;
+    if (!isBattleStart()) return;
     BulletFactory::GetSingleton()->tick(dt);
-    if (boxShow) return;
+    if (isBoxShow()) return;
 
     showUFOTick(dt);
 
@@ -93,7 +93,7 @@ void BattleManager::tick(float dt) {
     if (role) role->Tick(dt);
 
     int alive = 0;
-    if (!monsterPause) {
+    if (!isMonsterPause()) {
         stabLine->resetTargets();
         SafeWalk walk(monsters);
         for (std::size_t i = 0; i < walk.size(); ++i) {
@@ -134,14 +134,14 @@ void BattleManager::stopGameTick() {
 }
 
 void BattleManager::showUFOTick(float dt) {
-    if (gameConfig == nullptr || endState.getGameIsWin()) return;
-    if (gameConfig->Get("isUFO").toInt() <= 0) return;
+    if (getGameConfig() == nullptr || endState.getGameIsWin()) return;
+    if (getGameConfig()->Get("isUFO").toInt() <= 0) return;
     if (ufoTimer > 0) {
         ufoTimer -= dt;
         return;
     }
     IdNum interval;
-    CellParser::readStringData(gameConfig->Get("time_UFO").str(), interval);
+    CellParser::readStringData(getGameConfig()->Get("time_UFO").str(), interval);
     ufoTimer = static_cast<float>(randRange(interval));
     if (ufo) ufo->startMove(UFO::ACTION_CROSS);
 }
@@ -212,9 +212,13 @@ Monster* BattleManager::createMonster(int id, int level) {
         m->reset(id, level);
         return m;
     }
-    m = Monster::create(id, level);  // the manager keeps the creation reference
-    if (m) monsters.pushBack(m);
+    m = Monster::create(id, level);
+    if (m) adoptMonster(m);
     return m;
+}
+
+void BattleManager::adoptMonster(Monster* monster) {
+    monsters.pushBack(monster);
 }
 
 Monster* BattleManager::findCanUseMonster(int avatarId) {
@@ -233,7 +237,7 @@ Monster* BattleManager::findCanUseMonster(int avatarId) {
 }
 
 void BattleManager::setMonsterDestPos(Monster* monster, bool atBirth) {
-    if (monster == nullptr || gameConfig == nullptr) return;
+    if (monster == nullptr || getGameConfig() == nullptr) return;
     TableRow* monsterRow = monster->getMConfig();
     TableRow* avatarRow = monster->getConfig();
     int moveType = avatarRow ? avatarRow->Get("move_type").toInt() : monster->getMoveType();
@@ -244,11 +248,11 @@ void BattleManager::setMonsterDestPos(Monster* monster, bool atBirth) {
         start = monster->getBirthPos();
     } else {
         monster->setBarrel(false);
-        int barrel = gameConfig->Get("barrel").toInt();
+        int barrel = getGameConfig()->Get("barrel").toInt();
         if (barrel > 0 && barrel > GameRandom::next() % 100) monster->setBarrel(true);
         std::string birth = monsterRow ? monsterRow->Get("birthpos").str() : std::string();
         start = CellParser::getRandBirthPos(birth, heightScale());
-        if (gameConfig->Get("deck").toInt() < 1 && moveType == MOVE_RUN && monsterRow) {
+        if (getGameConfig()->Get("deck").toInt() < 1 && moveType == MOVE_RUN && monsterRow) {
             engine::Vec2 band;
             CellParser::readStringData(monsterRow->Get("bulletpos").str(), band, 1.0f);
             start.y = static_cast<float>(BaseFunction::Random(static_cast<int>(band.x), static_cast<int>(band.y)));
@@ -296,13 +300,17 @@ engine::Vec2 BattleManager::getRandMonsterPos() {
 void BattleManager::createUFO() {
     UFO* saucer = UFO::create(kSaucerMonsterId, 1);
     if (saucer == nullptr) return;
+    setUFO(saucer);
+    ufo->startMove(UFO::ACTION_STEAL);
+}
+
+void BattleManager::setUFO(UFO* saucer) {
     if (ufo) {
         // A saucer made twice for one battle: the first one goes.
         ufo->setTarget(nullptr);
         ufo->release();
     }
     ufo = saucer;  // the creation reference
-    ufo->startMove(UFO::ACTION_STEAL);
 }
 
 engine::Sprite* BattleManager::findCanUseGuideTarget() {
@@ -327,13 +335,13 @@ void BattleManager::monsterDeadEnd(Monster* monster) {
 }
 
 void BattleManager::pauseMonster(bool freeze) {
-    if (!battleStart || freeze == monsterPause) return;
-    monsterPause = freeze;
+    if (!isBattleStart() || freeze == isMonsterPause()) return;
+    statusState.setMonsterPause(freeze);
     PUSH_EVENT(GameEvent::MonstersPause, freeze);
 }
 
 void BattleManager::boxIsShow() {
-    boxShow = true;
+    statusState.setBoxShow(true);
 }
 
 void BattleManager::onRoleRevive() {
