@@ -195,7 +195,7 @@ struct Battle {
         scene->addChild(layer, 8);
         layer->start(kLevel);
         mgr->startGame(layer);
-        for (int i = 0; i < kMonsters + 20 && mgr->getWaveIndex() < 1; ++i) frame(true);
+        for (int i = 0; i < kMonsters + 20 && mgr->spawning().getWaveIndex() < 1; ++i) frame(true);
 
         for (int i = 0; i < kEffects; ++i) {
             Effect* e = layer->addEffect(kEffectId, false);

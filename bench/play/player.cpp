@@ -830,7 +830,7 @@ void Player::watch() {
             std::fprintf(stderr, "%8.2f s  battle: started %d paused %d won %d box %d monsters %d killed %d/%d wave %d fire %d at %.0f,%.0f hp %.0f%%\n",
                          gameSeconds, b->isBattleStart(), b->isBattlePause(), b->getGameIsWin(), b->isBoxShow(),
                          static_cast<int>(b->getMonsters().size()), b->getKillNum(), b->getMonsterTotal(),
-                         b->getWaveIndex(), fireDown, firePos.x, firePos.y, b->getRoleHpPercent());
+                         b->spawning().getWaveIndex(), fireDown, firePos.x, firePos.y, b->getRoleHpPercent());
             if (battle::Role* hero = b->getRole()) {
                 battle::ShotGun* gun = hero->getWeapon();
                 WeaponData* d = gun ? gun->getWeaponData() : nullptr;

@@ -100,19 +100,19 @@ int BattleManager::prepareGame(int levelId) {
     PlayerManager* player = PlayerManager::GetSingleton();
 
     setRoleAngry(false);
-    gameId = levelId;
+    statusState.setGameId(levelId);
     bossDead = false;
 
     guideBattle = levelId == 1 && player->getGuide() == BattleConfig::iniInt("guide_battle_id");
     canDropToolFlag = !guideBattle;
 
-    gameConfig = cfg->gameTable.FindRowById(levelId);
-    if (gameConfig == nullptr) {
+    statusState.setGameConfig(cfg->gameTable.FindRowById(levelId));
+    if (getGameConfig() == nullptr) {
         errorData();
         return PREPARE_DATA_ERROR;
     }
 
-    int price = gameConfig->Get("energy").toInt();
+    int price = getGameConfig()->Get("energy").toInt();
     if (!player->checkProp(ItemType::Energy, price)) {
         SoundManager::GetSingleton()->playEffectSoundById(kSoundRefused, false);
         UiPort::get().openNeedBuy(1, cfg->getMsgString("ui_energy_notenough"), ItemType::Energy);
@@ -141,7 +141,7 @@ int BattleManager::prepareGame(int levelId) {
 
     std::vector<GameMonsterData> levelWaves;
     std::vector<int> monsterIds;
-    CellParser::readStringData(gameConfig->Get("monsters").str(), levelWaves, monsterIds);
+    CellParser::readStringData(getGameConfig()->Get("monsters").str(), levelWaves, monsterIds);
     if (levelWaves.empty()) {
         errorData();
         return PREPARE_DATA_ERROR;
@@ -181,7 +181,7 @@ int BattleManager::prepareGame(int levelId) {
         }
         // Nothing left to fight, or a boss level without its boss, could never end.
         bool bossLeftOut = false;
-        if (gameConfig->Get("isboss").toInt() > 0) {
+        if (getGameConfig()->Get("isboss").toInt() > 0) {
             for (int id : unmade) {
                 TableRow* skill = cfg->skillTable.FindRowById(cfg->monsterTable.FindRowById(id)->Get("skill").toInt());
                 if (skill && skill->Get("sptype").toInt() > 0) bossLeftOut = true;
@@ -204,20 +204,15 @@ int BattleManager::prepareGame(int levelId) {
     ResourceManager* resources = ResourceManager::GetSingleton();
     if (!resources->isEffectLoaded()) resources->loadEffect();
 
-    callMonsterId = 0;
-    callMonster = nullptr;
     monsterNum = 0;
-    waveWaitMode = 0;
-    waveWaitTimer = -100.0;
-    waveIndex = 0;
     volleyNum = 0;
     endState.clearWin();
-    refreshCreateTick(true, true);
+    spawnState.prepare();
 
-    rewardState.prepare(gameConfig);
-    if (gameConfig->Get("isUFO").toInt() > 0) {
+    rewardState.prepare(getGameConfig());
+    if (getGameConfig()->Get("isUFO").toInt() > 0) {
         IdNum ufoTime;
-        CellParser::readStringData(gameConfig->Get("time_UFO").str(), ufoTime);
+        CellParser::readStringData(getGameConfig()->Get("time_UFO").str(), ufoTime);
         ufoTimer = static_cast<float>(BaseFunction::Random(ufoTime.id, ufoTime.num));
     }
     CellParser::readStringData(BattleConfig::iniText("boat_hit_area"), boatHitArea, 1.0f);
@@ -225,7 +220,7 @@ int BattleManager::prepareGame(int levelId) {
     boatHitArea.y *= heightScale;
     boatHitArea.h *= heightScale;
 
-    waveState.prepare(std::move(levelWaves), gameConfig);
+    waveState.prepare(std::move(levelWaves), getGameConfig());
 
     UiPort::get().openLoading(LOADING_BATTLE, 1, levelId);
 
@@ -237,25 +232,22 @@ int BattleManager::prepareGame(int levelId) {
 }
 
 bool BattleManager::isRandBattle() {
-    return gameConfig != nullptr && gameConfig->Get("isboss").toInt() == -1;
+    return getGameConfig() != nullptr && getGameConfig()->Get("isboss").toInt() == -1;
 }
 
 void BattleManager::startGame(engine::Node* layer) {
-    battleStart = true;
-    battlePause = false;
-    monsterPause = false;
-    boxShow = false;
+    statusState.begin();
     battleNode = layer;
-    waveMonsterIndex = 0;
+    spawnState.startWaves();
     createMonsters();
     // The tutorial battle brings its whole first wave at once; the call that finds the wave
     // exhausted sets up the wait for the next one. The bound keeps a broken wave list from
     // spinning for ever.
-    for (int guard = 0; guideBattle && waveIndex == 0 && guard <= waveState.getFirstWaveSize() + 1; ++guard) createMonsters();
+    for (int guard = 0; guideBattle && spawnState.getWaveIndex() == 0 && guard <= waveState.getFirstWaveSize() + 1; ++guard) createMonsters();
 }
 
 void BattleManager::finishGame() {
-    battleStart = false;
+    statusState.setStarted(false);
     cleanup();
 }
 
@@ -270,11 +262,7 @@ Role* BattleManager::createRole() {
 }
 
 bool BattleManager::cleanup() {
-    gameId = 0;
-    battlePause = false;
-    battleStart = false;
-    monsterPause = false;
-    boxShow = false;
+    statusState.clear();
     stabLine->remove();
     if (role) {
         role->release();
@@ -282,8 +270,7 @@ bool BattleManager::cleanup() {
     }
     engine::log("--------MonsterNum:%d-------------", static_cast<int>(monsters.size() + monsterPool.size()));
     // The units forget each other before they go, so none is left pointing at a released one.
-    callMonster = nullptr;
-    callMonsterId = 0;
+    spawnState.clearSummons();
     battleNode = nullptr;
     for (Monster* m : monsters) m->setTarget(nullptr);
     for (Monster* m : monsterPool) m->setTarget(nullptr);

@@ -5,7 +5,9 @@
 #include "battle/battle_end.h"
 #include "battle/battle_loading.h"
 #include "battle/battle_rewards.h"
+#include "battle/battle_spawning.h"
 #include "battle/battle_stab.h"
+#include "battle/battle_status.h"
 #include "battle/battle_waves.h"
 #include "core/cell_parser.h"
 #include "core/singleton.h"
@@ -43,11 +45,13 @@ enum AllyType : int { ALLY_FIGHTER = 1, ALLY_RAGE = 3, ALLY_STAB = 200 };
 // allies, saucer) and the health-bar pool.
 //
 // Its state is grouped by concern. Parts with their own behaviour: BattleLoading (the avatars'
-// loading), BattleWaves (the level's waves and its kill count), BattleStab (the stab line),
+// loading), BattleWaves (the level's waves and its kill count), BattleSpawning (when the next
+// monster comes: the wave walk, gaps, bursts, a summons), BattleStatus (the level played and
+// the battle's flags), BattleStab (the stab line),
 // BattleRewards (drops and the coins gathered) and BattleEnd (what the close of a battle waits
 // for). The manager's own code: battle_manager.cpp
 // (set-up, startGame, finishGame and clean-up, the health-bar pool, the battle port),
-// battle_manager_tick.cpp (tick, waves, spawning, rage), battle_manager_hits.cpp (hits and
+// battle_manager_tick.cpp (tick, making the monsters, rage), battle_manager_hits.cpp (hits and
 // targets), battle_manager_end.cpp (deaths, the end of battle).
 class BattleManager : public Singleton<BattleManager>, public engine::Ref {
 public:
@@ -86,21 +90,23 @@ public:
     // Leaving the battle: not started any more, every unit and bar let go (battle_manager.cpp).
     void finishGame();
 
-    // ---- tick, waves and spawning (battle_manager_tick.cpp) ----
+    // ---- tick and the monsters made (battle_manager_tick.cpp) ----
     void tick(float dt);
     // The end check of a won battle.
     void stopGameTick();
     void showUFOTick(float dt);
-    void refreshCreateTick(bool shortGap, bool newBurst);
     void createMonsters();
     void createSpMonster();
     Monster* createMonster(int id, int level);
     Monster* findCanUseMonster(int avatarId);
+    // The battle takes a new monster's creation reference into its active list.
+    void adoptMonster(Monster* monster);
     void setMonsterDestPos(Monster* monster, bool atBirth);
-    void setCallMonster(int id, Monster* monster);
     engine::Vec2 getRandBoatPos(int part);
     engine::Vec2 getRandMonsterPos();
     void createUFO();
+    // The battle takes the saucer's creation reference; one made before goes.
+    void setUFO(UFO* saucer);
     engine::Sprite* findCanUseGuideTarget();
     HealthBar* findCanUseBloodBar();
     void monsterDeadEnd(Monster* monster);
@@ -132,6 +138,10 @@ public:
     void someOneDead(int unitType, engine::Vec2 pos, int kind);
     // The level's waves and its kill count (battle_waves.cpp).
     const BattleWaves& waves() const { return waveState; }
+    // When the next monster comes: the wave walk, the gaps and bursts, a summons
+    // (battle_spawning.cpp).
+    BattleSpawning& spawning() { return spawnState; }
+    const BattleSpawning& spawning() const { return spawnState; }
     void pauseBattle(bool pause);
     // Drops and the coins gathered (battle_rewards.cpp).
     BattleRewards& rewards() { return rewardState; }
@@ -149,26 +159,27 @@ public:
 
     // ---- one-line accessors ----
     Role* getRole() const { return role; }
-    TableRow* getGameConfig() const { return gameConfig; }
+    TableRow* getGameConfig() const { return statusState.getGameConfig(); }
     void addRoleNum(int n) { roleNum += n; }
     int getRoleNum() const { return roleNum; }
     void addMonsterNum(int n) { monsterNum += n; }
     int getMonsterNum() const { return monsterNum; }
     bool isGuideBattle() const { return guideBattle; }
     bool canDropTool() const { return canDropToolFlag; }
-    int getCallMonsterId() const { return callMonsterId; }
-    Monster* getCallMonster() const { return callMonster; }
     void onBossDead() { bossDead = true; }
     bool isBossDead() const { return bossDead; }
-    int getGameId() const { return gameId; }
-    bool isBattleStart() const { return battleStart; }
-    bool isBattlePause() const { return battlePause; }
-    bool isBoxShow() const { return boxShow; }
+    int getGameId() const { return statusState.getGameId(); }
+    bool isBattleStart() const { return statusState.isStarted(); }
+    bool isBattlePause() const { return statusState.isPaused(); }
+    bool isBoxShow() const { return statusState.isBoxShow(); }
     bool isRoleAngry() const { return roleAngry; }
     int getRewardNum() const { return rewardState.getRewardNum(); }
     void setUIIsMove(bool on) { uiIsMove = on; }
     bool isUIMove() const { return uiIsMove; }
-    bool isMonsterPause() const { return monsterPause; }
+    bool isMonsterPause() const { return statusState.isMonsterPause(); }
+    // The level played and the battle's flags (battle_status.h); tests set them directly.
+    BattleStatus& status() { return statusState; }
+    const BattleStatus& status() const { return statusState; }
 
     // Read-only views for the HUD, the units and tests.
     const engine::Vector<Monster*>& getMonsters() const { return monsters; }
@@ -180,25 +191,13 @@ public:
     const engine::Vector<engine::Sprite*>& getGuideTargets() const { return guideTargets; }
     UFO* getUFO() const { return ufo; }
     const RectData& getBoatHitArea() const { return boatHitArea; }
-    int getWaveIndex() const { return waveIndex; }
-    int getWaveMonsterIndex() const { return waveMonsterIndex; }
     int getMonsterTotal() const { return waveState.getMonsterTotal(); }
     int getKillNum() const { return waveState.getKillNum(); }
-    double getWaveWaitTimer() const { return waveWaitTimer; }
-    int getWaveWaitMode() const { return waveWaitMode; }
-    int getSpawnTickCount() const { return spawnTickCount; }
-    int getSpawnGap() const { return spawnGap; }
-    int getBurstSize() const { return burstSize; }
-    int getBurstCount() const { return burstCount; }
     float getUfoTimer() const { return ufoTimer; }
     int getVolleyNum() const { return volleyNum; }
     double getVolleyTimer() const { return volleyTimer; }
 
 private:
-    // Tests set the battle's state directly through it (tests/battle).
-    friend struct BattleManagerTestAccess;
-    friend struct HitsTestAccess;  // the hero and hit tests set the battle's lists up
-
     // The skill row's "bulletid" of a monster or ally row, when above 0, joins the list.
     static void addSkillBullet(TableRow* unitRow, std::vector<int>& bulletIds);
 
@@ -218,32 +217,18 @@ private:
     bool guideBattle = false;
     bool canDropToolFlag = true;
     BattleWaves waveState;
-    TableRow* gameConfig = nullptr;       // the level's game.txt row
     BattleLoading loadState;
     bool bossDead = false;
-    int waveIndex = 0;
-    double waveWaitTimer = 0.0;
-    int waveWaitMode = 0;
-    int spawnTickCount = 0;
-    int spawnGap = 0;
-    int burstSize = 0;
-    int burstCount = 0;
-    int waveMonsterIndex = 0;
-    bool battleStart = false;
-    bool battlePause = false;
-    bool boxShow = false;
-    bool monsterPause = false;
+    BattleSpawning spawnState;
+    BattleStatus statusState;
     int roleNum = 0;
     int monsterNum = 0;
     float ufoTimer = 0.0f;
-    int gameId = 0;
     bool roleAngry = false;
     bool uiIsMove = false;
     int volleyNum = 0;
     double volleyTimer = 0.0;
     BattleEnd endState;
-    int callMonsterId = 0;
-    Monster* callMonster = nullptr;          // not owned
     bool inBattle = false;                   // a battle layer is started
 };
 

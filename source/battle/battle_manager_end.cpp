@@ -37,7 +37,7 @@ void BattleManager::someOneDead(int unitType, engine::Vec2 pos, int kind) {
     } else if (unitType == UNIT_MONSTER) {
         waveState.countKill(kind);
         // Boss levels report their progress from the boss's health instead.
-        if (gameConfig && gameConfig->Get("isboss").toInt() <= 0) {
+        if (getGameConfig() && getGameConfig()->Get("isboss").toInt() <= 0) {
             PUSH_EVENT(GameEvent::BattleProgress, waveState.getMonsterLeftPercent(), pos);
         }
         // A monster that blew itself up reports a position off the field and drops nothing.
@@ -52,8 +52,8 @@ void BattleManager::someOneDead(int unitType, engine::Vec2 pos, int kind) {
 }
 
 void BattleManager::pauseBattle(bool pause) {
-    if (!battleStart || pause == battlePause) return;
-    battlePause = pause;
+    if (!isBattleStart() || pause == isBattlePause()) return;
+    statusState.setPaused(pause);
     PUSH_EVENT(GameEvent::BattlePause, pause);
 }
 
@@ -65,7 +65,7 @@ void BattleManager::gameOver(bool win) {
     // A battle is won once: a second win would pay the level again, and a death after the
     // win (the saucer still flying home) is no loss.
     if (endState.isWinDeclared()) return;
-    PveManager::GetSingleton()->setCurLevelData(gameId, win);
+    PveManager::GetSingleton()->setCurLevelData(getGameId(), win);
     if (win) {
         endState.declareWin();
         showUFOCrash();
@@ -77,9 +77,9 @@ void BattleManager::gameOver(bool win) {
 }
 
 void BattleManager::showUFOCrash() {
-    if (gameConfig == nullptr) return;
+    if (getGameConfig() == nullptr) return;
     // Without a saucer (none on the level, or it could not be made) nothing is left to wait for.
-    if (gameConfig->Get("isUFO").toInt() < 1 || ufo == nullptr) {
+    if (getGameConfig()->Get("isUFO").toInt() < 1 || ufo == nullptr) {
         endState.ufoIsCrashed(true);
         return;
     }
@@ -87,19 +87,19 @@ void BattleManager::showUFOCrash() {
 }
 
 void BattleManager::gameOverEnd() {
-    battleStart = false;
+    statusState.setStarted(false);
     PUSH_EVENT(GameEvent::BattleOver);
 }
 
 void BattleManager::showBattleResult() {
-    int level = gameId;
+    int level = getGameId();
     PveManager* pve = PveManager::GetSingleton();
     if (!pve->needShowChat(level, kClosingChat)) {
         showBattleResultEnd();
         return;
     }
     std::vector<ChatInfo> lines;
-    if (gameConfig) CellParser::readStringData(gameConfig->Get("chat2").str(), lines);
+    if (getGameConfig()) CellParser::readStringData(getGameConfig()->Get("chat2").str(), lines);
     // An empty dialogue, or one that cannot open, goes straight on to the banner.
     bool opened = !lines.empty() && UiPort::get().openDialogue(level, kClosingChat, [this] { showBattleResultEnd(); });
     if (!opened) showBattleResultEnd();
@@ -108,11 +108,11 @@ void BattleManager::showBattleResult() {
 
 void BattleManager::showBattleResultEnd() {
     // Once per battle: the level row is gone after the first banner.
-    if (gameConfig == nullptr) return;
+    if (getGameConfig() == nullptr) return;
     GuideManager* guide = GuideManager::GetSingleton();
     if (guide->getGuideType() == kGuideTypeBattleWon) guide->dealGuideDone();
     UiPort::get().openBattleOver(1);
-    gameConfig = nullptr;
+    statusState.setGameConfig(nullptr);
 }
 
 void BattleManager::createAllys() {

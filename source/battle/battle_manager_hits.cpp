@@ -128,7 +128,7 @@ void BattleManager::hitUFO(engine::Rect rect, int damage) {
 }
 
 void BattleManager::showUfoDrop(engine::Vec2 position) {
-    if (gameConfig == nullptr) return;
+    if (getGameConfig() == nullptr) return;
     std::vector<WeaponData*> guns;
     WeaponManager::GetSingleton()->getUseGunList(guns);
     std::vector<ToolData*> useTools;
@@ -137,7 +137,7 @@ void BattleManager::showUfoDrop(engine::Vec2 position) {
 
     // First entry: the guns' weight; second: the tools' weight, least and most.
     std::vector<TypeIdNum> drops;
-    CellParser::readStringData(gameConfig->Get("ufo_drop_info").str(), drops);
+    CellParser::readStringData(getGameConfig()->Get("ufo_drop_info").str(), drops);
     bool haveToolEntry = drops.size() >= 2;
     bool ammo = false;
     if (!guns.empty() && !useTools.empty() && haveToolEntry) {

@@ -1,6 +1,7 @@
-// Battle manager: the tick, waves and spawning, the monster pool and rage.
+// Battle manager: the tick, the monsters the waves bring, the monster pool and rage.
 #include "battle/battle_manager.h"
 
+#include <optional>
 #include <vector>
 
 #include "battle/ally.h"
@@ -52,44 +53,22 @@ int randRange(const IdNum& range) {
     return BaseFunction::Random(range.id, range.num);
 }
 
-// The spawn ranges of the INI file, read again whenever a new burst starts (at set-up and
-// after every burst and wave) and kept for the short gaps drawn in between, so a tick that
-// only draws a gap reads no setting.
-struct SpawnRanges {
-    IdNum burst;
-    IdNum shortGap;
-    IdNum longGap;
-    bool read = false;
-
-    void load() {
-        CellParser::readStringData(BattleConfig::iniText("create_monster_tick_num"), burst);
-        CellParser::readStringData(BattleConfig::iniText("create_monster_tick"), shortGap);
-        CellParser::readStringData(BattleConfig::iniText("create_monster_tick_long"), longGap);
-        read = true;
-    }
-};
-
-SpawnRanges& spawnRanges() {
-    static SpawnRanges ranges;
-    return ranges;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The tick
 
 void BattleManager::tick(float dt) {
-    if (battlePause) return;
+    if (isBattlePause()) return;
     // The saucer flies its entry before the battle starts.
     if (ufo) ufo->Tick(dt);
-    if (!battleStart) return;
+    if (!isBattleStart()) return;
 
     stopGameTick();
     // A battle that has just ended drives nothing more.
-    if (!battleStart) return;
+    if (!isBattleStart()) return;
     BulletFactory::GetSingleton()->tick(dt);
-    if (boxShow) return;
+    if (isBoxShow()) return;
 
     showUFOTick(dt);
 
@@ -114,7 +93,7 @@ void BattleManager::tick(float dt) {
     if (role) role->Tick(dt);
 
     int alive = 0;
-    if (!monsterPause) {
+    if (!isMonsterPause()) {
         stabLine->resetTargets();
         SafeWalk walk(monsters);
         for (std::size_t i = 0; i < walk.size(); ++i) {
@@ -139,22 +118,12 @@ void BattleManager::tick(float dt) {
     }
 
     // Spawning: a summons takes the whole step.
-    if (callMonsterId >= 1) {
+    if (spawnState.getCallMonsterId() >= 1) {
         createSpMonster();
         return;
     }
     if (bossDead) return;
-    if (waveWaitMode == 1) {
-        waveWaitTimer -= dt;
-        if (waveWaitTimer <= 0) waveMonsterIndex = 0;
-    } else if (waveWaitMode == 2) {
-        if (alive < 1) waveMonsterIndex = 0;
-    }
-    spawnTickCount += 1;
-    if (spawnTickCount >= spawnGap) {
-        refreshCreateTick(true, false);
-        createMonsters();
-    }
+    if (spawnState.tickWait(dt, alive)) createMonsters();
 }
 
 void BattleManager::stopGameTick() {
@@ -165,14 +134,14 @@ void BattleManager::stopGameTick() {
 }
 
 void BattleManager::showUFOTick(float dt) {
-    if (gameConfig == nullptr || endState.getGameIsWin()) return;
-    if (gameConfig->Get("isUFO").toInt() <= 0) return;
+    if (getGameConfig() == nullptr || endState.getGameIsWin()) return;
+    if (getGameConfig()->Get("isUFO").toInt() <= 0) return;
     if (ufoTimer > 0) {
         ufoTimer -= dt;
         return;
     }
     IdNum interval;
-    CellParser::readStringData(gameConfig->Get("time_UFO").str(), interval);
+    CellParser::readStringData(getGameConfig()->Get("time_UFO").str(), interval);
     ufoTimer = static_cast<float>(randRange(interval));
     if (ufo) ufo->startMove(UFO::ACTION_CROSS);
 }
@@ -180,69 +149,34 @@ void BattleManager::showUFOTick(float dt) {
 // ---------------------------------------------------------------------------------------------
 // Waves and spawning
 
-void BattleManager::refreshCreateTick(bool shortGap, bool newBurst) {
-    SpawnRanges& ranges = spawnRanges();
-    if (newBurst || !ranges.read) ranges.load();
-    if (newBurst) {
-        burstSize = randRange(ranges.burst);
-        burstCount = 0;
-    }
-    spawnGap = randRange(shortGap ? ranges.shortGap : ranges.longGap);
-}
-
 void BattleManager::createMonsters() {
-    const std::vector<GameMonsterData>& waves = waveState.getWaves();
-    const std::vector<IdNum>& conds = waveState.getConds();
-    if (waveMonsterIndex < 0) return;
-    if (waveIndex >= static_cast<int>(waves.size())) {
-        waveWaitMode = 0;  // every wave is out
-        return;
+    std::optional<int> monsterId = spawnState.nextMonster(waveState);
+    if (!monsterId) return;
+    int level = randRange(waveState.getLevels());
+    Monster* m = createMonster(*monsterId, level);
+    if (m == nullptr) return;  // no row, or a tool thrown in its place
+    setMonsterDestPos(m, true);
+    if (guideBattle && spawnState.getWaveIndex() == 0) {
+        m->showGuideTarget(true);
+        engine::Vec2 p = m->getPos();
+        p.x = static_cast<float>(randBelow(kGuideWaveSpread) + kGuideWaveX);
+        m->setPos(p, true);
     }
-    spawnTickCount = 0;
-    const std::vector<int>& wave = waves[static_cast<std::size_t>(waveIndex)].ids;
-    if (waveMonsterIndex < static_cast<int>(wave.size())) {
-        waveWaitMode = 0;
-        int monsterId = wave[static_cast<std::size_t>(waveMonsterIndex)];
-        waveMonsterIndex += 1;
-        int level = randRange(waveState.getLevels());
-        Monster* m = createMonster(monsterId, level);
-        if (m == nullptr) return;  // no row, or a tool thrown in its place
-        setMonsterDestPos(m, true);
-        if (guideBattle && waveIndex == 0) {
-            m->showGuideTarget(true);
-            engine::Vec2 p = m->getPos();
-            p.x = static_cast<float>(randBelow(kGuideWaveSpread) + kGuideWaveX);
-            m->setPos(p, true);
-        }
-        burstCount += 1;
-        if (burstCount >= burstSize) refreshCreateTick(false, true);
-        return;
-    }
-    // The wave is exhausted: the next one waits by its condition (entry i of "conds" is the
-    // wait after wave i; without one, until no monster is alive).
-    refreshCreateTick(true, true);
-    waveWaitMode = 2;
-    if (waveIndex < static_cast<int>(conds.size())) {
-        const IdNum& cond = conds[static_cast<std::size_t>(waveIndex)];
-        waveWaitMode = cond.num;
-        if (cond.num == 1) waveWaitTimer = cond.id;
-    }
-    waveIndex += 1;
-    waveMonsterIndex = -1;
+    spawnState.countBurst();
 }
 
 void BattleManager::createSpMonster() {
     // The id is asked first: the summoner is only looked at while a summons is pending.
-    if (callMonsterId < 1 || callMonster == nullptr || callMonster->isDead()) {
-        callMonsterId = 0;
+    Monster* summoner = spawnState.getCallMonster();
+    if (spawnState.getCallMonsterId() < 1 || summoner == nullptr || summoner->isDead()) {
+        spawnState.clearSummons();
         return;
     }
-    Monster* summoner = callMonster;
     TableRow* skill = summoner->getSkillConfig();
     summoner->playAni(ANI_COMMAND, 0);
     if (skill) SoundManager::GetSingleton()->playEffectSoundById(skill->Get("atk_sound").toInt(), false);
 
-    Monster* m = createMonster(callMonsterId, randRange(waveState.getLevels()));
+    Monster* m = createMonster(spawnState.getCallMonsterId(), randRange(waveState.getLevels()));
     if (m) {
         setMonsterDestPos(m, true);
         IdNum spread;
@@ -255,7 +189,7 @@ void BattleManager::createSpMonster() {
         setMonsterDestPos(m, false);
         waveState.countSummon();
     }
-    callMonsterId = 0;
+    spawnState.clearSummons();
 }
 
 Monster* BattleManager::createMonster(int id, int level) {
@@ -278,9 +212,13 @@ Monster* BattleManager::createMonster(int id, int level) {
         m->reset(id, level);
         return m;
     }
-    m = Monster::create(id, level);  // the manager keeps the creation reference
-    if (m) monsters.pushBack(m);
+    m = Monster::create(id, level);
+    if (m) adoptMonster(m);
     return m;
+}
+
+void BattleManager::adoptMonster(Monster* monster) {
+    monsters.pushBack(monster);
 }
 
 Monster* BattleManager::findCanUseMonster(int avatarId) {
@@ -299,7 +237,7 @@ Monster* BattleManager::findCanUseMonster(int avatarId) {
 }
 
 void BattleManager::setMonsterDestPos(Monster* monster, bool atBirth) {
-    if (monster == nullptr || gameConfig == nullptr) return;
+    if (monster == nullptr || getGameConfig() == nullptr) return;
     TableRow* monsterRow = monster->getMConfig();
     TableRow* avatarRow = monster->getConfig();
     int moveType = avatarRow ? avatarRow->Get("move_type").toInt() : monster->getMoveType();
@@ -310,11 +248,11 @@ void BattleManager::setMonsterDestPos(Monster* monster, bool atBirth) {
         start = monster->getBirthPos();
     } else {
         monster->setBarrel(false);
-        int barrel = gameConfig->Get("barrel").toInt();
+        int barrel = getGameConfig()->Get("barrel").toInt();
         if (barrel > 0 && barrel > GameRandom::next() % 100) monster->setBarrel(true);
         std::string birth = monsterRow ? monsterRow->Get("birthpos").str() : std::string();
         start = CellParser::getRandBirthPos(birth, heightScale());
-        if (gameConfig->Get("deck").toInt() < 1 && moveType == MOVE_RUN && monsterRow) {
+        if (getGameConfig()->Get("deck").toInt() < 1 && moveType == MOVE_RUN && monsterRow) {
             engine::Vec2 band;
             CellParser::readStringData(monsterRow->Get("bulletpos").str(), band, 1.0f);
             start.y = static_cast<float>(BaseFunction::Random(static_cast<int>(band.x), static_cast<int>(band.y)));
@@ -345,11 +283,6 @@ void BattleManager::setMonsterDestPos(Monster* monster, bool atBirth) {
     monster->setDestPos(dest, false);
 }
 
-void BattleManager::setCallMonster(int id, Monster* monster) {
-    callMonsterId = id;
-    callMonster = monster;
-}
-
 engine::Vec2 BattleManager::getRandBoatPos(int part) {
     // A hit area narrower than 50 or lower than 2 gives its edge instead of a random point.
     float y0 = boatHitArea.y + (part >= 2 ? boatHitArea.h / 2 : 0.0f);
@@ -367,13 +300,17 @@ engine::Vec2 BattleManager::getRandMonsterPos() {
 void BattleManager::createUFO() {
     UFO* saucer = UFO::create(kSaucerMonsterId, 1);
     if (saucer == nullptr) return;
+    setUFO(saucer);
+    ufo->startMove(UFO::ACTION_STEAL);
+}
+
+void BattleManager::setUFO(UFO* saucer) {
     if (ufo) {
         // A saucer made twice for one battle: the first one goes.
         ufo->setTarget(nullptr);
         ufo->release();
     }
     ufo = saucer;  // the creation reference
-    ufo->startMove(UFO::ACTION_STEAL);
 }
 
 engine::Sprite* BattleManager::findCanUseGuideTarget() {
@@ -398,13 +335,13 @@ void BattleManager::monsterDeadEnd(Monster* monster) {
 }
 
 void BattleManager::pauseMonster(bool freeze) {
-    if (!battleStart || freeze == monsterPause) return;
-    monsterPause = freeze;
+    if (!isBattleStart() || freeze == isMonsterPause()) return;
+    statusState.setMonsterPause(freeze);
     PUSH_EVENT(GameEvent::MonstersPause, freeze);
 }
 
 void BattleManager::boxIsShow() {
-    boxShow = true;
+    statusState.setBoxShow(true);
 }
 
 void BattleManager::onRoleRevive() {

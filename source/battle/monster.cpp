@@ -416,11 +416,11 @@ void Monster::Tick(float dt) {
         if (aniIndex == ANI_COMMAND) return;
         if (cellInt(skillConfig, kSkillSptype) == 1) {
             callTimer -= dt;
-            if (callTimer < 0.0 && mgr->getCallMonsterId() <= 0) {
+            if (callTimer < 0.0 && mgr->spawning().getCallMonsterId() <= 0) {
                 IdNum cd;
                 CellParser::readStringData(cellText(skillConfig, "continue_cd"), cd);
                 callTimer = BaseFunction::Random(cd.id, cd.num) / 10.0;
-                mgr->setCallMonster(cellInt(skillConfig, "call_id"), this);
+                mgr->spawning().setCallMonster(cellInt(skillConfig, "call_id"), this);
             }
         }
         if (shieldHp > 0) removeBarrel();

@@ -40,26 +40,20 @@
 #include "support/temp_dir.h"
 #include "ui_port.h"
 
-namespace battle {
-// The battle's state as tests set it, without running the tick that normally sets it.
-struct BattleManagerTestAccess {
-    static void setStarted(bool on) { BattleManager::GetSingleton()->battleStart = on; }
-    static void setPaused(bool on) { BattleManager::GetSingleton()->battlePause = on; }
-    static void setWon(bool on) { BattleManager::GetSingleton()->ending().setWon(on); }
-    static void setBoxShow(bool on) { BattleManager::GetSingleton()->boxShow = on; }
-    static void setGameId(int id) { BattleManager::GetSingleton()->gameId = id; }
-    static BattleManager* mgr() { return BattleManager::GetSingleton(); }
-    // Hands a monster (its one reference) to the battle's active list, as spawning does.
-    static void adoptMonster(Monster* m) {
-        mgr()->monsters.pushBack(m);
-    }
-    static void adoptAlly(Ally* a) { mgr()->allies.pushBack(a); }
-};
-}  // namespace battle
-
 namespace battletest {
 
-using BattleState = battle::BattleManagerTestAccess;
+// The battle's state as tests set it through the manager's parts, without running the tick
+// that normally sets it.
+struct BattleState {
+    static battle::BattleManager* mgr() { return battle::BattleManager::GetSingleton(); }
+    static void setStarted(bool on) { mgr()->status().setStarted(on); }
+    static void setPaused(bool on) { mgr()->status().setPaused(on); }
+    static void setWon(bool on) { mgr()->ending().setWon(on); }
+    static void setBoxShow(bool on) { mgr()->status().setBoxShow(on); }
+    static void setGameId(int id) { mgr()->status().setGameId(id); }
+    // Hands a monster (its one reference) to the battle's active list, as spawning does.
+    static void adoptMonster(battle::Monster* m) { mgr()->adoptMonster(m); }
+};
 
 // What the battle asked of the windows, one line per call ("open 7", "loading 1 1 3",
 // "alert 1 <text>", "needbuy 1 <text> 3", "dialogue 3 2", "over 1", "close 11").

@@ -47,8 +47,8 @@ TEST_F(PlayTest, TheFirstLevelPlaysFromItsFirstWaveToAWin) {
     }
     EXPECT_EQ(ui.count("over 1"), 1);
     EXPECT_EQ(mgr()->getKillNum(), 6);
-    EXPECT_EQ(mgr()->getWaveIndex(), 1);  // the last wave, all out
-    EXPECT_EQ(mgr()->getWaveMonsterIndex(), 3);
+    EXPECT_EQ(mgr()->spawning().getWaveIndex(), 1);  // the last wave, all out
+    EXPECT_EQ(mgr()->spawning().getWaveMonsterIndex(), 3);
     EXPECT_EQ(eventLog.with("26").back(), "26 0");
     EXPECT_EQ(eventLog.count("5"), 1);
     EXPECT_FALSE(mgr()->isBattleStart());

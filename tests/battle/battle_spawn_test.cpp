@@ -44,8 +44,8 @@ TEST_F(SpawnTest, SpawnTicksFollowTheShortGapAndTheLongGapAfterABurst) {
         addLevel(level, {{"monsters", "1001_1001_1001"}});
         startBattle(level);
         EXPECT_EQ(spawnTicks(100), c.ticks);
-        EXPECT_EQ(mgr()->getWaveIndex(), 1);
-        EXPECT_EQ(mgr()->getWaveMonsterIndex(), -1);  // the wave is out; the next one waits
+        EXPECT_EQ(mgr()->spawning().getWaveIndex(), 1);
+        EXPECT_EQ(mgr()->spawning().getWaveMonsterIndex(), -1);  // the wave is out; the next one waits
         layer()->finish();
         ++level;
     }
@@ -72,11 +72,11 @@ TEST_F(SpawnTest, TheNextWaveWaitsByItsCondition) {
     addLevel(kLevel + 1, {{"monsters", "1001|1001"}});
     startBattle(kLevel + 1);
     tickBattle(200);
-    EXPECT_EQ(mgr()->getWaveWaitMode(), 2);
+    EXPECT_EQ(mgr()->spawning().getWaveWaitMode(), 2);
     EXPECT_EQ(monsterCount(), 1);
     kill(monster(0));
     tickBattle();
-    EXPECT_EQ(mgr()->getWaveIndex(), 1);
+    EXPECT_EQ(mgr()->spawning().getWaveIndex(), 1);
     EXPECT_EQ(monsterCount(), 2);
     layer()->finish();
 
@@ -86,7 +86,7 @@ TEST_F(SpawnTest, TheNextWaveWaitsByItsCondition) {
     tickBattle(20);
     kill(monster(0));
     tickBattle(600);
-    EXPECT_EQ(mgr()->getWaveIndex(), 1);
+    EXPECT_EQ(mgr()->spawning().getWaveIndex(), 1);
     EXPECT_EQ(mgr()->getMonsters().size() + mgr()->getMonsterPool().size(), 1u);
     layer()->finish();
 }
@@ -123,8 +123,8 @@ TEST_F(SpawnTest, ASummonsSpawnsTheCalledMonsterNearTheSummoner) {
         startBattle(level);
         ASSERT_EQ(monsterCount(), 1);
         battle::Monster* summoner = monster(0);
-        int spawnCount = mgr()->getSpawnTickCount();
-        mgr()->setCallMonster(1001, summoner);
+        int spawnCount = mgr()->spawning().getSpawnTickCount();
+        mgr()->spawning().setCallMonster(1001, summoner);
         tickBattle();
         ASSERT_EQ(monsterCount(), 2);
         battle::Monster* called = monster(1);
@@ -134,8 +134,8 @@ TEST_F(SpawnTest, ASummonsSpawnsTheCalledMonsterNearTheSummoner) {
         EXPECT_FLOAT_EQ(called->getPos().y, summoner->getPos().y + c.dy);
         EXPECT_EQ(summoner->getAniIndex(), battle::ANI_COMMAND);
         EXPECT_EQ(mgr()->waves().getSummonNum(), 1);
-        EXPECT_EQ(mgr()->getCallMonsterId(), 0);
-        EXPECT_EQ(mgr()->getSpawnTickCount(), spawnCount);  // no spawning step that tick
+        EXPECT_EQ(mgr()->spawning().getCallMonsterId(), 0);
+        EXPECT_EQ(mgr()->spawning().getSpawnTickCount(), spawnCount);  // no spawning step that tick
         layer()->finish();
         ++level;
     }
@@ -146,10 +146,10 @@ TEST_F(SpawnTest, ADeadSummonerSummonsNothing) {
     addLevel(kLevel, {{"monsters", "1101|1001"}, {"conds", "0_0"}});
     startBattle(kLevel);
     battle::Monster* summoner = monster(0);
-    mgr()->setCallMonster(1001, summoner);
+    mgr()->spawning().setCallMonster(1001, summoner);
     kill(summoner);
     tickBattle();
-    EXPECT_EQ(mgr()->getCallMonsterId(), 0);
+    EXPECT_EQ(mgr()->spawning().getCallMonsterId(), 0);
     EXPECT_EQ(mgr()->waves().getSummonNum(), 0);
     EXPECT_EQ(monsterCount(), 1);
 }
@@ -169,8 +169,8 @@ TEST_F(SpawnTest, TheTutorialWaveStandsAtOnceWithTargets) {
         startBattle(1);
         ASSERT_TRUE(mgr()->isGuideBattle());
         ASSERT_EQ(monsterCount(), 3);  // level 1's first wave
-        EXPECT_EQ(mgr()->getWaveIndex(), 1);
-        EXPECT_EQ(mgr()->getWaveMonsterIndex(), -1);
+        EXPECT_EQ(mgr()->spawning().getWaveIndex(), 1);
+        EXPECT_EQ(mgr()->spawning().getWaveMonsterIndex(), -1);
         for (battle::Monster* m : mgr()->getMonsters()) EXPECT_FLOAT_EQ(m->getPos().x, c.x);
         int shown = 0;
         for (engine::Sprite* s : mgr()->getGuideTargets()) shown += s->isVisible() ? 1 : 0;
@@ -201,7 +201,7 @@ TEST_F(SpawnTest, AToolThrowerThrowsItsToolAndAddsNoMonster) {
     battle::Tool* tool = mgr()->getTools().at(0);
     EXPECT_EQ(tool->getconfig()->Get("id").toInt(), 7);
     EXPECT_EQ(tool->getOwner(), battle::TOOL_OWNER_MONSTER);
-    EXPECT_EQ(mgr()->getBurstCount(), 0);  // a thrown tool is no monster of the burst
+    EXPECT_EQ(mgr()->spawning().getBurstCount(), 0);  // a thrown tool is no monster of the burst
     tickBattle(10);
     EXPECT_EQ(monsterCount(), 1);  // the next step spawns the walker
 }
@@ -309,7 +309,7 @@ TEST_F(SpawnTest, PauseAndTheRewardBoxHoldTheBattle) {
     mgr()->pauseBattle(true);
     tickBattle(40);
     EXPECT_EQ(monsterCount(), 1);
-    EXPECT_EQ(mgr()->getSpawnTickCount(), 0);
+    EXPECT_EQ(mgr()->spawning().getSpawnTickCount(), 0);
     mgr()->pauseBattle(false);
     mgr()->boxIsShow();
     engine::Vec2 before = monster(0)->getPos();

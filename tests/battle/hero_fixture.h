@@ -3,7 +3,7 @@
 // The ground of the hero, gun, bullet and hit tests: a level set up and entered as the HUD
 // does it, the battle flagged as running (so the layer takes touches) and, every frame, the
 // hero and the bullets ticked as the battle tick ticks them (nothing spawns). The battle's
-// lists are reached through HitsTestAccess; the events the hero, the gun and the hits push
+// state is reached through the manager's parts; the events the hero, the gun and the hits push
 // are recorded.
 
 #include <gtest/gtest.h>
@@ -27,24 +27,6 @@
 #include "engine/anim/armature.h"
 #include "progression/tool_manager.h"
 #include "progression/weapon_manager.h"
-
-namespace battle {
-
-// What the tests set up inside the battle manager.
-struct HitsTestAccess {
-    static void setStarted(BattleManager* m, bool on) { m->battleStart = on; }
-    static engine::Vector<Monster*>& monsters(BattleManager* m) { return m->monsters; }
-    static engine::Vector<Tool*>& tools(BattleManager* m) { return m->tools; }
-    static void setBoat(BattleManager* m, const RectData& r) { m->boatHitArea = r; }
-    static void setGameConfig(BattleManager* m, TableRow* row) { m->gameConfig = row; }
-    // The manager takes the saucer's creation reference.
-    static void setUfo(BattleManager* m, UFO* saucer) {
-        if (m->ufo != nullptr) m->ufo->release();
-        m->ufo = saucer;
-    }
-};
-
-}  // namespace battle
 
 namespace battletest {
 
@@ -81,8 +63,6 @@ private:
 
 class HeroTest : public BattleTest {
 protected:
-    using Access = battle::HitsTestAccess;
-
     void SetUp() override {
         BattleTest::SetUp();
         events()->RegisterEventProc(23, CallBackItemMaker(&seen, &HeroEvents::on23));
@@ -99,7 +79,7 @@ protected:
     void startBattle(int level = 2) {
         ASSERT_EQ(prepareLevel(level), 0);
         enterBattle(level);
-        Access::setStarted(mgr(), true);
+        mgr()->status().setStarted(true);
         scene->schedule(
             [](float dt) {
                 if (battle::Role* r = mgr()->getRole()) r->Tick(dt);

@@ -40,7 +40,7 @@ protected:
     battle::UFO* saucerAt(const engine::Vec2& pos) {
         battle::UFO* saucer = battle::UFO::create(battle::BattleManager::kSaucerMonsterId, 1);
         if (saucer == nullptr) return nullptr;
-        Access::setUfo(mgr(), saucer);
+        mgr()->setUFO(saucer);
         saucer->startMove(battle::UFO::ACTION_CROSS);
         saucer->setPos(pos, true);
         return saucer;
@@ -339,9 +339,9 @@ TEST_F(HitsTest, SaucerDropsWeighGunsAgainstToolsAndNeedTheirRows) {
 
     // Without a level row, or with nothing equipped, nothing drops.
     TableRow* level = mgr()->getGameConfig();
-    Access::setGameConfig(mgr(), nullptr);
+    mgr()->status().setGameConfig(nullptr);
     mgr()->showUfoDrop({1, 1});
-    Access::setGameConfig(mgr(), level);
+    mgr()->status().setGameConfig(level);
     weapons()->useGun(3, false);
     for (const auto& t : ToolManager::GetSingleton()->getToolList()) ToolManager::GetSingleton()->useTool(t->id, false);
     mgr()->showUfoDrop({1, 1});

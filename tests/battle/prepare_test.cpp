@@ -108,8 +108,8 @@ TEST_F(PrepareTest, WavesCountsAndTimersFromTheRow) {
     EXPECT_EQ(mgr()->waves().getFirstWaveSize(), 2);
     EXPECT_EQ(mgr()->getMonsterTotal(), 3);
     EXPECT_EQ(mgr()->getKillNum(), 0);
-    EXPECT_EQ(mgr()->getWaveIndex(), 0);
-    EXPECT_DOUBLE_EQ(mgr()->getWaveWaitTimer(), -100.0);
+    EXPECT_EQ(mgr()->spawning().getWaveIndex(), 0);
+    EXPECT_DOUBLE_EQ(mgr()->spawning().getWaveWaitTimer(), -100.0);
     EXPECT_FLOAT_EQ(mgr()->rewards().getDropTimer(), 30.0f);  // "30_30"
     const RectData& boat = mgr()->getBoatHitArea();
     float scale = GameManager::GetSingleton()->getGameHeightScale();

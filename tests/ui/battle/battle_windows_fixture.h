@@ -55,23 +55,19 @@
 #include "ui/common/window_manager.h"
 #include "window_ids.h"
 
-namespace battle {
-// The battle's state as the tests set it.
-struct BattleManagerTestAccess {
-    static BattleManager* mgr() { return BattleManager::GetSingleton(); }
-    static void setGameId(int id) { mgr()->gameId = id; }
-    static void setStarted(bool on) { mgr()->battleStart = on; }
-    static void setGameConfig(TableRow* row) { mgr()->gameConfig = row; }
+namespace battlewin {
+
+// The battle's state as the tests set it through the manager's parts.
+struct BattleState {
+    static battle::BattleManager* mgr() { return battle::BattleManager::GetSingleton(); }
+    static void setGameId(int id) { mgr()->status().setGameId(id); }
+    static void setStarted(bool on) { mgr()->status().setStarted(on); }
+    static void setGameConfig(TableRow* row) { mgr()->status().setGameConfig(row); }
     static void setRewardNum(int n) {
         mgr()->rewards().reset();
         mgr()->rewards().addRewardNum(n);
     }
 };
-}  // namespace battle
-
-namespace battlewin {
-
-using BattleState = battle::BattleManagerTestAccess;
 using engine::Vec2;
 using Widget = engine::ui::Widget;
 

@@ -16,7 +16,11 @@ using ui::window::Guide;
 namespace {
 
 using Screen = StandIn<WindowId::MainUI>;
-using BattleState = battle::BattleManagerTestAccess;
+// The battle's flags as tests set them, without a battle running.
+struct BattleState {
+    static void setStarted(bool on) { battle::BattleManager::GetSingleton()->status().setStarted(on); }
+    static void setPaused(bool on) { battle::BattleManager::GetSingleton()->status().setPaused(on); }
+};
 
 class GuideOverlayTest : public OverlayTest {
 protected:

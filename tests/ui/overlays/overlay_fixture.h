@@ -42,14 +42,6 @@
 #include "ui/common/window_manager.h"
 #include "window_ids.h"
 
-namespace battle {
-// The battle's state as tests set it, without a battle running.
-struct BattleManagerTestAccess {
-    static void setStarted(bool on) { BattleManager::GetSingleton()->battleStart = on; }
-    static void setPaused(bool on) { BattleManager::GetSingleton()->battlePause = on; }
-};
-}  // namespace battle
-
 namespace overlaytest {
 
 using engine::Vec2;
