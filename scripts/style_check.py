@@ -4,7 +4,10 @@ in every header, no NULL (nullptr is the null pointer here), and in the game's c
 no bare window id, event id or item type where a call takes one (the names live in
 source/window_ids.h, source/core/event_ids.h and source/item_types.h), and no include
 circle between the game's folders (app, services, progression, core, battle, datacheck,
-widgets, each ui/ folder; the ports at the top of source/ are shared interfaces)."""
+widgets, each ui/ folder; the ports at the top of source/ are shared interfaces), nor
+between the classes of the folders below the battle and the windows (app, services,
+progression, core): there each class's header and source include no class that includes
+it back, so the four stores hand items over through the item grant, not to each other."""
 import pathlib
 import re
 import sys
@@ -21,7 +24,7 @@ WINDOW_CALLS = ["open", "isOpen", "isTopWin", "getWindow", "close", "hasWindow",
                 "isWaitLoading", "setCreator", "hasCreator", "registerWinBtn", "unRegisterWinBtn",
                 "setBtnFlag", "getBtnFlag", "getBtn", "checkWinGuide"]
 EVENT_CALLS = ["PushEvent", "PushEventFrom", "PUSH_EVENT", "RegisterEventProc"]
-ITEM_CALLS = ["addItem", "addProp", "subProp", "checkProp", "getProp", "setProp", "reportBuy",
+ITEM_CALLS = ["grant", "addProp", "subProp", "checkProp", "getProp", "setProp", "reportBuy",
               "reportGainProp", "reportUseProp", "gainProp", "useProp", "buyPropByCoin"]
 BARE_ID_RES = [
     # open(3, ...), open<3>(...), PushEvent(16), addProp(1, ...)
@@ -168,6 +171,37 @@ def include_graph(top: pathlib.Path):
     return edges
 
 
+# Folders whose classes (a header and its source, one pair each) must not include each other
+# round in a circle either.
+CLASS_LEVEL_FOLDERS = {"app", "services", "progression", "core"}
+
+
+def class_graph(top: pathlib.Path):
+    """Which class (file pair, by its path without the suffix) of the CLASS_LEVEL_FOLDERS
+    includes which other class of the same folder, with one include that shows each edge."""
+    source = top / "source"
+    edges = {}
+    for path in sorted(source.rglob("*")):
+        if path.suffix not in SUFFIXES or not path.is_file():
+            continue
+        rel = pathlib.PurePosixPath(path.relative_to(top).as_posix())
+        here = folder_of(rel)
+        if here not in CLASS_LEVEL_FOLDERS:
+            continue
+        me = rel.with_suffix("").as_posix()
+        for name in INCLUDE_RE.findall(strip_strings_and_comments_keep_includes(path.read_text(errors="replace"))):
+            target = source / name
+            if not target.is_file():
+                target = path.parent / name
+                if not target.is_file():
+                    continue
+            them = pathlib.PurePosixPath(target.resolve().relative_to(top.resolve()).as_posix())
+            if folder_of(them) != here or them.with_suffix("").as_posix() == me:
+                continue
+            edges.setdefault(me, {}).setdefault(them.with_suffix("").as_posix(), f"{rel} includes {name}")
+    return edges
+
+
 def strip_strings_and_comments_keep_includes(text: str) -> str:
     text = re.sub(r"//[^\n]*", "", text)
     return re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
@@ -175,7 +209,15 @@ def strip_strings_and_comments_keep_includes(text: str) -> str:
 
 def include_cycles(top: pathlib.Path):
     """Every circle of the folder include graph, each once, with the includes that close it."""
-    edges = include_graph(top)
+    return graph_cycles(include_graph(top))
+
+
+def class_cycles(top: pathlib.Path):
+    """Every circle of the class include graph of the CLASS_LEVEL_FOLDERS."""
+    return graph_cycles(class_graph(top))
+
+
+def graph_cycles(edges):
     problems = []
     seen = set()
     state = {}
@@ -230,6 +272,7 @@ def main() -> int:
                             problems.append(f"{rel}:{lineno}: {what}")
     if (top / "source").is_dir():
         problems += include_cycles(top)
+        problems += class_cycles(top)
     for p in problems:
         print(p)
     print(f"style check: {len(problems)} problems")

@@ -7,13 +7,10 @@
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "item_descriptions.h"
+#include "item_grant.h"
 #include "item_types.h"
 #include "prog_common.h"
-#include "pve_manager.h"
-#include "pve_manager.h"
 #include "save_file.h"
-#include "tool_manager.h"
-#include "weapon_manager.h"
 
 namespace {
 
@@ -58,9 +55,15 @@ using engine::json::getString;
 
 }  // namespace
 
-PlayerManager::PlayerManager() = default;
+PlayerManager::PlayerManager() {
+    ItemGrant::keepKinds(this,
+                         {ItemType::Coin, ItemType::Gold, ItemType::Energy, ItemType::Bread, ItemType::Rage,
+                          ItemType::Exp, ItemType::HeroProp, ItemType::Ally},
+                         [this](int type, int id, int num) { receiveItem(type, id, num); });
+}
 
 PlayerManager::~PlayerManager() {
+    ItemGrant::dropKinds(this);
     Destroy();
 }
 
@@ -408,6 +411,21 @@ void PlayerManager::setProp(int type, int value) {
     PUSH_EVENT(GameEvent::PropsChanged, true);
 }
 
+ShopResult PlayerManager::payLevelUp(TableRow* row, const char* costTypeColumn, int32_t& level, int& cost) {
+    cost = prog::levelValue(row, "upgrade_cost", level);
+    if (cost < 1) return SHOP_INVALID;
+    int costType = prog::cellInt(row, costTypeColumn);
+    if (!checkProp(costType, cost)) return SHOP_NO_CURRENCY;
+    int maxLevel = prog::cellInt(row, "max_level");
+    if (level >= maxLevel) {
+        level = maxLevel;
+        return SHOP_MAX_LEVEL;
+    }
+    subProp(costType, cost);
+    level += 1;
+    return SHOP_DONE;
+}
+
 float PlayerManager::getRoleProp(int index) const {
     return validRoleProp(index) ? roleProps[index] : 0.0f;
 }
@@ -433,15 +451,8 @@ void PlayerManager::setRoleProp(int index, float value) {
     PUSH_EVENT(GameEvent::RolePropChanged, index);
 }
 
-void PlayerManager::addItem(int type, int id, int num, bool notify, int source) {
+void PlayerManager::receiveItem(int type, int id, int num) {
     switch (type) {
-        case ItemType::Coin:
-        case ItemType::Gold:
-        case ItemType::Energy:
-        case ItemType::Bread:
-        case ItemType::Exp:
-            props[type] = prog::addClamped(props[type], num);
-            break;
         case ItemType::Rage: {
             props[kAnger] = prog::addClamped(props[kAnger], num);
             int max = prog::iniInt("anger_max");
@@ -451,43 +462,14 @@ void PlayerManager::addItem(int type, int id, int num, bool notify, int source) 
         case ItemType::HeroProp:
             addRoleProp(id, (float)num);
             break;
-        case ItemType::Tool:
-            Singleton<ToolManager>::GetSingleton()->addToolData(id, 1, num, true, true);
-            break;
-        case ItemType::Gun:
-            Singleton<WeaponManager>::GetSingleton()->addWeapon(id, 1, true, true);
-            break;
-        case ItemType::Ammo:
-            Singleton<WeaponManager>::GetSingleton()->addWeaponBullet(id, num);
-            break;
         case ItemType::Ally:
             addAlly(id, 1, true, true);
             break;
-        case ItemType::Store:
-            if (TableRow* row = prog::config()->storeTable.FindRowById(id)) {
-                Singleton<PveManager>::GetSingleton()->addOtherData(row);
-            }
-            break;
         default:
-            break;  // 12, 13 and unknown codes grant nothing
-    }
-    if (type <= ItemType::Exp) PUSH_EVENT(GameEvent::PropsChanged, notify);
-    if (type == ItemType::Coin) {
-        prog::reportGainCoin(num, source);
-    } else {
-        prog::reportGainProp(type, id, num, source);
+            if (validProp(type)) props[type] = prog::addClamped(props[type], num);
+            break;
     }
     saveData();
-}
-
-void PlayerManager::addItemByList(const std::vector<TypeIdNum>& list, int source) {
-    for (const TypeIdNum& item : list) addItem(item.type, item.id, item.num, true, source);
-}
-
-void PlayerManager::addItemByString(const std::string& text, int source) {
-    std::vector<TypeIdNum> list;
-    CellParser::readStringData(text, list);
-    addItemByList(list, source);
 }
 
 void PlayerManager::fillAnger() {
@@ -626,7 +608,7 @@ ShopResult PlayerManager::upgradeAlly(int id) {
     if (!ally || !ally->monsterRow) return SHOP_INVALID;
     TableRow* row = ally->monsterRow;
     int cost = 0;
-    ShopResult result = prog::payLevelUp(*this, row, "costtype", ally->level, cost);
+    ShopResult result = payLevelUp(row, "costtype", ally->level, cost);
     if (result != SHOP_DONE) return result;
     updateRoleMaxHp();
     saveData();
@@ -673,9 +655,7 @@ ShopResult PlayerManager::unlockMage(TableRow* row) {
             break;
         }
     }
-    std::vector<TypeIdNum> items;
-    CellParser::readStringData(prog::cellText(row, "prop"), items);
-    addItemByList(items, 1);
+    ItemGrant::grantText(prog::cellText(row, "prop"), 1);
     PUSH_EVENT(GameEvent::SpecialAllyObtained);
     saveData();
     return SHOP_DONE;

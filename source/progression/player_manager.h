@@ -108,14 +108,17 @@ public:
     void addProp(int type, int amount, int source);
     void subProp(int type, int amount);
     void setProp(int type, int value);
+    // The shop's level-up of a gun, tool or ally whose table row is row, at level: the price is
+    // the row's "upgrade_cost" formula at the current level, in the currency named by the row's
+    // costTypeColumn. -1 when there is no price (below 1), -2 when the player cannot pay it, 1
+    // when level is already at "max_level" (it is held there; nothing is paid); else the price
+    // is paid, level goes up by one, cost tells the price and the result is 0.
+    ShopResult payLevelUp(TableRow* row, const char* costTypeColumn, int32_t& level, int& cost);
     float getRoleProp(int index) const;
     bool checkRoleProp(int index, float value) const;
     void addRoleProp(int index, float value);
     void subRoleProp(int index, float value);
     void setRoleProp(int index, float value);
-    void addItem(int type, int id, int num, bool notify, int source);
-    void addItemByList(const std::vector<TypeIdNum>& list, int source);
-    void addItemByString(const std::string& text, int source);
     void fillAnger();
     // Rage through the battle port: 0 done (the hero goes into rage), 1 the hero is already in
     // rage, -1 not enough rage.
@@ -169,6 +172,9 @@ public:
     int getHaveCodeExchange() const { return haveCodeExchange; }
 
 private:
+    // The kinds the grant hands to the profile: currencies, rage (capped at "anger_max"), hero
+    // properties and allies. Saves the player file.
+    void receiveItem(int type, int id, int num);
     void readPlayerSection(const std::string& text);
     void readRoleSection(const std::string& text);
     void readAllySection(const std::string& text);

@@ -9,7 +9,6 @@
 #include "core/game_random.h"
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
-#include "player_manager.h"
 #include "services/resource_manager.h"
 #include "services/sdk_analytics.h"
 
@@ -19,22 +18,6 @@ int levelValue(TableRow* row, const char* column, int level) {
     double v = CellParser::calcLevelData(cellText(row, column), level);
     if (!std::isfinite(v) || v >= 2147483648.0 || v <= -2147483649.0) return 0;
     return (int)v;
-}
-
-ShopResult payLevelUp(PlayerManager& payer, TableRow* row, const char* costTypeColumn, int32_t& level,
-                      int& cost) {
-    cost = levelValue(row, "upgrade_cost", level);
-    if (cost < 1) return SHOP_INVALID;
-    int costType = cellInt(row, costTypeColumn);
-    if (!payer.checkProp(costType, cost)) return SHOP_NO_CURRENCY;
-    int maxLevel = cellInt(row, "max_level");
-    if (level >= maxLevel) {
-        level = maxLevel;
-        return SHOP_MAX_LEVEL;
-    }
-    payer.subProp(costType, cost);
-    level += 1;
-    return SHOP_DONE;
 }
 
 int pickCandidate(int n) {

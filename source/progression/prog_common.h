@@ -19,8 +19,6 @@
 #include "engine/platform/json.h"
 #include "shop_result.h"
 
-class PlayerManager;
-
 namespace prog {
 
 inline CommonConfig* config() {
@@ -48,14 +46,6 @@ inline std::string cellText(TableRow* row, const char* column) {
 // A level formula of the row's column at level, cut toward zero to an int (0 when the value
 // does not fit an int).
 int levelValue(TableRow* row, const char* column, int level);
-
-// The shop's level-up of a gun, tool or ally whose table row is row, at level: the price is
-// the row's "upgrade_cost" formula at the current level, in the currency named by the row's
-// costTypeColumn. -1 when there is no price (below 1), -2 when payer cannot pay it, 1 when
-// level is already at "max_level" (it is held there; nothing is paid); else the price is
-// paid, level goes up by one, cost tells the price and the result is 0.
-ShopResult payLevelUp(PlayerManager& payer, TableRow* row, const char* costTypeColumn, int32_t& level,
-                      int& cost);
 
 // The save file of a progression kind (0 player, 1 guns, 2 tools) for the player id.
 std::string savePath(int playerId, int kind, bool forReading);

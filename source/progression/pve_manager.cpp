@@ -13,6 +13,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/json.h"
 #include "engine/platform/plist_dict.h"
+#include "item_grant.h"
 #include "item_types.h"
 #include "player_manager.h"
 #include "prog_common.h"
@@ -87,10 +88,14 @@ std::string savedLevelsCheck(const Json::Value& root) {
 }  // namespace
 
 PveManager::PveManager() {
+    ItemGrant::keepKinds(this, {ItemType::Store}, [this](int, int id, int) {
+        if (TableRow* row = cfg()->storeTable.FindRowById(id)) addOtherData(row);
+    });
     loadFile(false);
 }
 
 PveManager::~PveManager() {
+    ItemGrant::dropKinds(this);
     Destroy();
 }
 
@@ -294,7 +299,7 @@ void PveManager::setCurLevelData(int level, bool win, const PveBattleStats& stat
     if (cellInt(row, "isboss") >= 0 && level + 1 > curLevel) {
         curLevel = level + 1;
         isFirstWin = true;
-        Singleton<PlayerManager>::GetSingleton()->addItemByString(cellText(row, "reward"), 2);
+        ItemGrant::grantText(cellText(row, "reward"), 2);
         PUSH_EVENT(GameEvent::LevelFirstCleared);
     }
 

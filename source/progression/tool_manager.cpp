@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "item_descriptions.h"
+#include "item_grant.h"
 #include "item_types.h"
 #include "player_manager.h"
 #include "prog_common.h"
@@ -33,9 +34,13 @@ std::string savedToolsCheck(const Json::Value& list) {
 
 }  // namespace
 
-ToolManager::ToolManager() = default;
+ToolManager::ToolManager() {
+    ItemGrant::keepKinds(this, {ItemType::Tool},
+                         [this](int, int id, int num) { addToolData(id, 1, num, true, true); });
+}
 
 ToolManager::~ToolManager() {
+    ItemGrant::dropKinds(this);
     clearData();
 }
 
@@ -169,7 +174,7 @@ ShopResult ToolManager::upgradeTool(int id) {
     TableRow* row = prog::config()->toolTable.FindRowById(id);
     if (!row) return SHOP_INVALID;
     int cost = 0;
-    ShopResult result = prog::payLevelUp(*player(), row, "cost_type", tool->level, cost);
+    ShopResult result = player()->payLevelUp(row, "cost_type", tool->level, cost);
     if (result != SHOP_DONE) return result;
     saveData();
     prog::reportBuy(ItemType::Tool, 0, 1, cost);

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/json.h"
 #include "item_descriptions.h"
+#include "item_grant.h"
 #include "item_types.h"
 #include "player_manager.h"
 #include "prog_common.h"
@@ -45,9 +46,18 @@ bool unlimited(const WeaponData& weapon) {
 
 }  // namespace
 
-WeaponManager::WeaponManager() = default;
+WeaponManager::WeaponManager() {
+    ItemGrant::keepKinds(this, {ItemType::Gun, ItemType::Ammo}, [this](int type, int id, int num) {
+        if (type == ItemType::Gun) {
+            addWeapon(id, 1, true, true);
+        } else {
+            addWeaponBullet(id, num);
+        }
+    });
+}
 
 WeaponManager::~WeaponManager() {
+    ItemGrant::dropKinds(this);
     clearData();
 }
 
@@ -172,7 +182,7 @@ ShopResult WeaponManager::upgradeGun(int id) {
     if (!weapon || !weapon->weaponRow) return SHOP_INVALID;
     TableRow* row = weapon->weaponRow;
     int cost = 0;
-    ShopResult result = prog::payLevelUp(*player(), row, "cost_type", weapon->level, cost);
+    ShopResult result = player()->payLevelUp(row, "cost_type", weapon->level, cost);
     if (result != SHOP_DONE) return result;
     saveData();
     prog::reportBuy(ItemType::Gun, 0, 1, cost);

@@ -1,4 +1,5 @@
 #include "prog_fixture.h"
+#include "progression/item_grant.h"
 
 namespace {
 
@@ -147,9 +148,9 @@ TEST_F(PlayerAllies, TheBoatBonusFollowsEveryChangeOfTheOwnedAllies) {
     setCurrency(1000, 0);
     ASSERT_EQ(player()->unlockAlly(monster(3001)), 0);  // the sloop: 40
     EXPECT_EQ(player()->getRoleProp(1), 90.0f);
-    player()->addItem(11, 3005, 1, true, 4);  // a reward: the junk, 10 at level 1
+    ItemGrant::grant(11, 3005, 1, true, 4);  // a reward: the junk, 10 at level 1
     EXPECT_EQ(player()->getRoleProp(1), 100.0f);
-    player()->addItemByString("11_3010_1|11_5000_1|11_2001_1", 1);  // a barge, a trap, an ally: nothing
+    ItemGrant::grantText("11_3010_1|11_5000_1|11_2001_1", 1);  // a barge, a trap, an ally: nothing
     EXPECT_EQ(player()->getRoleProp(1), 100.0f);
     setCurrency(1000, 0);
     ASSERT_EQ(player()->upgradeAlly(3000), 0);  // the raft at level 2: 75

@@ -1,4 +1,5 @@
 #include "engine/analytics/stats_client.h"
+#include "progression/item_grant.h"
 #include "prog_fixture.h"
 #include "services/sdk_analytics.h"
 
@@ -33,9 +34,9 @@ TEST_F(ProgressionReports, WhatTheManagersReport) {
     tools()->Init();
     EXPECT_TRUE(take().empty());
 
-    player()->addItem(1, 0, 50, true, 4);
-    player()->addItem(9, 2, 1, true, 4);
-    player()->addItem(12, 7, 1, true, 4);  // grants nothing, still reported
+    ItemGrant::grant(1, 0, 50, true, 4);
+    ItemGrant::grant(9, 2, 1, true, 4);
+    ItemGrant::grant(12, 7, 1, true, 4);  // grants nothing, still reported
     EXPECT_EQ(take(), (std::vector<std::string>{"bonus(50.0,4)", "bonus(\"weapon_2\",1,1.0,4)",
                                                 "bonus(\"blood_pack_7\",1,1.0,4)"}));
 

@@ -1,4 +1,5 @@
 #include "prog_fixture.h"
+#include "progression/item_grant.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ protected:
         if (result != 0) return result;
         player()->addCode(text);
         TableRow* row = player()->getCodeConfig(text);
-        player()->addItemByString(row ? (*row)["reward"].str() : std::string(), 1);
+        ItemGrant::grantText(row ? (*row)["reward"].str() : std::string(), 1);
         return 0;
     }
 };

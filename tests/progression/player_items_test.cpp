@@ -1,4 +1,5 @@
 #include "prog_fixture.h"
+#include "progression/item_grant.h"
 #include "progression/pve_manager.h"
 #include "support/recording_battle_port.h"
 
@@ -36,7 +37,7 @@ TEST_F(PlayerItems, TheDispatcherGrantsEveryType) {
         int before[9];
         for (int i = 0; i < 9; ++i) before[i] = p->getProp(i);
         int writes = saveFileWriteCount();
-        p->addItem(c.type, c.id, c.num, c.notify, 4);
+        ItemGrant::grant(c.type, c.id, c.num, c.notify, 4);
         for (int i = 1; i < 9; ++i)
             EXPECT_EQ(p->getProp(i), before[i] + (i == c.prop ? c.propDelta : 0)) << i;
         std::vector<EventRecorder::Seen> seen = recorder.take();
@@ -67,7 +68,7 @@ TEST_F(PlayerItems, TheDispatcherGrantsEveryType) {
 }
 
 TEST_F(PlayerItems, ByListAndStringAlwaysNotify) {
-    player()->addItemByString("1_0_100|2_0|9|8_2_2", 1);
+    ItemGrant::grantText("1_0_100|2_0|9|8_2_2", 1);
     EXPECT_EQ(player()->getProp(1), 900);
     EXPECT_EQ(player()->getProp(2), 11);  // a missing count is 1
     EXPECT_EQ(tools()->getToolData(2)->num, 5);
@@ -78,15 +79,15 @@ TEST_F(PlayerItems, ByListAndStringAlwaysNotify) {
 }
 
 TEST_F(PlayerItems, RageIsCappedByAngerMaxUnlessItIsZero) {
-    player()->addItem(5, 0, 1000, true, 2);
+    ItemGrant::grant(5, 0, 1000, true, 2);
     EXPECT_EQ(player()->getProp(5), 100);
     setIni("anger_max", "0");
-    player()->addItem(5, 0, 1000, true, 2);
+    ItemGrant::grant(5, 0, 1000, true, 2);
     EXPECT_EQ(player()->getProp(5), 1100);
 }
 
 TEST_F(PlayerItems, EnergyFromRewardsMayPassTheCap) {
-    player()->addItem(3, 0, 15, true, 4);
+    ItemGrant::grant(3, 0, 15, true, 4);
     EXPECT_EQ(player()->getProp(3), 45);
     engine::Clock::advance(3000);
     player()->Tick(0.016f);
@@ -96,9 +97,9 @@ TEST_F(PlayerItems, EnergyFromRewardsMayPassTheCap) {
 
 TEST_F(PlayerItems, StoreItemsGoToTheLevelManager) {
     Singleton<PveManager>::GetSingleton()->Init();
-    player()->addItem(14, 2, 1, true, 4);  // an ammunition refill: "goods" 1 + "expend" 2
-    player()->addItem(14, 2, 1, true, 4);
-    player()->addItem(14, 77, 1, true, 4);  // no such store row: nothing
+    ItemGrant::grant(14, 2, 1, true, 4);  // an ammunition refill: "goods" 1 + "expend" 2
+    ItemGrant::grant(14, 2, 1, true, 4);
+    ItemGrant::grant(14, 77, 1, true, 4);  // no such store row: nothing
     OtherToolData* refill = Singleton<PveManager>::GetSingleton()->getOtherDataByType(2);
     ASSERT_NE(refill, nullptr);
     EXPECT_EQ(refill->num, 6);
@@ -131,7 +132,7 @@ TEST_F(PlayerItems, SubPropTellsAndHasNoFloor) {
 }
 
 TEST_F(PlayerItems, HugeRewardsDoNotOverflow) {
-    player()->addItem(1, 0, 2147483647, true, 4);
+    ItemGrant::grant(1, 0, 2147483647, true, 4);
     EXPECT_EQ(player()->getProp(1), 2147483647);
 }
 

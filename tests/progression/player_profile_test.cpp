@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "prog_fixture.h"
+#include "progression/item_grant.h"
 
 namespace {
 
@@ -404,7 +405,7 @@ TEST_F(PlayerProfile, ASaveBeforeInitLeavesTheFilesAlone) {
     WeaponManager w;
     ToolManager t;
     p.saveData();
-    p.addItem(1, 0, 5, true, 1);
+    ItemGrant::grant(1, 0, 5, true, 1);
     w.saveData();
     t.saveData();
     flushSaves();
@@ -420,7 +421,7 @@ TEST_F(PlayerProfile, OutlandishNumbersInAFileDoNoHarm) {
     writeFile(toolFile(), {{"tools", "[{\"id\":1,\"num\":-2147483648,\"level\":-5}]\n"}});
     startAll();
     player()->Tick(0.016f);
-    player()->addItem(1, 0, 10, true, 1);
+    ItemGrant::grant(1, 0, 10, true, 1);
     EXPECT_EQ(player()->getProp(1), 2147483647);
     EXPECT_FALSE(player()->checkSignIn());
     engine::Clock::set(1e12);

@@ -1,4 +1,5 @@
 #include "prog_fixture.h"
+#include "progression/item_grant.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(Tools, RewardsSpendingAndRefills) {
     EXPECT_EQ(bomb->num, 10);
     EXPECT_FALSE(bomb->flag);
     EXPECT_FALSE(bomb->isNewUnlock);
-    player()->addItem(8, 3, 2, true, 4);  // not owned: created, not equipped (others exist)
+    ItemGrant::grant(8, 3, 2, true, 4);  // not owned: created, not equipped (others exist)
     ToolData* mine = tools()->getToolData(3);
     EXPECT_EQ(mine->num, 2);
     EXPECT_TRUE(mine->flag);

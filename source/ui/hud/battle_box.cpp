@@ -19,6 +19,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "item_types.h"
+#include "progression/item_grant.h"
 #include "progression/player_manager.h"
 #include "progression/pve_manager.h"
 #include "progression/tool_manager.h"
@@ -220,13 +221,12 @@ void BattleBox::onTouchBossBox(engine::Ref* sender, TouchEventType type) {
     if (auto* effect = dynamic_cast<Effect*>(bossBox->getChildByName(kBoxEffectName)))
         effect->start(false, kBoxOpens, 0);
 
-    PlayerManager* player = PlayerManager::GetSingleton();
     const engine::Vec2 at = bossBox->getPosition();
     for (int i = 0; i < boxRewardCount; ++i) {
         TypeIdNum roll;
         getBoxRewardType(roll);
         if (roll.id <= 0 && roll.num <= 0) break;  // an empty roll ends the rolling
-        player->addItem(roll.type, roll.id, roll.num, true, kSourceBox);
+        ItemGrant::grant(roll.type, roll.id, roll.num, true, kSourceBox);
         showBoxReward(static_cast<int>(at.x), static_cast<int>(at.y + 100.0f), roll.type, roll.id, roll.num);
     }
     // A box that opened on nothing to take away still closes the battle, as a last tap would.

@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "item_types.h"
 #include "progression/guide_manager.h"
+#include "progression/item_grant.h"
 #include "progression/player_manager.h"
 #include "progression/tool_manager.h"
 #include "progression/weapon_manager.h"
@@ -398,7 +399,7 @@ engine::Vec2 BattleDrops::flightTarget(int type, int id) const {
 
 void BattleDrops::dropIconMoveEnd(engine::Node* node, int type, int id, int num) {
     if (node) node->removeFromParent();
-    if (type != ItemType::Coin) PlayerManager::GetSingleton()->addItem(type, id, num, true, kSourceBattleDrop);
+    if (type != ItemType::Coin) ItemGrant::grant(type, id, num, true, kSourceBattleDrop);
     switch (type) {
         case ItemType::Coin:
             // The battle counts its pick-ups; they reach the player with the level's result.

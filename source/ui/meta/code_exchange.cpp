@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "item_types.h"
+#include "progression/item_grant.h"
 #include "progression/player_manager.h"
 #include "services/sound_manager.h"
 #include "ui/common/common_func.h"
@@ -168,7 +169,7 @@ void CodeExchange::showReward(const std::string& code) {
     TableRow* row = player->getCodeConfig(code);
     if (!row) return;
     const std::string reward = row->Get("reward").str();
-    player->addItemByString(reward, kSource);
+    ItemGrant::grantText(reward, kSource);
 
     std::vector<TypeIdNum> items;
     CellParser::readStringData(reward, items);

@@ -11,6 +11,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "item_types.h"
+#include "progression/item_grant.h"
 #include "progression/player_manager.h"
 #include "progression/tool_manager.h"
 #include "services/sdk_analytics.h"
@@ -57,7 +58,7 @@ void showOpened(engine::Node* box, bool opened) {
 // Grants what a box gave; a reward of type 0 is nothing to grant.
 void grant(const TypeIdNum& reward, int source) {
     if (reward.type < ItemType::Coin) return;
-    player()->addItem(reward.type, reward.id, reward.num, false, source);
+    ItemGrant::grant(reward.type, reward.id, reward.num, false, source);
 }
 
 }  // namespace

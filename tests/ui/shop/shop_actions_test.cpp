@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include "engine/platform/json.h"
+#include "progression/item_grant.h"
 #include "progression/prog_common.h"
 #include "shop_actions_fixture.h"
 #include "ui/common/ui_layout_ex.h"
@@ -550,7 +551,7 @@ TEST_F(ShopActionsTest, APurchaseColoursTheOtherCardsPricesByWhatIsLeft) {
     runner.advance(0.05);  // the currencies' change is delivered with the next frame
     EXPECT_EQ(pistolPriceColour(), kShortColour);
     // Coins come in again (a reward): affordable again, without the list being drawn again.
-    player()->addItem(ItemType::Coin, 0, shotgunPrice, true, 0);
+    ItemGrant::grant(ItemType::Coin, 0, shotgunPrice, true, 0);
     runner.advance(0.05);
     EXPECT_EQ(pistolPriceColour(), kCoinColour);
 }
