@@ -5,6 +5,9 @@
 // 99th percentile of a tick, and the heap allocations a warm tick makes, counted by the
 // allocation hook below. BM_BattleTick times the battle manager's tick alone; BM_BattleFrame
 // times it with the engine's frame (actions, armatures, effects, the game loop's events).
+// BM_BattleFrameSpendingAmmo is the frame while the player's gun stock changes every tick, as
+// firing a limited gun does: its ten-second autosave has the gun file to build and hand over,
+// where in the other two nothing saved changes and the autosave builds nothing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +39,7 @@
 #include "engine/platform/files.h"
 #include "engine/scene/scene.h"
 #include "progression/player_manager.h"
+#include "progression/weapon_manager.h"
 #include "services/resource_manager.h"
 
 // ---- the allocation hook: every operator new of the process, counted while `counting` ----
@@ -263,7 +267,7 @@ Battle& battle() {
     return b;
 }
 
-void run(benchmark::State& state, bool engineFrame) {
+void run(benchmark::State& state, bool engineFrame, bool spendAmmo = false) {
     Battle& b = battle();
     BattleManager* mgr = BattleManager::GetSingleton();
     std::vector<double> ms;
@@ -275,6 +279,11 @@ void run(benchmark::State& state, bool engineFrame) {
     double bullets = 0;
     for (auto _ : state) {
         b.refill();
+        if (spendAmmo) {
+            // A round out and back in turn about: the stock the gun file saves changes every tick.
+            const WeaponManager::WeaponList& guns = WeaponManager::GetSingleton()->getWeaponList();
+            if (!guns.empty()) guns.front()->amm += (state.iterations() % 2 == 0) ? 1 : -1;
+        }
         bullets += Battle::bulletsInFlight();
         long before = allocations.load();
         long gameBefore = gameThreadAllocations.load();
@@ -323,8 +332,12 @@ void BM_BattleTick(benchmark::State& state) {
 void BM_BattleFrame(benchmark::State& state) {
     run(state, true);
 }
+void BM_BattleFrameSpendingAmmo(benchmark::State& state) {
+    run(state, true, true);
+}
 
 }  // namespace
 
 BENCHMARK(BM_BattleTick)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameSpendingAmmo)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);

@@ -169,6 +169,11 @@ std::vector<std::string> SaveWriter::failing() const {
     return std::vector<std::string>(failing_.begin(), failing_.end());
 }
 
+bool SaveWriter::isFailing(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failing_.count(path) != 0;
+}
+
 void SaveWriter::writeNextLocked(std::unique_lock<std::mutex>& lock) {
     runningJobs_.swap(waiting_);
     waiting_.clear();

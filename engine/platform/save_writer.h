@@ -111,6 +111,8 @@ public:
     // write of a path takes it off the list. What is still queued is not waited for: drain()
     // first for the final word (the quit paths use it for their exit status).
     std::vector<std::string> failing() const;
+    // Whether the newest write of path failed (as failing() lists it), without copying the list.
+    bool isFailing(const std::string& path) const;
 
 private:
     struct Job {

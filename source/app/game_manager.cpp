@@ -76,7 +76,7 @@ void GameManager::Tick(float dt) {
     autosaveTimer += dt;
     if (autosaveTimer > kAutosaveSeconds) {
         autosaveTimer = 0.0;
-        saveAll();
+        autosave();
     }
 }
 
@@ -88,6 +88,14 @@ void GameManager::saveAll() {
     WeaponManager::GetSingleton()->saveData();
     ToolManager::GetSingleton()->saveData();
     PveManager::GetSingleton()->saveData();
+}
+
+void GameManager::autosave() {
+    if (!started) return;
+    PlayerManager::GetSingleton()->autosave();
+    WeaponManager::GetSingleton()->autosave();
+    ToolManager::GetSingleton()->autosave();
+    PveManager::GetSingleton()->autosave();
 }
 
 bool GameManager::isBattle() const {

@@ -38,6 +38,9 @@ public:
     // Saves the player, guns, tools and levels, in that order (nothing before
     // gameStart).
     void saveAll();
+    // The same every kAutosaveSeconds of Tick, passing over a file whose manager has nothing
+    // new since its last save (nothing is built or written for it).
+    void autosave();
 
     const engine::Size& getGameSize() const { return ScreenSize::GetSingleton()->getGameSize(); }
     const engine::Size& getFrameSize() const { return ScreenSize::GetSingleton()->getFrameSize(); }

@@ -11,6 +11,7 @@
 #include "item_types.h"
 #include "prog_common.h"
 #include "save_file.h"
+#include "save_mark.h"
 
 namespace {
 
@@ -257,59 +258,99 @@ void PlayerManager::readCodeSection(const std::string& text) {
                           [this](const Json::Value& e) { codeList.push_back(engine::json::toString(e)); });
 }
 
+// ---- what the player file holds: one field list for the save and for its print
+
+namespace {
+
+template <class Out>
+void allyFields(Out& out, const AllyData& ally) {
+    out("id", ally.id);
+    out("level", ally.level);
+    out("type", ally.type);
+    out("isUse", ally.isUse ? 1 : 0);
+    out("isNewUnlock", ally.isNewUnlock ? 1 : 0);
+}
+
+template <class Out>
+void roleListFields(Out& out, const RoleData& role) {
+    out("id", role.id);
+    out("isUse", role.isUse ? 1 : 0);
+    out("isNewUnlock", role.isNewUnlock ? 1 : 0);
+}
+
+}  // namespace
+
+template <class Out>
+void PlayerManager::playerFields(Out& out) const {
+    out("nickname", nickname);
+    out("guide", guide);
+    out("guide_next", guideNext);
+    out("coin", props[kCoin]);
+    out("gold", props[kGold]);
+    out("exp", props[kExp]);
+    out("energy", props[kEnergy]);
+    out("energy_max", props[kEnergyMax]);
+    out("level", props[kLevel]);
+    out("reborn", props[kRevive]);
+    out("anger", props[kAnger]);
+    out("is_gm", isGm ? 1 : 0);
+    // While the energy is full the regeneration stamp follows the clock (Tick).
+    out.stamp("last_energy_add_time", lastEnergyAddTime, props[kEnergy] >= props[kEnergyMax]);
+    out("last_get_reward_time", lastGetRewardTime);
+    out("total_days_num", totalDaysNum);
+    out("total_days_index", totalDaysIndex);
+    out("have_code_exchange", haveCodeExchange);
+}
+
+template <class Out>
+void PlayerManager::roleFields(Out& out) const {
+    out("id", (double)roleProps[kRoleId]);
+    out("hp_max", (double)roleProps[kRoleHpMax]);
+}
+
 std::string PlayerManager::writePlayerSection() const {
-    Json::Value v(Json::objectValue);
-    v["nickname"] = nickname;
-    v["guide"] = guide;
-    v["guide_next"] = guideNext;
-    v["coin"] = props[kCoin];
-    v["gold"] = props[kGold];
-    v["exp"] = props[kExp];
-    v["energy"] = props[kEnergy];
-    v["energy_max"] = props[kEnergyMax];
-    v["level"] = props[kLevel];
-    v["reborn"] = props[kRevive];
-    v["anger"] = props[kAnger];
-    v["is_gm"] = isGm ? 1 : 0;
-    v["last_energy_add_time"] = lastEnergyAddTime;
-    v["last_get_reward_time"] = lastGetRewardTime;
-    v["total_days_num"] = totalDaysNum;
-    v["total_days_index"] = totalDaysIndex;
-    v["have_code_exchange"] = haveCodeExchange;
-    return prog::writeSection(v);
+    return prog::writeSection(prog::objectOf([this](auto& out) { playerFields(out); }));
 }
 
 std::string PlayerManager::writeRoleSection() const {
-    Json::Value v(Json::objectValue);
-    v["id"] = (double)roleProps[kRoleId];
-    v["hp_max"] = (double)roleProps[kRoleHpMax];
-    return prog::writeSection(v);
+    return prog::writeSection(prog::objectOf([this](auto& out) { roleFields(out); }));
 }
 
 std::string PlayerManager::writeAllySection() const {
     return prog::writeListSection(allyList, [](const std::unique_ptr<AllyData>& ally) {
-        Json::Value e(Json::objectValue);
-        e["id"] = ally->id;
-        e["level"] = ally->level;
-        e["type"] = ally->type;
-        e["isUse"] = ally->isUse ? 1 : 0;
-        e["isNewUnlock"] = ally->isNewUnlock ? 1 : 0;
-        return e;
+        return prog::objectOf([&ally](auto& out) { allyFields(out, *ally); });
     }, keptAllies);
 }
 
 std::string PlayerManager::writeRoleListSection() const {
     return prog::writeListSection(roleList, [](const std::unique_ptr<RoleData>& role) {
-        Json::Value e(Json::objectValue);
-        e["id"] = role->id;
-        e["isUse"] = role->isUse ? 1 : 0;
-        e["isNewUnlock"] = role->isNewUnlock ? 1 : 0;
-        return e;
+        return prog::objectOf([&role](auto& out) { roleListFields(out, *role); });
     }, keptRoles);
 }
 
 std::string PlayerManager::writeCodeSection() const {
     return prog::writeListSection(codeList, [](const std::string& code) { return Json::Value(code); });
+}
+
+std::uint64_t PlayerManager::savedPrint() const {
+    SaveMark::Print print;
+    print.add(playerId);
+    playerFields(print);
+    roleFields(print);
+    print.add(allyList.size());
+    for (const auto& ally : allyList) allyFields(print, *ally);
+    print.add(keptAllies.size());
+    print.add(roleList.size());
+    for (const auto& role : roleList) roleListFields(print, *role);
+    print.add(keptRoles.size());
+    print.add(codeList.size());
+    for (const std::string& code : codeList) print.add(code);
+    return print.value();
+}
+
+void PlayerManager::autosave() {
+    if (initialized && mark.unchanged(savedPrint())) return;
+    saveData();
 }
 
 void PlayerManager::saveData() {
@@ -325,7 +366,8 @@ void PlayerManager::saveData() {
     dict[kAllyKey] = writeAllySection();
     dict[kRoleListKey] = writeRoleListSection();
     dict[kCodeKey] = writeCodeSection();
-    writeSaveFile(savePath(false), dict);
+    const std::string path = savePath(false);
+    if (writeSaveFile(path, dict)) mark.saved(savedPrint(), path);
 }
 
 void PlayerManager::setGuide(int id, bool clearNext) {

@@ -9,6 +9,7 @@
 
 #include "core/singleton.h"
 #include "item_types.h"
+#include "save_mark.h"
 #include "shop_result.h"
 
 class TableRow;
@@ -70,6 +71,9 @@ public:
     bool Init();
     void setDefaultData();
     void saveData();
+    // The ten-second autosave: saves only when something saved changed since the last save
+    // (or the file no longer holds it).
+    void autosave();
     int getPlayerId() const { return playerId; }
     const std::string& getNickname() const { return nickname; }
     int getGuide() const { return guide; }
@@ -172,6 +176,13 @@ public:
     int getHaveCodeExchange() const { return haveCodeExchange; }
 
 private:
+    // The fields of the "player" and "role" sections, given to out(key, value) in order.
+    template <class Out>
+    void playerFields(Out& out) const;
+    template <class Out>
+    void roleFields(Out& out) const;
+    // The print of everything the player file holds (SaveMark).
+    std::uint64_t savedPrint() const;
     // The kinds the grant hands to the profile: currencies, rage (capped at "anger_max"), hero
     // properties and allies. Saves the player file.
     void receiveItem(int type, int id, int num);
@@ -204,4 +215,5 @@ private:
     std::vector<std::string> codeList;
     int32_t haveCodeExchange = 0;
     bool initialized = false;  // Init has run: saves may write the file
+    SaveMark mark;             // the last save handed over
 };

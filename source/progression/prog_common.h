@@ -103,6 +103,29 @@ std::string notAllTexts(const Json::Value& list);
 bool parseSection(const std::string& text, Json::Value& out);
 std::string writeSection(const Json::Value& value);
 
+// Puts the fields a store's field list names into a JSON object: the same list also gives the
+// store's SaveMark::Print, so what is saved and what the autosave compares are one list.
+struct JsonFields {
+    Json::Value& object;
+    template <class T>
+    void operator()(const char* key, const T& value) {
+        object[key] = value;
+    }
+    // A time stamp, written whatever it follows (SaveMark::Print::stamp).
+    template <class T>
+    void stamp(const char* key, const T& value, bool /*followsClock*/) {
+        object[key] = value;
+    }
+};
+// The JSON object of fields(out) for one entry or section.
+template <class Fields>
+Json::Value objectOf(Fields fields) {
+    Json::Value v(Json::objectValue);
+    JsonFields out{v};
+    fields(out);
+    return v;
+}
+
 // A list section (owned guns, tools, allies, roles, used codes) is a JSON array, written as
 // null when the list is empty.
 // Calls each(entry) for every entry of the list in text, in order; nothing when text is empty

@@ -18,6 +18,7 @@
 #include "player_manager.h"
 #include "prog_common.h"
 #include "save_file.h"
+#include "save_mark.h"
 #include "services/sdk_analytics.h"
 #include "tool_manager.h"
 #include "ui_port.h"
@@ -188,30 +189,67 @@ void PveManager::readData(const std::string& text) {
     lastRandAddTime = jsonInt(root, "last_rand_add_time");
 }
 
+namespace {
+
+// What the level file holds of each level and each store item: one field list for the save
+// and for its print.
+template <class Out>
+void levelFields(Out& out, const PveData& level) {
+    out("id", level.id);
+    out("chat1", level.chat1 ? 1 : 0);
+    out("chat2", level.chat2 ? 1 : 0);
+    out("checknew", level.checknew ? 1 : 0);
+}
+
+template <class Out>
+void storeItemFields(Out& out, const OtherToolData& item) {
+    out("id", item.othertype);
+    out("num", item.num);
+}
+
+}  // namespace
+
+template <class Out>
+void PveManager::scalarFields(Out& out) const {
+    out("last_sheep_change_time", lastSheepChangeTime);
+    out("rand_left_add", randLeftAdd);
+    out("rand_left", randLeft);
+    // While the plays are full (or none is left to add) the stamp follows the clock (Tick).
+    out.stamp("last_rand_add_time", lastRandAddTime, randLeft >= iniInt("rand_times") || randLeftAdd < 1);
+}
+
 std::string PveManager::writeData() const {
     Json::Value root(Json::objectValue);
     root["levelList"] = prog::listValue(levelList, [](const std::unique_ptr<PveData>& d) {
-        Json::Value o(Json::objectValue);
-        o["id"] = d->id;
-        o["chat1"] = d->chat1 ? 1 : 0;
-        o["chat2"] = d->chat2 ? 1 : 0;
-        o["checknew"] = d->checknew ? 1 : 0;
-        return o;
+        return prog::objectOf([&d](auto& out) { levelFields(out, *d); });
     }, keptLevels);
     Json::Value cur(Json::objectValue);
     cur["level"] = curLevel;
     root["curLevel"] = cur;
     root["otherList"] = prog::listValue(otherList, [](const std::unique_ptr<OtherToolData>& d) {
-        Json::Value o(Json::objectValue);
-        o["id"] = d->othertype;
-        o["num"] = d->num;
-        return o;
+        return prog::objectOf([&d](auto& out) { storeItemFields(out, *d); });
     });
-    root["last_sheep_change_time"] = lastSheepChangeTime;
-    root["rand_left_add"] = randLeftAdd;
-    root["rand_left"] = randLeft;
-    root["last_rand_add_time"] = lastRandAddTime;
+    prog::JsonFields out{root};
+    scalarFields(out);
     return engine::json::writeCompact(root);
+}
+
+std::uint64_t PveManager::savedPrint() const {
+    SaveMark::Print print;
+    print.add(Singleton<PlayerManager>::GetSingleton()->getPlayerId());
+    print.add(levelList.size());
+    for (const auto& level : levelList) levelFields(print, *level);
+    print.add(keptLevels.size());
+    print.add(curLevel);
+    print.add(otherList.size());
+    for (const auto& item : otherList) storeItemFields(print, *item);
+    scalarFields(print);
+    return print.value();
+}
+
+void PveManager::autosave() {
+    if (initialized && mark.unchanged(savedPrint())) return;
+    saveData();
 }
 
 void PveManager::saveData() {
@@ -221,7 +259,8 @@ void PveManager::saveData() {
         engine::log("PveManager::saveData: not initialised yet, level file left as it is");
         return;
     }
-    writeSaveSection(filePath(false), kPveKey, writeData());
+    const std::string path = filePath(false);
+    if (writeSaveSection(path, kPveKey, writeData())) mark.saved(savedPrint(), path);
 }
 
 void PveManager::clearData() {

@@ -8,6 +8,7 @@
 
 #include "battle_port.h"
 #include "core/singleton.h"
+#include "save_mark.h"
 
 class TableRow;
 struct WeaponData;
@@ -45,6 +46,9 @@ public:
     void readData(const std::string& text);
     std::string writeData() const;
     void saveData();
+    // The ten-second autosave: saves only when something saved changed since the last save
+    // (or the file no longer holds it).
+    void autosave();
     void clearData();
     bool Destroy();
     void Tick(float dt);
@@ -93,6 +97,11 @@ public:
     int getLastSheepChangeTime() const { return lastSheepChangeTime; }
 
 private:
+    // The plain values of the level file, given to out(key, value).
+    template <class Out>
+    void scalarFields(Out& out) const;
+    // The print of everything the level file holds (SaveMark).
+    std::uint64_t savedPrint() const;
     // Loads the level file. With allowDefaults false (the constructor, which may run before
     // the configuration is read) nothing is created or written when there is no file.
     void loadFile(bool allowDefaults);
@@ -116,4 +125,5 @@ private:
     bool goodsTaken = false;
     bool isFirstWin = false;
     bool initialized = false;
+    SaveMark mark;  // the last save handed over
 };

@@ -647,6 +647,13 @@ void commitSaves() {
     writer().writeBatch(std::move(entries));
 }
 
+bool saveFileCurrent(const std::string& path) {
+    WriteMemory& mem = memory();
+    std::lock_guard<std::recursive_mutex> lock(mem.mutex);
+    if (!mem.heldBecause.empty() || mem.staged.count(path) != 0) return true;
+    return mem.committed.count(path) != 0 && engine::files::fileExists(path) && !writer().isFailing(path);
+}
+
 bool writeSaveSection(const std::string& path, const char* key, const std::string& text) {
     engine::plist::Dict dict;
     dict[key] = text;

@@ -128,6 +128,13 @@ bool peekSaveSection(const std::string& path, const char* key, SectionShape shap
 bool writeSaveFile(const std::string& path, const engine::plist::Dict& dict);
 bool writeSaveSection(const std::string& path, const char* key, const std::string& text);
 
+// Whether the newest save gathered for path is, or is about to be, what the file holds: it was
+// gathered this step, or handed over with its write not failed and the file still there (not
+// moved aside, not deleted); also true while saves are held, as nothing would be written. An
+// autosave that finds a manager unchanged since its last save writes it again only when this
+// is false. Allocates nothing.
+bool saveFileCurrent(const std::string& path);
+
 // Hands everything gathered since the last call to the save writer as one change: every
 // file of it carries the same new generation, and each names the generations of the other
 // save files of its folder at that moment (the "generation" entry), so a start after a kill

@@ -12,6 +12,7 @@
 #include "player_manager.h"
 #include "prog_common.h"
 #include "save_file.h"
+#include "save_mark.h"
 
 namespace {
 
@@ -99,17 +100,39 @@ void ToolManager::readData(const std::string& text) {
     });
 }
 
+namespace {
+
+// What the file holds of each entry: one field list for the save and for its print.
+template <class Out>
+void toolFields(Out& out, const ToolData& entry) {
+    out("id", entry.id);
+    out("level", entry.level);
+    out("realNum", entry.realNum);
+    out("isuse", entry.isUse ? 1 : 0);
+    out("num", entry.num);
+    out("isNewUnlock", entry.isNewUnlock ? 1 : 0);
+}
+
+}  // namespace
+
 std::string ToolManager::writeData() const {
-    return prog::writeListSection(toolList, [](const std::unique_ptr<ToolData>& tool) {
-        Json::Value e(Json::objectValue);
-        e["id"] = tool->id;
-        e["level"] = tool->level;
-        e["realNum"] = tool->realNum;
-        e["isuse"] = tool->isUse ? 1 : 0;
-        e["num"] = tool->num;
-        e["isNewUnlock"] = tool->isNewUnlock ? 1 : 0;
-        return e;
+    return prog::writeListSection(toolList, [](const std::unique_ptr<ToolData>& entry) {
+        return prog::objectOf([&entry](auto& out) { toolFields(out, *entry); });
     }, keptTools);
+}
+
+std::uint64_t ToolManager::savedPrint() const {
+    SaveMark::Print print;
+    print.add(player()->getPlayerId());
+    print.add(toolList.size());
+    for (const auto& entry : toolList) toolFields(print, *entry);
+    print.add(keptTools.size());
+    return print.value();
+}
+
+void ToolManager::autosave() {
+    if (initialized && mark.unchanged(savedPrint())) return;
+    saveData();
 }
 
 void ToolManager::saveData() {
@@ -118,7 +141,8 @@ void ToolManager::saveData() {
         engine::log("ToolManager::saveData: not started yet, the tool file is left as it is");
         return;
     }
-    writeSaveSection(savePath(false), kToolsKey, writeData());
+    const std::string path = savePath(false);
+    if (writeSaveSection(path, kToolsKey, writeData())) mark.saved(savedPrint(), path);
 }
 
 void ToolManager::clearData() {

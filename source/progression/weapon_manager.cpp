@@ -13,6 +13,7 @@
 #include "player_manager.h"
 #include "prog_common.h"
 #include "save_file.h"
+#include "save_mark.h"
 
 namespace {
 
@@ -119,17 +120,39 @@ void WeaponManager::readData(const std::string& text) {
     });
 }
 
+namespace {
+
+// What the file holds of each entry: one field list for the save and for its print.
+template <class Out>
+void gunFields(Out& out, const WeaponData& entry) {
+    out("id", entry.id);
+    out("level", entry.level);
+    out("realAmm", entry.realAmm);
+    out("isuse", entry.isUse ? 1 : 0);
+    out("isNewUnlock", entry.isNewUnlock ? 1 : 0);
+    out("amm", prog::addClamped(entry.amm, entry.clip));
+}
+
+}  // namespace
+
 std::string WeaponManager::writeData() const {
-    return prog::writeListSection(weaponList, [](const std::unique_ptr<WeaponData>& weapon) {
-        Json::Value e(Json::objectValue);
-        e["id"] = weapon->id;
-        e["level"] = weapon->level;
-        e["realAmm"] = weapon->realAmm;
-        e["isuse"] = weapon->isUse ? 1 : 0;
-        e["isNewUnlock"] = weapon->isNewUnlock ? 1 : 0;
-        e["amm"] = prog::addClamped(weapon->amm, weapon->clip);
-        return e;
+    return prog::writeListSection(weaponList, [](const std::unique_ptr<WeaponData>& entry) {
+        return prog::objectOf([&entry](auto& out) { gunFields(out, *entry); });
     }, keptGuns);
+}
+
+std::uint64_t WeaponManager::savedPrint() const {
+    SaveMark::Print print;
+    print.add(player()->getPlayerId());
+    print.add(weaponList.size());
+    for (const auto& entry : weaponList) gunFields(print, *entry);
+    print.add(keptGuns.size());
+    return print.value();
+}
+
+void WeaponManager::autosave() {
+    if (initialized && mark.unchanged(savedPrint())) return;
+    saveData();
 }
 
 void WeaponManager::saveData() {
@@ -138,7 +161,8 @@ void WeaponManager::saveData() {
         engine::log("WeaponManager::saveData: not started yet, the gun file is left as it is");
         return;
     }
-    writeSaveSection(savePath(false), kWeaponsKey, writeData());
+    const std::string path = savePath(false);
+    if (writeSaveSection(path, kWeaponsKey, writeData())) mark.saved(savedPrint(), path);
 }
 
 void WeaponManager::clearData() {

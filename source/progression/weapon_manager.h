@@ -8,6 +8,7 @@
 
 #include "core/singleton.h"
 #include "engine/base/ref.h"
+#include "save_mark.h"
 #include "shop_result.h"
 
 class TableRow;
@@ -42,6 +43,9 @@ public:
     void readData(const std::string& text);
     std::string writeData() const;
     void saveData();
+    // The ten-second autosave: saves only when something saved changed since the last save
+    // (or the file no longer holds it).
+    void autosave();
     void clearData();
     std::string savePath(bool forReading) const;
 
@@ -80,10 +84,14 @@ public:
     static int maxAmmunition(const WeaponData& weapon);
 
 private:
+    // The print of everything the file holds (SaveMark).
+    std::uint64_t savedPrint() const;
+
     WeaponList weaponList;
     // Saved entries whose table row is missing (a replaced table that lacks it): kept in the
     // file as they were (their place in the list, compact JSON), not offered in play, back in
     // play when the row is.
     std::vector<std::pair<unsigned, std::string>> keptGuns;
     bool initialized = false;  // Init has run: saves may write the file
+    SaveMark mark;             // the last save handed over
 };
