@@ -147,27 +147,30 @@ def folder_of(rel: pathlib.PurePosixPath):
     return parts[0]
 
 
-def include_graph(top: pathlib.Path):
-    """Which folder of source/ includes which, with one include that shows each edge."""
+def game_includes(top: pathlib.Path):
+    """Every include between two files of source/: (file, included file), both relative to top."""
     source = top / "source"
-    edges = {}
     for path in sorted(source.rglob("*")):
         if path.suffix not in SUFFIXES or not path.is_file():
             continue
         rel = pathlib.PurePosixPath(path.relative_to(top).as_posix())
-        here = folder_of(rel)
-        if here is None:
-            continue
         for name in INCLUDE_RE.findall(strip_strings_and_comments_keep_includes(path.read_text(errors="replace"))):
             target = source / name
             if not target.is_file():
                 target = path.parent / name
                 if not target.is_file():
                     continue  # the engine's, a system or generated header
-            there = folder_of(pathlib.PurePosixPath(target.resolve().relative_to(top.resolve()).as_posix()))
-            if there is None or there == here:
-                continue
-            edges.setdefault(here, {}).setdefault(there, f"{rel} includes {name}")
+            yield rel, name, pathlib.PurePosixPath(target.resolve().relative_to(top.resolve()).as_posix())
+
+
+def include_graph(top: pathlib.Path):
+    """Which folder of source/ includes which, with one include that shows each edge."""
+    edges = {}
+    for rel, name, target in game_includes(top):
+        here, there = folder_of(rel), folder_of(target)
+        if here is None or there is None or there == here:
+            continue
+        edges.setdefault(here, {}).setdefault(there, f"{rel} includes {name}")
     return edges
 
 
@@ -179,26 +182,13 @@ CLASS_LEVEL_FOLDERS = {"app", "services", "progression", "core"}
 def class_graph(top: pathlib.Path):
     """Which class (file pair, by its path without the suffix) of the CLASS_LEVEL_FOLDERS
     includes which other class of the same folder, with one include that shows each edge."""
-    source = top / "source"
     edges = {}
-    for path in sorted(source.rglob("*")):
-        if path.suffix not in SUFFIXES or not path.is_file():
-            continue
-        rel = pathlib.PurePosixPath(path.relative_to(top).as_posix())
+    for rel, name, target in game_includes(top):
         here = folder_of(rel)
-        if here not in CLASS_LEVEL_FOLDERS:
+        me, them = rel.with_suffix("").as_posix(), target.with_suffix("").as_posix()
+        if here not in CLASS_LEVEL_FOLDERS or folder_of(target) != here or them == me:
             continue
-        me = rel.with_suffix("").as_posix()
-        for name in INCLUDE_RE.findall(strip_strings_and_comments_keep_includes(path.read_text(errors="replace"))):
-            target = source / name
-            if not target.is_file():
-                target = path.parent / name
-                if not target.is_file():
-                    continue
-            them = pathlib.PurePosixPath(target.resolve().relative_to(top.resolve()).as_posix())
-            if folder_of(them) != here or them.with_suffix("").as_posix() == me:
-                continue
-            edges.setdefault(me, {}).setdefault(them.with_suffix("").as_posix(), f"{rel} includes {name}")
+        edges.setdefault(me, {}).setdefault(them, f"{rel} includes {name}")
     return edges
 
 

@@ -262,21 +262,25 @@ void PlayerManager::readCodeSection(const std::string& text) {
 
 namespace {
 
-template <class Out>
-void allyFields(Out& out, const AllyData& ally) {
-    out("id", ally.id);
-    out("level", ally.level);
-    out("type", ally.type);
-    out("isUse", ally.isUse ? 1 : 0);
-    out("isNewUnlock", ally.isNewUnlock ? 1 : 0);
-}
+struct AllyFields {
+    template <class Out>
+    void operator()(Out& out, const AllyData& ally) const {
+        out("id", ally.id);
+        out("level", ally.level);
+        out("type", ally.type);
+        out("isUse", ally.isUse ? 1 : 0);
+        out("isNewUnlock", ally.isNewUnlock ? 1 : 0);
+    }
+};
 
-template <class Out>
-void roleListFields(Out& out, const RoleData& role) {
-    out("id", role.id);
-    out("isUse", role.isUse ? 1 : 0);
-    out("isNewUnlock", role.isNewUnlock ? 1 : 0);
-}
+struct RoleListFields {
+    template <class Out>
+    void operator()(Out& out, const RoleData& role) const {
+        out("id", role.id);
+        out("isUse", role.isUse ? 1 : 0);
+        out("isNewUnlock", role.isNewUnlock ? 1 : 0);
+    }
+};
 
 }  // namespace
 
@@ -317,15 +321,11 @@ std::string PlayerManager::writeRoleSection() const {
 }
 
 std::string PlayerManager::writeAllySection() const {
-    return prog::writeListSection(allyList, [](const std::unique_ptr<AllyData>& ally) {
-        return prog::objectOf([&ally](auto& out) { allyFields(out, *ally); });
-    }, keptAllies);
+    return prog::writeFieldList(allyList, AllyFields{}, keptAllies);
 }
 
 std::string PlayerManager::writeRoleListSection() const {
-    return prog::writeListSection(roleList, [](const std::unique_ptr<RoleData>& role) {
-        return prog::objectOf([&role](auto& out) { roleListFields(out, *role); });
-    }, keptRoles);
+    return prog::writeFieldList(roleList, RoleListFields{}, keptRoles);
 }
 
 std::string PlayerManager::writeCodeSection() const {
@@ -337,12 +337,8 @@ std::uint64_t PlayerManager::savedPrint() const {
     print.add(playerId);
     playerFields(print);
     roleFields(print);
-    print.add(allyList.size());
-    for (const auto& ally : allyList) allyFields(print, *ally);
-    print.add(keptAllies.size());
-    print.add(roleList.size());
-    for (const auto& role : roleList) roleListFields(print, *role);
-    print.add(keptRoles.size());
+    print.list(allyList, keptAllies.size(), AllyFields{});
+    print.list(roleList, keptRoles.size(), RoleListFields{});
     print.add(codeList.size());
     for (const std::string& code : codeList) print.add(code);
     return print.value();

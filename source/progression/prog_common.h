@@ -160,10 +160,21 @@ Json::Value listValue(const List& items, Entry entry, const KeptEntries& kept = 
     appendKept(v, kept);
     return v;
 }
+// The same with each item an object of the values fields(out, item) names: the field list a
+// store shares with its SaveMark::Print.
+template <class List, class Fields>
+Json::Value fieldListValue(const List& items, Fields fields, const KeptEntries& kept = {}) {
+    return listValue(
+        items, [&fields](const auto& item) { return objectOf([&](auto& out) { fields(out, *item); }); }, kept);
+}
 // The list section of items, entry(item) giving each one's JSON value, then the kept entries.
 template <class List, class Entry>
 std::string writeListSection(const List& items, Entry entry, const KeptEntries& kept = {}) {
     return writeSection(listValue(items, entry, kept));
+}
+template <class List, class Fields>
+std::string writeFieldList(const List& items, Fields fields, const KeptEntries& kept = {}) {
+    return writeSection(fieldListValue(items, fields, kept));
 }
 
 }  // namespace prog

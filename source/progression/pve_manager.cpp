@@ -193,19 +193,23 @@ namespace {
 
 // What the level file holds of each level and each store item: one field list for the save
 // and for its print.
-template <class Out>
-void levelFields(Out& out, const PveData& level) {
-    out("id", level.id);
-    out("chat1", level.chat1 ? 1 : 0);
-    out("chat2", level.chat2 ? 1 : 0);
-    out("checknew", level.checknew ? 1 : 0);
-}
+struct LevelFields {
+    template <class Out>
+    void operator()(Out& out, const PveData& level) const {
+        out("id", level.id);
+        out("chat1", level.chat1 ? 1 : 0);
+        out("chat2", level.chat2 ? 1 : 0);
+        out("checknew", level.checknew ? 1 : 0);
+    }
+};
 
-template <class Out>
-void storeItemFields(Out& out, const OtherToolData& item) {
-    out("id", item.othertype);
-    out("num", item.num);
-}
+struct StoreItemFields {
+    template <class Out>
+    void operator()(Out& out, const OtherToolData& item) const {
+        out("id", item.othertype);
+        out("num", item.num);
+    }
+};
 
 }  // namespace
 
@@ -220,15 +224,11 @@ void PveManager::scalarFields(Out& out) const {
 
 std::string PveManager::writeData() const {
     Json::Value root(Json::objectValue);
-    root["levelList"] = prog::listValue(levelList, [](const std::unique_ptr<PveData>& d) {
-        return prog::objectOf([&d](auto& out) { levelFields(out, *d); });
-    }, keptLevels);
+    root["levelList"] = prog::fieldListValue(levelList, LevelFields{}, keptLevels);
     Json::Value cur(Json::objectValue);
     cur["level"] = curLevel;
     root["curLevel"] = cur;
-    root["otherList"] = prog::listValue(otherList, [](const std::unique_ptr<OtherToolData>& d) {
-        return prog::objectOf([&d](auto& out) { storeItemFields(out, *d); });
-    });
+    root["otherList"] = prog::fieldListValue(otherList, StoreItemFields{});
     prog::JsonFields out{root};
     scalarFields(out);
     return engine::json::writeCompact(root);
@@ -237,12 +237,9 @@ std::string PveManager::writeData() const {
 std::uint64_t PveManager::savedPrint() const {
     SaveMark::Print print;
     print.add(Singleton<PlayerManager>::GetSingleton()->getPlayerId());
-    print.add(levelList.size());
-    for (const auto& level : levelList) levelFields(print, *level);
-    print.add(keptLevels.size());
+    print.list(levelList, keptLevels.size(), LevelFields{});
     print.add(curLevel);
-    print.add(otherList.size());
-    for (const auto& item : otherList) storeItemFields(print, *item);
+    print.list(otherList, 0, StoreItemFields{});
     scalarFields(print);
     return print.value();
 }

@@ -42,6 +42,13 @@ public:
                 mixText(std::string_view(value));
             }
         }
+        // A list: its length, each entry's fields(print, entry), the number of kept entries.
+        template <class List, class Fields>
+        void list(const List& items, std::size_t kept, Fields fields) {
+            add(items.size());
+            for (const auto& item : items) fields(*this, *item);
+            add(kept);
+        }
         std::uint64_t value() const { return hash; }
 
     private:

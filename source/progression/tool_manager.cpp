@@ -103,30 +103,28 @@ void ToolManager::readData(const std::string& text) {
 namespace {
 
 // What the file holds of each entry: one field list for the save and for its print.
-template <class Out>
-void toolFields(Out& out, const ToolData& entry) {
-    out("id", entry.id);
-    out("level", entry.level);
-    out("realNum", entry.realNum);
-    out("isuse", entry.isUse ? 1 : 0);
-    out("num", entry.num);
-    out("isNewUnlock", entry.isNewUnlock ? 1 : 0);
-}
+struct ToolFields {
+    template <class Out>
+    void operator()(Out& out, const ToolData& entry) const {
+        out("id", entry.id);
+        out("level", entry.level);
+        out("realNum", entry.realNum);
+        out("isuse", entry.isUse ? 1 : 0);
+        out("num", entry.num);
+        out("isNewUnlock", entry.isNewUnlock ? 1 : 0);
+    }
+};
 
 }  // namespace
 
 std::string ToolManager::writeData() const {
-    return prog::writeListSection(toolList, [](const std::unique_ptr<ToolData>& entry) {
-        return prog::objectOf([&entry](auto& out) { toolFields(out, *entry); });
-    }, keptTools);
+    return prog::writeFieldList(toolList, ToolFields{}, keptTools);
 }
 
 std::uint64_t ToolManager::savedPrint() const {
     SaveMark::Print print;
     print.add(player()->getPlayerId());
-    print.add(toolList.size());
-    for (const auto& entry : toolList) toolFields(print, *entry);
-    print.add(keptTools.size());
+    print.list(toolList, keptTools.size(), ToolFields{});
     return print.value();
 }
 

@@ -123,30 +123,28 @@ void WeaponManager::readData(const std::string& text) {
 namespace {
 
 // What the file holds of each entry: one field list for the save and for its print.
-template <class Out>
-void gunFields(Out& out, const WeaponData& entry) {
-    out("id", entry.id);
-    out("level", entry.level);
-    out("realAmm", entry.realAmm);
-    out("isuse", entry.isUse ? 1 : 0);
-    out("isNewUnlock", entry.isNewUnlock ? 1 : 0);
-    out("amm", prog::addClamped(entry.amm, entry.clip));
-}
+struct GunFields {
+    template <class Out>
+    void operator()(Out& out, const WeaponData& entry) const {
+        out("id", entry.id);
+        out("level", entry.level);
+        out("realAmm", entry.realAmm);
+        out("isuse", entry.isUse ? 1 : 0);
+        out("isNewUnlock", entry.isNewUnlock ? 1 : 0);
+        out("amm", prog::addClamped(entry.amm, entry.clip));
+    }
+};
 
 }  // namespace
 
 std::string WeaponManager::writeData() const {
-    return prog::writeListSection(weaponList, [](const std::unique_ptr<WeaponData>& entry) {
-        return prog::objectOf([&entry](auto& out) { gunFields(out, *entry); });
-    }, keptGuns);
+    return prog::writeFieldList(weaponList, GunFields{}, keptGuns);
 }
 
 std::uint64_t WeaponManager::savedPrint() const {
     SaveMark::Print print;
     print.add(player()->getPlayerId());
-    print.add(weaponList.size());
-    for (const auto& entry : weaponList) gunFields(print, *entry);
-    print.add(keptGuns.size());
+    print.list(weaponList, keptGuns.size(), GunFields{});
     return print.value();
 }
 

@@ -9,18 +9,9 @@
 
 namespace {
 
-class ItemGrants : public ProgressionTest {
+class ItemGrants : public ReportingTest {
 protected:
-    void SetUp() override {
-        ProgressionTest::SetUp();
-        analytics::StatsClient::resetForTests();
-        Singleton<SdkAnalytics>::GetSingleton()->tjStart(true);
-    }
-    static std::vector<std::string> reports() {
-        std::vector<std::string> calls = analytics::StatsClient::callTexts();
-        analytics::StatsClient::clearCalls();
-        return calls;
-    }
+    static std::vector<std::string> reports() { return take(); }
     int logged(const std::string& part) const {
         int n = 0;
         for (const std::string& line : logs) n += line.find(part) != std::string::npos ? 1 : 0;

@@ -5,19 +5,7 @@
 
 namespace {
 
-class ProgressionReports : public ProgressionTest {
-protected:
-    void SetUp() override {
-        ProgressionTest::SetUp();
-        analytics::StatsClient::resetForTests();
-        Singleton<SdkAnalytics>::GetSingleton()->tjStart(true);
-    }
-    static std::vector<std::string> take() {
-        std::vector<std::string> calls = analytics::StatsClient::callTexts();
-        analytics::StatsClient::clearCalls();
-        return calls;
-    }
-};
+using ProgressionReports = ReportingTest;
 
 TEST_F(ProgressionReports, WhatTheManagersReport) {
     player()->Init();

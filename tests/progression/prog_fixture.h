@@ -24,6 +24,7 @@
 #include "core/common_config.h"
 #include "core/events_dispatcher.h"
 #include "core/game_random.h"
+#include "engine/analytics/stats_client.h"
 #include "engine/base/log.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
@@ -35,6 +36,7 @@
 #include "progression/save_file.h"
 #include "progression/tool_manager.h"
 #include "progression/weapon_manager.h"
+#include "services/sdk_analytics.h"
 #include "support/game_reset.h"
 #include "support/temp_dir.h"
 
@@ -262,6 +264,22 @@ protected:
 
 private:
     Data data_;
+};
+
+// A progression test that also reads the analytics calls the managers make.
+class ReportingTest : public ProgressionTest {
+protected:
+    void SetUp() override {
+        ProgressionTest::SetUp();
+        analytics::StatsClient::resetForTests();
+        Singleton<SdkAnalytics>::GetSingleton()->tjStart(true);
+    }
+    // The calls made since the last take, as texts.
+    static std::vector<std::string> take() {
+        std::vector<std::string> calls = analytics::StatsClient::callTexts();
+        analytics::StatsClient::clearCalls();
+        return calls;
+    }
 };
 
 inline void ProgressionTest::writeStandardData() {
