@@ -51,12 +51,24 @@ DIGITS = {
 
 
 def digit_strip(start, cw, ch, colours, count=10):
+    """The digits side by side, one a cell, as large as the cell takes them: the largest size at
+    which every digit with its outline and shadow fits its cell with a pixel to spare (so none
+    is shrunk twice and all stand the same height)."""
     top, bottom, rim = colours
-    out = paint.new(cw * count, ch)
-    for i in range(count):
-        g = paint.text_picture(chr(ord(start) + i), ch * 0.9, top=top, bottom=bottom, outline=rim, box=(cw, ch),
+    chars = [chr(ord(start) + i) for i in range(count)]
+
+    def glyph(c, px):
+        g = paint.text_picture(c, px, top=top, bottom=bottom, outline=rim, outline_px=max(2, int(px * 0.1)),
                                face=paint.FALLBACK_FONT)
-        out.alpha_composite(g, (i * cw, 0))
+        return g.crop(g.getbbox())  # the ink alone: the picture's padding would waste the cell
+
+    px = ch
+    while px > 8 and any(g.width > cw - 2 or g.height > ch - 2 for g in (glyph(c, px) for c in chars)):
+        px -= 1
+    out = paint.new(cw * count, ch)
+    for i, c in enumerate(chars):
+        g = glyph(c, px)
+        out.alpha_composite(g, (i * cw + (cw - g.width) // 2, (ch - g.height) // 2))
     return out
 
 
