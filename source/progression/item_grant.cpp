@@ -59,7 +59,9 @@ bool ItemGrant::kept(int type) {
 
 void ItemGrant::grant(int type, int id, int num, bool notify, int source) {
     if (kept(type)) {
-        keepers()[type].back().receive(type, id, num);
+        // A copy: the receiver may make a store, which registers and may move the table's entries.
+        const Receiver receive = keepers()[type].back().receive;
+        receive(type, id, num);
     } else if (knownKind(type)) {
         engine::logf(engine::LogLevel::Error,
                      "ItemGrant: no store keeps items of kind %d yet; %d of item %d not given", type, num,
