@@ -195,7 +195,12 @@ SDL_Texture* Painter::image(const std::string& art, int* w, int* h) {
                 img.w = s->w;
                 img.h = s->h;
                 SDL_FreeSurface(s);
-                if (img.tex) SDL_SetTextureBlendMode(img.tex, SDL_BLENDMODE_BLEND);
+                if (img.tex) {
+                    SDL_SetTextureBlendMode(img.tex, SDL_BLENDMODE_BLEND);
+                    // Pictures drawn larger or smaller than their pixels (a sparkle blown up, a
+                    // glow, a scaled icon) are filtered, not blocky.
+                    SDL_SetTextureScaleMode(img.tex, SDL_ScaleModeLinear);
+                }
             } else {
                 logf(LogLevel::Warning, "render: cannot read %s (%s); drawn as a placeholder", path.c_str(),
                      IMG_GetError());
