@@ -103,6 +103,8 @@ constexpr int kHeroBullet = 1;    // the pistol round, at the monsters
 constexpr int kMonsterBullet = 21;  // the spitter's acid, at the boat
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWarmFrames = 1200;
+constexpr int kSteadyFrames = 3000;   // frames the bullet pool holds its size before timing
+constexpr int kMaxWarmFrames = 30000;
 constexpr unsigned kSeed = 7;
 // Every kind that walks the field and stays on it (no self-exploder).
 constexpr int kKinds[] = {1001, 1002, 1003, 1004, 1005, 1007, 1009, 1011};
@@ -156,6 +158,9 @@ void addRow(DataTable& table, const std::vector<std::pair<std::string, std::stri
 struct Battle {
     Battle() {
         engine::setLogSink([](engine::LogLevel, std::string_view) {});
+        // Every seed the game sets (the game's start, the battle layer's) is this one, so every
+        // run plays the same battle.
+        GameRandom::fixSeed(kSeed);
         engine::audio::setBackend(std::make_unique<SilentAudio>());
         std::string tmpl = (std::filesystem::temp_directory_path() / "zavel_bench_battle_XXXXXX").string();
         char* made = ::mkdtemp(tmpl.data());
@@ -212,10 +217,17 @@ struct Battle {
         monsterRow = cfg->bulletTable.FindRowById(kMonsterBullet);
         // Warm: the pools (bullets, thrown tools, health bars, effects) and the scratch lists
         // reach the sizes this crowd keeps them at; the draws are the same every run.
+        // The bullet pool keeps as many bullets of a row as were ever in flight (or bursting)
+        // at once, so it grows each time the crowd sets a new peak: warm until it has held its
+        // size for a good while, as a long battle's pool does.
         GameRandom::seed(kSeed);
-        for (int i = 0; i < kWarmFrames; ++i) {
+        std::size_t poolSize = 0;
+        for (int i = 0, still = 0; i < kWarmFrames || (still < kSteadyFrames && i < kMaxWarmFrames); ++i) {
             refill();
             frame(true);
+            std::size_t now = battle::BulletFactory::GetSingleton()->getBullets().size();
+            still = now == poolSize ? still + 1 : 0;
+            poolSize = now;
         }
     }
     ~Battle() {
@@ -277,6 +289,7 @@ void run(benchmark::State& state, bool engineFrame, bool spendAmmo = false) {
     long besideAutosave = 0;  // the game thread's, in the ticks without an autosave
     long plainTicks = 0;
     double bullets = 0;
+    const std::size_t poolBefore = battle::BulletFactory::GetSingleton()->getBullets().size();
     for (auto _ : state) {
         b.refill();
         if (spendAmmo) {
@@ -323,6 +336,9 @@ void run(benchmark::State& state, bool engineFrame, bool spendAmmo = false) {
         return static_cast<double>(a);
     }();
     state.counters["bullets"] = n > 0 ? bullets / n : 0.0;
+    // Bullets the pool had to make for a new peak in flight (each costs a few dozen allocations).
+    state.counters["bullets_made"] =
+        static_cast<double>(battle::BulletFactory::GetSingleton()->getBullets().size() - poolBefore);
     state.counters["effects"] = b.effects;
 }
 
