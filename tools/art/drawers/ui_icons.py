@@ -181,3 +181,10 @@ def app_icon(size):
 def ui_app_icon(ctx):
     for size in (48, 128, 256):
         ctx.out.png(f"icon/zavel_{size}.png", app_icon(size))
+
+
+@drawer("ui_zpoint", "the empty point picture a widget shows until the game gives it its own")
+def ui_point(ctx):
+    for path in ("gui/point.png", "point.png"):
+        if not ctx.out.has(path):
+            ctx.out.png(path, paint.new(*ctx.size(path, (4, 4))))

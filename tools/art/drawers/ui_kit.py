@@ -132,10 +132,6 @@ def sea_frame(w, h, seed):
     return out
 
 
-def plate(w, h, colours, radius=None, drop=True):
-    return paint.panel(w, h, *colours, radius=radius, drop=drop)
-
-
 def badge(name, w, h, bg=None, pad=0.14, shadow=True):
     """An emoji on an optional round plate, inside w x h."""
     out = paint.new(w, h)
@@ -148,10 +144,6 @@ def badge(name, w, h, bg=None, pad=0.14, shadow=True):
         e = paint.fit_shadow(e, s, s, offset=(0, 2), blur=2, alpha=90)
     out.alpha_composite(e, ((w - s) // 2, (h - s) // 2))
     return out
-
-
-def emoji_or(name, fallback, w, h=None):
-    return paint.emoji(name if paint.emoji_exists(name) else fallback, w, h)
 
 
 def rays(w, h, colour=(255, 240, 160), count=12, alpha=150):
@@ -191,14 +183,6 @@ def sparkle(w, h, colour=(255, 250, 200)):
     return out
 
 
-def on_canvas(w, h, *layers):
-    """Pictures placed on one w x h canvas: layers are (img, x, y) with x, y the centre."""
-    out = paint.new(w, h)
-    for img, x, y in layers:
-        out.alpha_composite(img, (int(x - img.width / 2), int(y - img.height / 2)))
-    return out
-
-
 def chest(w, h, open_=False, big=False, lid_only=None):
     """A treasure chest (closed or open with light); lid_only 'up'/'down' draws one half."""
     c = paint.Canvas(100, 90, (w, h))
@@ -227,12 +211,6 @@ def chest(w, h, open_=False, big=False, lid_only=None):
         g.alpha_composite(img)
         img = g
     return img
-
-
-def lock_dim(img):
-    """A locked picture: grey at half saturation and a little darker, still readable."""
-    d = paint.desaturate(img, 0.5)
-    return Image.blend(d, paint.tinted(d, (60, 60, 70)), 0.2)
 
 
 WOOD_C = ((206, 130, 60), (140, 70, 30))
