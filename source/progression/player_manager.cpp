@@ -332,7 +332,7 @@ std::string PlayerManager::writeCodeSection() const {
     return prog::writeListSection(codeList, [](const std::string& code) { return Json::Value(code); });
 }
 
-std::uint64_t PlayerManager::savedPrint() const {
+SaveMark::Print PlayerManager::savedPrint() const {
     SaveMark::Print print;
     print.add(playerId);
     playerFields(print);
@@ -341,7 +341,7 @@ std::uint64_t PlayerManager::savedPrint() const {
     print.list(roleList, keptRoles.size(), RoleListFields{});
     print.add(codeList.size());
     for (const std::string& code : codeList) print.add(code);
-    return print.value();
+    return print;
 }
 
 void PlayerManager::autosave() {

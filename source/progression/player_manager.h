@@ -182,7 +182,7 @@ private:
     template <class Out>
     void roleFields(Out& out) const;
     // The print of everything the player file holds (SaveMark).
-    std::uint64_t savedPrint() const;
+    SaveMark::Print savedPrint() const;
     // The kinds the grant hands to the profile: currencies, rage (capped at "anger_max"), hero
     // properties and allies. Saves the player file.
     void receiveItem(int type, int id, int num);

@@ -234,14 +234,14 @@ std::string PveManager::writeData() const {
     return engine::json::writeCompact(root);
 }
 
-std::uint64_t PveManager::savedPrint() const {
+SaveMark::Print PveManager::savedPrint() const {
     SaveMark::Print print;
     print.add(Singleton<PlayerManager>::GetSingleton()->getPlayerId());
     print.list(levelList, keptLevels.size(), LevelFields{});
     print.add(curLevel);
     print.list(otherList, 0, StoreItemFields{});
     scalarFields(print);
-    return print.value();
+    return print;
 }
 
 void PveManager::autosave() {

@@ -101,7 +101,7 @@ private:
     template <class Out>
     void scalarFields(Out& out) const;
     // The print of everything the level file holds (SaveMark).
-    std::uint64_t savedPrint() const;
+    SaveMark::Print savedPrint() const;
     // Loads the level file. With allowDefaults false (the constructor, which may run before
     // the configuration is read) nothing is created or written when there is no file.
     void loadFile(bool allowDefaults);

@@ -28,12 +28,18 @@ void SaveMark::Print::mixText(std::string_view text) {
     mixBytes(text.data(), text.size());
 }
 
-void SaveMark::saved(std::uint64_t print, const std::string& path) {
+void SaveMark::saved(const Print& print, const std::string& path) {
     marked = true;
-    lastPrint = print;
+    lastPrint = print.value();
+    lastFollowedClock = print.hasClockStamp();
+    lastClockStamp = print.latestClockStamp();
     if (lastPath != path) lastPath = path;
 }
 
-bool SaveMark::unchanged(std::uint64_t print) const {
-    return marked && print == lastPrint && saveFileCurrent(lastPath);
+bool SaveMark::unchanged(const Print& print) const {
+    if (!marked || print.value() != lastPrint) return false;
+    if (print.hasClockStamp() && lastFollowedClock &&
+        print.latestClockStamp() - lastClockStamp >= kClockStampRefresh)
+        return false;
+    return saveFileCurrent(lastPath);
 }

@@ -25,10 +25,17 @@ public:
         }
         // A time stamp that, while followsClock, is only set to the clock every tick (the
         // energy's while it is full, the slot plays' while they are full): no news then, so it
-        // is left out; the file still gets its value whenever anything else is saved.
+        // is left out; the file still gets its value whenever anything else is saved, and at
+        // the latest once the clock has moved kClockStampRefresh on from the saved value.
         template <class T>
         void stamp(const char* /*key*/, const T& value, bool followsClock) {
-            if (!followsClock) add(value);
+            if (!followsClock) {
+                add(value);
+                return;
+            }
+            double at = static_cast<double>(value);
+            if (!followsClockStamp || at > clockStamp) clockStamp = at;
+            followsClockStamp = true;
         }
         template <class T>
         void add(const T& value) {
@@ -50,6 +57,9 @@ public:
             add(kept);
         }
         std::uint64_t value() const { return hash; }
+        // The latest stamp left out for following the clock, if any was.
+        bool hasClockStamp() const { return followsClockStamp; }
+        double latestClockStamp() const { return clockStamp; }
 
     private:
         void mixInt(std::int64_t v);
@@ -57,15 +67,25 @@ public:
         void mixText(std::string_view text);
         void mixBytes(const void* bytes, std::size_t n);
         std::uint64_t hash = 14695981039346656037ull;
+        bool followsClockStamp = false;
+        double clockStamp = 0.0;
     };
 
+    // How far (in seconds) a stamp that follows the clock may run ahead of the file's before an
+    // autosave writes it anyway. The file's stamp is how long the player has been waiting when
+    // the game comes back after a kill: it must not fall far behind, yet refreshing it every
+    // ten seconds would rebuild the file in a battle frame every ten seconds.
+    static constexpr double kClockStampRefresh = 600.0;
+
     // The save of path with this print was handed over (writeSaveFile took it).
-    void saved(std::uint64_t print, const std::string& path);
+    void saved(const Print& print, const std::string& path);
     // Whether an autosave of a store whose print is now this one has nothing to write.
-    bool unchanged(std::uint64_t print) const;
+    bool unchanged(const Print& print) const;
 
 private:
     bool marked = false;
     std::uint64_t lastPrint = 0;
+    bool lastFollowedClock = false;
+    double lastClockStamp = 0.0;
     std::string lastPath;
 };

@@ -121,11 +121,11 @@ std::string ToolManager::writeData() const {
     return prog::writeFieldList(toolList, ToolFields{}, keptTools);
 }
 
-std::uint64_t ToolManager::savedPrint() const {
+SaveMark::Print ToolManager::savedPrint() const {
     SaveMark::Print print;
     print.add(player()->getPlayerId());
     print.list(toolList, keptTools.size(), ToolFields{});
-    return print.value();
+    return print;
 }
 
 void ToolManager::autosave() {

@@ -79,7 +79,7 @@ public:
 
 private:
     // The print of everything the file holds (SaveMark).
-    std::uint64_t savedPrint() const;
+    SaveMark::Print savedPrint() const;
 
     ToolList toolList;
     // Saved entries whose table row is missing (a replaced table that lacks it): kept in the

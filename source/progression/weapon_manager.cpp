@@ -141,11 +141,11 @@ std::string WeaponManager::writeData() const {
     return prog::writeFieldList(weaponList, GunFields{}, keptGuns);
 }
 
-std::uint64_t WeaponManager::savedPrint() const {
+SaveMark::Print WeaponManager::savedPrint() const {
     SaveMark::Print print;
     print.add(player()->getPlayerId());
     print.list(weaponList, keptGuns.size(), GunFields{});
-    return print.value();
+    return print;
 }
 
 void WeaponManager::autosave() {

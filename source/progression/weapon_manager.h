@@ -85,7 +85,7 @@ public:
 
 private:
     // The print of everything the file holds (SaveMark).
-    std::uint64_t savedPrint() const;
+    SaveMark::Print savedPrint() const;
 
     WeaponList weaponList;
     // Saved entries whose table row is missing (a replaced table that lacks it): kept in the

@@ -133,11 +133,21 @@ TEST_F(Autosave, StampsThatOnlyFollowTheClockAreNoNews) {
     pve()->Tick(0.016f);
     ASSERT_GE(pve()->getRandLeftTimes(), 3);
     EXPECT_EQ(autosaveWrites(), (std::map<std::string, int>{{name(pvePath()), 1}}));
+    // An autosave every minute of half an hour: the stamps are written only once they run ten
+    // minutes ahead of their files, so a kill never leaves a file that far behind the clock
+    // (on the next start it is how long the player has waited).
+    std::map<std::string, int> written;
     for (int minute = 1; minute <= 30; ++minute) {
         engine::Clock::set(kStart + 60.0 * minute);
         player()->Tick(0.016f);
         pve()->Tick(0.016f);
+        for (const auto& [file, n] : autosaveWrites()) written[file] += n;
+        if (minute % 10 == 0) {
+            EXPECT_DOUBLE_EQ(section(playerFile(), "player")["last_energy_add_time"].asDouble(), kStart + 60.0 * minute);
+            EXPECT_EQ(section(pvePath(), "pve")["last_rand_add_time"].asDouble(), kStart + 60.0 * minute);
+        }
     }
+    EXPECT_EQ(written, (std::map<std::string, int>{{name(playerFile()), 3}, {name(pvePath()), 3}}));
     EXPECT_TRUE(autosaveWrites().empty());
 
     // Once the energy is spent its stamp counts again: the save that spent it carries it, and a
