@@ -31,6 +31,7 @@ protected:
     }
     void TearDown() override {
         engine::files::setSaveFaultHook({});
+        holdSaves("");
         ProgressionTest::TearDown();
     }
     static void autosaveAll() {
@@ -123,6 +124,16 @@ TEST_F(Autosave, AFileTheDiskLostOrFailedToTakeIsWrittenAgainThoughNothingChange
     recordWrites();
     EXPECT_EQ(autosaveWrites(), (std::map<std::string, int>{{name(weaponFile()), 1}}));
     EXPECT_EQ(section(weaponFile(), "weapons")[0u]["realAmm"], 5);
+    EXPECT_TRUE(autosaveWrites().empty());
+}
+
+TEST_F(Autosave, AChangeMadeWhileSavesAreHeldIsWrittenOnceTheyAreLetThrough) {
+    holdSaves("the test holds them");
+    weapons()->getWeaponList().front()->realAmm = 7;
+    EXPECT_TRUE(autosaveWrites().empty());
+    holdSaves("");
+    EXPECT_EQ(autosaveWrites(), (std::map<std::string, int>{{name(weaponFile()), 1}}));
+    EXPECT_EQ(section(weaponFile(), "weapons")[0u]["realAmm"], 7);
     EXPECT_TRUE(autosaveWrites().empty());
 }
 
