@@ -1,7 +1,7 @@
 """The screens outside the battle: title and about, the main menu with its map, loading, sign-in,
 reward box, slot machine, gift codes, the shop and the other windows. One function a picture,
 drawn at the manifest's size; pictures another drawer made already are left alone."""
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 import paint
 from registry import drawer
@@ -221,13 +221,21 @@ def unavailable(w, h):
     return img
 
 
-@pic("gui/button/shopbtn_light.png", "gui/button/mainui_btn_light.png", "gui/button/btn_close_light.png")
+@pic("gui/button/shopbtn_light.png", "gui/button/mainui_btn_light.png")
 def button_light(w, h):
-    img = paint.new(w, h)
-    g = paint.panel(w, h, (255, 255, 200, 0), (255, 255, 200, 0), rim=(255, 240, 120, 230), radius=min(w, h) * 0.3,
-                    rim_px=4, gloss=False, drop=False)
-    img.alpha_composite(g)
-    return img
+    """The glow behind a selected or beckoning button: a soft warm halo round its shape that
+    fades out towards the picture's edge (the button covers its middle)."""
+    pad = max(3, int(min(w, h) * 0.08))
+    m = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(m).rounded_rectangle([pad, pad, w - 1 - pad, h - 1 - pad], radius=min(w, h) * 0.3, fill=230)
+    m = m.filter(ImageFilter.GaussianBlur(pad * 0.6))
+    return paint.mask_fill(m, (255, 236, 120))
+
+
+@pic("gui/button/btn_close_light.png")
+def round_button_light(w, h):
+    """The same glow round a round button."""
+    return paint.glow(w, h, (255, 236, 120, 235), 1.0, 3.0)
 
 
 @pic("gui/button/btn_close.png", "gui/common/btn_close.png")

@@ -1,5 +1,7 @@
 """The words drawn as pictures outside the battle (tab titles, button captions, result titles) and
 the digit strips of the atlas labels."""
+from PIL import Image
+
 import paint
 from registry import drawer
 from drawers import ui_kit as kit
@@ -45,9 +47,12 @@ TITLES = {
 
 # Digit strips of atlas labels: picture -> (first char, cell width, cell height, colours).
 DIGITS = {
-    "gui/font/level_num.png": ("0", 22, 30, kit.WHITE_GOLD),
+    "gui/font/level_num.png": ("0", 19, 30, kit.WHITE_GOLD),
     "gui/font/reborn_num.png": ("0", 32, 48, kit.RED_WORDS),
 }
+
+
+SQUEEZE = 0.8  # the digit strips' width to height, against the face's own
 
 
 def digit_strip(start, cw, ch, colours, count=10):
@@ -60,7 +65,10 @@ def digit_strip(start, cw, ch, colours, count=10):
     def glyph(c, px):
         g = paint.text_picture(c, px, top=top, bottom=bottom, outline=rim, outline_px=max(2, int(px * 0.1)),
                                face=paint.FALLBACK_FONT)
-        return g.crop(g.getbbox())  # the ink alone: the picture's padding would waste the cell
+        g = g.crop(g.getbbox())  # the ink alone: the picture's padding would waste the cell
+        # A little narrower than the face draws them: the cells are taller than wide, and a
+        # number should be read by its height.
+        return g.resize((max(1, round(g.width * SQUEEZE)), g.height), Image.LANCZOS)
 
     px = ch
     while px > 8 and any(g.width > cw - 2 or g.height > ch - 2 for g in (glyph(c, px) for c in chars)):
