@@ -611,6 +611,9 @@ def role_picture(index):
         sea = kit.sea_scene(w, h, "role%d" % index, horizon=0.62, islands=1, clouds=2, sun=False)
         deck = paint.vgrad(w, int(h * 0.16), (196, 136, 82), (120, 72, 36))
         sea.alpha_composite(deck, (0, int(h * 0.58)))
+        # a dusk band along the top, where the card writes the hero's name in white
+        band_h = int(h * 0.16)
+        sea.alpha_composite(paint.vgrad(w, band_h, (16, 32, 72, 190), (16, 32, 72, 0)), (0, 0))
         m = paint.rounded_mask(w, h, int(min(w, h) * 0.08))
         return paint.mask_fill(m, sea)
     return f
