@@ -300,6 +300,10 @@ bool Painter::drawBitmapText(const DrawItem& d) {
     SDL_Texture* tex = image(font.page, &tw, &th);
     if (!tex || tw <= 0 || th <= 0) return false;
     std::u32string cps = ui::codePoints(d.text);
+    // A text the font cannot spell whole (words in a digits-only font) is left to the TrueType
+    // face: drawing only the characters it has would show "20" and three dots of a sentence.
+    for (char32_t cp : cps)
+        if (cp != U' ' && cp != U'\n' && !font.advances.count(cp)) return false;
     auto advance = [&](char32_t cp) {
         auto a = font.advances.find(cp);
         return a != font.advances.end() ? a->second : font.defaultAdvance;

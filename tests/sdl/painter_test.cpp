@@ -223,7 +223,14 @@ TEST(Painter, BitmapFontTextsDrawTheirGlyphsFromThePage) {
     plain.local = Rect(0, 0, 100, 40);
     plain.fontSize = 30;
     plain.text = "88";
-    Picture p(sdl::renderToSurface(list({t, plain})));
+    DrawItem words = plain;  // letters the digit font lacks: the face draws the whole text
+    words.toDesign.ty = 0;
+    words.toDesign.tx = 40;
+    words.local = Rect(0, 0, 60, 40);
+    words.font = "gui/font/digits.fnt";
+    words.text = "Deals 12";
+    words.fontSize = 12;
+    Picture p(sdl::renderToSurface(list({t, plain, words})));
     ASSERT_TRUE(p.ok());
     EXPECT_EQ(p.at(2, 95), 0xff0000ffu);  // "1": the white cell, tinted red (design y 3..7)
     EXPECT_EQ(p.at(13, 95), 0x000000ffu);  // "2": the blue cell under a red tint is black
@@ -234,6 +241,14 @@ TEST(Painter, BitmapFontTextsDrawTheirGlyphsFromThePage) {
         for (int y = 10; y < 50; ++y)
             for (int x = 0; x < 100; ++x) lit += p.at(x, y) != 0x000000ffu;
         EXPECT_GT(lit, 50);  // the page-less font fell back to the TrueType face
+        int letters = 0, pageBlue = 0;
+        for (int y = 60; y < 100; ++y)
+            for (int x = 40; x < 100; ++x) {
+                letters += p.at(x, y) != 0x000000ffu;
+                pageBlue += p.at(x, y) == 0x0000ffffu;
+            }
+        EXPECT_GT(letters, 50);    // "Deals 12" drawn, not just its two digits' cells
+        EXPECT_EQ(pageBlue, 0);    // and none of it from the digit page
     }
     files::resetForTests();
     std::remove((dir + "/gui/font/digits.png").c_str());
