@@ -168,6 +168,8 @@ def panel(w, h, top, bottom, rim=None, radius=None, rim_px=3, gloss=True, drop=T
         gm = Image.new("L", (bw, bh), 0)
         ImageDraw.Draw(gm).rounded_rectangle([rp + bw * 0.04, rp + 1, bw - 1 - rp - bw * 0.04, rp + gh],
                                              radius=max(0, r - rp), fill=255)
+        # the band is shorter than the body, so its corners round less: keep it inside the rim
+        gm = ImageChops.multiply(gm, rounded_mask(bw, bh, r, rp))
         band = vgrad(bw, bh, (255, 255, 255, 0), (255, 255, 255, 0),
                      stops=[(0, (255, 255, 255, 120)), ((rp + gh) / bh, (255, 255, 255, 18)), (1, (255, 255, 255, 0))])
         body.alpha_composite(mask_fill(gm, band))

@@ -24,6 +24,11 @@ bool Loading::init(UILayoutEx* root) {
 
     girl = engine::ui::findWidget(panel, "girl");
     if (girl) tip = engine::ui::findWidget<engine::ui::Text>(girl, "txt");
+    if (tip) {
+        // A tip of one or two lines sits in the middle of its board, not against its top edge.
+        tip->setTextHorizontalAlignment(engine::ui::TextHAlignment::CENTER);
+        tip->setTextVerticalAlignment(engine::ui::TextVAlignment::CENTER);
+    }
     effect = engine::ui::findWidget(layout, "img_effect");
     return true;
 }

@@ -769,22 +769,6 @@ def guide(ctx):
     full.alpha_composite(img)
     full.alpha_composite(paint.polygon(w, h, [(30, h - 22), (56, h - 22), (26, h - 1)], (225, 235, 250), rim=(60, 90, 150)))
     out.png("gui/guide/guide_chatbg.png", full)
-    # the tutorial's guide: the pilot seen through a brass porthole, which sits at the bottom of
-    # her picture where her body stood before, so the steps' positions still fit
-    w, h = sz("gui/guide/guide_girl.png")
-    img = paint.new(w, h)
-    d = int(min(w * 0.9, h))
-    ox, oy = (w - d) // 2, h - d - int(h * 0.02)
-    img.alpha_composite(paint.circle_button(d, (255, 226, 140), (176, 118, 36)), (ox, oy))
-    rim = int(d * 0.07)
-    di = d - 2 * rim - 6
-    window = paint.new(di, di)
-    window.alpha_composite(paint.vgrad(di, di, (150, 214, 250), (60, 140, 210)))
-    s = int(di * 0.92)
-    pilot = "woman-pilot-default" if paint.emoji_exists("woman-pilot-default") else "woman-default"
-    window.alpha_composite(paint.emoji(pilot, s), ((di - s) // 2, di - s + int(s * 0.06)))
-    img.alpha_composite(paint.mask_fill(paint.ellipse_mask(di, di), window), (ox + rim + 3, oy + rim + 3))
-    out.png("gui/guide/guide_girl.png", img)
     # the boss's reward chest, its holder, light and stars
     w, h = sz("gui/battle/boss_box.png")
     out.png("gui/battle/boss_box.png", chest(w, h, 0.0))

@@ -240,3 +240,19 @@ def chest_lid(w, h, open_=False):
         c.rect((3, 34, 97, 42), c.grad((0, 34, 0, 42), *BAND_C))
         c.rect((42, 28, 58, 48), c.grad((0, 28, 0, 48), *BAND_C), rim=(130, 80, 10), rim_px=1, radius=2)
     return c.done()
+
+
+def porthole(emoji, w, h):
+    """A figure seen through a brass porthole (the game's guide): the ring fills the width, sits at
+    the bottom of the picture, and the bust inside is cut by the glass's lower edge."""
+    img = paint.new(w, h)
+    d = int(min(w * 0.9, h))
+    ox, oy = (w - d) // 2, h - d - int(h * 0.02)
+    img.alpha_composite(paint.circle_button(d, (255, 226, 140), (176, 118, 36)), (ox, oy))
+    rim = int(d * 0.07)
+    di = d - 2 * rim - 6
+    glass = paint.vgrad(di, di, (150, 214, 250), (60, 140, 210))
+    s = int(di * 0.92)
+    glass.alpha_composite(paint.emoji(emoji, s), ((di - s) // 2, di - s + int(s * 0.06)))
+    img.alpha_composite(paint.mask_fill(paint.ellipse_mask(di, di), glass), (ox + rim + 3, oy + rim + 3))
+    return img

@@ -516,7 +516,7 @@ def title_bullet(w, h):
 
 @pic("gui/pic/loading_girl.png", "gui/guide/guide_girl.png", "gui/video/video_girl.png")
 def girl(w, h):
-    return paint.fit_shadow(paint.fit(paint.emoji("woman-pilot-default", w, h), w, h, anchor="bottom"), w, h)
+    return kit.porthole("woman-pilot-default", w, h)
 
 
 @pic("gui/pic/loading_effect.png")
