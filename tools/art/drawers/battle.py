@@ -753,30 +753,24 @@ def bullet(name, w, h):
 
 def guide(ctx):
     out, sz = ctx.out, ctx.size
-    # the battle's tap hints hang over what they point at
-    w, h = sz("gui/battle/guide_hand.png")
-    hand = paint.emoji("backhand-index-pointing-down-default", int(min(w, h) * 0.92))
-    img = paint.new(w, h)
-    halo = paint.mask_fill(grow(hand, 3).filter(ImageFilter.GaussianBlur(2)), (255, 255, 255, 230))
-    img.alpha_composite(halo, ((w - hand.width) // 2, 0))
-    img.alpha_composite(hand, ((w - hand.width) // 2, 0))
-    out.png("gui/battle/guide_hand.png", img)
-    # the tutorial's hand comes from below and to the right of the button it shows: it points up
-    # and to the left, its fingertip on the picture's anchor in the guide layout (0.2, 0.9)
-    w, h = sz("gui/guide/guide_hand.png")
-    hand = paint.emoji("backhand-index-pointing-up-default", int(min(w, h) * 0.9))
-    hand = hand.rotate(28, resample=Image.BICUBIC, expand=True)
-    a = hand.getchannel("A")
-    solid = a.point(lambda v: 255 if v > 128 else 0)
-    top = solid.getbbox()[1]
-    inked = [x for x in range(hand.width) if solid.getpixel((x, top))]
-    tip = (sum(inked) // len(inked), top)
-    pad = 8
-    layer = paint.new(w + pad * 2, h + pad * 2)
-    at = (pad + int(w * 0.2) - tip[0] + 2, pad + int(h * 0.1) - tip[1] + 2)
-    layer.alpha_composite(paint.mask_fill(grow(hand, 3).filter(ImageFilter.GaussianBlur(2)), (255, 255, 255, 230)), at)
-    layer.alpha_composite(hand, at)
-    out.png("gui/guide/guide_hand.png", layer.crop((pad, pad, pad + w, pad + h)))
+    # The tutorial's hands point up and to the left, the fingertip at (0.2, 0.1) of the picture
+    # from its top left: the map guide's layout anchors the hand there, so it points at the
+    # button it comes up to; centred, as the battle's are, the tip lies over the middle of the
+    # boss chest it hints at and on the tool button the drag hint starts from.
+    for path in ("gui/battle/guide_hand.png", "gui/guide/guide_hand.png"):
+        w, h = sz(path)
+        hand = paint.emoji("backhand-index-pointing-up-default", int(min(w, h) * 0.9))
+        hand = hand.rotate(28, resample=Image.BICUBIC, expand=True)
+        solid = hand.getchannel("A").point(lambda v: 255 if v > 128 else 0)
+        top = solid.getbbox()[1]
+        inked = [x for x in range(hand.width) if solid.getpixel((x, top))]
+        tip = (sum(inked) // len(inked), top)
+        pad = 8
+        layer = paint.new(w + pad * 2, h + pad * 2)
+        at = (pad + int(w * 0.2) - tip[0] + 2, pad + int(h * 0.1) - tip[1] + 2)
+        layer.alpha_composite(paint.mask_fill(grow(hand, 3).filter(ImageFilter.GaussianBlur(2)), (255, 255, 255, 230)), at)
+        layer.alpha_composite(hand, at)
+        out.png(path, layer.crop((pad, pad, pad + w, pad + h)))
     w, h = sz("gui/guide/guide_light.png")
     out.png("gui/guide/guide_light.png", paint.glow(w, h, (255, 250, 190, 230), 1.0, 1.1))
     w, h = sz("gui/guide/guide_chatbg.png")
