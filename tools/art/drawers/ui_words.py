@@ -76,7 +76,11 @@ def digit_strip(start, cw, ch, colours, count=10):
     out = paint.new(cw * count, ch)
     for i, c in enumerate(chars):
         g = glyph(c, px)
-        out.alpha_composite(g, (i * cw + (cw - g.width) // 2, (ch - g.height) // 2))
+        # The narrow "1" leans to the right of its cell: the numbers from 10 to 19 then read
+        # as one number rather than a "1" standing apart from its second digit.
+        room = cw - g.width
+        x = room * 3 // 4 if c == "1" else room // 2
+        out.alpha_composite(g, (i * cw + x, (ch - g.height) // 2))
     return out
 
 
