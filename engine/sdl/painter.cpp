@@ -295,15 +295,15 @@ void Painter::drawText(const DrawItem& d, const std::string& text, float fontSiz
 bool Painter::drawBitmapText(const DrawItem& d) {
     const ui::BitmapFont& font = ui::bitmapFont(d.font);
     if (font.page.empty() || font.glyphs.empty() || font.lineHeight <= 0) return false;
-    if (d.color.a == 0) return true;
-    int tw = 0, th = 0;
-    SDL_Texture* tex = image(font.page, &tw, &th);
-    if (!tex || tw <= 0 || th <= 0) return false;
     std::u32string cps = ui::codePoints(d.text);
     // A text the font cannot spell whole (words in a digits-only font) is left to the TrueType
     // face: drawing only the characters it has would show "20" and three dots of a sentence.
     for (char32_t cp : cps)
         if (cp != U' ' && cp != U'\n' && !font.advances.count(cp)) return false;
+    if (d.color.a == 0) return true;
+    int tw = 0, th = 0;
+    SDL_Texture* tex = image(font.page, &tw, &th);
+    if (!tex || tw <= 0 || th <= 0) return false;
     auto advance = [&](char32_t cp) {
         auto a = font.advances.find(cp);
         return a != font.advances.end() ? a->second : font.defaultAdvance;
