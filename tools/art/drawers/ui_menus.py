@@ -514,9 +514,15 @@ def title_bullet(w, h):
 
 # ---- loading, sign-in, boxes, slot ---------------------------------------------------------
 
-@pic("gui/pic/loading_girl.png", "gui/guide/guide_girl.png", "gui/video/video_girl.png")
+@pic("gui/pic/loading_girl.png", "gui/guide/guide_girl.png")
 def girl(w, h):
     return kit.porthole("woman-pilot-default", w, h)
+
+
+@pic("gui/video/video_girl.png")
+def comic_girl(w, h):
+    """In the comic she is one of the figures of its scenes, drawn as plainly as the hero."""
+    return paint.fit_shadow(paint.fit(paint.emoji("woman-pilot-default", w, h), w, h, anchor="bottom"), w, h)
 
 
 @pic("gui/pic/loading_effect.png")
